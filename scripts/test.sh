@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the full suite, then the
+# engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# short fuzzing run of the file reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+
+scripts/build.sh
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMIRELO_SANITIZE=ON -DMIRELO_BUILD_GUI=OFF -DMIRELO_BUILD_BENCH=OFF
+cmake --build build-asan --target engine_tests mirelo-cli
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine --timeout 900
+
+if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
+  [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
+    -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
+  cmake --build build-fuzz
+  scripts/run-fuzz.sh "${FUZZ_SECONDS:-60}"
+fi

@@ -1,0 +1,20 @@
+#include "app/Messages.h"
+
+#include "app/Strings.h"
+
+namespace mirelo {
+
+SilentMessages& SilentMessages::Instance() {
+    static SilentMessages instance;
+    return instance;
+}
+
+void ShowOk(IMessages& m, std::string_view text, std::string_view caption, MsgIcon icon) {
+    m.Message(text, caption, icon, MsgButtons::Ok, MsgAnswer::Ok);
+}
+
+void ShowError(IMessages& m, std::string_view text) {
+    m.Message(text, Str(S_ERROR), MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok);
+}
+
+}  // namespace mirelo

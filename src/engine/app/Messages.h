@@ -1,0 +1,37 @@
+#pragma once
+// The engine's only way to talk to the user: message boxes and questions.
+// The GUI answers with real dialogs, tests with scripted answers, the CLI on stderr.
+#include <string>
+#include <string_view>
+
+namespace mirelo {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class IMessages {
+public:
+    virtual ~IMessages() = default;
+    // Shows `text` under `caption` (empty caption: the program's default title)
+    // and returns the button pressed; `defaultButton` is what Enter would pick.
+    virtual MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer defaultButton) = 0;
+};
+
+// Used when no one listens: every question takes its default answer.
+class SilentMessages final : public IMessages {
+public:
+    MsgAnswer Message(std::string_view, std::string_view, MsgIcon, MsgButtons,
+                      MsgAnswer defaultButton) override {
+        return defaultButton;
+    }
+    static SilentMessages& Instance();
+};
+
+// Shorthands for the common boxes.
+void ShowOk(IMessages& m, std::string_view text, std::string_view caption = {},
+            MsgIcon icon = MsgIcon::None);
+void ShowError(IMessages& m, std::string_view text);  // caption "Error", warning icon
+
+}  // namespace mirelo

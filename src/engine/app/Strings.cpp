@@ -1,0 +1,124 @@
+#include "app/Strings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+namespace mirelo {
+namespace {
+
+struct Entry {
+    int id;
+    const char* text;
+};
+
+// Kept sorted by id: looked up by binary search.
+constexpr Entry kStrings[] = {
+    // ---- table and CSV files ----
+    {S_NEW, "New"},
+    {S_EDIT_RECORD, "Edit Record"},
+    {S_EDIT_NEW_RECORD, "Edit New Record"},
+    {S_RECORD_NOT_ADDED, "Record not added."},
+    {S_ERROR, "Error"},
+    {S_ADD, "Add"},
+    {S_RENAME, "Rename"},
+    {S_REMOVE, "Remove"},
+    {S_DUPLICATE, "Duplicate"},
+    {S_COLUMN, "Column"},
+    {S_COLUMNS, "Columns"},
+    {S_FILTER_CLOSE_FIRST, "WARNING! Filter active. Close the filter!"},
+    {S_FILTER_SAVE_ANYWAY, "WARNING! Filter active. Filtered data will be lost.\n\nSave anyway?"},
+    {S_MEMORY_ERROR, "Memory Error!"},
+    {S_RECORD_D_NOT_ADDED, "Record %d not added."},
+    {S_INSERT_ERROR, "Insert error!"},
+    {S_EMPTY_FILE, "File %s : Empty file!"},
+    {S_TOO_MANY_COLUMNS, "%s  :  Too many columns! (%d, max. %d)"},
+    {S_HEADER_TOO_LONG, "Column %d header too long. Truncated!\n\n%s"},
+    {S_RECORDS_ADDED, "Record(s) added"},
+    {S_IMPORT, "Import"},
+    {S_DELETE, "Delete"},
+    {S_RECORDS, "Record(s)"},
+    {S_FILE_EXISTS_OVERWRITE, "File %s exists. Overwrite?"},
+    {S_EXPORT, "Export"},
+    {S_PAGE, "Page"},
+    {S_RECORD, "Record"},
+    {S_CLIPBOARD_TOO_MANY, "Copy to the Clipboard : Too many selected records! (max. %d)"},
+    {S_CLIPBOARD_ERROR, "Clipboard Error"},
+    {S_CLICK_TO_SORT, "Click to sort"},
+    {S_DATA_TOO_LONG, "Row %d - Data too long. Truncated!\n\n%s"},
+    {S_NUMBER_ABBR, "N."},
+    {S_RESTORE_DEFAULT_FONTS, "Restore default fonts?"},
+    {S_CONFIRM_UNIFORM, "Confirm Uniform Column '%s' to:\n\n'%s'"},
+    {S_JOIN, "Join"},
+    {S_NO_COLUMNS, "No columns defined!"},
+    {S_EDIT_FIELD_IN_LIST, "Edit Field - in List"},
+    {S_APPEND_RECORDS, "Append Records"},
+    {S_RECORDS_LABEL, "Records:"},
+    {S_APP_NAME, "Mirelo"},
+    {S_EDIT_RECORD_ACTION, "Edit Record"},
+    {S_EDIT_FIELD_ON_SITE, "Edit Field - on site"},
+    {S_EDIT_FIELD_IN_WINDOW, "Edit Field - in window"},
+    {S_EXECUTE_VBSCRIPT, "Execute VBScript"},
+    {S_COMPANION_FILE_PREFIX, "File  \""},
+    {S_COMPANION_WILL_BE_DELETED, "\"  will be deleted!"},
+    {S_HELPER, "Helper"},
+    {S_EXPORTED, "Exported"},
+    {S_SAVE_DELIMITER_WARNING,
+     "WARNING! %d field(s) contain the data delimiter and no quote character is set "
+     "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
+    {S_SAVE_FAILED, "%s\n\n%s"},
+    {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+
+    // ---- sorting (61000-61999) ----
+
+    // ---- search, replace, filters (62000-62999) ----
+
+    // ---- editing (63000-63999) ----
+
+    // ---- export and import (64000-64999) ----
+
+    // ---- printing (65000-65999) ----
+
+    // ---- application shell (66000-66999) ----
+
+};
+
+}  // namespace
+
+const char* Str(int id) {
+    static const bool sorted = std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                                              [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    if (sorted) {
+        auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                   [](const Entry& e, int v) { return e.id < v; });
+        if (it != std::end(kStrings) && it->id == id) return it->text;
+        return "";
+    }
+    for (const Entry& e : kStrings)
+        if (e.id == id) return e.text;
+    return "";
+}
+
+std::string StrFormatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string StrFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = StrFormatV(format, args);
+    va_end(args);
+    return out;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,150 @@
+#include "table/Record.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace mirelo {
+
+Record::Record(std::span<const std::string_view> fields) { BuildOwned(fields); }
+
+Record::Record(std::span<const std::string> fields) {
+    std::vector<std::string_view> views(fields.begin(), fields.end());
+    BuildOwned(views);
+}
+
+Record::Record(std::initializer_list<std::string_view> fields) {
+    BuildOwned(std::span<const std::string_view>(fields.begin(), fields.size()));
+}
+
+Record::Record(Record&& other) noexcept
+    : bytes_(other.bytes_), ends_(other.ends_), count_(other.count_), flags_(other.flags_) {
+    other.bytes_ = nullptr;
+    other.ends_ = nullptr;
+    other.count_ = 0;
+    other.flags_ = 0;
+}
+
+Record& Record::operator=(Record&& other) noexcept {
+    if (this != &other) {
+        Release();
+        bytes_ = other.bytes_;
+        ends_ = other.ends_;
+        count_ = other.count_;
+        flags_ = other.flags_;
+        other.bytes_ = nullptr;
+        other.ends_ = nullptr;
+        other.count_ = 0;
+        other.flags_ = 0;
+    }
+    return *this;
+}
+
+Record Record::Borrowed(const char* bytes, const uint16_t* ends, uint32_t count, bool gap) {
+    Record r;
+    r.bytes_ = bytes;
+    r.ends_ = ends;
+    r.count_ = count;
+    r.flags_ = gap ? kGap : 0;
+    return r;
+}
+
+Record Record::Borrowed(const char* bytes, const uint32_t* ends, uint32_t count, bool gap) {
+    Record r;
+    r.bytes_ = bytes;
+    r.ends_ = ends;
+    r.count_ = count;
+    r.flags_ = static_cast<uint8_t>(kWide | (gap ? kGap : 0));
+    return r;
+}
+
+void Record::Release() {
+    if (flags_ & kOwned) std::free(const_cast<void*>(ends_));
+    bytes_ = nullptr;
+    ends_ = nullptr;
+    count_ = 0;
+    flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
+}
+
+std::string_view Record::Field(size_t i) const {
+    if (i >= count_) return {};  // callers must not, but never read outside the record
+    uint32_t e = End(i);
+    uint32_t b = i == 0 ? 0 : End(i - 1) + ((flags_ & kGap) ? 1u : 0u);
+    if (b >= e) return {};
+    return std::string_view(bytes_ + b, e - b);
+}
+
+std::vector<std::string_view> Record::Fields() const {
+    std::vector<std::string_view> out;
+    out.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) out.push_back(Field(i));
+    return out;
+}
+
+size_t Record::TextBytes() const {
+    size_t n = 0;
+    for (size_t i = 0; i < count_; ++i) n += Field(i).size();
+    return n;
+}
+
+void Record::BuildOwned(std::span<const std::string_view> fields) {
+    size_t total = 0;
+    for (auto f : fields) total += f.size();
+    // One block: the 32-bit end offsets, then the packed texts.
+    size_t head = fields.size() * sizeof(uint32_t);
+    void* block = std::malloc(head + total + 1);
+    if (!block) throw std::bad_alloc();
+    auto* ends = static_cast<uint32_t*>(block);
+    char* text = static_cast<char*>(block) + head;
+    uint32_t pos = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) std::memcpy(text + pos, fields[i].data(), fields[i].size());
+        pos += static_cast<uint32_t>(fields[i].size());
+        ends[i] = pos;
+    }
+    uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    Release();
+    bytes_ = text;
+    ends_ = block;
+    count_ = static_cast<uint32_t>(fields.size());
+    flags_ = static_cast<uint8_t>(keep | kOwned | kWide);
+}
+
+// BuildOwned copies every text before it frees the old block, so the new texts
+// may point into this record's own bytes.
+void Record::Assign(std::span<const std::string_view> fields) { BuildOwned(fields); }
+
+void Record::SetField(size_t i, std::string_view text) {
+    if (i >= count_) return;
+    std::vector<std::string_view> views = Fields();
+    views[i] = text;
+    BuildOwned(views);
+}
+
+void Record::InsertField(size_t at, std::string_view text) {
+    std::vector<std::string_view> views = Fields();
+    if (at > views.size()) at = views.size();
+    views.insert(views.begin() + static_cast<std::ptrdiff_t>(at), text);
+    BuildOwned(views);
+}
+
+void Record::EraseField(size_t at) {
+    if (at >= count_) return;
+    std::vector<std::string_view> views = Fields();
+    views.erase(views.begin() + static_cast<std::ptrdiff_t>(at));
+    BuildOwned(views);
+}
+
+void Record::Resize(size_t n) {
+    if (n == count_) return;
+    std::vector<std::string_view> views = Fields();
+    views.resize(n);
+    BuildOwned(views);
+}
+
+Record Record::Clone() const {
+    std::vector<std::string_view> views = Fields();
+    return Record(std::span<const std::string_view>(views));
+}
+
+}  // namespace mirelo

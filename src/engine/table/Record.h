@@ -1,0 +1,87 @@
+#pragma once
+// One table row: one 8-bit text per column, element i belonging to column index i.
+//
+// A loaded record does not own its bytes: it points into the table's file buffer
+// (or an arena of the table) with one end offset per field, 16-bit when the line
+// is short. A record that is edited copies its fields into one heap block of its
+// own. This keeps a loaded table close to the size of its file, with no heap
+// allocation per field or per record.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelo {
+
+class Table;
+
+class Record {
+public:
+    Record() = default;
+    explicit Record(std::span<const std::string_view> fields);
+    explicit Record(std::span<const std::string> fields);
+    Record(std::initializer_list<std::string_view> fields);
+    ~Record() { Release(); }
+
+    Record(Record&& other) noexcept;
+    Record& operator=(Record&& other) noexcept;
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    // A record over bytes owned by someone else (the table's buffers). Field i spans
+    // [ends[i-1] + gap, ends[i]) of `bytes` (field 0 starts at 0); gap is 1 when the
+    // fields sit in the raw line with one delimiter between them, 0 when packed.
+    // An end smaller than its start reads as an empty field.
+    static Record Borrowed(const char* bytes, const uint16_t* ends, uint32_t count, bool gap);
+    static Record Borrowed(const char* bytes, const uint32_t* ends, uint32_t count, bool gap);
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view Field(size_t i) const;
+    std::string_view operator[](size_t i) const { return Field(i); }
+    std::vector<std::string_view> Fields() const;
+
+    // Changes make the record own its bytes.
+    void SetField(size_t i, std::string_view text);
+    void Assign(std::span<const std::string_view> fields);
+    void InsertField(size_t at, std::string_view text);
+    void EraseField(size_t at);
+    void Resize(size_t n);  // new fields are empty
+
+    // An owned copy with the same texts (selection and focus are not copied).
+    Record Clone() const;
+    bool Owns() const { return flags_ & kOwned; }
+    // Bytes of field text (for memory accounting and length checks).
+    size_t TextBytes() const;
+
+    bool Selected() const { return flags_ & kSelected; }
+    bool Focused() const { return flags_ & kFocused; }
+    bool Marked() const { return flags_ & kMark; }
+
+private:
+    friend class Table;
+    enum : uint8_t {
+        kSelected = 1,
+        kFocused = 2,
+        kMark = 4,
+        kOwned = 8,
+        kWide = 16,
+        kGap = 32,
+    };
+    void SetFlag(uint8_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
+    uint32_t End(size_t i) const {
+        return (flags_ & kWide) ? static_cast<const uint32_t*>(ends_)[i]
+                                : static_cast<const uint16_t*>(ends_)[i];
+    }
+    void Release();
+    void BuildOwned(std::span<const std::string_view> fields);
+
+    const char* bytes_ = nullptr;
+    const void* ends_ = nullptr;
+    uint32_t count_ = 0;
+    uint8_t flags_ = 0;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,24 @@
+#pragma once
+// How a table tells its view what changed. Every method has an empty default so an
+// observer picks what it needs; Begin/End pairs bracket the change they announce.
+
+namespace mirelo {
+
+class ITableObserver {
+public:
+    virtual ~ITableObserver() = default;
+    virtual void BeginReset() {}
+    virtual void EndReset() {}
+    virtual void BeginInsertRows(int /*first*/, int /*last*/) {}
+    virtual void EndInsertRows() {}
+    virtual void BeginRemoveRows(int /*first*/, int /*last*/) {}
+    virtual void EndRemoveRows() {}
+    virtual void RowsChanged(int /*first*/, int /*last*/) {}
+    virtual void ColumnsChanged() {}   // count, names, widths or order
+    virtual void SortStateChanged() {} // header marks
+    virtual void SelectionChanged() {}
+    // SelectAndShow asks the view to bring a row into sight (scroll mode as given).
+    virtual void ShowRow(int /*index*/, int /*scroll*/) {}
+};
+
+}  // namespace mirelo

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+
+namespace {
+
+TEST(Record, BorrowedFieldsWithGapAndPackedOwnedCopies) {
+    const char line[] = "ab;;cde";
+    const uint16_t ends[] = {2, 3, 7, 8};  // the last one is a padded empty field
+    Record r = Record::Borrowed(line, ends, 4, true);
+    EXPECT_EQ(r.Field(0), "ab");
+    EXPECT_EQ(r.Field(1), "");
+    EXPECT_EQ(r.Field(2), "cde");
+    EXPECT_EQ(r.Field(3), "");
+    EXPECT_FALSE(r.Owns());
+    r.SetField(1, r.Field(2));  // a text from its own bytes
+    EXPECT_TRUE(r.Owns());
+    EXPECT_EQ(r.Fields(), (std::vector<std::string_view>{"ab", "cde", "cde", ""}));
+    r.InsertField(0, "z");
+    r.EraseField(2);
+    EXPECT_EQ(r.Fields(), (std::vector<std::string_view>{"z", "ab", "cde", ""}));
+    std::string big(300, 'x');
+    r.SetField(3, big);
+    EXPECT_EQ(r.Field(3).size(), 300u);  // kept whole
+}
+
+TEST(Table, NewDocumentHasOneColumnNamedNew) {
+    Table t;
+    EXPECT_TRUE(t.CreateColumns({}, true));
+    ASSERT_EQ(t.ColumnCount(), 1);
+    EXPECT_EQ(t.ColumnName(0), "New");
+    EXPECT_EQ(t.RecordCount(), 0);
+}
+
+TEST(Table, ColumnOrderMapsBothWaysAndNamesReadBackCut) {
+    Table t;
+    t.CreateColumns({"a", "b", std::string(300, 'n'), ""});
+    EXPECT_EQ(t.ColumnName(3), " ");  // an empty name is one blank
+    EXPECT_EQ(t.ColumnName(2).size(), 254u);
+    t.MoveColumn(0, 3);  // b, nnn, " ", a
+    EXPECT_EQ(t.DisplayToColumnIndex(3), 0);
+    EXPECT_EQ(t.ColumnIndexToDisplayPosition(0), 3);
+    EXPECT_EQ(t.ColumnIndexToDisplayPosition(42), 0);
+    EXPECT_FALSE(t.SetColumnOrder({0, 0, 1, 2}));
+}
+
+TEST(Table, InsertBeyondEndAppendsAndSelectionFollowsRecords) {
+    Table t;
+    t.CreateColumns({"x"});
+    std::string_view f1[] = {"1"};
+    std::string_view f2[] = {"2"};
+    std::string_view f3[] = {"3"};
+    EXPECT_EQ(t.InsertRecord(0, f1), 0);
+    EXPECT_EQ(t.InsertRecord(99, f2), 0);
+    t.SelectAndShow(1, 0);
+    EXPECT_EQ(t.InsertRecord(0, f3), 0);  // 3,1,2
+    EXPECT_EQ(t.RecordAt(2).Field(0), "2");
+    EXPECT_EQ(t.FocusedIndex(), 2);
+    EXPECT_EQ(t.SelectionMark(), 2);
+    EXPECT_TRUE(t.IsSelected(2));
+    EXPECT_EQ(t.SelectedCount(), 1);
+    std::swap(t.Records()[0], t.Records()[2]);
+    t.Resync();
+    EXPECT_EQ(t.FocusedIndex(), 0);
+    EXPECT_EQ(t.SelectedIndices(), std::vector<int>{0});
+    t.DeselectAll();
+    EXPECT_EQ(t.SelectedCount(), 0);
+    EXPECT_EQ(t.FocusedIndex(), 0);  // focus stays
+    Record taken = t.TakeRecord(0);
+    EXPECT_EQ(t.FocusedIndex(), -1);
+    EXPECT_FALSE(taken.Focused());
+}
+
+TEST(Table, ColumnChangesReachHiddenRecords) {
+    Table t;
+    t.CreateColumns({"a", "b"});
+    std::string_view f[] = {"1", "2"};
+    t.InsertRecord(0, f);
+    t.hiddenRecords.push_back(Record({"h1", "h2"}));
+    t.InsertColumnAt(1, Column{"mid", 50}, 2, "m");
+    EXPECT_EQ(t.hiddenRecords[0].Fields(), (std::vector<std::string_view>{"h1", "m", "h2"}));
+    EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{0, 2, 1}));
+    t.RemoveColumnAt(0);
+    EXPECT_EQ(t.RecordAt(0).Fields(), (std::vector<std::string_view>{"m", "2"}));
+    EXPECT_EQ(t.hiddenRecords[0].size(), 2u);
+    EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{1, 0}));
+}
+
+TEST(Progress, MovesInTenthsAndFinishesFull) {
+    test::RecordingProgress sink;
+    {
+        Progress p(&sink);
+        p.Begin(100);
+        for (int i = 0; i < 25; ++i) p.Advance(1);
+        EXPECT_EQ(p.position(), 20);
+        p.Advance(15);  // one step; the excess is dropped
+        EXPECT_EQ(p.position(), 30);
+    }
+    EXPECT_EQ(sink.positions.back(), 100);
+    EXPECT_EQ(sink.closed, 1);
+}
+
+}  // namespace
