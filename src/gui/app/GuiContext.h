@@ -1,0 +1,31 @@
+#pragma once
+// What documents and views need from the program around them: the format
+// characters, the table font, message boxes, the progress window, the MDI area and
+// the update pass. The main frame implements it; GUI tests use a small fake.
+#include <QFont>
+#include <QString>
+
+#include "app/Messages.h"
+#include "table/FormatChars.h"
+#include "table/Progress.h"
+
+class QMdiArea;
+class QWidget;
+
+class GuiContext {
+public:
+    virtual ~GuiContext() = default;
+    virtual mirelo::FormatChars Chars() const = 0;
+    virtual QFont TableFont() const = 0;
+    virtual mirelo::IMessages& Messages() = 0;
+    virtual mirelo::IProgressSink* ProgressSink() = 0;
+    virtual QMdiArea* MdiArea() = 0;
+    // Double-click actions (0..5) without and with Alt.
+    virtual int SubEdit() const = 0;
+    virtual int SubEdit2() const = 0;
+    // Asks the frame to re-evaluate which commands are enabled and checked.
+    virtual void UpdateCommands() = 0;
+    virtual void AddRecentFile(const QString& path) = 0;
+    // Text encoding for display and edits ("UTF-8" or "Windows-1252").
+    virtual QString TextEncoding() const = 0;
+};
