@@ -70,6 +70,34 @@ constexpr Entry kStrings[] = {
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
 
     // ---- sorting (61000-61999) ----
+    {S_SORT_HELP_CAPTION, "Sort Help"},
+    {S_SORT_HELP_TEXT,
+     "Click the column header!\n\nLeft Click  \t: Simple Sort\nRight Click\t: Extended Sort\n"
+     "Press CTRL key\t: Add/Remove sort column"},
+    {S_EXTENDED_SORT_CAPTION, "Extended Sort"},
+    {S_SORT_FIRST_KEY, "First Key"},
+    {S_SORT_SECOND_KEY, "Second Key"},
+    {S_SORT_THIRD_KEY, "Third Key"},
+    {S_SORT_REVERSE, "Reverse"},
+    {S_SORT_ACCEPT, "Sort"},
+    {S_SORT_CLOSE, "Close"},
+    {S_SORT_NONE_ENTRY, "- NONE -"},
+    {S_SORT_KIND_GENERIC, "Generic"},
+    {S_SORT_KIND_CASE_SENSITIVE, "Case Sensitive"},
+    {S_SORT_KIND_NUMERIC, "Numeric"},
+    {S_SORT_KIND_DATE_DMY, "Date D-M-Y"},
+    {S_SORT_KIND_DATE_MDY, "Date M-D-Y"},
+    {S_SORT_KIND_DATE_MY, "Date M-Y"},
+    {S_SORT_KIND_TIME, "Time H:M:S"},
+    {S_SORT_KIND_LENGTH, "Length"},
+    {S_SORT_KIND_AUTO, "Auto"},
+    {S_SORT_KIND_NONE, "None"},
+    {S_SORT_MENU, "Sort"},
+    {S_SORT_CMD_EXTENDED, "Extended Sort..."},
+    {S_SORT_CMD_RESORT, "Re-Sort"},
+    {S_SORT_CMD_FULL, "Full Sort"},
+    {S_SORT_CMD_NONE, "No Sort"},
+    {S_SORT_CMD_HELP, "Sort Help..."},
 
     // ---- search, replace, filters (62000-62999) ----
 
