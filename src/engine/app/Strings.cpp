@@ -139,6 +139,13 @@ constexpr Entry kStrings[] = {
     // ---- editing (63000-63999) ----
 
     // ---- export and import (64000-64999) ----
+    {S_EXPORT_DONE, "%s  %s!"},
+    {S_XLS_TOO_MANY_RECORDS,
+     "%d records are to be exported, but an Excel 2.x sheet holds at most %d records.\n\n"
+     "Export the first %d records?"},
+    {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
+    {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
+    {S_IMPORT_COUNT, "%d %s"},
 
     // ---- printing (65000-65999) ----
 

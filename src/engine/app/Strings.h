@@ -130,6 +130,11 @@ enum StrId : int {
     // ---- editing (63000-63999) ----
 
     // ---- export and import (64000-64999) ----
+    S_EXPORT_DONE = 64000,
+    S_XLS_TOO_MANY_RECORDS = 64001,
+    S_XLS_RECORDS_OMITTED = 64002,
+    S_DBF_CREATE_ERROR = 64003,
+    S_IMPORT_COUNT = 64004,
 
     // ---- printing (65000-65999) ----
 
