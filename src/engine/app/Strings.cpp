@@ -74,6 +74,9 @@ constexpr Entry kStrings[] = {
     // ---- search, replace, filters (62000-62999) ----
 
     // ---- editing (63000-63999) ----
+    {S_SCRIPT_ERROR, "ERROR %d"},
+    {S_HEADER_EDIT, "Header Edit"},
+    {S_EDIT_FIELD, "Edit Field"},
 
     // ---- export and import (64000-64999) ----
 

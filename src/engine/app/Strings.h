@@ -67,6 +67,9 @@ enum StrId : int {
     // ---- search, replace, filters (62000-62999) ----
 
     // ---- editing (63000-63999) ----
+    S_SCRIPT_ERROR = 63000,
+    S_HEADER_EDIT = 63001,
+    S_EDIT_FIELD = 63002,
 
     // ---- export and import (64000-64999) ----
 
