@@ -137,6 +137,9 @@ constexpr Entry kStrings[] = {
     {S_GOTO_NUMBER_LABEL, "Number :"},
 
     // ---- editing (63000-63999) ----
+    {S_SCRIPT_ERROR, "ERROR %d"},
+    {S_HEADER_EDIT, "Header Edit"},
+    {S_EDIT_FIELD, "Edit Field"},
 
     // ---- export and import (64000-64999) ----
     {S_EXPORT_DONE, "%s  %s!"},

@@ -128,6 +128,9 @@ enum StrId : int {
     S_GOTO_NUMBER_LABEL = 62064,
 
     // ---- editing (63000-63999) ----
+    S_SCRIPT_ERROR = 63000,
+    S_HEADER_EDIT = 63001,
+    S_EDIT_FIELD = 63002,
 
     // ---- export and import (64000-64999) ----
     S_EXPORT_DONE = 64000,
