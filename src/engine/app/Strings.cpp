@@ -151,6 +151,15 @@ constexpr Entry kStrings[] = {
     {S_IMPORT_COUNT, "%d %s"},
 
     // ---- printing (65000-65999) ----
+    {S_PRINT_NO_RECORD_LINE,
+     "The margins leave no room for a record line on the page (top %d, bottom %d lines).\n\n"
+     "Nothing is printed. Make the margins smaller in Print Options."},
+    {S_PRINT_NO_RECORD, "There is no record to print. Nothing is printed."},
+    {S_PRINT_FOOTER, "Corvanth MIRELO"},
+    {S_PRINT_TABLE_TITLE, "%s - %s %d / %d - %s %d-%d / %d"},
+    {S_PRINT_RECORD_TITLE, "%s - %s n. %d - %s %d / %d"},
+    {S_PRINT_TITLE_DATE, "  -  %d/%m/%Y"},
+    {S_PRINT_VALUE_SEPARATOR, " : "},
 
     // ---- application shell (66000-66999) ----
 

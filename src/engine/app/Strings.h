@@ -140,6 +140,13 @@ enum StrId : int {
     S_IMPORT_COUNT = 64004,
 
     // ---- printing (65000-65999) ----
+    S_PRINT_NO_RECORD_LINE = 65000,
+    S_PRINT_NO_RECORD = 65001,
+    S_PRINT_FOOTER = 65002,
+    S_PRINT_TABLE_TITLE = 65003,
+    S_PRINT_RECORD_TITLE = 65004,
+    S_PRINT_TITLE_DATE = 65005,
+    S_PRINT_VALUE_SEPARATOR = 65006,
 
     // ---- application shell (66000-66999) ----
 
