@@ -81,9 +81,7 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
     request_ = request;
     begun_ = false;
     PrintLayout& L = layout_;
-    const int keptLinesPerPage = L.linesPerPage;
     L = PrintLayout{};
-    L.linesPerPage = keptLinesPerPage;
 
     marginTop_ = LayoutMargin(options_.printMarginTop);
     marginLeft_ = LayoutMargin(options_.printMarginLeft);
