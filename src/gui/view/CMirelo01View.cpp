@@ -1,5 +1,7 @@
 #include "view/CMirelo01View.h"
 
+#include "app/ViewCommands.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -259,7 +261,7 @@ bool CMirelo01View::HandleCommand(int id) {
     case ID_PROPERTIES:
         return documentCommands_ ? documentCommands_(id) : false;
     default:
-        return false;
+        return RunViewCommand(id, *this);
     }
 }
 
