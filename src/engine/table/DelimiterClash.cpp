@@ -1,6 +1,10 @@
 #include "table/DelimiterClash.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Strings.h"
+#include "table/ParallelFor.h"
 
 namespace mirelo {
 
@@ -18,11 +22,32 @@ DelimiterClash FindDelimiterClashes(const Table& table, const FormatChars& chars
         if (table.ColumnName(p).find(chars.delimiter) != std::string::npos) note(0, p);
     const std::vector<int>& order = table.ColumnOrder();
     const std::vector<Record>& records = table.Records();
-    for (size_t r = 0; r < records.size(); ++r) {
-        for (int p = 0; p < n; ++p) {
-            std::string_view f = records[r].Field(static_cast<size_t>(order[static_cast<size_t>(p)]));
-            if (f.find(chars.delimiter) != std::string_view::npos) note(static_cast<int>(r + 1), p);
+    // Blocks of records are scanned side by side; the first clash is the first of
+    // the earliest block that has one.
+    constexpr size_t kBlock = 65536;
+    const size_t blocks = (records.size() + kBlock - 1) / kBlock;
+    std::vector<DelimiterClash> found(blocks);
+    ParallelFor(blocks, records.size() < 4 * kBlock ? 1 : DefaultThreads(), [&](size_t b) {
+        DelimiterClash& c = found[b];
+        size_t end = std::min(records.size(), (b + 1) * kBlock);
+        for (size_t r = b * kBlock; r < end; ++r) {
+            for (int p = 0; p < n; ++p) {
+                std::string_view f = records[r].Field(static_cast<size_t>(order[static_cast<size_t>(p)]));
+                if (f.find(chars.delimiter) == std::string_view::npos) continue;
+                if (c.count++ == 0) {
+                    c.firstRow = static_cast<int>(r + 1);
+                    c.firstColumn = p + 1;
+                }
+            }
         }
+    });
+    for (const DelimiterClash& c : found) {
+        if (c.count == 0) continue;
+        if (clash.count == 0) {
+            clash.firstRow = c.firstRow;
+            clash.firstColumn = c.firstColumn;
+        }
+        clash.count += c.count;
     }
     return clash;
 }

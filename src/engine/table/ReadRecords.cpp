@@ -10,6 +10,7 @@
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
+#include "table/ParallelFor.h"
 #include "table/ReadHeader.h"
 
 namespace mirelo {
@@ -196,28 +197,6 @@ struct Parser {
     }
 };
 
-// Runs work(i) for i in [0, count) on `threads` threads; the calling thread takes
-// part and calls tick() after each item of its own.
-template <class Work, class Tick>
-void RunParallel(size_t count, unsigned threads, Work work, Tick tick) {
-    std::atomic<size_t> next{0};
-    auto loop = [&](bool main) {
-        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-            work(i);
-            if (main) tick();
-        }
-    };
-    std::vector<std::thread> pool;
-    unsigned extra = threads > 1 ? static_cast<unsigned>(std::min<size_t>(threads - 1, count ? count - 1 : 0)) : 0;
-    try {
-        for (unsigned t = 0; t < extra; ++t) pool.emplace_back(loop, false);
-    } catch (...) {
-        // No thread to be had: the calling thread does all the work.
-    }
-    loop(true);
-    for (auto& t : pool) t.join();
-}
-
 }  // namespace
 
 int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options) {
@@ -236,7 +215,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     const size_t bodyLen = static_cast<size_t>(bodyEnd - bodyBegin);
     source.SetPosition(all.size());
 
-    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = options.threads ? options.threads : DefaultThreads();
     size_t chunkBytes = options.chunkBytes;
     if (chunkBytes == 0) chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
     if (bodyLen < (size_t{1} << 20) && options.chunkBytes == 0) threads = 1;
@@ -256,12 +235,12 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         chunks.push_back(std::move(c));
         b = e;
     }
-    RunParallel(chunks.size(), threads, [&](size_t i) {
+    ParallelFor(chunks.size(), threads, [&](size_t i) {
         Chunk& c = chunks[i];
         size_t lines = static_cast<size_t>(std::count(c.begin, c.end, '\n'));
         if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
         c.lines = lines;
-    }, [] {});
+    });
     size_t total = 0;
     for (Chunk& c : chunks) {
         c.firstLine = total;
@@ -281,7 +260,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     Parser parser{n, chars.delimiter, chars.quote, reinterpret_cast<uint16_t*>(endsBuffer->data()), records.data()};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
-    RunParallel(chunks.size(), threads, [&](size_t i) {
+    ParallelFor(chunks.size(), threads, [&](size_t i) {
         parser.ParseChunk(chunks[i]);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
     }, [&] {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -14,6 +13,7 @@ namespace mirelo {
 namespace {
 
 constexpr size_t kBufferBytes = size_t{4} << 20;
+constexpr size_t kDirectBytes = size_t{256} << 10;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -77,8 +77,11 @@ int SafeFileWriter::Open(const std::string& path) {
 }
 
 void SafeFileWriter::Drain() {
-    const char* p = buffer_.data();
-    size_t n = buffer_.size();
+    WriteAll(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void SafeFileWriter::WriteAll(const char* p, size_t n) {
     while (n > 0 && error_ == 0) {
         ssize_t w = ::write(fd_, p, n);
         if (w < 0) {
@@ -89,19 +92,17 @@ void SafeFileWriter::Drain() {
         p += w;
         n -= static_cast<size_t>(w);
     }
-    buffer_.clear();
 }
 
 void SafeFileWriter::Write(std::string_view bytes) {
     if (fd_ < 0) return;
-    if (buffer_.size() + bytes.size() > kBufferBytes) {
+    if (bytes.size() >= kDirectBytes) {
+        // Big pieces go out as they are, without a copy into the buffer.
         Drain();
-        if (bytes.size() > kBufferBytes) {
-            buffer_.assign(bytes);
-            Drain();
-            return;
-        }
+        WriteAll(bytes.data(), bytes.size());
+        return;
     }
+    if (buffer_.size() + bytes.size() > kBufferBytes) Drain();
     buffer_.append(bytes);
 }
 

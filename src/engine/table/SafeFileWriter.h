@@ -30,6 +30,7 @@ public:
 
 private:
     void Drain();
+    void WriteAll(const char* p, size_t n);
 
     int fd_ = -1;
     int error_ = 0;
