@@ -100,12 +100,66 @@ constexpr Entry kStrings[] = {
     {S_SORT_CMD_HELP, "Sort Help..."},
 
     // ---- search, replace, filters (62000-62999) ----
+    {S_SEARCH, "Search"},
+    {S_END_OF_FILE, "End of File"},
+    {S_ALL_FIELDS, "ALL FIELDS"},
+    {S_NONE_ENTRY, "NONE"},
+    {S_LIST_ENTRY_OPEN, "- "},
+    {S_LIST_ENTRY_CLOSE, " -"},
+    {S_REPLACE, "Replace"},
+    {S_PATTERN_NOT_VALID, "Pattern not valid."},
+    {S_PATTERN_HELP_CAPTION, "Search Pattern Help"},
+    {S_PATTERN, "Pattern"},
+    {S_REPLACE_RECORD, "Replace - Record n."},
+    {S_SEARCH_FOR, "Search for:"},
+    {S_REPLACE_WITH, "Replace with:"},
+    {S_PATTERN_BEGINNING, "Beginning of field"},
+    {S_PATTERN_END, "End of field"},
+    {S_PATTERN_WHOLE, "Whole field"},
+    {S_PATTERN_UPPER, "Make UPPER CASE"},
+    {S_PATTERN_LOWER, "Make lower case"},
+    {S_PATTERN_CAPITAL, "Make Capital Case"},
+    {S_FILTER_OPTIONS, "Filter Options"},
+    {S_REPORT, "Report"},
+    {S_NO_RECORDS_FOUND, "No records found."},
+    {S_ERROR_CREATING_DOCUMENT, "Error creating new document"},
+    {S_ERROR_ADDING_RECORD, "Error adding record"},
+    {S_EXTENDED_FILTER, "Extended Filter"},
+    {S_OP_START_WITH, "Start with"},
+    {S_OP_EQUAL, "Equal"},
+    {S_OP_INCLUDE, "Include"},
+    {S_OP_GREATER, "Greater"},
+    {S_OP_SMALLER, "Smaller"},
+    {S_DUPLICATED_RECORDS, "Duplicated Records"},
+    {S_PERFORM_RESORT, "Perform a Re-Sort?"},
+    {S_SELECT_DUPLICATED_RECORDS, "Select duplicated records"},
+    {S_GOTO_RECORD, "Go to record"},
+    {S_GOTO_NUMBER_LABEL, "Number :"},
 
     // ---- editing (63000-63999) ----
+    {S_SCRIPT_ERROR, "ERROR %d"},
+    {S_HEADER_EDIT, "Header Edit"},
+    {S_EDIT_FIELD, "Edit Field"},
 
     // ---- export and import (64000-64999) ----
+    {S_EXPORT_DONE, "%s  %s!"},
+    {S_XLS_TOO_MANY_RECORDS,
+     "%d records are to be exported, but an Excel 2.x sheet holds at most %d records.\n\n"
+     "Export the first %d records?"},
+    {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
+    {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
+    {S_IMPORT_COUNT, "%d %s"},
 
     // ---- printing (65000-65999) ----
+    {S_PRINT_NO_RECORD_LINE,
+     "The margins leave no room for a record line on the page (top %d, bottom %d lines).\n\n"
+     "Nothing is printed. Make the margins smaller in Print Options."},
+    {S_PRINT_NO_RECORD, "There is no record to print. Nothing is printed."},
+    {S_PRINT_FOOTER, "Corvanth MIRELO"},
+    {S_PRINT_TABLE_TITLE, "%s - %s %d / %d - %s %d-%d / %d"},
+    {S_PRINT_RECORD_TITLE, "%s - %s n. %d - %s %d / %d"},
+    {S_PRINT_TITLE_DATE, "  -  %d/%m/%Y"},
+    {S_PRINT_VALUE_SEPARATOR, " : "},
 
     // ---- application shell (66000-66999) ----
 
