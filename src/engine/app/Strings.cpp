@@ -70,6 +70,34 @@ constexpr Entry kStrings[] = {
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
 
     // ---- sorting (61000-61999) ----
+    {S_SORT_HELP_CAPTION, "Sort Help"},
+    {S_SORT_HELP_TEXT,
+     "Click the column header!\n\nLeft Click  \t: Simple Sort\nRight Click\t: Extended Sort\n"
+     "Press CTRL key\t: Add/Remove sort column"},
+    {S_EXTENDED_SORT_CAPTION, "Extended Sort"},
+    {S_SORT_FIRST_KEY, "First Key"},
+    {S_SORT_SECOND_KEY, "Second Key"},
+    {S_SORT_THIRD_KEY, "Third Key"},
+    {S_SORT_REVERSE, "Reverse"},
+    {S_SORT_ACCEPT, "Sort"},
+    {S_SORT_CLOSE, "Close"},
+    {S_SORT_NONE_ENTRY, "- NONE -"},
+    {S_SORT_KIND_GENERIC, "Generic"},
+    {S_SORT_KIND_CASE_SENSITIVE, "Case Sensitive"},
+    {S_SORT_KIND_NUMERIC, "Numeric"},
+    {S_SORT_KIND_DATE_DMY, "Date D-M-Y"},
+    {S_SORT_KIND_DATE_MDY, "Date M-D-Y"},
+    {S_SORT_KIND_DATE_MY, "Date M-Y"},
+    {S_SORT_KIND_TIME, "Time H:M:S"},
+    {S_SORT_KIND_LENGTH, "Length"},
+    {S_SORT_KIND_AUTO, "Auto"},
+    {S_SORT_KIND_NONE, "None"},
+    {S_SORT_MENU, "Sort"},
+    {S_SORT_CMD_EXTENDED, "Extended Sort..."},
+    {S_SORT_CMD_RESORT, "Re-Sort"},
+    {S_SORT_CMD_FULL, "Full Sort"},
+    {S_SORT_CMD_NONE, "No Sort"},
+    {S_SORT_CMD_HELP, "Sort Help..."},
 
     // ---- search, replace, filters (62000-62999) ----
     {S_SEARCH, "Search"},
@@ -109,10 +137,29 @@ constexpr Entry kStrings[] = {
     {S_GOTO_NUMBER_LABEL, "Number :"},
 
     // ---- editing (63000-63999) ----
+    {S_SCRIPT_ERROR, "ERROR %d"},
+    {S_HEADER_EDIT, "Header Edit"},
+    {S_EDIT_FIELD, "Edit Field"},
 
     // ---- export and import (64000-64999) ----
+    {S_EXPORT_DONE, "%s  %s!"},
+    {S_XLS_TOO_MANY_RECORDS,
+     "%d records are to be exported, but an Excel 2.x sheet holds at most %d records.\n\n"
+     "Export the first %d records?"},
+    {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
+    {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
+    {S_IMPORT_COUNT, "%d %s"},
 
     // ---- printing (65000-65999) ----
+    {S_PRINT_NO_RECORD_LINE,
+     "The margins leave no room for a record line on the page (top %d, bottom %d lines).\n\n"
+     "Nothing is printed. Make the margins smaller in Print Options."},
+    {S_PRINT_NO_RECORD, "There is no record to print. Nothing is printed."},
+    {S_PRINT_FOOTER, "Corvanth MIRELO"},
+    {S_PRINT_TABLE_TITLE, "%s - %s %d / %d - %s %d-%d / %d"},
+    {S_PRINT_RECORD_TITLE, "%s - %s n. %d - %s %d / %d"},
+    {S_PRINT_TITLE_DATE, "  -  %d/%m/%Y"},
+    {S_PRINT_VALUE_SEPARATOR, " : "},
 
     // ---- application shell (66000-66999) ----
 
