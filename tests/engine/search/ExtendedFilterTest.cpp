@@ -44,6 +44,18 @@ TEST(ExtendedFilter, ConditionOperators) {
     EXPECT_FALSE(TestCondition(Cond(1, FilterOperator::Greater, "a", 0), r));
 }
 
+TEST(ExtendedFilter, NumericComparisonFallsBackToTextForZeroAndTies) {
+    Table t;
+    test::FillTable(t, {"price"}, {{"150"}, {"99"}, {"1e3"}, {"100"}, {"abc"}});
+    ExtendedFilterSettings s;
+    s.conditions[0] = Cond(0, FilterOperator::Greater, "100", 3);
+    RunReport(t, s, ReportMode::Filter);
+    EXPECT_EQ(test::ColumnTexts(t, 0), (std::vector<std::string>{"150", "1e3", "abc"}));
+    Record one{"1.0"};
+    EXPECT_FALSE(TestCondition(Cond(0, FilterOperator::Equal, "1", 3), one));
+    EXPECT_TRUE(TestCondition(Cond(0, FilterOperator::Smaller, "1.0", 3, true), one));  // NOT Smaller
+}
+
 TEST(ExtendedFilter, JoinsGoStrictlyLeftToRight) {
     // A OR B AND C == (A OR B) AND C: with A true, B false, C false the answer is false.
     ExtendedFilterSettings s;

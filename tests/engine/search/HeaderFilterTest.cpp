@@ -90,6 +90,19 @@ TEST_F(HeaderFilterTest, FocusStaysOnAPassingRecordElseGoesToTheFirst) {
     EXPECT_EQ(focusedFlags, 1);
 }
 
+TEST_F(HeaderFilterTest, WithASortKeyTheRestoredOrderIsSortedAndNotModified) {
+    t.sortColumns[0] = 0;
+    t.sortKinds[0] = 1;
+    Set(0, "ab");
+    EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab", "abc", "ABX"}));
+    Set(0, "");
+    EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab", "abc", "ABX", "xab", "zz"}));
+    EXPECT_FALSE(t.modified);
+    t.modified = true;
+    Set(0, "x");
+    EXPECT_TRUE(t.modified);  // put back as it was
+}
+
 TEST_F(HeaderFilterTest, TextsAreCutTo127Bytes) {
     Table u;
     std::string longField(130, 'a');
