@@ -6,6 +6,7 @@
 
 #include "app/Strings.h"
 #include "search/HiddenRecords.h"
+#include "search/ParallelScan.h"
 #include "search/SortBridge.h"
 #include "table/Progress.h"
 #include "table/Table.h"
@@ -19,12 +20,14 @@ int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progre
     ClearRowStates(t);
     std::vector<Record>& list = t.Records();
     std::vector<Record>& hidden = t.hiddenRecords;
+    std::vector<uint8_t> passes;
+    EvaluateAll(list.size(), passes, [&](size_t i) { return conditions.Test(list[i]); });
     size_t keep = 0;
     int passed = 0;
     bool full = false;
     for (size_t i = 0; i < list.size(); ++i) {
         Record& r = list[i];
-        bool pass = conditions.Test(r);
+        const bool pass = passes[i] != 0;
         if (!pass && !full) {
             try {
                 hidden.push_back(std::move(r));

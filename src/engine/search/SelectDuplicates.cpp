@@ -2,6 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/AsciiCase.h"
+#include "search/ParallelScan.h"
 #include "search/SortBridge.h"
 #include "table/Table.h"
 
@@ -28,22 +29,25 @@ int SelectSortedDuplicates(Table& t, bool caseSensitive) {
         if (t.exportColumnFlags[static_cast<size_t>(t.ColumnIndexToDisplayPosition(c))])
             columns.push_back(static_cast<size_t>(c));
     const int n = t.RecordCount();
+    if (n < 2) return 0;
+    // Equality on the chosen fields is an equivalence, so a record equals the first
+    // of its group exactly when it equals the record before it.
+    std::vector<uint8_t> same;
+    EvaluateAll(static_cast<size_t>(n), same, [&](size_t i) {
+        if (i == 0) return false;
+        const Record& a = t.RecordAt(static_cast<int>(i));
+        const Record& b = t.RecordAt(static_cast<int>(i) - 1);
+        for (size_t c : columns) {
+            const std::string_view x = a.Field(c), y = b.Field(c);
+            if (caseSensitive ? x != y : !EqualNoCase(x, y)) return false;
+        }
+        return true;
+    });
     int selected = 0;
-    int g = 0;
     for (int i = 1; i < n; ++i) {
-        const Record& a = t.RecordAt(i);
-        const Record& b = t.RecordAt(g);
-        bool equal = true;
-        for (size_t k = 0; equal && k < columns.size(); ++k) {
-            const std::string_view x = a.Field(columns[k]), y = b.Field(columns[k]);
-            equal = caseSensitive ? x == y : EqualNoCase(x, y);
-        }
-        if (equal) {
-            t.SetSelected(i, true);
-            ++selected;
-        } else {
-            g = i;
-        }
+        if (!same[static_cast<size_t>(i)]) continue;
+        t.SetSelected(i, true);
+        ++selected;
     }
     return selected;
 }
