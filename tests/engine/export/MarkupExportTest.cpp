@@ -89,7 +89,7 @@ TEST(XmlExport, ElementNamesAreMadeValid) {
 
 TEST(XmlExport, WellFormedFileWithEscapedTexts) {
     Table t;
-    FillTable(t, {"First Name", "1st", "Note"}, {{"Ann", "<x>", "a & b > c"}, {"", "\"q\" 'r'", "]]>"}});
+    FillTable(t, {"First Name", "1st", "Note"}, {{"Ann", "<x>", "a & b\n> c"}, {"", "\"q\" 'r'", "]]>"}});
     t.MoveColumn(2, 0);  // Note, First Name, 1st
     TempDir dir;
     ExportJob job(t);
@@ -97,7 +97,7 @@ TEST(XmlExport, WellFormedFileWithEscapedTexts) {
     ASSERT_TRUE(ExportXML(job, path));
     EXPECT_EQ(ReadBytes(path),
               "<XML>\r\n"
-              "    <record>\r\n    <Note>a &amp; b &gt; c</Note>\r\n    <First_Name>Ann</First_Name>\r\n"
+              "    <record>\r\n    <Note>a &amp; b\r\n&gt; c</Note>\r\n    <First_Name>Ann</First_Name>\r\n"
               "    <_1st>&lt;x&gt;</_1st>\r\n  </record>\r\n"
               "    <record>\r\n    <Note>]]&gt;</Note>\r\n    <First_Name></First_Name>\r\n"
               "    <_1st>\"q\" 'r'</_1st>\r\n  </record>\r\n"
