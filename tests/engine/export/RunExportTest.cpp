@@ -3,6 +3,7 @@
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
 #include "export/RunExport.h"
+#include "export/SelectExportColumns.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -153,6 +154,28 @@ TEST(ExportSettings, DialogRoundTripAndInitialName) {
     EXPECT_EQ(ExportInitialFileName("/data/v1.2/list.csv", "list.csv"), "/data/v1.2/list");
     EXPECT_EQ(ExportInitialFileName("", "Mirelo1"), "Mirelo1");
     EXPECT_EQ(ExportInitialFileName("/data/v1.2/list", "list"), "/data/v1.2/list");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectExportColumns, NamedColumnsInListOrderOnly) {
+    Fixture f;
+    f.table.SetColumnName(2, "Name");  // two columns named Name: Name, Town, Name
+    std::string unknown;
+    EXPECT_EQ(SelectExportColumns(f.table, {"Town", "Name", "Nope"}, &unknown), -1);
+    EXPECT_EQ(unknown, "Nope");
+    EXPECT_EQ(f.table.ColumnOrder(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(f.table.exportColumnFlags[2]);
+
+    ASSERT_EQ(SelectExportColumns(f.table, {"Name", "Town", "Name"}), 0);
+    EXPECT_EQ(f.table.ColumnOrder(), (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(SelectExportColumns(f.table, {"Town", "Name"}), 0);
+    EXPECT_EQ(f.table.ColumnOrder(), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(f.Run("c.csv"), kExported);
+    EXPECT_EQ(ReadBytes(f.settings.exportPath), "Town;Name\r\nLisbon;Al\r\nRome;\"Bo;b\"\r\nOslo;Cy\r\n");
+    EXPECT_EQ(SelectExportColumns(f.table, {"Name", "Name", "Name"}, &unknown), -1);
 }
 
 }  // namespace
