@@ -3,6 +3,7 @@
 #include "EditTestTable.h"
 #include "TestSupport.h"
 #include "edit/ColumnValueList.h"
+#include "edit/DoubleClickAction.h"
 #include "edit/FieldWindow.h"
 #include "edit/OnSiteEditor.h"
 
@@ -10,6 +11,15 @@ using namespace mirelo;
 using namespace mirelo::test;
 
 namespace {
+
+TEST(DoubleClick, SettingChoosesTheActionAltTheSecond) {
+    EXPECT_EQ(DoubleClickAction(3, 1, false, 1, 0), CellAction::EditOnSite);
+    EXPECT_EQ(DoubleClickAction(3, 1, true, 1, 0), CellAction::EditRecord);
+    EXPECT_EQ(DoubleClickAction(3, 1, false, 4, 0), CellAction::RunScript);
+    EXPECT_EQ(DoubleClickAction(3, 1, false, 5, 0), CellAction::None);
+    EXPECT_EQ(DoubleClickAction(-1, 1, false, 1, 0), CellAction::None);
+    EXPECT_EQ(CellActionTexts()[3], "Edit Field - in List");
+}
 
 TEST(OnSite, KeysThatCloseTheEditor) {
     using K = EditorKey;

@@ -50,6 +50,20 @@ TEST_F(RecordOps, AppendAddsOnlyForPositiveCountsAndSelectsTheFirstNew) {
     EXPECT_EQ(p.initialText, "1");
 }
 
+TEST_F(RecordOps, AddRecordAndALargeAppendAcrossBatches) {
+    EXPECT_EQ(AddEmptyRecords(t, 1), 0);
+    ASSERT_EQ(t.RecordCount(), 11);
+    EXPECT_EQ(Fields(t.RecordAt(10)), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(t.SelectedIndices(), std::vector<int>{10});
+    EXPECT_EQ(AddEmptyRecords(t, 70000), 0);
+    ASSERT_EQ(t.RecordCount(), 70011);
+    EXPECT_EQ(t.RecordAt(70010).size(), 3u);
+    EXPECT_EQ(t.RecordAt(9).Field(0), "a9");
+    EXPECT_EQ(t.SelectedIndices(), std::vector<int>{11});
+    EXPECT_EQ(t.FocusedIndex(), 11);
+    EXPECT_TRUE(msgs.shown.empty());
+}
+
 TEST_F(RecordOps, DuplicateOfTheLastRecordBecomesTheNewLastSelected) {
     t.sortColumns = {1, -1, -1};
     t.SelectAndShow(9, 0);
