@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Strings.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -135,7 +135,7 @@ int MoveRecord(Table& table, int step) {
     table.NotifyRowsChanged(std::min(f, to), std::max(f, to));
     table.DeselectAll();
     table.SelectAndShow(to, 0);
-    ResetSortState(table);
+    ApplySortState(table, std::nullopt, 0);
     table.modified = true;
     return 0;
 }

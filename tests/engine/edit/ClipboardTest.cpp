@@ -200,6 +200,15 @@ TEST_F(Clip, PasteColumnFromTheCurrentCellDownIgnoresLinesPastTheEnd) {
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"b", "d", "v1\tw", "v2"}));
 }
 
+TEST_F(Clip, PasteUnderAnActiveSortReSortsAndFocusesTheFirstPasted) {
+    t.sortColumns = {0, -1, -1};
+    t.sortKinds = {1, 1, 1};
+    PasteText(t, PasteKind::Records, chars, "b0\tnew\r\n");
+    EXPECT_EQ(ColumnValues(t, 0), (std::vector<std::string>{"a", "b0", "c", "e", "x;y"}));
+    EXPECT_EQ(t.SelectedIndices(), std::vector<int>{1});
+    EXPECT_EQ(t.FocusedIndex(), 1);
+}
+
 TEST_F(Clip, EmptyClipboardTextStillFinishes) {
     t.SelectAndShow(1, 0);
     t.SetSelected(3, true);

@@ -105,6 +105,27 @@ TEST_F(Form, NextOnANewRecord) {
     EXPECT_EQ(e.RecordIndex(), -1);
 }
 
+TEST_F(Form, SortedReSortsAfterTheWriteOnlyWhenChecked) {
+    t.sortColumns = {1, -1, -1};  // by City: Bern, Oslo, Rome
+    t.sortKinds = {1, 1, 1};
+    {
+        EditRecordForm f(t, 0);
+        f.sortedChecked = false;
+        f.values[1] = "Athens";
+        f.Ok();
+        EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"Athens", "Oslo", "Bern"}));
+    }
+    EditRecordForm f(t, 2);
+    f.values[1] = "Zurich";
+    f.Apply();
+    EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"Athens", "Oslo", "Zurich"}));
+    EditRecordForm g(t, 1);
+    g.values[1] = "Aalen";
+    g.Ok();
+    EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"Aalen", "Athens", "Zurich"}));
+    EXPECT_EQ(t.sortColumns[0], 1);
+}
+
 TEST_F(Form, ReorderedColumnsListInDisplayOrderAndWriteToTheirOwnColumn) {
     t.MoveColumn(2, 0);  // Zip, Name, City
     EditRecordForm f(t, 0);
