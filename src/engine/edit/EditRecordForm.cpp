@@ -78,6 +78,12 @@ int EditRecordForm::WriteBack() {
     return 0;
 }
 
+int EditRecordForm::FieldAfterArrow(int j, bool up) const {
+    const int n = table_.ColumnCount();
+    if (up) return j >= 1 ? j - 1 : j;
+    return j <= n - 2 ? j + 1 : j;
+}
+
 int EditRecordForm::Ok() { return IsModified() ? WriteBack() : 0; }
 
 int EditRecordForm::Apply() {

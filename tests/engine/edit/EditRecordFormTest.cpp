@@ -25,6 +25,10 @@ TEST_F(Form, TitlesAndTrimmedLabels) {
     EXPECT_EQ(existing.values, (std::vector<std::string>{"Bo", "Oslo", "002"}));
     EXPECT_EQ(existing.Labels(), (std::vector<std::string>{"Name", "City", "Zip"}));
     EXPECT_EQ(t.ColumnName(1), "City   ");  // the column keeps its name
+    EXPECT_EQ(existing.FieldAfterArrow(0, true), 0);  // Up in the first field stays
+    EXPECT_EQ(existing.FieldAfterArrow(1, true), 0);
+    EXPECT_EQ(existing.FieldAfterArrow(1, false), 2);
+    EXPECT_EQ(existing.FieldAfterArrow(2, false), 2);
     EditRecordForm fresh(t, -1);
     EXPECT_EQ(fresh.Title(), "Edit New Record n. 4");
     EXPECT_EQ(fresh.values, (std::vector<std::string>{"", "", ""}));
