@@ -73,6 +73,14 @@ enum StrId : int {
     // ---- printing (65000-65999) ----
 
     // ---- application shell (66000-66999) ----
+    S_CLASS_REGISTRATION_FAILED = 66000,
+    S_SAVE_CHANGES = 66001,
+    S_CANNOT_OPEN_FILE = 66002,
+    S_ABOUT_VERSION = 66003,
+    S_ABOUT_NOTICE = 66004,
+    S_ABOUT_ADDRESS = 66005,
+    S_ADDRESS_COPIED = 66006,
+    S_READY = 66007,
 
 };
 
