@@ -13,6 +13,7 @@
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
+#include "app/ViewCommands.h"
 #include "sort/SortCommands.h"
 #include "view/TableHeader.h"
 #include "view/ViewMenus.h"
@@ -298,6 +299,15 @@ bool CMirelo01View::HandleCommand(int id) {
     case ID_FILE_CLOSE:
     case ID_NEW_FROM_SELECTION:
         return documentCommands_ ? documentCommands_(id) : false;
+    default:
+        if (RunViewCommand(id, *this)) return true;
+        return RunSortCommand(id);
+    }
+}
+
+// The sort commands, unless a feature module registered its own.
+bool CMirelo01View::RunSortCommand(int id) {
+    switch (id) {
     case ID_RESORT:
         RunSort([this] { ReSort(table_); });
         return true;
@@ -336,7 +346,7 @@ bool CMirelo01View::Handles(int id) const {
     case ID_NEW_FROM_SELECTION:
         return static_cast<bool>(documentCommands_);
     default:
-        return id >= ID_SORT_GENERIC && id <= ID_SORT_NONE;
+        return HasViewCommand(id) || (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE);
     }
 }
 

@@ -91,6 +91,7 @@ private:
     void CloseEditor();
     void OnFontChanged();
     void RunSort(const std::function<void()>& sort);
+    bool RunSortCommand(int id);
     void NoteMark(Qt::KeyboardModifiers mods);
     int LeftColumn() const;
 
