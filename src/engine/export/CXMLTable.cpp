@@ -51,7 +51,7 @@ int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
         out += "    <";
         out += name;
         out += '>';
-        AppendMarkupEscaped(out, fields[i]);
+        AppendXmlText(out, fields[i]);
         out += "</";
         out += name;
         out += ">\r\n";
