@@ -36,7 +36,8 @@ public:
     std::vector<CliOption> Options() const override {
         return {
             {"--columns", "NAME,...", "convert: export only these columns, in this order"},
-            {"--out-delimiter", "C", "convert to CSV: data delimiter of OUT (\\t for tab; default --delimiter)"},
+            {"--out-delimiter", "C",
+             "convert to CSV: data delimiter of OUT (\\t for tab; default --delimiter)"},
             {"--out-quote", "C", "convert to CSV or TAB: quote character of OUT, or none (default --quote)"},
             {"--encoding", "NAME", "convert to XML: the text encoding of the table (default UTF-8)"},
         };
@@ -50,7 +51,8 @@ public:
             columns_.clear();
             for (size_t p = 0;;) {
                 size_t comma = value.find(',', p);
-                columns_.emplace_back(value.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p));
+                columns_.emplace_back(
+                    value.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p));
                 if (comma == std::string_view::npos) break;
                 p = comma + 1;
             }
@@ -58,15 +60,18 @@ public:
         } else if (option == "--out-delimiter" || option == "--out-quote") {
             char c = 0;
             if (!(option == "--out-quote" && value == "none") && !ParseFormatChar(value, c)) {
-                error = std::string(option) + ": one character or \\t expected, not '" + std::string(value) + "'";
+                error =
+                    std::string(option) + ": one character or \\t expected, not '" + std::string(value) + "'";
                 return 2;
             }
             if (c == '\n' || c == '\r') {
                 error = std::string(option) + ": a line end cannot be used";
                 return 2;
             }
-            if (option == "--out-delimiter") outDelimiter_ = c, hasDelimiter_ = true;
-            else outQuote_ = c, hasQuote_ = true;
+            if (option == "--out-delimiter")
+                outDelimiter_ = c, hasDelimiter_ = true;
+            else
+                outQuote_ = c, hasQuote_ = true;
         } else if (option == "--encoding") {
             encoding_ = std::string(value);
         }
@@ -78,7 +83,8 @@ public:
         if (!hasColumns_ || (run.command != "convert" && run.command != "import")) return 0;
         std::string unknown;
         if (SelectExportColumns(run.table, columns_, &unknown) != 0) {
-            std::fprintf(stderr, "mirelo-cli: --columns: no column '%s' in %s\n", unknown.c_str(), run.inPath.c_str());
+            std::fprintf(stderr, "mirelo-cli: --columns: no column '%s' in %s\n", unknown.c_str(),
+                         run.inPath.c_str());
             return 2;
         }
         return 0;
@@ -91,15 +97,17 @@ public:
         if (!IsExportExtension(ext)) {
             if (!given_) return 0;
             handled = true;
-            std::fprintf(stderr, "mirelo-cli: the export options need OUT ending in .csv, .tab, .txt, .dbf, .xls, "
-                                 ".html or .xml\n");
+            std::fprintf(stderr,
+                         "mirelo-cli: the export options need OUT ending in .csv, .tab, .txt, .dbf, .xls, "
+                         ".html or .xml\n");
             return 2;
         }
         if (ext == "CSV" && !given_) return 0;  // a plain save
         handled = true;
         if (run.saveFormat >= 0) {
-            std::fprintf(stderr, "mirelo-cli: --format is for saving a CSV table, not with the export options "
-                                 "or other formats\n");
+            std::fprintf(stderr,
+                         "mirelo-cli: --format is for saving a CSV table, not with the export options "
+                         "or other formats\n");
             return 2;
         }
         FormatChars chars = run.chars;

@@ -23,7 +23,8 @@ public:
 
     int RunCommand(CliRun& run) override {
         if (run.files.size() != 3) {
-            std::fprintf(stderr, "mirelo-cli: usage: mirelo-cli import TABLE EXTRA OUT (see mirelo-cli --help)\n");
+            std::fprintf(stderr,
+                         "mirelo-cli: usage: mirelo-cli import TABLE EXTRA OUT (see mirelo-cli --help)\n");
             return 2;
         }
         run.inPath = run.files[0];

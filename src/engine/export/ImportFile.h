@@ -14,6 +14,7 @@ namespace mirelo {
 // added (also 0 when the header was unusable) and selects the first of them.
 // Returns that number (>= 0); -99 when the file cannot be read (reported, no
 // count message); or the header's -7 / -3 / -4 after its message and the count.
-int ImportFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options = {});
+int ImportFile(Table& table, const std::string& path, const FormatChars& chars,
+               const ReadOptions& options = {});
 
 }  // namespace mirelo

@@ -14,12 +14,24 @@ void AppendEscaped(std::string& out, std::string_view text, const ByteSet& speci
         out.append(p, s);
         if (s == end) return;
         switch (*s) {
-            case '&': out.append("&amp;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
-            case '"': out.append("&quot;"); break;
-            case '\n': out.append("\r\n"); break;
-            default: out.push_back('?'); break;
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '"':
+                out.append("&quot;");
+                break;
+            case '\n':
+                out.append("\r\n");
+                break;
+            default:
+                out.push_back('?');
+                break;
         }
         p = s + 1;
     }

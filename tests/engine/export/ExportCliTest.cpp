@@ -1,6 +1,5 @@
 // mirelo-cli convert to the export formats and import, on real files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -56,14 +55,15 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(f("out.TAB")), "Name\tTown\tAge\r\nAl\tLisbon\t30\r\nBo b\tRome\t41\r\n");
 
-    r = Cli(f.dir, {"convert", f("in.csv"), f("out.csv"), "--out-delimiter", ",", "--out-quote", "'", "--columns",
-                    "Town,Name"});
+    r = Cli(f.dir, {"convert", f("in.csv"), f("out.csv"), "--out-delimiter", ",", "--out-quote", "'",
+                    "--columns", "Town,Name"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(f("out.csv")), "Town,Name\r\nLisbon,Al\r\nRome,Bo b\r\n");
 
     r = Cli(f.dir, {"convert", f("in.csv"), f("out.dbf")});
     ASSERT_EQ(r.status, 0) << r.err;
-    x = RunPython("import sys, dbfread\nprint([list(r.values()) for r in dbfread.DBF(sys.argv[1])])\n", f("out.dbf"));
+    x = RunPython("import sys, dbfread\nprint([list(r.values()) for r in dbfread.DBF(sys.argv[1])])\n",
+                  f("out.dbf"));
     EXPECT_EQ(x.output, "[['Al', 'Lisbon', '30'], ['Bo b', 'Rome', '41']]\n");
 }
 
@@ -95,9 +95,11 @@ TEST(ExportCli, ImportAppendsAndWritesTheResult) {
 
     r = Cli(f.dir, {"import", f("in.csv"), f("extra.csv"), f("all.xml"), "--columns", "Age"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(f("all.xml")),
-              "<XML>\r\n    <record>\r\n    <Age>30</Age>\r\n  </record>\r\n    <record>\r\n    <Age>41</Age>\r\n"
-              "  </record>\r\n    <record>\r\n    <Age>7</Age>\r\n  </record>\r\n</XML>\r\n<!-- Corvanth MIRELO -->\r\n");
+    EXPECT_EQ(
+        ReadBytes(f("all.xml")),
+        "<XML>\r\n    <record>\r\n    <Age>30</Age>\r\n  </record>\r\n    <record>\r\n    <Age>41</Age>\r\n"
+        "  </record>\r\n    <record>\r\n    <Age>7</Age>\r\n  </record>\r\n</XML>\r\n<!-- Corvanth MIRELO "
+        "-->\r\n");
 
     r = Cli(f.dir, {"import", f("in.csv"), f("missing.csv"), f("none.csv")});
     EXPECT_EQ(r.status, 1);
