@@ -21,7 +21,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr size_t kLongField = 255;
 constexpr size_t kShownFieldBytes = 4096;  // a message box need not show hundreds of MB
 
-// Stable blocks for packed (unquoted) texts and 32-bit end arrays of long lines.
+// Stable blocks for the 32-bit end arrays of long lines.
 struct Arena {
     std::vector<std::unique_ptr<char[]>> blocks;
     char* cur = nullptr;
@@ -114,13 +114,15 @@ void NextFieldTo(const char* s, size_t len, size_t& pos, char delim, char quote,
     }
     const void* d = std::memchr(s + pos, delim, len - pos);
     size_t stop = d ? static_cast<size_t>(static_cast<const char*>(d) - s) : len;
-    std::memcpy(out + w, s + pos, stop - pos);
+    std::memmove(out + w, s + pos, stop - pos);
     w += stop - pos;
     pos = d ? stop + 1 : len;
 }
 
 // A line with quotes to remove: fields packed into `out` (at most `len` bytes),
-// ends relative to `out`, no gap. Returns the packed length.
+// ends relative to `out`, no gap. Returns the packed length. `out` may be `s`
+// itself: what is written never passes what has been read, since removing
+// quotes only shrinks a field and every joined delimiter replaces a consumed one.
 size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t n, char delim, char quote) {
     size_t pos = 0, w = 0, col = 0;
     while (pos < len) {
@@ -150,6 +152,8 @@ struct Parser {
     char quote;
     uint16_t* ends16;  // n per line, for every line of the body
     Record* records;
+    const char* base;  // the source's bytes, and the same bytes writable
+    char* writable;
 
     void ParseChunk(Chunk& chunk) const {
         const char* p = chunk.begin;
@@ -167,14 +171,15 @@ struct Parser {
             Record& rec = records[line];
             try {
                 if (quote != 0 && std::memchr(s, quote, len)) {
-                    if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                    char* out = static_cast<char*>(chunk.arena->Alloc(len, 1));
+                    // Unquoted in place: the line's raw bytes are needed by no one else.
+                    char* out = writable + (s - base);
                     scratch.resize(n);
                     size_t packed = SplitQuoted(s, len, out, scratch.data(), n, delim, quote);
                     if (packed <= 0xFFFF) {
                         for (size_t k = 0; k < n; ++k) slot[k] = static_cast<uint16_t>(scratch[k]);
                         rec = Record::Borrowed(out, slot, static_cast<uint32_t>(n), false);
                     } else {
+                        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
                         auto* wide = static_cast<uint32_t*>(chunk.arena->Alloc(n * sizeof(uint32_t), alignof(uint32_t)));
                         std::memcpy(wide, scratch.data(), n * sizeof(uint32_t));
                         rec = Record::Borrowed(out, wide, static_cast<uint32_t>(n), false);
@@ -257,7 +262,13 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         progress.Finish();
         return 1;
     }
-    Parser parser{n, chars.delimiter, chars.quote, reinterpret_cast<uint16_t*>(endsBuffer->data()), records.data()};
+    Parser parser{n,
+                  chars.delimiter,
+                  chars.quote,
+                  reinterpret_cast<uint16_t*>(endsBuffer->data()),
+                  records.data(),
+                  all.data(),
+                  source.MutableData()};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
