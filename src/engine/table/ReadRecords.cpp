@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -170,6 +171,8 @@ struct Parser {
             uint16_t* slot = ends16 + line * n;
             Record& rec = records[line];
             try {
+                // Field ends are 32-bit offsets in their line.
+                if (len >= 0xFFFFFFFFu) throw std::bad_alloc();
                 if (quote != 0 && std::memchr(s, quote, len)) {
                     // Unquoted in place: the line's raw bytes are needed by no one else.
                     char* out = writable + (s - base);
@@ -282,11 +285,14 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         }
     });
 
-    // The first failure ends the read there, as a line-by-line read would.
+    // The first failure ends the read there, as a line-by-line read would; so does
+    // the largest row number a table can count.
     size_t keep = total;
+    const size_t room = static_cast<size_t>(INT_MAX) - static_cast<size_t>(firstRow - 1);
+    if (keep > room) keep = room;
     for (const Chunk& c : chunks) {
         if (c.failedLine != kNone) {
-            keep = c.firstLine + c.failedLine;
+            keep = std::min(keep, c.firstLine + c.failedLine);
             break;
         }
     }
