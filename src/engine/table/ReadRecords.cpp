@@ -9,6 +9,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
 #include "table/ParallelFor.h"
@@ -141,6 +148,20 @@ size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t 
     return w;
 }
 
+// Line feeds in [b, e): 16 bytes a step where the processor has SSE2.
+size_t CountLineFeeds(const char* b, const char* e) {
+    size_t n = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; e - b >= 16; b += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+    }
+#endif
+    for (; b < e; ++b) n += *b == '\n';
+    return n;
+}
+
 bool HasLongField(const Record& r) {
     for (size_t i = 0; i < r.size(); ++i)
         if (r.Field(i).size() > kLongField) return true;
@@ -245,7 +266,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     }
     ParallelFor(chunks.size(), threads, [&](size_t i) {
         Chunk& c = chunks[i];
-        size_t lines = static_cast<size_t>(std::count(c.begin, c.end, '\n'));
+        size_t lines = CountLineFeeds(c.begin, c.end);
         if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
         c.lines = lines;
     });
@@ -259,6 +280,16 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     std::vector<Record> records;
     try {
         endsBuffer = std::make_shared<BigBuffer>(total * n * sizeof(uint16_t));
+        records.reserve(total);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Huge pages for the record array too: far fewer faults while it is filled.
+        {
+            constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+            uintptr_t from = (reinterpret_cast<uintptr_t>(records.data()) + kHuge - 1) & ~(kHuge - 1);
+            uintptr_t to = (reinterpret_cast<uintptr_t>(records.data() + total)) & ~(kHuge - 1);
+            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        }
+#endif
         records.resize(total);
     } catch (const std::bad_alloc&) {
         ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow));
