@@ -1,0 +1,165 @@
+#include "app/CommandRules.h"
+
+#include "app/CommandIds.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+TableCommandState CollectTableState(const Table& t, bool fieldEditorOpen, bool documentHasPath) {
+    TableCommandState s;
+    s.tableReady = t.tableReady;
+    s.rows = t.RecordCount();
+    s.columns = t.ColumnCount();
+    s.focused = t.FocusedIndex();
+    s.selected = t.SelectedCount();  // kept by the table; never counted row by row
+    s.lastClickRow = t.lastClickRow;
+    s.lastClickColumn = t.lastClickColumn;
+    s.lastClickDisplayPos = (t.lastClickColumn >= 0 && t.lastClickColumn < s.columns)
+                                ? t.ColumnIndexToDisplayPosition(t.lastClickColumn)
+                                : -1;
+    s.sortColumns = t.sortColumns;
+    s.sortKinds = t.sortKinds;
+    s.filterMode = t.filterMode;
+    s.hasHidden = !t.hiddenRecords.empty();
+    s.fieldEditorOpen = fieldEditorOpen;
+    s.documentHasPath = documentHasPath;
+    return s;
+}
+
+namespace {
+
+CommandState On(bool enabled) { return CommandState{enabled, false, false}; }
+CommandState Check(bool enabled, bool checked) { return CommandState{enabled, checked, true}; }
+
+bool IsFrameCommand(int id) {
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_PREFERENCES:
+    case ID_DELIMITERS:
+    case ID_COLORS:
+    case ID_SELECT_FONT:
+    case ID_DEFAULT_FONT:
+        return true;
+    default:
+        return IsRecentFileCommand(id);
+    }
+}
+
+// The sort kind checked for the header column under the last click: its key's kind,
+// "None" when the column is no sort key.
+int HeaderColumnKind(const TableCommandState& t) {
+    for (size_t k = 0; k < t.sortColumns.size(); ++k)
+        if (t.sortColumns[k] >= 0 && t.sortColumns[k] == t.lastClickColumn) return t.sortKinds[k];
+    return 10;
+}
+
+}  // namespace
+
+CommandState EvaluateCommand(int id, const TableCommandState* table, const FrameCommandState& frame) {
+    if (IsFrameCommand(id)) return On(true);
+    if (IsDocumentBarCommand(id)) {
+        int k = id - ID_DOCBAR_FIRST;
+        return Check(k < frame.documentCount, k == frame.activeDocument);
+    }
+    switch (id) {
+    case ID_NEXT_DOCUMENT: return On(frame.documentCount > 1);
+    case ID_SAVE_ALL:
+    case ID_CLOSE_ALL:
+    case ID_FILE_CLOSE:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+    case ID_WINDOW_ARRANGE:
+        return On(frame.documentCount > 0);
+    default: break;
+    }
+    if (!table) return On(false);  // every other command acts on the active table
+    const TableCommandState& t = *table;
+    const bool rows = t.rows > 0;
+    const bool cell = t.lastClickRow >= 0 && t.lastClickColumn >= 0;
+    const bool header = t.lastClickRow == -2;
+    const bool headerColumn = header && t.lastClickColumn >= 0 && t.lastClickColumn < t.columns;
+    if (id > ID_SORT_KIND_BASE && id <= ID_SORT_NONE)
+        return Check(headerColumn, headerColumn && HeaderColumnKind(t) == id - ID_SORT_KIND_BASE);
+    switch (id) {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_REOPEN:
+    case ID_IMPORT:
+    case ID_EXPORT:
+    case ID_HEADER_INFO:
+    case ID_NEW_RECORD:
+    case ID_PRINT_OPTIONS:
+    case ID_EDIT_HEADER:
+    case ID_EXACT_SIZE:
+    case ID_JUSTIFY:
+    case ID_LEFT_ALIGN:
+        return On(t.tableReady);
+    case ID_SEARCH:
+    case ID_SEARCH_NEXT:
+    case ID_EXTENDED_SORT:
+    case ID_DELETE_RECORD:
+    case ID_REPORT:
+    case ID_NEXT_SELECTED:
+    case ID_INVERT_SELECTION:
+    case ID_REPLACE:
+    case ID_GOTO_RECORD:
+    case ID_SORT_HELP:
+    case ID_EDIT_COPY:
+    case ID_CLEAR_RECORD:
+    case ID_FULL_SORT:
+    case ID_EDIT_SELECT_ALL:
+    case ID_NEW_FROM_SELECTION:
+        return On(rows);
+    case ID_SELECT_DUPLICATES: return On(t.rows >= 2);
+    case ID_EDIT_RECORD:
+    case ID_DUPLICATE_RECORD:
+        return On(rows && t.focused >= 0);
+    case ID_MOVE_RECORD_UP: return On(rows && t.focused > 0);
+    case ID_MOVE_RECORD_DOWN: return On(rows && t.focused < t.rows - 1);
+    case ID_ADD_RECORD: return On(t.tableReady && !t.fieldEditorOpen);
+    case ID_EDIT_PASTE: return On(frame.clipboardHasText);
+    case ID_RESORT:
+    case ID_NO_SORT:
+        return On(t.sortColumns[0] >= 0);
+    case ID_EDIT_FIELD_ON_SITE:
+    case ID_EDIT_FIELD_IN_WINDOW:
+    case ID_EXECUTE_SCRIPT:
+    case ID_BROWSE:
+        return On(cell);
+    case ID_SEARCH_IN_COLUMN: return On(t.lastClickColumn >= 0 && rows);
+    case ID_UNIFORM_FIELDS: return On(t.selected > 1);
+    case ID_COLUMN_WIDTH_DATA:
+    case ID_RENAME_COLUMN:
+    case ID_COLUMN_WIDTH_NAME:
+        return On(headerColumn);
+    case ID_ADD_COLUMN: return On(header && t.columns < MAX_COLUMNS);
+    case ID_DUPLICATE_COLUMN: return On(headerColumn && t.columns < MAX_COLUMNS);
+    case ID_REMOVE_COLUMN: return On(headerColumn && t.columns >= 2);
+    case ID_JOIN_COLUMNS: return On(headerColumn && t.lastClickDisplayPos < t.columns - 1);
+    case ID_FILTER: return Check(t.filterMode != 2, t.filterMode == 1);
+    case ID_FILTER_OPTIONS: return On(t.filterMode != 2);
+    case ID_EXTENDED_FILTER: return On(t.filterMode != 1);
+    case ID_CLOSE_EXTENDED_FILTER: return Check(t.filterMode == 2, t.filterMode == 2 && t.hasHidden);
+    case ID_PROPERTIES: return On(t.documentHasPath);
+    // Commands of the table that are always available while a table is active.
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_APPEND_RECORDS:
+    case ID_COPY_AS_TEXT:
+    case ID_PASTE_FROM_TEXT:
+    case ID_COPY_COLUMN:
+    case ID_PASTE_COLUMN:
+    case ID_EDIT_FIELD_IN_LIST:
+    case ID_RUN_SCRIPT_FOCUSED:
+        return On(true);
+    default:
+        return On(false);
+    }
+}
+
+}  // namespace mirelo

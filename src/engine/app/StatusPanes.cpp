@@ -1,0 +1,37 @@
+#include "app/StatusPanes.h"
+
+#include "app/Strings.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+std::string ModifiedPaneText(bool modified) { return modified ? "*" : " "; }
+
+std::string PositionPaneText(int focused, int rows, int hidden) {
+    std::string s = StrFormat("%d/%d", focused >= 0 ? focused + 1 : 0, rows);
+    if (hidden > 0) s += StrFormat(" - %d", rows + hidden);
+    return s;
+}
+
+std::string SelectedPaneText(int selected) { return StrFormat(" Sel: %u", static_cast<unsigned>(selected)); }
+
+std::string FormatPaneText(const FormatChars& c, int saveVariantPlusOne) {
+    // A NUL or control byte would cut or garble the pane; a blank stands in.
+    auto shown = [](char ch) { return static_cast<unsigned char>(ch) < 32 ? ' ' : ch; };
+    return StrFormat(" %c %c %c %d", shown(c.delimiter), shown(c.headerDelimiter), shown(c.quote), saveVariantPlusOne);
+}
+
+StatusPaneTexts StatusPanesFor(const Table* t, const FormatChars& chars) {
+    StatusPaneTexts p;
+    if (!t) {
+        p.format = FormatPaneText(chars, 0);
+        return p;
+    }
+    p.modified = ModifiedPaneText(t->modified);
+    p.position = PositionPaneText(t->FocusedIndex(), t->RecordCount(), static_cast<int>(t->hiddenRecords.size()));
+    p.selected = SelectedPaneText(t->SelectedCount());
+    p.format = FormatPaneText(chars, t->saveFormat + 1);
+    return p;
+}
+
+}  // namespace mirelo

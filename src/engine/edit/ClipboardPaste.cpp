@@ -1,0 +1,74 @@
+#include "edit/ClipboardPaste.h"
+
+#include <string>
+#include <vector>
+
+#include "edit/PasteParser.h"
+#include "sort/SortState.h"
+
+namespace mirelo {
+
+namespace {
+
+int PasteRecords(Table& table, char separator, char quote, const std::vector<std::string_view>& lines) {
+    const size_t count = static_cast<size_t>(table.ColumnCount());
+    std::vector<std::string> fields;
+    std::vector<std::string_view> views(count);
+    int added = 0;
+    for (std::string_view line : lines) {
+        SplitPasteFields(line, count, separator, quote, fields);
+        for (size_t c = 0; c < count; ++c) views[c] = fields[c];
+        if (table.InsertRecord(table.RecordCount(), views) < 0) break;
+        ++added;
+    }
+    return added;
+}
+
+int PasteColumn(Table& table, const std::vector<std::string_view>& lines) {
+    const int row = table.lastClickRow;
+    const int column = table.lastClickColumn;
+    // Without a current cell there is no place to start.
+    if (row < 0 || row >= table.RecordCount() || column < 0 || column >= table.ColumnCount()) return 0;
+    int changed = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const int r = row + static_cast<int>(k);
+        if (r >= table.RecordCount()) break;
+        table.RecordAt(r).SetField(static_cast<size_t>(column), lines[k]);
+        table.NotifyRowsChanged(r, r);
+        ++changed;
+    }
+    return changed;
+}
+
+}  // namespace
+
+int PasteText(Table& table, PasteKind kind, const FormatChars& chars, std::string_view text) {
+    const int before = table.RecordCount();
+    const std::vector<std::string_view> lines = SplitPasteLines(text);
+    int result = 0;
+    if (kind == PasteKind::Column)
+        result = PasteColumn(table, lines);
+    else
+        result = PasteRecords(table, kind == PasteKind::Records ? '\t' : chars.delimiter, chars.quote, lines);
+    table.SelectAndShow(before, 0);
+    if (table.sortColumns[0] != -1) ReSort(table);
+    table.DeselectAll();
+    table.SelectAndShow(table.FocusedIndex(), 0);
+    table.modified = true;
+    return result;
+}
+
+int PasteFromClipboard(Table& table, PasteKind kind, const FormatChars& chars, IClipboard& clipboard) {
+    std::string text;
+    bool hasText = false;
+    int code = GetClipboardText(clipboard, text, hasText);
+    if (code == kClipboardCannotOpen) {
+        ReportClipboardError(table.Messages(), code);
+        return code;
+    }
+    if (hasText) PasteText(table, kind, chars, text);
+    ReportClipboardError(table.Messages(), code);
+    return code;
+}
+
+}  // namespace mirelo

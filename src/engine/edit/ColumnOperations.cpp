@@ -1,0 +1,91 @@
+#include "edit/ColumnOperations.h"
+
+#include <string>
+#include <vector>
+
+namespace mirelo {
+
+namespace {
+
+bool ValidColumn(const Table& t, int c) { return c >= 0 && c < t.ColumnCount(); }
+
+Column NewColumn(const Table& t, std::string_view name) {
+    Column c;
+    c.name = name.empty() ? std::string(" ") : std::string(name);
+    c.width = t.DefaultColumnWidth(c.name);
+    return c;
+}
+
+}  // namespace
+
+bool CanAddColumn(const Table& table) { return table.ColumnCount() < MAX_COLUMNS; }
+
+bool CanDuplicateColumn(const Table& table, int column) {
+    return ValidColumn(table, column) && table.ColumnCount() < MAX_COLUMNS;
+}
+
+bool CanRemoveColumn(const Table& table, int column) {
+    return ValidColumn(table, column) && table.ColumnCount() >= 2;
+}
+
+bool CanJoinColumns(const Table& table, int column) { return NextDisplayedColumn(table, column) >= 0; }
+
+int NextDisplayedColumn(const Table& table, int column) {
+    if (!ValidColumn(table, column)) return -1;
+    int p = table.ColumnIndexToDisplayPosition(column);
+    return table.DisplayToColumnIndex(p + 1);
+}
+
+int AddColumn(Table& table, std::string_view name) {
+    if (!CanAddColumn(table)) return -1;
+    const int n = table.ColumnCount();
+    table.InsertColumnAt(n, NewColumn(table, name), n);
+    return n;
+}
+
+int DuplicateColumn(Table& table, int source, std::string_view name) {
+    if (!CanDuplicateColumn(table, source)) return -1;
+    const int n = table.ColumnCount();
+    table.InsertColumnAt(n, NewColumn(table, name), n);
+    const size_t s = static_cast<size_t>(source);
+    const size_t d = static_cast<size_t>(n);
+    {
+        Table::ResetScope reset(table);
+        for (Record& r : table.Records()) r.SetField(d, r.Field(s));
+        for (Record& r : table.hiddenRecords) r.SetField(d, r.Field(s));
+    }
+    return n;
+}
+
+void RenameColumn(Table& table, int column, std::string_view name) {
+    if (ValidColumn(table, column)) table.SetColumnName(column, name);
+}
+
+bool RemoveColumn(Table& table, int column) {
+    if (!CanRemoveColumn(table, column)) return false;
+    table.RemoveColumnAt(column);
+    return true;
+}
+
+bool JoinColumns(Table& table, int first, int second, std::string_view name) {
+    if (!ValidColumn(table, first) || !ValidColumn(table, second) || first == second) return false;
+    const size_t a = static_cast<size_t>(first);
+    const size_t b = static_cast<size_t>(second);
+    {
+        Table::ResetScope reset(table);
+        std::string joined;
+        auto join = [&](Record& r) {
+            joined.assign(r.Field(a));
+            joined.push_back(' ');  // always, even around empty fields
+            joined.append(r.Field(b));
+            r.SetField(a, joined);
+        };
+        for (Record& r : table.Records()) join(r);
+        for (Record& r : table.hiddenRecords) join(r);
+    }
+    table.SetColumnName(first, name);
+    table.RemoveColumnAt(second);
+    return true;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,52 @@
+#include "export/CCSVTable.h"
+
+#include "export/ShowSystemError.h"
+#include "table/FormatRecord.h"
+
+namespace mirelo {
+
+int CCSVTable::Open(const std::string& path, char delimiter, char quote) {
+    if (!file_.Create(path)) {
+        ShowSystemError(messages_, path, file_.Error());
+        return -1;
+    }
+    path_ = path;
+    delimiter_ = delimiter;
+    quote_ = quote;
+    special_ = ByteSet{'\n'};
+    if (quote) {
+        special_.Add(quote);
+        special_.Add(delimiter);
+    }
+    return 0;
+}
+
+int CCSVTable::WriteRecord(std::span<const std::string_view> fields) {
+    if (!file_.IsOpen()) return -1;
+    std::string& out = file_.Buffer();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out.push_back(delimiter_);
+        std::string_view f = fields[i];
+        if (special_.Find(f.data(), f.data() + f.size()) == f.data() + f.size()) {
+            out.append(f);
+        } else {
+            scratch_.clear();
+            AppendQuotedField(scratch_, f, delimiter_, quote_);
+            AppendTextMode(out, scratch_);
+        }
+    }
+    out.append("\r\n", 2);
+    file_.Commit();
+    return 0;
+}
+
+int CCSVTable::Close() {
+    if (!file_.IsOpen()) return -1;
+    if (!file_.Close()) {
+        ShowSystemError(messages_, path_, file_.Error());
+        return -2;
+    }
+    return 0;
+}
+
+}  // namespace mirelo

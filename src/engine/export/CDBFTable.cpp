@@ -1,0 +1,99 @@
+#include "export/CDBFTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/Strings.h"
+#include "export/ShowSystemError.h"
+
+namespace mirelo {
+namespace {
+
+void PutLE16(char* p, uint32_t v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void PutLE32(char* p, uint32_t v) {
+    PutLE16(p, v & 0xFFFF);
+    PutLE16(p + 2, v >> 16);
+}
+
+}  // namespace
+
+int CDBFTable::Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths,
+                    uint32_t recordCount, std::time_t now) {
+    if (!file_.Create(path)) {
+        ShowError(messages_, StrFormat(Str(S_DBF_CREATE_ERROR), path.c_str(), std::strerror(file_.Error())));
+        return -1;
+    }
+    path_ = path;
+    widths_.clear();
+    for (uint32_t w : widths) widths_.push_back(std::min(w, kMaxFieldWidth));
+    fieldCount_ = static_cast<int>(std::min(names.size(), widths_.size()));
+    recordLength_ = 1;
+    for (int i = 0; i < fieldCount_; ++i) recordLength_ += static_cast<int>(widths_[static_cast<size_t>(i)]);
+    WriteHeader(names, recordCount, now);
+    return 0;
+}
+
+void CDBFTable::WriteHeader(std::span<const std::string> names, uint32_t recordCount, std::time_t now) {
+    char header[32] = {};
+    header[0] = 0x03;
+    std::tm local{};
+    if (now != static_cast<std::time_t>(-1) && localtime_r(&now, &local)) {
+        header[1] = static_cast<char>(local.tm_year % 100);
+        header[2] = static_cast<char>(local.tm_mon + 1);
+        header[3] = static_cast<char>(local.tm_mday);
+    }
+    PutLE32(header + 4, recordCount);
+    PutLE16(header + 8, static_cast<uint32_t>(32 * fieldCount_ + 33));
+    PutLE16(header + 10, static_cast<uint32_t>(recordLength_));
+    file_.Write({header, sizeof header});
+
+    for (int i = 0; i < fieldCount_; ++i) {
+        char d[32] = {};
+        const std::string& name = names[static_cast<size_t>(i)];
+        std::memcpy(d, name.data(), std::min<size_t>(name.size(), 10));
+        d[11] = 'C';
+        d[16] = static_cast<char>(widths_[static_cast<size_t>(i)]);
+        d[20] = 1;
+        file_.Write({d, sizeof d});
+    }
+    file_.Write("\x0D");
+}
+
+int CDBFTable::WriteRecord(std::span<const std::string_view> fields) {
+    if (!file_.IsOpen()) return -1;
+    std::string& out = file_.Buffer();
+    size_t start = out.size();
+    out.push_back(' ');
+    size_t m = std::min(fields.size(), static_cast<size_t>(fieldCount_));
+    for (size_t i = 0; i < static_cast<size_t>(fieldCount_); ++i) {
+        size_t w = widths_[i];
+        size_t n = 0;
+        if (i < m) {
+            n = std::min(fields[i].size(), w);
+            out.append(fields[i].data(), n);
+        }
+        out.append(w - n, ' ');
+    }
+    // The record is blank-filled: a zero byte in a text becomes a space too.
+    char* p = out.data() + start;
+    char* end = out.data() + out.size();
+    while ((p = static_cast<char*>(std::memchr(p, 0, static_cast<size_t>(end - p)))) != nullptr) *p++ = ' ';
+    file_.Commit();
+    return 0;
+}
+
+int CDBFTable::Close() {
+    if (!file_.IsOpen()) return -1;
+    file_.Write("\x1A");
+    if (!file_.Close()) {
+        ShowSystemError(messages_, path_, file_.Error());
+        return -2;
+    }
+    return 0;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,31 @@
+#pragma once
+// The fixed-width text export writer: every column padded with spaces to its
+// width, one space between columns, CR LF line ends.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Messages.h"
+#include "export/OutputFile.h"
+
+namespace mirelo {
+
+class CTXTTable {
+public:
+    explicit CTXTTable(IMessages& messages) : messages_(messages) {}
+
+    // widths: characters per exported column, in display order.
+    int Open(const std::string& path, std::span<const uint32_t> widths);
+    int WriteRecord(std::span<const std::string_view> fields);
+    int Close();  // -1 not open, -2 a write failed (reported)
+
+private:
+    IMessages& messages_;
+    OutputFile file_;
+    std::string path_;
+    std::vector<uint32_t> widths_;
+};
+
+}  // namespace mirelo

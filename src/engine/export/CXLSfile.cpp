@@ -1,0 +1,55 @@
+#include "export/CXLSfile.h"
+
+#include "export/ShowSystemError.h"
+
+namespace mirelo {
+
+int CXLSfile::Open(const std::string& path) {
+    if (!file_.Create(path)) {
+        ShowSystemError(messages_, path, file_.Error());
+        return -1;
+    }
+    path_ = path;
+    static const char bof[8] = {0x09, 0x00, 0x04, 0x00, 0x02, 0x00, 0x10, 0x00};
+    file_.Write({bof, sizeof bof});
+    return 0;
+}
+
+int CXLSfile::WriteCell(int row, int column, std::string_view text) {
+    if (!file_.IsOpen()) return -1;
+    size_t n = text.size() < kMaxText ? text.size() : kMaxText;
+    const auto r = static_cast<uint32_t>(row);
+    const auto c = static_cast<uint32_t>(column);
+    const char label[12] = {
+        0x04, 0x00,
+        static_cast<char>((n + 8) & 0xFF), static_cast<char>((n + 8) >> 8),
+        static_cast<char>(r & 0xFF), static_cast<char>((r >> 8) & 0xFF),
+        static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+        0x00, 0x00, 0x00,
+        static_cast<char>(n),
+    };
+    std::string& out = file_.Buffer();
+    out.append(label, sizeof label);
+    out.append(text.data(), n);
+    file_.Commit();
+    return 0;
+}
+
+int CXLSfile::WriteRow(int row, std::span<const std::string_view> fields) {
+    if (!file_.IsOpen()) return -1;
+    for (size_t i = 0; i < fields.size(); ++i) WriteCell(row, static_cast<int>(i), fields[i]);
+    return 0;
+}
+
+int CXLSfile::Close() {
+    if (!file_.IsOpen()) return 0;
+    static const char eof[4] = {0x0A, 0x00, 0x00, 0x00};
+    file_.Write({eof, sizeof eof});
+    if (!file_.Close()) {
+        ShowSystemError(messages_, path_, file_.Error());
+        return -2;
+    }
+    return 0;
+}
+
+}  // namespace mirelo

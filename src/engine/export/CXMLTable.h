@@ -1,0 +1,34 @@
+#pragma once
+// The XML export writer: one <record> element per record with one child element
+// per field, named after its column.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Messages.h"
+#include "export/OutputFile.h"
+
+namespace mirelo {
+
+class CXMLTable {
+public:
+    explicit CXMLTable(IMessages& messages) : messages_(messages) {}
+
+    // names: the exported column names in display order. `encoding` is the text
+    // encoding the table's bytes are in; a file that is not UTF-8 says so in an
+    // XML declaration.
+    int Open(const std::string& path, std::span<const std::string> names, std::string_view encoding = "UTF-8");
+    int WriteRecord(std::span<const std::string_view> fields);
+    int Close();  // -1 not open, -2 a write failed (reported)
+
+    const std::vector<std::string>& ElementNames() const { return names_; }
+
+private:
+    IMessages& messages_;
+    OutputFile file_;
+    std::string path_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace mirelo

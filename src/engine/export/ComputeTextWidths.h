@@ -1,0 +1,19 @@
+#pragma once
+// The measuring pass of the TXT and dBase exports: per column, the longest text
+// among its name and the fields of the records being exported, in bytes.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "table/Table.h"
+
+namespace mirelo {
+
+// widths: one entry per column index (sized to the column count). Every column
+// starts at its name's length; only exported columns (exportColumnFlags) look at
+// the records: the selected ones when exportSelectedOnly, else all. `showCounter`
+// receives the record number every 1024 records (the status bar's counter pane).
+void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
+                       const std::function<void(int)>& showCounter = {});
+
+}  // namespace mirelo

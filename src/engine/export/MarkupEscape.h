@@ -1,0 +1,13 @@
+#pragma once
+// Text placed into HTML and XML: the characters that would start markup are
+// written as entities, so a field can neither break the page nor add elements.
+// The files are text files: a line feed in a text is written as CR LF.
+#include <string>
+#include <string_view>
+
+namespace mirelo {
+
+// Appends `text` with & < > escaped, and " too when `attribute` is set.
+void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute = false);
+
+}  // namespace mirelo

@@ -1,0 +1,23 @@
+#pragma once
+// The export command behind the dialogs: the overwrite question, the writer
+// chosen by the file's extension, and the closing message.
+#include "export/ExportDrivers.h"
+#include "export/ExportSettings.h"
+#include "table/FormatChars.h"
+
+namespace mirelo {
+
+enum ExportResult {
+    kExported = 0,
+    kExportFailed = -1,       // the file could not be created or written (reported)
+    kExportDeclined = -2,     // the user kept the existing file or refused a cut
+    kExportUnknownType = -3,  // an extension no writer knows: nothing written, nothing shown
+};
+
+// Runs the export of settings.exportPath with the records and columns the
+// settings and the table's exportColumnFlags choose. `chars` are the program's
+// format characters: a TAB export sets the delimiter to tab while it writes and
+// puts it back. Returns an ExportResult.
+int RunExport(ExportJob& job, const ExportSettings& settings, FormatChars& chars);
+
+}  // namespace mirelo

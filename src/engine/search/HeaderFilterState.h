@@ -1,0 +1,34 @@
+#pragma once
+// The header filter bar of one table view: a filter text per column index and the
+// three options of the Filter Options dialog.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelo {
+
+constexpr size_t kMaxFilterText = 127;           // read back through a 128-byte buffer
+constexpr int kFilterChangeDelayMs = 60000;     // typing does not filter until the edit ends
+
+struct FilterOptions {
+    bool caseSensitive = false;
+    bool anyway = false;     // anywhere in the field, not only at its start
+    bool wholeWord = false;  // without Anyway: the whole field
+};
+
+struct HeaderFilterState {
+    FilterOptions options;
+    bool filterBarToggled = false;  // the bar was just switched: act on the last column's notice only
+
+    // Texts by column index; a text is kept cut to 127 bytes.
+    void SetText(int column, std::string_view text);
+    std::string_view Text(int column) const;
+    bool AnyText() const;
+    void ClearTexts() { texts_.clear(); }
+
+private:
+    std::vector<std::string> texts_;
+};
+
+}  // namespace mirelo

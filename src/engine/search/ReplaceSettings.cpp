@@ -1,0 +1,25 @@
+#include "search/ReplaceSettings.h"
+
+#include "app/Messages.h"
+#include "app/Strings.h"
+#include "search/SearchPatterns.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+int ReplaceColumn(const Table& t, const ReplaceSettings& s) {
+    if (s.fieldPosition < 0 || s.fieldPosition >= t.ColumnCount()) return t.ColumnCount();
+    return t.DisplayToColumnIndex(s.fieldPosition);
+}
+
+bool MarkedBlockDefault(const Table& t) { return t.SelectedCount() > 1; }
+
+bool AcceptReplaceDialog(const ReplaceSettings& s, IMessages& m) {
+    if (s.usePattern && !IsValidPattern(s.search)) {
+        ShowOk(m, Str(S_PATTERN_NOT_VALID), Str(S_REPLACE), MsgIcon::Warning);
+        return false;
+    }
+    return !s.search.empty();
+}
+
+}  // namespace mirelo

@@ -1,0 +1,70 @@
+#include "search/RunSearch.h"
+
+#include "app/Strings.h"
+#include "search/AsciiCase.h"
+#include "search/ParallelScan.h"
+#include "search/SearchMatcher.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+int SortedJump(const Table& t, int column, std::string_view text, bool caseSensitive) {
+    const int n = t.RecordCount();
+    if (n == 0) return -1;
+    auto field = [&](int row) { return t.RecordAt(row).Field(static_cast<size_t>(column)); };
+    if (CompareText(text, field(0), caseSensitive) <= 0) return 0;
+    if (CompareText(text, field(n - 1), caseSensitive) >= 0) return n - 1;
+    int lo = 0, hi = n - 1;
+    while (hi - lo > 1) {
+        int mid = lo + (hi - lo) / 2;
+        if (CompareText(text, field(mid), caseSensitive) > 0) lo = mid;
+        else hi = mid;
+    }
+    return hi;
+}
+
+int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress) {
+    const int n = t.RecordCount();
+    const int columns = t.ColumnCount();
+    if (n == 0) return -1;
+    const bool allFields = s.column < 0 || s.column >= columns;
+    if (s.sortedSearch && !allFields && s.column == t.sortColumns[0])
+        return SortedJump(t, s.column, s.text, s.caseSensitive);
+
+    const int last = n - 1;
+    const int focused = t.FocusedIndex();
+    const int start = focused < last ? focused + 1 : last;
+    const SearchMatcher matcher(s);
+    const size_t column = static_cast<size_t>(s.column);
+    auto test = [&](size_t r) {
+        const Record& rec = t.RecordAt(static_cast<int>(r));
+        if (!allFields) return matcher.Matches(rec.Field(column));
+        // All fields: column-index order, whatever the display order is.
+        for (int c = 0; c < columns; ++c)
+            if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
+        return false;
+    };
+    // Every 1024th row examined (r a multiple of 1024) shows r + 1.
+    auto done = [&](size_t from, size_t to) {
+        if (!progress) return;
+        for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval; r <= to;
+             r += kRowProgressInterval)
+            progress(static_cast<int>(r) + 1);
+    };
+    const size_t hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), test, done);
+    if (hit < static_cast<size_t>(n)) return static_cast<int>(hit);
+    return -1;
+}
+
+int RunSearch(Table& t, const SearchSettings& s, const RowProgress& progress) {
+    const int row = FindSearchRow(t, s, progress);
+    if (row < 0) {
+        ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
+        return -1;
+    }
+    t.DeselectAll();
+    t.SelectAndShow(row, 1);
+    return row;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,60 @@
+#pragma once
+// The enabling rules of the Search dialog as plain state, so the dialog only
+// mirrors what this says after each event.
+#include <optional>
+#include <string>
+
+#include "search/SearchSettings.h"
+
+namespace mirelo {
+
+class Table;
+
+struct SearchDialogState {
+    // What the controls show.
+    std::string text;
+    int fieldPosition = 0;
+    bool caseSensitive = false;
+    bool anyway = false;
+    MatchMode mode = MatchMode::WholePhrase;
+    bool wholeWords = false;
+    bool sortedSearch = false;
+    // Which controls take input.
+    bool sortedEnabled = false;
+    bool anywayEnabled = true;
+    bool wholeWordsEnabled = false;
+    bool modeEnabled = false;
+    // Display position of the column of sort key 1, -1 without a key.
+    int sortKeyPosition = -1;
+};
+
+class SearchDialogRules {
+public:
+    // Opens on the stored settings; `fieldPosition` >= 0 presets the field (the
+    // column context menu's "Search...").
+    SearchDialogRules(const Table& t, const SearchSettings& stored, int presetFieldPosition = -1);
+
+    const SearchDialogState& state() const { return state_; }
+    // The text box and Case sensitive are free; the GUI passes them with each event.
+    void SetText(const std::string& text) { state_.text = text; }
+    void SetCaseSensitive(bool on) { state_.caseSensitive = on; }
+    void SetMode(MatchMode m) { state_.mode = m; }
+
+    void FieldChanged(int position);
+    void SortedClicked(bool on);
+    void AnywayClicked(bool on);
+
+    // "Search": every setting stored (field through the header order).
+    SearchSettings Accept(const Table& t) const;
+    // "Close": field and mode stay as they were; text and check boxes take what the
+    // dialog last read (at the last click or field change), if it read any.
+    SearchSettings Close(const SearchSettings& stored) const;
+
+private:
+    void ApplySortedState();
+    void Snapshot();
+    SearchDialogState state_;
+    std::optional<SearchDialogState> lastRead_;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,23 @@
+#pragma once
+// What the Search dialog holds for one table, kept for the life of its view.
+#include <cstddef>
+#include <string>
+
+#include "search/TextMatchers.h"
+
+namespace mirelo {
+
+constexpr size_t kMaxSearchText = 20;  // the search box takes no more
+
+struct SearchSettings {
+    std::string text;
+    int fieldPosition = 0;  // list position; the column count is the all-fields entry
+    int column = 0;         // column index; not below the column count means all fields
+    bool caseSensitive = false;
+    bool anyway = false;  // match anywhere in the field
+    MatchMode mode = MatchMode::WholePhrase;
+    bool wholeWords = false;
+    bool sortedSearch = false;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,86 @@
+#include "search/TextMatchers.h"
+
+#include "search/AsciiCase.h"
+#include "search/TextFind.h"
+
+namespace mirelo {
+
+bool WholeWordAt(std::string_view s, size_t start, size_t length) {
+    if (start > s.size() || length > s.size() - start) return false;
+    if (start > 0 && IsWordByte(static_cast<unsigned char>(s[start - 1]))) return false;
+    size_t end = start + length;
+    return end == s.size() || !IsWordByte(static_cast<unsigned char>(s[end]));
+}
+
+PreparedText::PreparedText(std::string_view text, bool caseSensitive)
+    : text_(caseSensitive ? std::string(text) : UpperCopy(text)), caseSensitive_(caseSensitive) {
+    std::string_view all(text_);
+    size_t i = 0;
+    while (i < all.size()) {
+        while (i < all.size() && all[i] == ' ') ++i;
+        size_t b = i;
+        while (i < all.size() && all[i] != ' ') ++i;
+        if (i > b) words_.push_back(all.substr(b, i - b));
+    }
+}
+
+bool PreparedText::Prefix(std::string_view f) const {
+    if (f.size() < text_.size()) return false;
+    if (caseSensitive_) return f.compare(0, text_.size(), text_) == 0;
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (UpperAscii(static_cast<unsigned char>(f[i])) != static_cast<unsigned char>(text_[i])) return false;
+    return true;
+}
+
+bool PreparedText::Equal(std::string_view f) const {
+    return f.size() == text_.size() && Prefix(f);
+}
+
+bool PreparedText::Phrase(std::string_view f, bool wholeWord) const {
+    if (text_.empty()) return true;
+    if (!caseSensitive_ && f.empty()) return false;
+    size_t p = FindPrepared(f, text_, 0, caseSensitive_);
+    if (p == std::string_view::npos) return false;
+    return !wholeWord || WholeWordAt(f, p, text_.size());
+}
+
+bool PreparedText::Present(std::string_view f, std::string_view word, bool wholeWord) const {
+    size_t p = FindPrepared(f, word, 0, caseSensitive_);
+    if (p == std::string_view::npos) return false;
+    return !wholeWord || WholeWordAt(f, p, word.size());
+}
+
+bool PreparedText::Words(std::string_view f, MatchMode mode, bool wholeWord) const {
+    switch (mode) {
+        case MatchMode::OneOfWords:
+            for (std::string_view w : words_)
+                if (Present(f, w, wholeWord)) return true;
+            return false;
+        case MatchMode::NoneOfWords:
+            for (std::string_view w : words_)
+                if (Present(f, w, wholeWord)) return false;
+            return true;
+        case MatchMode::WholePhrase:
+        case MatchMode::AllWords:
+            break;
+    }
+    for (std::string_view w : words_)
+        if (!Present(f, w, wholeWord)) return false;
+    return true;
+}
+
+bool MatchPrefix(std::string_view f, std::string_view t, bool caseSensitive) {
+    if (f.size() < t.size()) return false;
+    if (caseSensitive) return f.compare(0, t.size(), t) == 0;
+    return EqualNoCase(f.substr(0, t.size()), t);
+}
+
+bool ContainsPhrase(std::string_view f, std::string_view t, bool caseSensitive, bool wholeWord) {
+    return PreparedText(t, caseSensitive).Phrase(f, wholeWord);
+}
+
+bool MatchWords(std::string_view f, std::string_view t, MatchMode mode, bool caseSensitive, bool wholeWord) {
+    return PreparedText(t, caseSensitive).Words(f, mode, wholeWord);
+}
+
+}  // namespace mirelo

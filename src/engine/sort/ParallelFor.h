@@ -1,0 +1,42 @@
+#pragma once
+// Splitting work over the machine's cores with plain threads.
+#include <algorithm>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace mirelo {
+
+// How many threads pay for `n` items when each thread should get at least
+// `minPerThread` of them (1 means: do it on the calling thread).
+inline unsigned ThreadsFor(size_t n, size_t minPerThread, unsigned limit = 0) {
+    // Asked once: the answer costs a system call.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned hw = cores;
+    if (limit != 0) hw = std::min(hw, limit);
+    size_t want = minPerThread ? n / minPerThread : n;
+    return static_cast<unsigned>(std::clamp<size_t>(want, 1, hw));
+}
+
+// Runs f(t) for t in [0, count) on `count` threads (the caller runs the last).
+template <class F>
+void RunOnThreads(unsigned count, F&& f) {
+    if (count <= 1) {
+        if (count == 1) f(0u);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(count - 1);
+    for (unsigned t = 0; t + 1 < count; ++t) threads.emplace_back([&f, t] { f(t); });
+    f(count - 1);
+    for (std::thread& th : threads) th.join();
+}
+
+// Calls f(begin, end) over [0, n) cut into equal slices, one per thread.
+template <class F>
+void ParallelFor(size_t n, size_t minPerThread, F&& f, unsigned limit = 0) {
+    unsigned count = limit == 1 ? 1 : ThreadsFor(n, minPerThread, limit);
+    RunOnThreads(count, [&](unsigned t) { f(n * t / count, n * (t + 1) / count); });
+}
+
+}  // namespace mirelo

@@ -1,0 +1,12 @@
+#include "sort/SortKind.h"
+
+#include "app/Strings.h"
+
+namespace mirelo {
+
+const char* SortKindName(int code) {
+    if (code < kSortGeneric || code > kSortNone) return "";
+    return Str(S_SORT_KIND_GENERIC + (code - kSortGeneric));
+}
+
+}  // namespace mirelo

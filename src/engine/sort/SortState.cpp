@@ -1,0 +1,149 @@
+#include "sort/SortState.h"
+
+#include <cstdint>
+
+#include "app/Strings.h"
+#include "sort/CompareRecords.h"
+#include "sort/SortKind.h"
+#include "sort/SortOrder.h"
+
+namespace mirelo {
+namespace {
+
+int StoredKind(int kind) { return (kind >= 1 && kind <= 9) ? kind : 1; }
+
+bool IsIdentity(const std::vector<uint32_t>& order) {
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != i) return false;
+    return true;
+}
+
+// Moves the records into `order` and hands the focused row (or `fallbackRow`
+// when given) to the view.
+SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRow = -2) {
+    if (!order.empty() && !IsIdentity(order)) {
+        Table::ResetScope reset(table);
+        ApplyOrder(table.Records(), order);
+    }
+    SortOutcome out;
+    out.sorted = true;
+    out.shownRow = showRow == -2 ? table.FocusedIndex() : showRow;
+    if (out.shownRow >= table.RecordCount()) out.shownRow = -1;
+    if (out.shownRow >= 0) table.Observer().ShowRow(out.shownRow, 0);
+    return out;
+}
+
+}  // namespace
+
+SortOutcome SortTable(Table& table, const SortSpec& spec) {
+    return Reorder(table, SortOrder(table.Records(), spec));
+}
+
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec) {
+    if (keys) {
+        if ((*keys)[0] == table.sortColumns[0]) table.sortDescending = !table.sortDescending;
+        for (int k = 0; k < 3; ++k) {
+            int c = (*keys)[static_cast<size_t>(k)];
+            table.sortColumns[static_cast<size_t>(k)] = (c >= 0 && c < table.ColumnCount()) ? c : -1;
+        }
+    } else {
+        table.sortColumns = {-1, -1, -1};
+        table.sortKinds = {1, 1, 1};
+        table.sortDescending = false;
+    }
+    if (direction != 0) table.sortDescending = direction < 0;
+    table.modified = true;
+    table.Observer().SortStateChanged();
+    if (spec) *spec = CurrentSortSpec(table);
+}
+
+SortSpec CurrentSortSpec(const Table& table) {
+    SortSpec spec;
+    for (size_t k = 0; k < 3; ++k) {
+        spec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
+        spec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
+    }
+    spec.descending = table.sortDescending ? 1 : 0;
+    return spec;
+}
+
+int HeaderSortImage(const Table& table, int columnIndex) {
+    if (columnIndex < 0) return 0;
+    if (table.sortColumns[0] == columnIndex) return table.sortDescending ? 1 : 2;
+    if (table.sortColumns[1] == columnIndex) return 3;
+    if (table.sortColumns[2] == columnIndex) return 4;
+    return 0;
+}
+
+int SortKeyPosition(const Table& table, int column) {
+    if (column < 0) return -1;
+    for (int k = 0; k < 3; ++k)
+        if (table.sortColumns[static_cast<size_t>(k)] == column) return k;
+    return -1;
+}
+
+SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction) {
+    SortKeys keys = table.sortColumns;
+    std::array<int, 3> kinds = table.sortKinds;
+    const int p = SortKeyPosition(table, column);
+    int f = -1;
+    for (int k = 0; k < 3 && f < 0; ++k)
+        if (keys[static_cast<size_t>(k)] < 0) f = k;
+
+    switch (op) {
+        case SortOp::Replace:
+            keys = {column, -1, -1};
+            kinds = {StoredKind(kind), 1, 1};
+            break;
+        case SortOp::Add:
+            if (f < 0 || kind == kSortNone) return {};
+            keys[static_cast<size_t>(f)] = column;
+            kinds[static_cast<size_t>(f)] = StoredKind(kind);
+            break;
+        case SortOp::ChangeKind:
+            if (p >= 0) kinds[static_cast<size_t>(p)] = StoredKind(kind);
+            break;
+        case SortOp::Remove:
+            if (p >= 0) {
+                for (int k = p; k < 2; ++k) {
+                    keys[static_cast<size_t>(k)] = keys[static_cast<size_t>(k) + 1];
+                    kinds[static_cast<size_t>(k)] = kinds[static_cast<size_t>(k) + 1];
+                }
+                keys[2] = -1;
+                kinds[2] = 1;
+            }
+            break;
+        case SortOp::Toggle:
+            break;
+    }
+    table.sortKinds = kinds;
+    SortSpec spec;
+    ApplySortState(table, keys, direction, &spec);
+    return SortTable(table, spec);
+}
+
+SortOutcome ReSort(Table& table) {
+    SortSpec spec;
+    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &spec);
+    return SortTable(table, spec);
+}
+
+SortOutcome FullSort(Table& table, bool caseSensitive) {
+    ApplySortState(table, std::nullopt, 0);
+    std::vector<bool> flags = MaskedColumnFlags(table, table.exportColumnFlags);
+    std::vector<int> columns;
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        if (flags[static_cast<size_t>(c)]) columns.push_back(c);
+    // The row at list index 1 comes into view, as the command always did.
+    const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
+    return Reorder(table, MaskedSortOrder(table.Records(), columns, caseSensitive), show);
+}
+
+void NoSort(Table& table) { ApplySortState(table, std::nullopt, 0); }
+
+void ShowSortHelp(IMessages& messages) {
+    messages.Message(Str(S_SORT_HELP_TEXT), Str(S_SORT_HELP_CAPTION), MsgIcon::Information, MsgButtons::Ok,
+                     MsgAnswer::Ok);
+}
+
+}  // namespace mirelo

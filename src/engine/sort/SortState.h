@@ -1,0 +1,63 @@
+#pragma once
+// The sort state of a table (three keys with kinds, one direction) and the
+// operations that change it and reorder the records.
+//
+// Records move with their selected, focused and mark flags; a bulk reorder is
+// bracketed by a view reset. After a sort the focused row is handed to the view
+// (ITableObserver::ShowRow with scroll 0) and returned in SortOutcome.
+#include <array>
+#include <optional>
+
+#include "app/Messages.h"
+#include "sort/SortSpec.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+using SortKeys = std::array<int, 3>;  // column indexes, -1 = empty
+
+enum class SortOp { Replace, Add, ChangeKind, Remove, Toggle };
+
+struct SortOutcome {
+    bool sorted = false;  // false: the request changed nothing and nothing was sorted
+    int shownRow = -1;    // the row handed to the view to make visible, -1 none
+};
+
+// Sets the keys (nullopt: No Sort, all keys empty, kinds 1, ascending) and the
+// direction: -1 descending, +1 ascending, 0 keep, except that giving the same
+// key 1 again flips the direction. Keys not below the column count become
+// empty. Marks the table modified and the header marks changed; fills `spec`.
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec = nullptr);
+
+// The header image of a column: 0 none, 1 key 1 descending, 2 key 1 ascending,
+// 3 key 2, 4 key 3.
+int HeaderSortImage(const Table& table, int columnIndex);
+
+// Where `column` is among the sort keys (0..2), or -1.
+int SortKeyPosition(const Table& table, int column);
+
+// The sort state as the comparator's parameter.
+SortSpec CurrentSortSpec(const Table& table);
+
+// Changes the keys by `op` and sorts. Add with no free key or with kind None
+// does nothing at all.
+SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction);
+
+// Sorts all records by `spec` with CompareRecords (stable) without touching the
+// sort state.
+SortOutcome SortTable(Table& table, const SortSpec& spec);
+
+// Sorts again with the current state (marks the table modified).
+SortOutcome ReSort(Table& table);
+
+// Clears the sort state and sorts by every column whose display position is
+// flagged in exportColumnFlags, in column-index order, as text.
+SortOutcome FullSort(Table& table, bool caseSensitive);
+
+// Clears the sort state; the records keep their order.
+void NoSort(Table& table);
+
+// The "Sort Help" message box.
+void ShowSortHelp(IMessages& messages);
+
+}  // namespace mirelo

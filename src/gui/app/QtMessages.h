@@ -1,0 +1,17 @@
+#pragma once
+// The engine's message boxes and questions shown as QMessageBox over the frame.
+#include <QPointer>
+#include <QWidget>
+
+#include "app/Messages.h"
+
+class QtMessages final : public mirelo::IMessages {
+public:
+    explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    mirelo::MsgAnswer Message(std::string_view text, std::string_view caption, mirelo::MsgIcon icon,
+                              mirelo::MsgButtons buttons, mirelo::MsgAnswer defaultButton) override;
+
+private:
+    QPointer<QWidget> parent_;
+};

@@ -1,0 +1,534 @@
+#include "view/CMirelo01View.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/CommandIds.h"
+#include "app/GuiContext.h"
+#include "app/Strings.h"
+#include "app/ViewCommands.h"
+#include "sort/SortCommands.h"
+#include "view/TableHeader.h"
+#include "view/ViewMenus.h"
+
+using namespace mirelo;
+
+CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
+    : QTableView(parent), context_(context), table_(table) {
+    model_ = new TableModel(table_, this);
+    encodingName_ = context_.TextEncoding();
+    model_->SetCodec(TextCodec::FromName(encodingName_));
+    header_ = new TableHeader(table_, this);
+    setHorizontalHeader(header_);
+    setModel(model_);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setTextElideMode(Qt::ElideNone);
+    // One step of the scroll bar is one row: no per-row geometry is ever computed.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setStretchLastSection(false);
+    header_->setMinimumSectionSize(0);
+    header_->setToolTip(QString::fromUtf8(Str(S_CLICK_TO_SORT)));
+    header_->viewport()->installEventFilter(this);
+    ApplyFont();
+
+    connect(model_, &TableModel::modelWasReset, this, &CMirelo01View::OnModelReset);
+    connect(model_, &TableModel::columnsChanged, this, &CMirelo01View::ApplyColumnsFromTable);
+    connect(model_, &TableModel::sortStateChanged, header_->viewport(), qOverload<>(&QWidget::update));
+    connect(model_, &TableModel::engineSelectionChanged, this, &CMirelo01View::OnEngineSelectionChanged);
+    connect(model_, &TableModel::showRowRequested, this, &CMirelo01View::OnShowRow);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CMirelo01View::OnQtSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) { OnQtCurrentChanged(cur); });
+    connect(header_, &QHeaderView::sectionMoved, this, [this] { OnSectionMoved(); });
+    connect(header_, &QHeaderView::sectionResized, this,
+            [this](int logical, int, int newSize) { OnSectionResized(logical, newSize); });
+    connect(header_, &QHeaderView::sectionClicked, this, &CMirelo01View::OnSectionClicked);
+    // Scrolling closes an open in-place editor first.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
+    ApplyColumnsFromTable();
+}
+
+CMirelo01View::~CMirelo01View() = default;
+
+// ---- font, layout, bulk changes ----
+
+void CMirelo01View::ApplyFont() {
+    setFont(context_.TableFont());
+    OnFontChanged();
+}
+
+void CMirelo01View::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) OnFontChanged();
+}
+
+void CMirelo01View::paintEvent(QPaintEvent* e) {
+    // The encoding is a preference that may change under a running view.
+    QString enc = context_.TextEncoding();
+    if (enc != encodingName_) {
+        encodingName_ = enc;
+        model_->SetCodec(TextCodec::FromName(enc));
+        OnFontChanged();
+    }
+    QTableView::paintEvent(e);
+}
+
+void CMirelo01View::OnFontChanged() {
+    QFont f = font();
+    header_->setFont(f);
+    model_->SetFont(f);
+    QFontMetrics fm(f);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    TextCodec codec = model_->codec();
+    table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
+}
+
+void CMirelo01View::RefreshTable() {
+    encodingName_ = context_.TextEncoding();
+    model_->SetCodec(TextCodec::FromName(encodingName_));
+    table_.DeselectAll();
+    table_.SelectAndShow(0, 0);
+    scrollToTop();
+    ApplyFont();
+    table_.SelectAndShow(0, 0);
+    SyncSelectionFromEngine();
+    scrollToTop();
+    viewport()->update();
+    header_->viewport()->update();
+}
+
+void CMirelo01View::BeginBulk() { model_->BeginBulk(); }
+
+void CMirelo01View::EndBulk() { model_->EndBulk(); }
+
+void CMirelo01View::OnModelReset() {
+    ApplyColumnsFromTable();
+    SyncSelectionFromEngine();
+    int f = table_.FocusedIndex();
+    if (f >= 0) OnShowRow(f, 0);
+}
+
+void CMirelo01View::ApplyColumnsFromTable() {
+    if (headerSync_) return;
+    headerSync_ = true;
+    const std::vector<int>& order = table_.ColumnOrder();
+    int n = qMin(header_->count(), static_cast<int>(order.size()));
+    for (int p = 0; p < n; ++p) {
+        int v = header_->visualIndex(order[static_cast<size_t>(p)]);
+        if (v != p && v >= 0) header_->moveSection(v, p);
+    }
+    for (int c = 0; c < qMin(header_->count(), table_.ColumnCount()); ++c) {
+        int w = table_.ColumnAt(c).width;
+        if (w >= 0 && header_->sectionSize(c) != w) header_->resizeSection(c, w);
+    }
+    headerSync_ = false;
+    header_->viewport()->update();
+}
+
+void CMirelo01View::OnSectionMoved() {
+    if (headerSync_) return;
+    std::vector<int> order(static_cast<size_t>(header_->count()));
+    for (int v = 0; v < header_->count(); ++v) order[static_cast<size_t>(v)] = header_->logicalIndex(v);
+    headerSync_ = true;
+    table_.SetColumnOrder(order);
+    headerSync_ = false;
+}
+
+void CMirelo01View::OnSectionResized(int logical, int newSize) {
+    if (headerSync_) return;
+    headerSync_ = true;
+    table_.SetColumnWidth(logical, newSize);
+    headerSync_ = false;
+}
+
+void CMirelo01View::OnSectionClicked(int logical) {
+    CloseEditor();
+    if (headerClick_) {
+        headerClick_(logical);
+    } else {
+        Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+        RunSort([&] { HeaderClick(table_, logical, mods & Qt::ControlModifier, mods & Qt::ShiftModifier); });
+    }
+    emit headerClicked(logical);
+}
+
+void CMirelo01View::RunSort(const std::function<void()>& sort) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sort();
+    QApplication::restoreOverrideCursor();
+    header_->viewport()->update();
+    context_.UpdateCommands();
+}
+
+// ---- selection mirroring ----
+
+void CMirelo01View::OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) return;
+    model_->SetSelectionEcho(true);
+    int n = table_.RecordCount();
+    for (const QItemSelectionRange& r : deselected)
+        for (int i = r.top(); i <= r.bottom() && i < n; ++i) table_.SetSelected(i, false);
+    for (const QItemSelectionRange& r : selected)
+        for (int i = r.top(); i <= r.bottom() && i < n; ++i) table_.SetSelected(i, true);
+    model_->SetSelectionEcho(false);
+    context_.UpdateCommands();
+}
+
+void CMirelo01View::OnQtCurrentChanged(const QModelIndex& current) {
+    if (syncing_) return;
+    model_->SetSelectionEcho(true);
+    table_.SetFocus(current.isValid() ? current.row() : -1);
+    model_->SetSelectionEcho(false);
+}
+
+void CMirelo01View::OnEngineSelectionChanged() {
+    if (syncPending_) return;
+    syncPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { if (syncPending_) SyncSelectionFromEngine(); }, Qt::QueuedConnection);
+}
+
+void CMirelo01View::SyncSelectionFromEngine() {
+    syncPending_ = false;
+    if (model_->InBulk()) return;
+    syncing_ = true;
+    QItemSelection sel;
+    int n = table_.RecordCount();
+    int cols = model_->columnCount();
+    if (cols > 0 && table_.SelectedCount() > 0) {
+        const std::vector<Record>& recs = table_.Records();
+        int found = 0, want = table_.SelectedCount();
+        for (int i = 0; i < n && found < want;) {
+            if (!recs[static_cast<size_t>(i)].Selected()) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j + 1 < n && recs[static_cast<size_t>(j + 1)].Selected()) ++j;
+            sel.append(QItemSelectionRange(model_->index(i, 0), model_->index(j, cols - 1)));
+            found += j - i + 1;
+            i = j + 1;
+        }
+    }
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    int f = table_.FocusedIndex();
+    if (f >= 0 && f < n && cols > 0) {
+        int c = currentIndex().isValid() ? currentIndex().column() : LeftColumn();
+        selectionModel()->setCurrentIndex(model_->index(f, c < 0 ? 0 : c), QItemSelectionModel::NoUpdate);
+    } else {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    syncing_ = false;
+    viewport()->update();
+    context_.UpdateCommands();
+}
+
+int CMirelo01View::LeftColumn() const {
+    int c = columnAt(0);
+    if (c < 0 && header_->count() > 0) c = header_->logicalIndex(0);
+    return c;
+}
+
+void CMirelo01View::OnShowRow(int index, int scroll) {
+    if (index < 0 || index >= model_->rowCount()) return;
+    int top = rowAt(0);
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0) bottom = model_->rowCount() - 1;
+    bool wasVisible = top >= 0 && index >= top && index <= bottom;
+    int c = LeftColumn();
+    if (c < 0) return;
+    scrollTo(model_->index(index, c), QAbstractItemView::EnsureVisible);
+    if (scroll != 0 && !wasVisible) {
+        int target = ((scroll & 0x8000) && index > 0) ? index - 1 : index;
+        verticalScrollBar()->setValue(target);
+    }
+}
+
+void CMirelo01View::NoteMark(Qt::KeyboardModifiers mods) {
+    if (mods & Qt::ShiftModifier) return;
+    QModelIndex cur = currentIndex();
+    if (cur.isValid()) table_.SetSelectionMark(cur.row());
+}
+
+// ---- commands ----
+
+void CMirelo01View::Request(int id) {
+    if (!HandleCommand(id)) emit commandRequested(id);
+}
+
+bool CMirelo01View::HandleCommand(int id) {
+    switch (id) {
+    case ID_EDIT_SELECT_ALL:
+        if (table_.RecordCount() == 0) return true;
+        table_.SelectAll();
+        SyncSelectionFromEngine();
+        return true;
+    case ID_EDIT_FIELD_ON_SITE: {
+        int r = table_.lastClickRow, c = table_.lastClickColumn;
+        if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return true;
+        QModelIndex idx = model_->index(r, c);
+        scrollTo(idx);
+        edit(idx);
+        return true;
+    }
+    case ID_REOPEN:
+    case ID_PROPERTIES:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_NEW_FROM_SELECTION:
+        return documentCommands_ ? documentCommands_(id) : false;
+    default:
+        if (RunViewCommand(id, *this)) return true;
+        return RunSortCommand(id);
+    }
+}
+
+// The sort commands, unless a feature module registered its own.
+bool CMirelo01View::RunSortCommand(int id) {
+    switch (id) {
+    case ID_RESORT:
+        RunSort([this] { ReSort(table_); });
+        return true;
+    case ID_FULL_SORT:
+        RunSort([this] { FullSortCommand(table_); });
+        return true;
+    case ID_NO_SORT:
+        RunSort([this] { NoSort(table_); });
+        return true;
+    case ID_SORT_HELP:
+        ShowSortHelp(table_.Messages());
+        return true;
+    default:
+        if (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE) {
+            RunSort([this, id] { SortMenuChoice(table_, id, sortMenuCtrl); });
+            return true;
+        }
+        return false;
+    }
+}
+
+bool CMirelo01View::Handles(int id) const {
+    switch (id) {
+    case ID_EDIT_SELECT_ALL:
+    case ID_EDIT_FIELD_ON_SITE:
+    case ID_RESORT:
+    case ID_FULL_SORT:
+    case ID_NO_SORT:
+    case ID_SORT_HELP:
+        return true;
+    case ID_REOPEN:
+    case ID_PROPERTIES:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_NEW_FROM_SELECTION:
+        return static_cast<bool>(documentCommands_);
+    default:
+        return HasViewCommand(id) || (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE);
+    }
+}
+
+const std::vector<std::pair<QKeySequence, int>>& CMirelo01View::Accelerators() {
+    static const std::vector<std::pair<QKeySequence, int>> table = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), ID_EDIT_SELECT_ALL},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), ID_NEXT_DOCUMENT},
+        {QKeySequence(Qt::ALT | Qt::Key_A), ID_ADD_RECORD},
+        {QKeySequence(Qt::ALT | Qt::Key_C), ID_COPY_AS_TEXT},
+        {QKeySequence(Qt::ALT | Qt::Key_V), ID_PASTE_FROM_TEXT},
+        {QKeySequence(Qt::ALT | Qt::Key_D), ID_DUPLICATE_RECORD},
+        {QKeySequence(Qt::ALT | Qt::Key_G), ID_GOTO_RECORD},
+        {QKeySequence(Qt::ALT | Qt::Key_S), ID_SEARCH},
+        {QKeySequence(Qt::ALT | Qt::Key_Up), ID_MOVE_RECORD_UP},
+        {QKeySequence(Qt::ALT | Qt::Key_Down), ID_MOVE_RECORD_DOWN},
+        {QKeySequence(Qt::Key_F3), ID_SEARCH_NEXT},
+        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+        {QKeySequence(Qt::Key_F9), ID_NEXT_SELECTED},
+        {QKeySequence(Qt::Key_F11), ID_RUN_SCRIPT_FOCUSED},
+    };
+    return table;
+}
+
+int CMirelo01View::AcceleratorCommand(const QKeyEvent* e) {
+    Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    QKeySequence pressed(QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
+    for (const auto& [seq, id] : Accelerators())
+        if (seq == pressed) return id;
+    return 0;
+}
+
+// ---- keyboard ----
+
+void CMirelo01View::keyPressEvent(QKeyEvent* e) {
+    // The frame's shortcuts normally take these first; this keeps them working
+    // when the view has them to itself.
+    if (int acc = AcceleratorCommand(e)) {
+        Request(acc);
+        e->accept();
+        return;
+    }
+    Qt::KeyboardModifiers mods = e->modifiers();
+    bool ctrl = mods & Qt::ControlModifier;
+    bool shift = mods & Qt::ShiftModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
+        break;
+    case Qt::Key_Insert:
+        if (table_.tableReady && !shift && !ctrl) Request(ID_NEW_RECORD);
+        break;
+    case Qt::Key_Delete:
+        if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
+        break;
+    case Qt::Key_F5:
+        viewport()->update();
+        header_->viewport()->update();
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (ctrl) {
+            // The default moved only the focus: the selection follows it.
+            int f = table_.FocusedIndex();
+            table_.DeselectAll();
+            if (f >= 0) table_.SelectAndShow(f, 0);
+            SyncSelectionFromEngine();
+        }
+        break;
+    default:
+        break;
+    }
+    NoteMark(mods);
+}
+
+// ---- mouse ----
+
+void CMirelo01View::CloseEditor() {
+    if (state() == QAbstractItemView::EditingState) setFocus(Qt::OtherFocusReason);
+}
+
+void CMirelo01View::mousePressEvent(QMouseEvent* e) {
+    QModelIndex idx = indexAt(e->position().toPoint());
+    if (!idx.isValid()) {
+        // Empty space: the selection and the focus stay as they are.
+        if (e->button() == Qt::LeftButton) CloseEditor();
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+    NoteMark(e->modifiers());
+}
+
+void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
+    QModelIndex idx = indexAt(e->position().toPoint());
+    if (!idx.isValid() || e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    int code = (e->modifiers() & Qt::AltModifier) ? context_.SubEdit2() : context_.SubEdit();
+    table_.lastClickRow = idx.row();
+    table_.lastClickColumn = idx.column();
+    static constexpr int kActions[] = {ID_EDIT_RECORD, ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_WINDOW,
+                                       ID_EDIT_FIELD_IN_LIST, ID_EXECUTE_SCRIPT};
+    if (code >= 0 && code < 5) Request(kActions[code]);
+    e->accept();
+}
+
+void CMirelo01View::wheelEvent(QWheelEvent* e) {
+    CloseEditor();
+    QTableView::wheelEvent(e);
+}
+
+// ---- context menus ----
+
+bool CMirelo01View::PrepareContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl) {
+    sortMenuCtrl = ctrl;
+    int row = -1, column = -1;
+    bool inHeader = false;
+    if (!keyboard) {
+        QPoint hp = header_->mapFromGlobal(globalPos);
+        inHeader = header_->isVisible() && header_->rect().contains(hp);
+        if (inHeader) {
+            column = header_->logicalIndexAt(hp.x());
+        } else {
+            QPoint vp = viewport()->mapFromGlobal(globalPos);
+            if (viewport()->rect().contains(vp)) {
+                row = rowAt(vp.y());
+                column = columnAt(vp.x());
+            }
+        }
+    }
+    table_.lastClickRow = row;
+    table_.lastClickColumn = column;
+    bool columnMenu = inHeader || row < 0 || column < 0;
+    if (columnMenu) table_.lastClickRow = -2;
+    return columnMenu;
+}
+
+void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl) {
+    CloseEditor();
+    bool columnMenu = PrepareContextMenu(globalPos, keyboard, ctrl);
+    QMenu* menu = columnMenu ? ViewMenus::BuildColumnMenu(this) : ViewMenus::BuildCellMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    emit contextMenuAboutToShow(menu);
+    QPoint at = keyboard ? viewport()->mapToGlobal(QPoint(0, 0)) : globalPos;
+    QAction* chosen = menu->exec(at);
+    int id = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
+    delete menu;
+    if (id) Request(id);
+}
+
+bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == header_->viewport() && e->type() == QEvent::ContextMenu) {
+        auto* ce = static_cast<QContextMenuEvent*>(e);
+        ShowContextMenu(ce->globalPos(), false, ce->modifiers() & Qt::ControlModifier);
+        return true;
+    }
+    return QTableView::eventFilter(watched, e);
+}
+
+void CMirelo01View::contextMenuEvent(QContextMenuEvent* e) {
+    bool keyboard = e->reason() == QContextMenuEvent::Keyboard;
+    ShowContextMenu(e->globalPos(), keyboard, e->modifiers() & Qt::ControlModifier);
+    e->accept();
+}

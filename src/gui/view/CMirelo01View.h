@@ -1,0 +1,108 @@
+#pragma once
+// The table view of one document: a QTableView over the engine table, with the
+// keyboard, mouse, wheel and context-menu rules of the program. The table owns
+// the selection, focus and mark; the view mirrors them both ways.
+#include <QKeySequence>
+#include <QTableView>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "view/TableModel.h"
+
+class GuiContext;
+class QMenu;
+class TableHeader;
+
+class CMirelo01View : public QTableView {
+    Q_OBJECT
+public:
+    CMirelo01View(GuiContext& context, mirelo::Table& table, QWidget* parent = nullptr);
+    ~CMirelo01View() override;
+
+    mirelo::Table& table() const { return table_; }
+    TableModel* tableModel() const { return model_; }
+    TableHeader* tableHeader() const { return header_; }
+    GuiContext& context() const { return context_; }
+
+    // Commands the view itself carries out; false when it is not one of them.
+    bool HandleCommand(int id);
+    bool Handles(int id) const;
+    // Document commands (Re-Open, Properties) go to whoever owns the document.
+    void SetDocumentCommands(std::function<bool(int)> handler) { documentCommands_ = std::move(handler); }
+    // Replaces what a header click does (the sort by that column).
+    void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
+
+    // Around a load: the model resets once at the end, then the view restores the
+    // header layout and the selection from the table.
+    void BeginBulk();
+    void EndBulk();
+
+    // Re-reads the table font and text encoding from the program and shows row 0
+    // again (what the frame does for every table after a font or preferences change).
+    void RefreshTable();
+    void ApplyFont();
+
+    // Writes the table's selection and focus into the view now (normally deferred
+    // to the next turn of the event loop, so bulk changes are mirrored once).
+    void SyncSelectionFromEngine();
+
+    // The keys that work in the whole frame and their commands.
+    static const std::vector<std::pair<QKeySequence, int>>& Accelerators();
+    static int AcceleratorCommand(const QKeyEvent* e);
+
+    // The context-menu step before the menu shows: finds the cell under the global
+    // point, stores lastClickRow/lastClickColumn and sortMenuCtrl, and returns
+    // true for the column menu, false for the cell menu.
+    bool PrepareContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
+
+    bool sortMenuCtrl = false;
+
+signals:
+    // A command for the frame to route (edit dialogs, record commands, ...).
+    void commandRequested(int id);
+    void headerClicked(int column);
+    // Just before a context menu shows, so the frame can enable its entries.
+    void contextMenuAboutToShow(QMenu* menu);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyboardSearch(const QString&) override {}
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Request(int id);
+    void ShowContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
+    void ApplyColumnsFromTable();
+    void OnModelReset();
+    void OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnQtCurrentChanged(const QModelIndex& current);
+    void OnEngineSelectionChanged();
+    void OnShowRow(int index, int scroll);
+    void OnSectionMoved();
+    void OnSectionResized(int logical, int newSize);
+    void OnSectionClicked(int logical);
+    void CloseEditor();
+    void OnFontChanged();
+    void RunSort(const std::function<void()>& sort);
+    bool RunSortCommand(int id);
+    void NoteMark(Qt::KeyboardModifiers mods);
+    int LeftColumn() const;
+
+    GuiContext& context_;
+    mirelo::Table& table_;
+    TableModel* model_;
+    TableHeader* header_;
+    std::function<bool(int)> documentCommands_;
+    std::function<void(int)> headerClick_;
+    QString encodingName_;
+    bool syncing_ = false;       // writing the table's selection into Qt
+    bool syncPending_ = false;
+    bool headerSync_ = false;    // writing the table's column layout into the header
+};

@@ -1,0 +1,68 @@
+#include "view/TextCodec.h"
+
+namespace {
+
+// Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unused bytes,
+// which map to the C1 control of the same value, as Latin-1 does.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+}  // namespace
+
+TextCodec TextCodec::FromName(const QString& name) {
+    QString n = name.trimmed().toLower();
+    if (n == "windows-1252" || n == "cp1252") return TextCodec(Encoding::Windows1252);
+    return TextCodec(Encoding::Utf8);
+}
+
+QString TextCodec::Decode(std::string_view bytes) const {
+    if (encoding_ == Encoding::Utf8)
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (unsigned char c : bytes) {
+        char16_t u = c;
+        if (c >= 0x80 && c <= 0x9F && kHigh[c - 0x80] != 0) u = kHigh[c - 0x80];
+        *d++ = QChar(u);
+    }
+    return out;
+}
+
+std::string TextCodec::Encode(const QString& text) const {
+    if (encoding_ == Encoding::Utf8) {
+        QByteArray b = text.toUtf8();
+        return std::string(b.constData(), static_cast<size_t>(b.size()));
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar qc : text) {
+        char16_t u = qc.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.push_back(static_cast<char>(u));
+            continue;
+        }
+        char b = '?';  // not representable in this code page
+        for (int i = 0; i < 32; ++i) {
+            if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) {
+                b = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::string_view TextCodec::Cut(std::string_view bytes, size_t maxBytes) const {
+    if (bytes.size() <= maxBytes) return bytes;
+    size_t n = maxBytes;
+    if (encoding_ == Encoding::Utf8) {
+        // Step back over continuation bytes so a character is never split.
+        while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+    }
+    return bytes.substr(0, n);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Turns the engine's bytes into screen text and edited text back into bytes, in
+// the encoding the user chose: UTF-8 (the default) or Windows-1252.
+#include <QString>
+#include <string>
+#include <string_view>
+
+class TextCodec {
+public:
+    enum class Encoding { Utf8, Windows1252 };
+
+    explicit TextCodec(Encoding e = Encoding::Utf8) : encoding_(e) {}
+    // "UTF-8" or "Windows-1252" (any other name gives UTF-8).
+    static TextCodec FromName(const QString& name);
+
+    Encoding encoding() const { return encoding_; }
+    QString Decode(std::string_view bytes) const;
+    std::string Encode(const QString& text) const;
+    // At most `maxBytes` bytes of `bytes`, never ending inside a UTF-8 sequence.
+    std::string_view Cut(std::string_view bytes, size_t maxBytes) const;
+
+private:
+    Encoding encoding_;
+};

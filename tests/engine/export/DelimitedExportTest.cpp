@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "TestSupport.h"
+#include "export/CCSVTable.h"
+#include "export/CTXTTable.h"
+#include "export/ComputeTextWidths.h"
+#include "export/ExportDrivers.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+TEST(CsvExport, QuotingOfEachFieldAndCrLfLines) {
+    struct Case {
+        std::vector<std::string> fields;
+        char delimiter;
+        char quote;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"a;b", "\"", "abc", "", " x "}, ';', '"', "\"a;b\";\"\"\"\";abc;; x \r\n"},
+        {{"a;b", "c"}, ';', 0, "a;b;c\r\n"},
+        {{"a\tb", "c'd", "e;f"}, '\t', '\'', "'a\tb'\t'c''d'\te;f\r\n"},
+        {{}, ';', '"', "\r\n"},
+        // Text files: a line feed inside a text is written as CR LF as well.
+        {{"a\nb", "c;\nd"}, ';', '"', "a\r\nb;\"c;\r\nd\"\r\n"},
+        {{"a\nb"}, ';', 0, "a\r\nb\r\n"},
+    };
+    TempDir dir;
+    ScriptedMessages msgs;
+    for (const Case& c : cases) {
+        CCSVTable w(msgs);
+        ASSERT_EQ(w.Open((dir / "t.csv").string(), c.delimiter, c.quote), 0);
+        std::vector<std::string_view> f(c.fields.begin(), c.fields.end());
+        EXPECT_EQ(w.WriteRecord(f), 0);
+        EXPECT_EQ(w.Close(), 0);
+        EXPECT_EQ(ReadBytes(dir / "t.csv"), c.line);
+    }
+    EXPECT_TRUE(msgs.shown.empty());
+}
+
+TEST(CsvExport, WriterThatIsNotOpenTouchesNothing) {
+    TempDir dir;
+    ScriptedMessages msgs;
+    CCSVTable w(msgs);
+    std::vector<std::string_view> f{"x"};
+    EXPECT_EQ(w.WriteRecord(f), -1);
+    EXPECT_EQ(w.Close(), -1);
+    std::string missing = (dir / "no" / "such.csv").string();
+    EXPECT_EQ(w.Open(missing, ';', 0), -1);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].caption, "Error");
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(msgs.shown[0].text, missing + "\n\nNo such file or directory");
+    EXPECT_EQ(w.WriteRecord(f), -1);
+    EXPECT_EQ(w.Close(), -1);
+}
+
+TEST(CsvExport, LargeOutputCrossesBufferBoundariesIntact) {
+    // Records long enough that line ends fall on every side of a flush.
+    Table t;
+    std::vector<std::vector<std::string>> rows;
+    std::string expected = "k;v\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        std::string v(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+        rows.push_back({std::to_string(i), v});
+        expected += std::to_string(i) + ";" + v + "\r\n";
+    }
+    FillTable(t, {"k", "v"}, rows);
+    TempDir dir;
+    ExportJob job(t);
+    ASSERT_TRUE(ExportCSV(job, (dir / "big.csv").string(), ';', '"'));
+    EXPECT_EQ(ReadBytes(dir / "big.csv"), expected);
+}
+
+TEST(TxtExport, ColumnsPaddedToTheLongestTextWithOneSpaceBetween) {
+    Table t;
+    FillTable(t, {"Name", "Town"}, {{"Al", "Lisbon"}});
+    TempDir dir;
+    ExportJob job(t);
+    ASSERT_TRUE(ExportTXT(job, (dir / "t.txt").string()));
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "Name Town  \r\nAl   Lisbon\r\n");
+
+    // No exported column: an empty line for the header and for each record.
+    t.exportColumnFlags[0] = t.exportColumnFlags[1] = false;
+    ASSERT_TRUE(ExportTXT(job, (dir / "none.txt").string()));
+    EXPECT_EQ(ReadBytes(dir / "none.txt"), "\r\n\r\n");
+}
+
+TEST(TxtExport, WidthsComeFromTheExportedRecordsAndColumnsOnly) {
+    Table t;
+    FillTable(t, {"a", "bb", "c"}, {{"1", "22", "333333"}, {"4444", "5", "6"}, {"7", "8888888", "9"}});
+    t.MoveColumn(2, 0);  // display order c, a, bb
+    t.SetSelected(0, true);
+    t.SetSelected(1, true);
+    std::vector<int> counter;
+    std::vector<uint32_t> widths;
+    ComputeTextWidths(t, true, widths, [&](int k) { counter.push_back(k); });
+    EXPECT_EQ(widths, (std::vector<uint32_t>{4, 2, 6}));  // by column index; record 2 not selected
+    EXPECT_EQ(counter, std::vector<int>{0});
+
+    t.exportColumnFlags[0] = false;  // c (display position 0) keeps its name's width
+    ComputeTextWidths(t, false, widths);
+    EXPECT_EQ(widths, (std::vector<uint32_t>{4, 7, 1}));
+
+    TempDir dir;
+    ExportJob job(t);
+    job.exportSelectedOnly = true;
+    ASSERT_TRUE(ExportTXT(job, (dir / "t.txt").string()));
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "a    bb\r\n1    22\r\n4444 5 \r\n");
+}
+
+TEST(TxtExport, CounterEvery1024RecordsAndProgressToTheEnd) {
+    Table t;
+    std::vector<std::vector<std::string>> rows(2100, std::vector<std::string>{"x"});
+    FillTable(t, {"c"}, rows);
+    RecordingProgress progress;
+    t.SetProgressSink(&progress);
+    std::vector<int> counter;
+    ExportJob job(t);
+    job.showCounter = [&](int k) { counter.push_back(k); };
+    TempDir dir;
+    ASSERT_TRUE(ExportTXT(job, (dir / "t.txt").string()));
+    EXPECT_EQ(counter, (std::vector<int>{0, 1024, 2048}));
+    EXPECT_EQ(progress.totals, std::vector<int64_t>{2100});
+    ASSERT_FALSE(progress.positions.empty());
+    EXPECT_EQ(progress.positions.back(), 2100);
+    EXPECT_EQ(progress.closed, 1);
+}
+
+}  // namespace

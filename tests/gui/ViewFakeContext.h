@@ -1,0 +1,34 @@
+#pragma once
+// A stand-in for the main frame in view and document tests: its own MDI area,
+// scripted message boxes and settable editing options.
+#include <QMdiArea>
+#include <QStringList>
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/GuiContext.h"
+
+class FakeGuiContext : public GuiContext {
+public:
+    FakeGuiContext() : area(std::make_unique<QMdiArea>()) { area->resize(900, 600); }
+    mirelo::FormatChars Chars() const override { return chars; }
+    QFont TableFont() const override { return font; }
+    mirelo::IMessages& Messages() override { return messages; }
+    mirelo::IProgressSink* ProgressSink() override { return nullptr; }
+    QMdiArea* MdiArea() override { return area.get(); }
+    int SubEdit() const override { return subEdit; }
+    int SubEdit2() const override { return subEdit2; }
+    void UpdateCommands() override { ++updates; }
+    void AddRecentFile(const QString& path) override { recent.push_back(path); }
+    QString TextEncoding() const override { return encoding; }
+
+    mirelo::FormatChars chars;
+    QFont font{QStringLiteral("DejaVu Sans"), 9};
+    mirelo::test::ScriptedMessages messages;
+    std::unique_ptr<QMdiArea> area;
+    int subEdit = 0;
+    int subEdit2 = 1;
+    int updates = 0;
+    QStringList recent;
+    QString encoding = QStringLiteral("UTF-8");
+};

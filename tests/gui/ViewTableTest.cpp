@@ -1,0 +1,233 @@
+// The table view over a real engine table: what it shows, how the selection is
+// mirrored, and the key, mouse and context-menu rules.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "table/Table.h"
+#include "view/CMirelo01View.h"
+#include "view/TableHeader.h"
+
+using namespace mirelo;
+
+namespace {
+
+class ViewTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.CreateColumns({"Name", "Town", "Code"});
+        for (int i = 0; i < 50; ++i) {
+            std::string a = "name" + std::to_string(i), b = "town" + std::to_string(i), c = std::to_string(i);
+            std::string_view f[] = {a, b, c};
+            table.InsertRecord(i, f);
+        }
+        table.tableReady = true;
+        view = std::make_unique<CMirelo01View>(ctx, table);
+        view->resize(600, 300);
+        view->show();
+        QApplication::processEvents();
+        commands = std::make_unique<QSignalSpy>(view.get(), &CMirelo01View::commandRequested);
+    }
+    QPoint CellCenter(int row, int column) const { return view->visualRect(view->model()->index(row, column)).center(); }
+    std::vector<int> RequestedIds() const {
+        std::vector<int> ids;
+        for (const QList<QVariant>& args : *commands) ids.push_back(args.at(0).toInt());
+        return ids;
+    }
+    // Context menus run their own loop: close whichever pop-up opens.
+    static void CloseNextMenu(QString* title) {
+        QTimer::singleShot(0, [title] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                if (title) *title = m->title();
+                m->close();
+            }
+        });
+    }
+
+    FakeGuiContext ctx;
+    Table table;
+    std::unique_ptr<CMirelo01View> view;
+    std::unique_ptr<QSignalSpy> commands;
+};
+
+TEST_F(ViewTableTest, CellsComeFromRecordsByColumnIndexAndAreCut) {
+    std::string longField(300, 'x');
+    table.RecordAt(3).SetField(1, longField);
+    table.NotifyRowsChanged(3, 3);
+    QAbstractItemModel* m = view->model();
+    EXPECT_EQ(m->rowCount(), 50);
+    EXPECT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->index(7, 1).data().toString(), "town7");
+    EXPECT_EQ(m->index(3, 1).data().toString().size(), 254);
+    // A cell that does not fit has a tooltip with the shown text; one that fits has none.
+    EXPECT_EQ(m->index(3, 1).data(Qt::ToolTipRole).toString().size(), 254);
+    EXPECT_FALSE(m->index(7, 2).data(Qt::ToolTipRole).isValid());
+
+    // Dragging a header changes the display order in the table, never the records.
+    view->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(table.ColumnOrder(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(m->index(7, 2).data().toString(), "7");
+    EXPECT_EQ(table.RecordAt(7).Field(2), "7");
+    // Widths go to the table in pixels; order changes in the table reach the header.
+    view->horizontalHeader()->resizeSection(1, 133);
+    EXPECT_EQ(table.ColumnAt(1).width, 133);
+    table.SetColumnOrder({1, 2, 0});
+    EXPECT_EQ(view->horizontalHeader()->logicalIndex(0), 1);
+    EXPECT_EQ(view->horizontalHeader()->logicalIndex(2), 0);
+}
+
+TEST_F(ViewTableTest, SortMarksFollowTheTableState) {
+    table.sortColumns = {2, 0, -1};
+    table.sortDescending = true;
+    auto* h = view->tableHeader();
+    EXPECT_EQ(h->SortMark(2), 1);
+    EXPECT_EQ(h->SortMark(0), 3);
+    EXPECT_EQ(h->SortMark(1), 0);
+    table.sortDescending = false;
+    table.sortColumns = {-1, -1, 1};
+    EXPECT_EQ(h->SortMark(1), 4);
+    EXPECT_EQ(h->toolTip(), "Click to sort");
+}
+
+TEST_F(ViewTableTest, SelectionIsMirroredBothWays) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(5, 1));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(table.FocusedIndex(), 5);
+    EXPECT_EQ(table.SelectionMark(), 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(3, 0));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{2, 4, 5}));
+
+    // A click below the last row keeps the selection and the focus.
+    view->resize(600, 1400);
+    QApplication::processEvents();
+    QPoint below(20, view->viewport()->height() - 2);
+    ASSERT_LT(view->rowAt(below.y()), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(table.FocusedIndex(), 3);
+
+    // The table changes the selection: the view follows on the next turn.
+    table.DeselectAll();
+    table.SelectAndShow(40, 0);
+    table.SetSelected(41, true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 2);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(41, {}));
+    EXPECT_EQ(view->currentIndex().row(), 40);
+
+    ASSERT_TRUE(view->HandleCommand(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(table.SelectedCount(), 50);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 50);
+}
+
+TEST_F(ViewTableTest, KeyRules) {
+    view->setFocus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(6, 0));
+    // Ctrl+Down moves focus and selection together and leaves one row selected.
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{7}));
+    EXPECT_EQ(table.FocusedIndex(), 7);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0}));
+
+    QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(RequestedIds().empty());
+    table.tableReady = false;
+    QTest::keyClick(view.get(), Qt::Key_Insert);
+    EXPECT_TRUE(RequestedIds().empty());
+    table.tableReady = true;
+    QTest::keyClick(view.get(), Qt::Key_Insert);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    QTest::keyClick(view.get(), Qt::Key_F9);
+    QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(RequestedIds(), (std::vector<int>{ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_NEXT_SELECTED,
+                                                ID_NEXT_DOCUMENT, ID_MOVE_RECORD_DOWN}));
+    // Alt+Down is a command, not a move of the focus.
+    EXPECT_EQ(table.FocusedIndex(), 0);
+}
+
+TEST_F(ViewTableTest, KeysOnAnEmptyTableAskForNothing) {
+    table.ClearTable();
+    table.CreateColumns({"A"});
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(RequestedIds().empty());
+}
+
+TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
+    QString title;
+    // On a header: row -2 and the column under the point, column menu.
+    QHeaderView* h = view->horizontalHeader();
+    QPoint hp(h->sectionViewportPosition(1) + 5, h->height() / 2);
+    CloseNextMenu(&title);
+    QContextMenuEvent onHeader(QContextMenuEvent::Mouse, hp, h->viewport()->mapToGlobal(hp), Qt::ControlModifier);
+    QApplication::sendEvent(h->viewport(), &onHeader);
+    EXPECT_EQ(table.lastClickRow, -2);
+    EXPECT_EQ(table.lastClickColumn, 1);
+    EXPECT_TRUE(view->sortMenuCtrl);
+    EXPECT_EQ(title, "&Column");
+
+    // On a cell: that cell, cell menu.
+    QPoint cp = CellCenter(3, 2);
+    CloseNextMenu(&title);
+    QContextMenuEvent onCell(QContextMenuEvent::Mouse, cp, view->viewport()->mapToGlobal(cp), Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &onCell);
+    EXPECT_EQ(table.lastClickRow, 3);
+    EXPECT_EQ(table.lastClickColumn, 2);
+    EXPECT_FALSE(view->sortMenuCtrl);
+    EXPECT_EQ(title, "&Edit");
+
+    // From the keyboard: the point is outside every cell, so the column menu.
+    CloseNextMenu(&title);
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
+    QApplication::sendEvent(view.get(), &byKey);
+    EXPECT_EQ(table.lastClickRow, -2);
+    EXPECT_EQ(title, "&Column");
+}
+
+TEST_F(ViewTableTest, DoubleClickRunsTheChosenAction) {
+    ctx.subEdit = 0;
+    ctx.subEdit2 = 3;
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, CellCenter(4, 2));
+    EXPECT_EQ(RequestedIds(), (std::vector<int>{ID_EDIT_RECORD, ID_EDIT_FIELD_IN_LIST}));
+    EXPECT_EQ(table.lastClickRow, 4);
+    EXPECT_EQ(table.lastClickColumn, 2);
+    ctx.subEdit = 7;  // no action
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
+    EXPECT_EQ(commands->size(), 2);
+}
+
+TEST_F(ViewTableTest, EditsAreEncodedInTheChosenCodePage) {
+    table.RecordAt(0).SetField(0, "caf\xe9 \x80");
+    ctx.encoding = "Windows-1252";
+    view->RefreshTable();
+    QAbstractItemModel* m = view->model();
+    EXPECT_EQ(m->index(0, 0).data().toString(), QString::fromUtf8("caf\u00e9 \u20ac"));
+    ASSERT_TRUE(m->setData(m->index(1, 1), QString::fromUtf8("\u201cx\u201d \u00fc"), Qt::EditRole));
+    EXPECT_EQ(table.RecordAt(1).Field(1), "\x93x\x94 \xfc");
+    EXPECT_TRUE(table.modified);
+    // In UTF-8 a cut never splits a character.
+    ctx.encoding = "UTF-8";
+    view->RefreshTable();
+    std::string wide;
+    for (int i = 0; i < 200; ++i) wide += "\xc3\xa9";
+    table.RecordAt(2).SetField(0, wide);
+    EXPECT_EQ(m->index(2, 0).data().toString(), QString(127, QChar(0xe9)));
+}
+
+}  // namespace
