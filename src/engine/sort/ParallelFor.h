@@ -2,10 +2,18 @@
 // Splitting work over the machine's cores with plain threads.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace mirelo {
+
+// An array of plain items left uninitialised: the threads that fill it also
+// take its page faults, instead of one thread clearing it first.
+template <class T>
+std::unique_ptr<T[]> UninitializedArray(size_t n) {
+    return std::unique_ptr<T[]>(new T[n]);
+}
 
 // How many threads pay for `n` items when each thread should get at least
 // `minPerThread` of them (1 means: do it on the calling thread).
