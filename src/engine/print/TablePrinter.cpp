@@ -34,6 +34,12 @@ int Scale(int deviceDpi, int screenDpi) {
     return std::max(1, deviceDpi / screenDpi);
 }
 
+// Margins are taken as typed, but a layout with millions of lines of margin
+// would only overflow its arithmetic; beyond this nothing of the page is left
+// to see anyway.
+constexpr int kMarginLimit = 10000;
+int LayoutMargin(int typed) { return std::clamp(typed, -kMarginLimit, kMarginLimit); }
+
 }  // namespace
 
 std::string TitleWithoutExtension(std::string_view title) {
@@ -75,9 +81,12 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
     request_ = request;
     begun_ = false;
     PrintLayout& L = layout_;
-    const int keptLinesPerPage = L.linesPerPage;
     L = PrintLayout{};
-    L.linesPerPage = keptLinesPerPage;
+
+    marginTop_ = LayoutMargin(options_.printMarginTop);
+    marginLeft_ = LayoutMargin(options_.printMarginLeft);
+    marginBottom_ = LayoutMargin(options_.printMarginBottom);
+    marginRight_ = LayoutMargin(options_.printMarginRight);
 
     L.printSelection = request.printSelection;
     L.scaleX = Scale(canvas.DpiX(), request.screenDpiX);
@@ -97,7 +106,7 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
     if (options_.printOutline == kOutlineLines) L.lineHeight += 2 * L.scaleY;
     L.digitWidth = canvas.TextWidth("0");
 
-    const int reserved = options_.printMarginTop + options_.printMarginBottom + 6;
+    const int reserved = marginTop_ + marginBottom_ + 6;
     L.linesPerPage = L.lineHeight > 0
                          ? static_cast<int>((static_cast<int64_t>(canvas.PageHeight()) -
                                              static_cast<int64_t>(L.lineHeight) * reserved) /
@@ -166,9 +175,9 @@ int TablePrinter::PrintPage(IPrintCanvas& canvas, int n) {
 
 TablePrinter::Frame TablePrinter::PageFrame(const IPrintCanvas& canvas) const {
     Frame f;
-    f.x0 = options_.printMarginLeft * layout_.digitWidth;
-    f.x1 = canvas.PageWidth() - options_.printMarginRight * layout_.digitWidth;
-    f.y0 = options_.printMarginTop * layout_.lineHeight;
+    f.x0 = marginLeft_ * layout_.digitWidth;
+    f.x1 = canvas.PageWidth() - marginRight_ * layout_.digitWidth;
+    f.y0 = marginTop_ * layout_.lineHeight;
     return f;
 }
 
@@ -196,7 +205,7 @@ void TablePrinter::DrawCell(IPrintCanvas& canvas, const CanvasRect& cell, std::s
 void TablePrinter::DrawFooter(IPrintCanvas& canvas, const Frame& f) const {
     const int lh = layout_.lineHeight;
     canvas.SetPen(kSolidPen);
-    const int yf = lh * (layout_.linesPerPage + options_.printMarginTop + 4) + lh / 2;
+    const int yf = lh * (layout_.linesPerPage + marginTop_ + 4) + lh / 2;
     canvas.DrawLine(f.x0, yf, f.x1, yf);
     const CanvasRect r{f.x0, yf + lh / 2, f.x1, yf + lh / 2 + lh};
     canvas.DrawTextInRect(r, Str(S_PRINT_FOOTER), TextLayout{HAlign::Left, VAlign::Center, false});
@@ -284,7 +293,7 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
         const uint32_t back = odd ? colors.backOdd : colors.backEven;
         const uint32_t fore = odd ? colors.foreOdd : colors.foreEven;
         const Record& record = table_.RecordAt(PrintedRecord(r));
-        y = lh * (options_.printMarginTop + (r - first) + 4);
+        y = lh * (marginTop_ + (r - first) + 4);
         if (numbers && f.x0 < f.x1)
             DrawCell(canvas, {f.x0, y, numberRight, y + lh}, std::to_string(r + 1), VAlign::Center, filled, back,
                      fore, narrow);

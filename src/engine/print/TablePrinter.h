@@ -108,6 +108,7 @@ private:
     PrintRequest request_;
     PrintLayout layout_;
     std::vector<int> selected_;
+    int marginTop_ = 0, marginLeft_ = 0, marginBottom_ = 0, marginRight_ = 0;
     bool begun_ = false;
 };
 

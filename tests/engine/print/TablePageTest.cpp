@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "PrintFixture.h"
 #include "RecordingCanvas.h"
 #include "app/Strings.h"
@@ -310,6 +312,29 @@ TEST_F(TablePage, MarginsWithoutARecordLineSayWhyAndPrintNothing) {
     EXPECT_EQ(printer.Layout().linesPerPage, 1);
     EXPECT_EQ(printer.Layout().pageCount, 5);
     EXPECT_EQ(printer.PrintPage(canvas, 5), 0);
+}
+
+TEST_F(TablePage, ExtremeTypedMarginsNeitherOverflowNorCrash) {
+    Make(3);
+    struct Case {
+        int top, left, bottom, right, result;
+    } cases[] = {{INT_MAX, 4, 2, 4, -1},   {2, 4, INT_MAX, 4, -1},      {INT_MAX, 4, INT_MAX, 4, -1},
+                 {2, INT_MAX, 2, INT_MAX, 0}, {2, INT_MIN, 2, INT_MIN, 0}, {-1, -1, -1, -1, 0}};
+    for (const Case& c : cases) {
+        options.printMarginTop = c.top;
+        options.printMarginLeft = c.left;
+        options.printMarginBottom = c.bottom;
+        options.printMarginRight = c.right;
+        ASSERT_EQ(Begin(), c.result) << c.top << " " << c.bottom;
+        if (c.result == 0) {
+            EXPECT_EQ(printer.PrintPage(canvas, 1), 0);
+        }
+    }
+    // A negative top margin is taken as typed: the title moves up.
+    canvas.Clear();
+    printer.PrintPage(canvas, 1);
+    EXPECT_EQ(canvas.Of(OpKind::Text).at(0).y0, -60);
+    EXPECT_EQ(canvas.Of(OpKind::Text).at(0).x0, -30);
 }
 
 TEST_F(TablePage, ADeviceCoarserThanTheScreenStillScalesByOne) {
