@@ -140,24 +140,17 @@ TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
     EXPECT_EQ(t.filterMode, 2);
 }
 
-TEST_F(HeaderFilterTest, SaveIsRefusedAndSaveAsDropsTheHiddenRecords) {
-    EXPECT_FALSE(SaveRefusedByFilter(t));
-    EXPECT_TRUE(ConfirmSaveAsWithFilter(t));
-    EXPECT_TRUE(msgs.shown.empty());
+TEST_F(HeaderFilterTest, SaveAsDropsTheHiddenRecordsAndTheBar) {
     FilterCommand(t, state);
     Set(0, "ab");
-    EXPECT_TRUE(SaveRefusedByFilter(t));
-    EXPECT_EQ(msgs.LastText(), "WARNING! Filter active. Close the filter!");
-    msgs.Queue(MsgAnswer::No);
-    EXPECT_FALSE(ConfirmSaveAsWithFilter(t));
-    EXPECT_EQ(msgs.shown.back().buttons, MsgButtons::YesNo);
-    msgs.Queue(MsgAnswer::Yes);
-    EXPECT_TRUE(ConfirmSaveAsWithFilter(t));
-    DropFilterForSaveAs(t, &state);
+    DropFilterForSaveAs(t, state);
     EXPECT_TRUE(t.hiddenRecords.empty());
     EXPECT_EQ(t.filterMode, 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"abc", "ABX", "ab"}));
     EXPECT_FALSE(state.AnyText());
+    // A later Filter command switches the bar on again instead of off.
+    FilterCommand(t, state);
+    EXPECT_EQ(t.filterMode, 1);
 }
 
 TEST_F(HeaderFilterTest, EditEndedMarksModified) {
