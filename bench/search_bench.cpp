@@ -15,47 +15,21 @@
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
 #include "sort/SortState.h"
+#include "table/LoadFile.h"
 #include "table/Table.h"
 
 using namespace mirelo;
 
 namespace {
 
-// The generated text as records: one line per record, split at ';' (the
-// unquoted variant has no quotes).
+// The generated text loaded as a file is: records borrow the one buffer.
 void BuildTable(Table& t, const std::string& text) {
-    size_t pos = text.find("\r\n");
-    std::vector<std::string> names;
-    {
-        std::string_view header(text.data(), pos);
-        size_t b = 0;
-        for (;;) {
-            size_t e = header.find(';', b);
-            names.emplace_back(header.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-            if (e == std::string_view::npos) break;
-            b = e + 1;
-        }
+    CsvSource source;
+    source.Assign(text);
+    if (LoadFromSource(t, source, FormatChars{}) <= 0) {
+        std::fprintf(stderr, "search_bench: the generated table did not load\n");
+        std::exit(1);
     }
-    t.CreateColumns(names);
-    std::vector<Record> batch;
-    std::vector<std::string_view> fields;
-    pos += 2;
-    while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
-        std::string_view line(text.data() + pos, end - pos);
-        fields.clear();
-        size_t b = 0;
-        for (;;) {
-            size_t e = line.find(';', b);
-            fields.push_back(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-            if (e == std::string_view::npos) break;
-            b = e + 1;
-        }
-        fields.resize(names.size());
-        batch.emplace_back(std::span<const std::string_view>(fields));
-        pos = end + 2;
-    }
-    t.AppendRecords(std::move(batch));
 }
 
 double Best(int repeats, const std::function<void()>& prepare, const std::function<void()>& work) {

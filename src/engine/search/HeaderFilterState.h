@@ -26,6 +26,9 @@ struct HeaderFilterState {
     std::string_view Text(int column) const;
     bool AnyText() const;
     void ClearTexts() { texts_.clear(); }
+    // Column operations keep the texts with their columns (a new column has none).
+    void InsertColumn(int column);
+    void RemoveColumn(int column);
 
 private:
     std::vector<std::string> texts_;

@@ -103,7 +103,7 @@ TEST_F(HeaderFilterTest, WithASortKeyTheRestoredOrderIsSortedAndNotModified) {
     EXPECT_TRUE(t.modified);  // put back as it was
 }
 
-TEST_F(HeaderFilterTest, TextsAreCutTo127Bytes) {
+TEST_F(HeaderFilterTest, TextsAreCutTo127BytesAndFollowTheirColumns) {
     Table u;
     std::string longField(130, 'a');
     std::string other = std::string(127, 'a') + "b";
@@ -113,6 +113,17 @@ TEST_F(HeaderFilterTest, TextsAreCutTo127Bytes) {
     EXPECT_EQ(s.Text(0).size(), 127u);
     ApplyHeaderFilter(u, s, 0);
     EXPECT_EQ(u.RecordCount(), 2);  // both begin with 127 a's
+    s.SetText(0, std::string(128, 'a'));
+    ApplyHeaderFilter(u, s, 0);
+    EXPECT_EQ(u.RecordCount(), 2);  // still: the 128th byte is not part of the text
+
+    s.SetText(2, "c2");
+    s.InsertColumn(1);
+    EXPECT_EQ(s.Text(3), "c2");
+    EXPECT_EQ(s.Text(1), "");
+    s.RemoveColumn(0);
+    EXPECT_EQ(s.Text(2), "c2");
+    EXPECT_EQ(s.Text(0), "");
 }
 
 TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
