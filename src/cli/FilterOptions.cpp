@@ -78,7 +78,8 @@ public:
         return {
             {"--filter", "COL=TEXT",
              "header filter: keep records whose column COL (name or 1-based position)" MIRELO_HELP_INDENT
-             "begins with TEXT, ignoring case; repeatable, all must pass; TEXT is cut" MIRELO_HELP_INDENT
+             "begins with TEXT, ignoring case; repeatable, all must pass (one text per" MIRELO_HELP_INDENT
+             "column: the last one given counts); TEXT is cut" MIRELO_HELP_INDENT
              "to 127 bytes"},
             {"--filter-case", nullptr, "header filter: compare letter case too"},
             {"--filter-anyway", nullptr, "header filter: TEXT anywhere in the field, not only at its start"},
