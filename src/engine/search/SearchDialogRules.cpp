@@ -4,6 +4,12 @@
 
 namespace mirelo {
 
+int ColumnSearchPresetPosition(const Table& t) {
+    const int c = t.lastClickColumn;
+    if (c < 0 || c >= t.ColumnCount()) return -1;
+    return t.ColumnIndexToDisplayPosition(c);
+}
+
 SearchDialogRules::SearchDialogRules(const Table& t, const SearchSettings& stored, int presetFieldPosition) {
     SearchDialogState& s = state_;
     s.text = stored.text.substr(0, kMaxSearchText);

@@ -132,6 +132,15 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
     d.FieldChanged(2);
     EXPECT_EQ(d.Accept(t).column, 2);  // all fields
 
+    // The column menu presets the field to the clicked column's display position.
+    t.lastClickColumn = 0;
+    EXPECT_EQ(ColumnSearchPresetPosition(t), 1);
+    SearchDialogRules preset(t, SearchSettings{}, ColumnSearchPresetPosition(t));
+    EXPECT_EQ(preset.state().fieldPosition, 1);
+    EXPECT_FALSE(preset.state().sortedEnabled);
+    t.lastClickColumn = -1;
+    EXPECT_EQ(ColumnSearchPresetPosition(t), -1);
+
     // Close keeps field and mode, takes text and boxes as last read.
     SearchDialogRules closing(t, SearchSettings{});
     closing.SetText("typed");
