@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
     HeaderFilterState hf;
     int kept = 0;
     double s = Best(
-        repeats, [&] { hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 3); },
+        repeats,
+        [&] {
+            hf.SetText(3, "");
+            ApplyHeaderFilter(t, hf, 3);
+        },
         [&] {
             hf.SetText(3, "l");
             ApplyHeaderFilter(t, hf, 3);
@@ -76,7 +80,12 @@ int main(int argc, char** argv) {
     Report("header filter, one column (City starts with 'l')", s, 0.15);
     hf.options.anyway = true;
     s = Best(
-        repeats, [&] { hf.SetText(6, ""); hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 6); },
+        repeats,
+        [&] {
+            hf.SetText(6, "");
+            hf.SetText(3, "");
+            ApplyHeaderFilter(t, hf, 6);
+        },
         [&] {
             hf.SetText(6, "PARCEL");
             ApplyHeaderFilter(t, hf, 6);
@@ -85,7 +94,11 @@ int main(int argc, char** argv) {
     std::printf("  header filter kept %d\n", kept);
     Report("header filter, one column (Note contains 'PARCEL')", s, 0.15);
     s = Best(
-        repeats, [&] { hf.SetText(6, "PARCEL"); ApplyHeaderFilter(t, hf, 6); },
+        repeats,
+        [&] {
+            hf.SetText(6, "PARCEL");
+            ApplyHeaderFilter(t, hf, 6);
+        },
         [&] {
             hf.SetText(6, "");
             ApplyHeaderFilter(t, hf, 6);
@@ -106,14 +119,12 @@ int main(int argc, char** argv) {
     xs.conditions[2].kind = 3;
     xs.joinAnd = {false, true};  // (City L* OR online) AND Amount > 500
     s = Best(
-        repeats, [&] { CloseExtendedFilter(t); },
-        [&] { kept = RunExtendedFilter(t, xs); });
+        repeats, [&] { CloseExtendedFilter(t); }, [&] { kept = RunExtendedFilter(t, xs); });
     std::printf("  extended filter kept %d\n", kept);
     Report("extended filter, three conditions", s, 0.15);
     xs.conditions[2].negate = true;
     s = Best(
-        repeats, [&] { CloseExtendedFilter(t); },
-        [&] { kept = RunExtendedFilter(t, xs); });
+        repeats, [&] { CloseExtendedFilter(t); }, [&] { kept = RunExtendedFilter(t, xs); });
     std::printf("  extended filter kept %d\n", kept);
     Report("extended filter, three conditions, NOT on the third", s, 0.15);
     s = Best(
@@ -125,7 +136,10 @@ int main(int argc, char** argv) {
     ss.text = "qqzzy";
     ss.column = t.ColumnCount();
     int found = 0;
-    auto search = [&] { t.SetFocus(-1); found = FindSearchRow(t, ss, [](int) {}); };
+    auto search = [&] {
+        t.SetFocus(-1);
+        found = FindSearchRow(t, ss, [](int) {});
+    };
     s = Best(repeats, {}, search);
     Report("search all fields, prefix, nothing found", s, 0.3);
     ss.anyway = true;
@@ -146,11 +160,21 @@ int main(int argc, char** argv) {
     t.exportColumnFlags.fill(false);
     for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
     const double sortOnly = Best(
-        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        repeats,
+        [&] {
+            t.ClearTable();
+            BuildTable(t, text);
+            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+        },
         [&] { FullSort(t, false); });
     int dups = 0;
     const double dupTime = Best(
-        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        repeats,
+        [&] {
+            t.ClearTable();
+            BuildTable(t, text);
+            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+        },
         [&] { dups = SelectDuplicates(t, false); });
     const double passOnly = Best(
         repeats, [&] { t.DeselectAll(); }, [&] { dups = SelectSortedDuplicates(t, false); });
@@ -160,7 +184,8 @@ int main(int argc, char** argv) {
 
     s = Best(repeats, {}, [&] { InvertSelection(t, [](int) {}); });
     Report("invert selection", s, 0.02);
-    s = Best(repeats, [&] { t.DeselectAll(); }, [&] { SelectAllRecords(t); });
+    s = Best(
+        repeats, [&] { t.DeselectAll(); }, [&] { SelectAllRecords(t); });
     Report("select all", s, 0.02);
 
     std::printf("%s\n", failures ? "SOME LIMITS MISSED" : "all limits met");

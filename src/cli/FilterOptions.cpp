@@ -43,9 +43,11 @@ int ResolveColumn(const Table& t, const std::string& text) {
 }
 
 bool ParseKind(std::string_view text, int& kind) {
-    static const char* const kShort[] = {"generic", "case", "numeric", "dmy", "mdy", "my", "time", "length", "auto"};
+    static const char* const kShort[] = {"generic", "case", "numeric", "dmy", "mdy",
+                                         "my",      "time", "length",  "auto"};
     for (int k = 1; k <= 9; ++k) {
-        if (EqualNoCase(text, kShort[k - 1]) || EqualNoCase(text, SortKindName(k)) || text == std::to_string(k)) {
+        if (EqualNoCase(text, kShort[k - 1]) || EqualNoCase(text, SortKindName(k)) ||
+            text == std::to_string(k)) {
             kind = k;
             return true;
         }
@@ -79,8 +81,7 @@ public:
             {"--filter", "COL=TEXT",
              "header filter: keep records whose column COL (name or 1-based position)" MIRELO_HELP_INDENT
              "begins with TEXT, ignoring case; repeatable, all must pass (one text per" MIRELO_HELP_INDENT
-             "column: the last one given counts); TEXT is cut" MIRELO_HELP_INDENT
-             "to 127 bytes"},
+             "column: the last one given counts); TEXT is cut to 127 bytes"},
             {"--filter-case", nullptr, "header filter: compare letter case too"},
             {"--filter-anyway", nullptr, "header filter: TEXT anywhere in the field, not only at its start"},
             {"--filter-whole", nullptr,
@@ -102,9 +103,12 @@ public:
     }
 
     int Parse(std::string_view option, std::string_view value, std::string& error) override {
-        if (option == "--filter-case") options_.caseSensitive = true;
-        else if (option == "--filter-anyway") options_.anyway = true;
-        else if (option == "--filter-whole") options_.wholeWord = true;
+        if (option == "--filter-case")
+            options_.caseSensitive = true;
+        else if (option == "--filter-anyway")
+            options_.anyway = true;
+        else if (option == "--filter-whole")
+            options_.wholeWord = true;
         else if (option == "--filter") {
             size_t eq = value.find('=');
             if (eq == std::string_view::npos || eq == 0) {
@@ -170,7 +174,8 @@ private:
         }
         FilterCondition& c = arg.condition;
         if (!ParseOperator(opKind, c.op, c.negate)) {
-            error = name + ": operator start, equal, include, greater or smaller (or not-...) expected, not '" +
+            error = name +
+                    ": operator start, equal, include, greater or smaller (or not-...) expected, not '" +
                     std::string(opKind) + "'";
             return 2;
         }

@@ -8,8 +8,8 @@
 
 namespace mirelo {
 
-constexpr size_t kMaxFilterText = 127;           // read back through a 128-byte buffer
-constexpr int kFilterChangeDelayMs = 60000;     // typing does not filter until the edit ends
+constexpr size_t kMaxFilterText = 127;       // read back through a 128-byte buffer
+constexpr int kFilterChangeDelayMs = 60000;  // typing does not filter until the edit ends
 
 struct FilterOptions {
     bool caseSensitive = false;

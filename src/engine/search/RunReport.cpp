@@ -70,8 +70,10 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
             if (conditions.Test(r)) {
                 ++passed;
                 if (mode == ReportMode::Select) {
-                    if (passed == 1) t.SelectAndShow(i, 1);
-                    else t.SetSelected(i, true);
+                    if (passed == 1)
+                        t.SelectAndShow(i, 1);
+                    else
+                        t.SetSelected(i, true);
                 } else if (copying) {
                     if (!target) {
                         target = factory ? factory(t) : nullptr;
@@ -86,7 +88,8 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
                         target->CreateColumns(names);
                     }
                     for (int p = 0; p < columns; ++p)
-                        fields[static_cast<size_t>(p)] = r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p)));
+                        fields[static_cast<size_t>(p)] =
+                            r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p)));
                     if (target->InsertRecord(target->RecordCount(), fields) < 0) {
                         ShowOk(t.Messages(), Str(S_ERROR_ADDING_RECORD));
                         copying = false;

@@ -17,7 +17,8 @@ size_t FindNoCase(std::string_view hay, std::string_view upperNeedle, size_t fro
 // Case-insensitive search with a needle as typed (folded on the fly, both sides).
 size_t FindNoCaseAnyNeedle(std::string_view hay, std::string_view needle, size_t from = 0);
 
-inline size_t FindPrepared(std::string_view hay, std::string_view preparedNeedle, size_t from, bool caseSensitive) {
+inline size_t FindPrepared(std::string_view hay, std::string_view preparedNeedle, size_t from,
+                           bool caseSensitive) {
     return caseSensitive ? FindExact(hay, preparedNeedle, from) : FindNoCase(hay, preparedNeedle, from);
 }
 

@@ -28,13 +28,12 @@ bool PreparedText::Prefix(std::string_view f) const {
     if (f.size() < text_.size()) return false;
     if (caseSensitive_) return f.compare(0, text_.size(), text_) == 0;
     for (size_t i = 0; i < text_.size(); ++i)
-        if (UpperAscii(static_cast<unsigned char>(f[i])) != static_cast<unsigned char>(text_[i])) return false;
+        if (UpperAscii(static_cast<unsigned char>(f[i])) != static_cast<unsigned char>(text_[i]))
+            return false;
     return true;
 }
 
-bool PreparedText::Equal(std::string_view f) const {
-    return f.size() == text_.size() && Prefix(f);
-}
+bool PreparedText::Equal(std::string_view f) const { return f.size() == text_.size() && Prefix(f); }
 
 bool PreparedText::Phrase(std::string_view f, bool wholeWord) const {
     if (text_.empty()) return true;

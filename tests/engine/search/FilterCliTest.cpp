@@ -1,6 +1,5 @@
 // mirelo-cli's filter options, run as a user runs them on real files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -66,7 +65,8 @@ protected:
 };
 
 TEST_F(FilterCli, HeaderFilterOptions) {
-    EXPECT_EQ(Dump({"--filter", "Name=ab"}), "[\"abc\",\"Lyon\",\"150\"]\n[\"ABX\",\"lyon\",\"1e3\"]\n[\"ab\",\"Cork\",\"100\"]\n");
+    EXPECT_EQ(Dump({"--filter", "Name=ab"}),
+              "[\"abc\",\"Lyon\",\"150\"]\n[\"ABX\",\"lyon\",\"1e3\"]\n[\"ab\",\"Cork\",\"100\"]\n");
     EXPECT_EQ(Dump({"--filter", "1=ab", "--filter-case", "--filter-whole"}), "[\"ab\",\"Cork\",\"100\"]\n");
     EXPECT_EQ(Dump({"--filter", "name=AB", "--filter-anyway", "--filter-whole"}),
               "[\"ab\",\"Cork\",\"100\"]\n[\"x ab\",\"Lyon\",\"abc\"]\n");
@@ -79,10 +79,12 @@ TEST_F(FilterCli, ExtendedFilterConditionsAndJoins) {
     // Numeric Greater keeps 150, 1e3 and abc (no number: compared as text), not 99 or 100.
     EXPECT_EQ(Dump({"--where", "Price:greater/numeric:100"}),
               "[\"abc\",\"Lyon\",\"150\"]\n[\"ABX\",\"lyon\",\"1e3\"]\n[\"x ab\",\"Lyon\",\"abc\"]\n");
-    EXPECT_EQ(Dump({"--where", "Price:not-greater/3:100"}), "[\"xab\",\"Graz\",\"99\"]\n[\"ab\",\"Cork\",\"100\"]\n");
+    EXPECT_EQ(Dump({"--where", "Price:not-greater/3:100"}),
+              "[\"xab\",\"Graz\",\"99\"]\n[\"ab\",\"Cork\",\"100\"]\n");
     // (Cork OR Graz) AND starts with x: left to right, no precedence of AND.
-    EXPECT_EQ(Dump({"--where", "City:equal:cork", "--or-where", "City:equal:graz", "--and-where", "Name:start:x"}),
-              "[\"xab\",\"Graz\",\"99\"]\n");
+    EXPECT_EQ(
+        Dump({"--where", "City:equal:cork", "--or-where", "City:equal:graz", "--and-where", "Name:start:x"}),
+        "[\"xab\",\"Graz\",\"99\"]\n");
     // Case-sensitive kind for start/include.
     EXPECT_EQ(Dump({"--where", "City:include/case:yon", "--and-where", "City:start/case:l"}),
               "[\"ABX\",\"lyon\",\"1e3\"]\n");
@@ -102,8 +104,8 @@ TEST_F(FilterCli, BadUsageAndUnknownColumns) {
                                          {"--where", "City:bogus:x"},
                                          {"--where", "City:equal/weird:x"},
                                          {"--where", "City-equal-x"},
-                                         {"--where", "1:equal:a", "--and-where", "1:equal:a", "--or-where", "1:equal:a",
-                                          "--or-where", "1:equal:a"}}) {
+                                         {"--where", "1:equal:a", "--and-where", "1:equal:a", "--or-where",
+                                          "1:equal:a", "--or-where", "1:equal:a"}}) {
         std::vector<std::string> args{"dump"};
         args.insert(args.end(), bad.begin(), bad.end());
         args.push_back(path);

@@ -18,12 +18,12 @@ TEST(HeaderFilter, FilterTestOptionTable) {
         bool cs, anyway, whole;
         bool passes;
     } cases[] = {
-        {"abc", false, false, false, true},   {"ABX", false, false, false, true},
-        {"xab", false, false, false, false},  {"xab", false, true, false, true},
-        {"AB", false, false, true, true},     {"abc", false, false, true, false},
-        {"ABX", true, false, false, false},   {"ab", true, false, true, true},
-        {"AB", true, false, true, false},     {"x ab y", false, true, true, true},
-        {"xaby", false, true, true, false},   {"x AB", true, true, false, false},
+        {"abc", false, false, false, true},  {"ABX", false, false, false, true},
+        {"xab", false, false, false, false}, {"xab", false, true, false, true},
+        {"AB", false, false, true, true},    {"abc", false, false, true, false},
+        {"ABX", true, false, false, false},  {"ab", true, false, true, true},
+        {"AB", true, false, true, false},    {"x ab y", false, true, true, true},
+        {"xaby", false, true, true, false},  {"x AB", true, true, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterTest(c.field, "ab", {c.cs, c.anyway, c.whole}), c.passes)
@@ -33,8 +33,7 @@ TEST(HeaderFilter, FilterTestOptionTable) {
 class HeaderFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillTable(t, {"Name", "Tag"},
-                  {{"abc", "1"}, {"xab", "2"}, {"ABX", "1"}, {"zz", "1"}, {"ab", "2"}});
+        FillTable(t, {"Name", "Tag"}, {{"abc", "1"}, {"xab", "2"}, {"ABX", "1"}, {"zz", "1"}, {"ab", "2"}});
         t.SetMessages(&msgs);
     }
     void Set(int column, std::string_view text) {

@@ -32,7 +32,7 @@ TEST_F(RunSearchTest, PrefixByDefaultAnywhereWithAnyway) {
     EXPECT_EQ(RunSearch(t, s), 1);
     EXPECT_EQ(t.FocusedIndex(), 1);
     EXPECT_EQ(t.SelectedCount(), 1);
-    EXPECT_EQ(RunSearch(t, s), 2);  // Search Next goes on after the focused row
+    EXPECT_EQ(RunSearch(t, s), 2);   // Search Next goes on after the focused row
     EXPECT_EQ(RunSearch(t, s), -1);  // Cromer is not a prefix match, no wrap-around
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].text, "End of File");
@@ -68,7 +68,6 @@ TEST_F(RunSearchTest, AllFieldsFindsAnyColumnAndReportsEvery1024Rows) {
     s.column = 2;  // all fields
     EXPECT_EQ(FindSearchRow(big, s, [&](int n) { reported.push_back(n); }), 2500);
     EXPECT_EQ(reported, (std::vector<int>{1, 1025, 2049}));
-
 }
 
 TEST_F(RunSearchTest, SortedJumpLandsOnTheFirstRowNotBelowTheText) {

@@ -13,8 +13,10 @@ using namespace mirelo;
 namespace {
 
 TEST(SearchMatchers, WordBytesAndWholeWordAt) {
-    EXPECT_TRUE(IsWordByte('a') && IsWordByte('Z') && IsWordByte('7') && IsWordByte(0x80) && IsWordByte(0xFF));
-    EXPECT_FALSE(IsWordByte('_') || IsWordByte(' ') || IsWordByte('\t') || IsWordByte('-') || IsWordByte(0x7F));
+    EXPECT_TRUE(IsWordByte('a') && IsWordByte('Z') && IsWordByte('7') && IsWordByte(0x80) &&
+                IsWordByte(0xFF));
+    EXPECT_FALSE(IsWordByte('_') || IsWordByte(' ') || IsWordByte('\t') || IsWordByte('-') ||
+                 IsWordByte(0x7F));
     EXPECT_TRUE(WholeWordAt("the cat sat", 4, 3));
     EXPECT_TRUE(WholeWordAt("cat", 0, 3));
     EXPECT_TRUE(WholeWordAt("cat_x", 0, 3));  // '_' separates words
