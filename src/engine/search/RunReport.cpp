@@ -65,9 +65,12 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     } else {
         bool copying = true;
         std::vector<std::string_view> fields(static_cast<size_t>(columns));
+        std::vector<uint8_t> passes;
+        EvaluateAll(static_cast<size_t>(n), passes,
+                    [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); });
         for (int i = 0; i < n; ++i) {
             const Record& r = t.RecordAt(i);
-            if (conditions.Test(r)) {
+            if (passes[static_cast<size_t>(i)]) {
                 ++passed;
                 if (mode == ReportMode::Select) {
                     if (passed == 1)
