@@ -86,7 +86,16 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     UpdatePass();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The documents go first, while this is still a whole frame: closing windows
+    // reports activations that the frame would otherwise handle half destroyed.
+    closing_ = true;
+    mdi_->viewport()->removeEventFilter(this);
+    disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    delete mdi_;
+    mdi_ = nullptr;
+}
 
 QMdiArea* CMainFrame::MdiArea() { return mdi_; }
 
@@ -189,7 +198,6 @@ void CMainFrame::BuildMenus() {
     add(font, {ID_SELECT_FONT, ID_DEFAULT_FONT});
     windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
-    FillWindowMenu();
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     add(help, {ID_APP_ABOUT});
     for (QMenu* m : {edit, search, table, options, font, help})
@@ -425,7 +433,7 @@ bool CMainFrame::FrameHandles(int id) const {
 
 void CMainFrame::UpdatePass() {
     updateTimer_.stop();
-    if (closing_) return;
+    if (closing_ || !docBar_) return;
     SyncDocumentsBar();
     ITableWindow* win = ActiveTableWindow();
     Table* table = win ? win->TableOf() : nullptr;
@@ -674,6 +682,7 @@ void CMainFrame::dropEvent(QDropEvent* e) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (!mdi_) return false;
     // Windows joining or leaving the MDI area change the documents bar.
     if (watched == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         ScheduleUpdate();

@@ -32,7 +32,10 @@ public:
     explicit CMainFrame(QtSettingsStore* store, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    void SetDocumentHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
+    void SetDocumentHooks(DocumentHooks hooks) {
+        hooks_ = std::move(hooks);
+        UpdatePass();
+    }
     // Opens a file as a document (an open one is activated); false when it failed.
     bool OpenPath(const QString& path);
     void RunCommand(int id);
