@@ -1,0 +1,15 @@
+#pragma once
+// Commands that feature modules (sorting, search, editing, export, printing dialogs)
+// carry out on the active table view. Each module registers its handlers once at
+// start-up through its own Register...Commands() function; the view asks here for
+// any command it does not handle itself.
+#include <functional>
+
+class CMirelo01View;
+
+using ViewCommandHandler = std::function<void(CMirelo01View& view)>;
+
+void RegisterViewCommand(int id, ViewCommandHandler handler);
+// Runs the handler of `id` on `view`; false when no module registered one.
+bool RunViewCommand(int id, CMirelo01View& view);
+bool HasViewCommand(int id);
