@@ -32,6 +32,12 @@ public:
     QString PathName() const override { return path; }
     QString Title() const override { return windowTitle(); }
     bool IsModified() const override { return modified; }
+    void RefreshTable() override {
+        ++refreshed;
+        table.DeselectAll();
+        if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
+    }
+    int refreshed = 0;
 
     mirelo::Table table;
     QString path;

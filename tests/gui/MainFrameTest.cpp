@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -251,6 +252,32 @@ TEST_F(MainFrameTest, PreferencesAreWrittenAtOnce) {
     EXPECT_EQ(s.value("Settings/DocButBar").toInt(), 0);
     EXPECT_EQ(s.value("Settings/ScriptHost").toString(), "wscript");
     EXPECT_FALSE(frame->CurrentSettings().docButBar);
+}
+
+TEST_F(MainFrameTest, FontChangesRefreshEveryTable) {
+    FakeTableWindow* a = Open("/data/a.csv");
+    FakeTableWindow* b = Open("/data/b.csv");
+    a->AddRows(3);
+    a->table.SetSelected(2, true);
+    frame->SetTableFont(QFont("DejaVu Serif", 14), false);
+    frame->RefreshAllTables();
+    EXPECT_EQ(a->refreshed, 1);
+    EXPECT_EQ(b->refreshed, 1);
+    EXPECT_EQ(a->table.SelectedCount(), 1);
+    EXPECT_TRUE(a->table.IsSelected(0));
+    EXPECT_EQ(frame->TableFont().pointSize(), 14);
+    // Default...: asks first, then Arial 9 and the DefaultFont flag.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Restore default fonts?");
+        box->button(QMessageBox::Yes)->click();
+    });
+    frame->Action(ID_DEFAULT_FONT)->trigger();
+    EXPECT_EQ(frame->TableFont().family(), "Arial");
+    EXPECT_EQ(frame->TableFont().pointSize(), 9);
+    EXPECT_TRUE(frame->CurrentSettings().defaultFont);
+    EXPECT_EQ(a->refreshed, 2);
 }
 
 }  // namespace

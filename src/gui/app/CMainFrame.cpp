@@ -28,6 +28,8 @@
 #include "app/CommandRules.h"
 #include "app/QtSettingsStore.h"
 #include "app/StatusPanes.h"
+#include "print/PrintCommands.h"
+#include "print/PrintColorsStore.h"
 #include "app/Strings.h"
 #include "table/Table.h"
 
@@ -73,6 +75,11 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
         if (settings_.font1Weight > 0) tableFont_.setWeight(QFont::Weight(std::clamp(settings_.font1Weight, 1, 1000)));
         tableFont_.setItalic(settings_.font1Italic);
     }
+
+    // The print colours live with the printing code while the program runs; they come
+    // back here when the Colors dialog confirms, and are stored at exit.
+    SetPrintColors(settings_.colors);
+    SetPrintColorsChangedHandler([this](const PrintColors& c) { settings_.colors = c; });
 
     BuildActions();
     BuildMenus();
@@ -420,6 +427,8 @@ bool CMainFrame::FrameHandles(int id) const {
     case ID_DEFAULT_FONT:
     case ID_APP_ABOUT:
     case ID_HEADER_INFO:
+    case ID_COLORS:
+    case ID_FILE_PRINT_SETUP:
     case ID_NEXT_DOCUMENT:
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
@@ -463,6 +472,33 @@ void CMainFrame::UpdatePass() {
     set(ID_PANE_POSITION, p.position);
     set(ID_PANE_SELECTED, p.selected);
     set(ID_PANE_FORMAT, p.format);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    UpdatePass();
+    ITableWindow* win = ActiveTableWindow();
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu()) {
+                walk(a->menu());
+                continue;
+            }
+            bool ok = false;
+            int id = a->data().toInt(&ok);
+            if (!ok || id == 0) continue;
+            // The frame's own action of the id knows its state from the last pass.
+            if (QAction* mine = Action(id)) {
+                a->setEnabled(mine->isEnabled());
+                if (mine->isCheckable()) {
+                    a->setCheckable(true);
+                    a->setChecked(mine->isChecked());
+                }
+            } else {
+                a->setEnabled(win && win->Handles(id));
+            }
+        }
+    };
+    walk(menu);
 }
 
 // ---------------------------------------------------------------- commands
@@ -530,6 +566,8 @@ bool CMainFrame::RunFrameCommand(int id) {
         return true;
     }
     case ID_HEADER_INFO: ShowHeaderInfo(); return true;
+    case ID_COLORS: ShowColors(this); return true;
+    case ID_FILE_PRINT_SETUP: ShowPrinterSetup(this); return true;
     default: return false;
     }
 }
@@ -603,16 +641,8 @@ void CMainFrame::DefaultFont() {
 
 // Every table gets the font and its first row selected and shown.
 void CMainFrame::RefreshAllTables() {
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder)) {
-        ITableWindow* t = TableWindowOf(w);
-        if (!t) continue;
-        if (QWidget* view = w->widget()) view->setFont(tableFont_);
-        if (Table* table = t->TableOf()) {
-            table->DeselectAll();
-            if (table->RecordCount() > 0) table->SelectAndShow(0, false);
-        }
-        if (QWidget* view = w->widget()) view->update();
-    }
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (ITableWindow* t = TableWindowOf(w)) t->RefreshTable();
     ScheduleUpdate();
 }
 

@@ -47,6 +47,8 @@ public:
 
     // The update pass, normally run once after a burst of UpdateCommands calls.
     void UpdatePass();
+    // Enables and checks the entries of a context menu whose actions carry command ids.
+    void UpdateMenu(QMenu* menu);
     QString PaneText(int paneId) const;
     QToolBar* MainToolBar() const { return mainBar_; }
     QToolBar* DocumentsBar() const { return docBar_; }

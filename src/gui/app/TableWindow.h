@@ -21,6 +21,8 @@ public:
     virtual QString PathName() const = 0;
     virtual QString Title() const = 0;
     virtual bool IsModified() const = 0;
+    // After a font or preferences change: the table font again, row 0 selected and shown.
+    virtual void RefreshTable() = 0;
 };
 
 // How the frame opens and finds document windows; the document side fills it in.
