@@ -8,7 +8,11 @@
 #include <QDialogButtonBox>
 #include <QMdiArea>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -278,6 +282,52 @@ TEST_F(MainFrameTest, FontChangesRefreshEveryTable) {
     EXPECT_EQ(frame->TableFont().pointSize(), 9);
     EXPECT_TRUE(frame->CurrentSettings().defaultFont);
     EXPECT_EQ(a->refreshed, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar press while a field editor is open takes the focus away first, so the
+// editor closes before the button acts.
+TEST_F(MainFrameTest, ToolbarPressClosesAFieldEditorFirst) {
+    FakeTableWindow* w = Open("/data/t.csv");
+    auto* editor = new QLineEdit(w->widget());
+    editor->show();
+    QApplication::setActiveWindow(frame.get());
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->hasFocus());
+    QWidget* button = frame->MainToolBar()->widgetForAction(frame->Action(ID_APP_ABOUT));
+    w->editorOpen = false;
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_TRUE(editor->hasFocus());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));  // released outside: no About box
+    w->editorOpen = true;
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_FALSE(editor->hasFocus());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, DroppedFilesOpenOneByOneAndAnOpenFileIsActivated) {
+    FakeTableWindow* first = Open("/data/a.csv");
+    Open("/data/b.csv");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/data/c.csv"), QUrl::fromLocalFile("/data/a.csv"),
+                  QUrl("https://example.org/x.csv")});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &drop);
+    frame->UpdatePass();
+    ASSERT_EQ(windows.size(), 3u);  // a.csv was open already, the web address is no file
+    EXPECT_EQ(windows[2]->path, "/data/c.csv");
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), first);
 }
 
 }  // namespace

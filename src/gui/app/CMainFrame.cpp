@@ -237,12 +237,14 @@ void CMainFrame::BuildToolBars() {
     mainBar_->setObjectName(QStringLiteral("toolbar128"));
     mainBar_->setMovable(false);
     mainBar_->setIconSize(QSize(18, 16));
+
     for (int id : MainToolbarLayout()) {
         if (id == 0)
             mainBar_->addSeparator();
         else
             mainBar_->addAction(Action(id));
     }
+    for (QToolButton* b : mainBar_->findChildren<QToolButton*>()) b->installEventFilter(this);
     recentMenu_ = new QMenu(this);
     recentMenu_->setObjectName(QStringLiteral("menu173"));
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(recentMenu_); });
@@ -713,6 +715,13 @@ void CMainFrame::dropEvent(QDropEvent* e) {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
     if (!mdi_) return false;
+    // A press on the toolbar while a field editor is open: the editor closes (and keeps
+    // its text) before the button acts.
+    if (e->type() == QEvent::MouseButtonPress && watched->parent() == mainBar_) {
+        ITableWindow* t = ActiveTableWindow();
+        if (t && t->FieldEditorOpen())
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    }
     // Windows joining or leaving the MDI area change the documents bar.
     if (watched == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         ScheduleUpdate();
