@@ -61,11 +61,7 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     mdi_ = new CMyMDIClient(this);
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        ITableWindow* t = TableWindowOf(w);
-        setWindowTitle(t ? Text(Str(S_APP_NAME)) + QStringLiteral(" - ") + t->Title() : Text(Str(S_APP_NAME)));
-        ScheduleUpdate();
-    });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ScheduleUpdate);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
 
     if (settings_.defaultFont) {
@@ -340,6 +336,11 @@ void CMainFrame::AddRecentFile(const QString& path) {
     StoreRecentFiles();
 }
 
+void CMainFrame::StoreMaximized(bool maximized) {
+    settings_.maximized = maximized;
+    store_->WriteInt("Maximized", maximized ? 1 : 0);
+}
+
 void CMainFrame::LoadRecentFiles() {
     QSettings& s = store_->Raw();
     std::vector<std::string> stored;
@@ -463,6 +464,12 @@ void CMainFrame::UpdatePass() {
         if (st.checkable && !action->isCheckable()) action->setCheckable(true);
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
     }
+    // The frame's title names the active document.
+    ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
+    QString title = Text(Str(S_APP_NAME));
+    if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
+    if (windowTitle() != title) setWindowTitle(title);
+
     StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
     if (table) p.modified = ModifiedPaneText(win->IsModified() || table->modified);
     auto set = [this](int id, const std::string& s) {

@@ -75,6 +75,8 @@ public:
     void UpdateCommands() override { ScheduleUpdate(); }
     void AddRecentFile(const QString& path) override;
     QString TextEncoding() const override { return QString::fromStdString(settings_.encoding); }
+    bool OpenMaximized() const override { return settings_.maximized; }
+    void StoreMaximized(bool maximized) override;
 
 signals:
     void CommandRun(int id);
