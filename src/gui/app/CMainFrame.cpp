@@ -526,8 +526,10 @@ void CMainFrame::RunCommand(int id) {
 
 bool CMainFrame::RunFrameCommand(int id) {
     if (IsDocumentBarCommand(id)) {
+        SyncDocumentsBar();  // a window may have gone since the last pass
         int k = buttons_.IndexOfCommand(id);
-        if (k >= 0) mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(const_cast<void*>(buttons_.At(k).document)));
+        const QList<QMdiSubWindow*> docs = Documents();
+        if (k >= 0 && k < docs.size()) mdi_->setActiveSubWindow(docs[k]);
         return true;
     }
     switch (id) {
