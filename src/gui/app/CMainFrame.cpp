@@ -545,8 +545,18 @@ bool CMainFrame::RunFrameCommand(int id) {
     case ID_FILE_CLOSE:
         if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
         return true;
-    case ID_CLOSE_ALL: CloseAll(); return true;
-    case ID_SAVE_ALL: SaveAll(); return true;
+    case ID_CLOSE_ALL:
+        if (hooks_.closeAll)
+            hooks_.closeAll();
+        else
+            CloseAll();
+        return true;
+    case ID_SAVE_ALL:
+        if (hooks_.saveAll)
+            hooks_.saveAll();
+        else
+            SaveAll();
+        return true;
     case ID_APP_EXIT: close(); return true;
     case ID_NEXT_DOCUMENT: mdi_->activateNextSubWindow(); return true;
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
@@ -653,7 +663,12 @@ void CMainFrame::DefaultFont() {
 // Every table gets the font and its first row selected and shown.
 void CMainFrame::RefreshAllTables() {
     for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
-        if (ITableWindow* t = TableWindowOf(w)) t->RefreshTable();
+        if (ITableWindow* t = TableWindowOf(w)) {
+            if (hooks_.refresh)
+                hooks_.refresh(w);
+            else
+                t->RefreshTable();
+        }
     ScheduleUpdate();
 }
 
