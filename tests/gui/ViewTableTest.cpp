@@ -212,6 +212,19 @@ TEST_F(ViewTableTest, DoubleClickRunsTheChosenAction) {
     EXPECT_EQ(commands->size(), 2);
 }
 
+TEST_F(ViewTableTest, AFontChangeKeepsRowsUniformAndSelectsRowZero) {
+    table.SelectAndShow(30, 0);
+    ctx.font.setPointSize(16);
+    view->RefreshTable();
+    int h = QFontMetrics(ctx.font).height() + 6;
+    EXPECT_EQ(view->rowHeight(0), h);
+    EXPECT_EQ(view->rowHeight(49), h);
+    EXPECT_EQ(view->rowViewportPosition(10) - view->rowViewportPosition(0), 10 * h);
+    EXPECT_EQ(view->font().pointSize(), 16);
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{0});
+    EXPECT_EQ(view->rowAt(0), 0);
+}
+
 TEST_F(ViewTableTest, EditsAreEncodedInTheChosenCodePage) {
     table.RecordAt(0).SetField(0, "caf\xe9 \x80");
     ctx.encoding = "Windows-1252";

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include "app/CommandIds.h"
@@ -15,6 +16,7 @@
 #include "app/Strings.h"
 #include "app/ViewCommands.h"
 #include "sort/SortCommands.h"
+#include "view/CellDelegate.h"
 #include "view/TableHeader.h"
 #include "view/ViewMenus.h"
 
@@ -27,7 +29,14 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     model_->SetCodec(TextCodec::FromName(encodingName_));
     header_ = new TableHeader(table_, this);
     setHorizontalHeader(header_);
+    // Rows are all of one height, set before the rows exist: changing the height of
+    // existing rows costs one signal per row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->hide();
+    ApplyFont();
     setModel(model_);
+    setItemDelegate(new CellDelegate(*model_, this));
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -41,14 +50,11 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     // One step of the scroll bar is one row: no per-row geometry is ever computed.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->hide();
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setStretchLastSection(false);
     header_->setMinimumSectionSize(0);
     header_->setToolTip(QString::fromUtf8(Str(S_CLICK_TO_SORT)));
     header_->viewport()->installEventFilter(this);
-    ApplyFont();
 
     connect(model_, &TableModel::modelWasReset, this, &CMirelo01View::OnModelReset);
     connect(model_, &TableModel::columnsChanged, this, &CMirelo01View::ApplyColumnsFromTable);
@@ -98,8 +104,17 @@ void CMirelo01View::OnFontChanged() {
     header_->setFont(f);
     model_->SetFont(f);
     QFontMetrics fm(f);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    int rowHeight = fm.height() + 6;
+    if (verticalHeader()->defaultSectionSize() != rowHeight) {
+        // One resize signal per row would cost seconds on large tables: the view
+        // takes the new height in one step instead.
+        {
+            QSignalBlocker quiet(verticalHeader());
+            verticalHeader()->setDefaultSectionSize(rowHeight);
+        }
+        updateGeometries();
+        viewport()->update();
+    }
     TextCodec codec = model_->codec();
     table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
 }

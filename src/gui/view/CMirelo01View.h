@@ -28,6 +28,8 @@ public:
     // Commands the view itself carries out; false when it is not one of them.
     bool HandleCommand(int id);
     bool Handles(int id) const;
+    // An in-place field editor is open on a cell.
+    bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
     // Document commands (Re-Open, Properties) go to whoever owns the document.
     void SetDocumentCommands(std::function<bool(int)> handler) { documentCommands_ = std::move(handler); }
     // Replaces what a header click does (the sort by that column).
