@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "app/Strings.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -18,11 +20,28 @@ int AddEmptyRecords(Table& table, int n) {
     const int k = table.RecordCount();
     const std::vector<std::string_view> empty(static_cast<size_t>(table.ColumnCount()));
     int result = 0;
-    for (int i = 0; i < n; ++i) {
+    if (n == 1) {
         result = table.InsertRecord(k, empty);
-        if (result < 0) {
-            ShowRecordNotAdded(table, result);
-            break;
+        if (result < 0) ShowRecordNotAdded(table, result);
+    } else {
+        // Many records go in as batches: one notification each instead of one per row.
+        constexpr int kBatch = 65536;
+        for (int done = 0; done < n && result == 0;) {
+            std::vector<Record> batch;
+            try {
+                const int size = std::min(kBatch, n - done);
+                batch.reserve(static_cast<size_t>(size));
+                for (int i = 0; i < size; ++i) batch.emplace_back(std::span<const std::string_view>(empty));
+            } catch (const std::bad_alloc&) {
+                result = -1;
+            }
+            done += static_cast<int>(batch.size());
+            table.AppendRecords(std::move(batch));
+            if (result < 0) {
+                ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
+                                             StrFormat(Str(S_RECORD_D_NOT_ADDED), table.RecordCount()));
+                ShowRecordNotAdded(table, result);
+            }
         }
     }
     table.modified = true;
@@ -116,7 +135,7 @@ int MoveRecord(Table& table, int step) {
     table.NotifyRowsChanged(std::min(f, to), std::max(f, to));
     table.DeselectAll();
     table.SelectAndShow(to, 0);
-    ResetSortState(table);
+    ApplySortState(table, std::nullopt, 0);
     table.modified = true;
     return 0;
 }

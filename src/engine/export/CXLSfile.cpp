@@ -5,7 +5,7 @@
 namespace mirelo {
 
 int CXLSfile::Open(const std::string& path) {
-    if (!file_.Create(path, OutputFile::Mode::Binary)) {
+    if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
     }

@@ -1,28 +1,28 @@
 #include "export/MarkupEscape.h"
 
+#include "export/ByteScan.h"
+
 namespace mirelo {
 
 void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute) {
+    static const ByteSet kContent{'&', '<', '>', '\n'};
+    static const ByteSet kAttribute{'&', '<', '>', '\n', '"'};
+    const ByteSet& special = attribute ? kAttribute : kContent;
     const char* p = text.data();
     const char* end = p + text.size();
-    const char* run = p;
-    for (; p < end; ++p) {
-        const char* entity;
-        switch (*p) {
-            case '&': entity = "&amp;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '"':
-                if (!attribute) continue;
-                entity = "&quot;";
-                break;
-            default: continue;
+    for (;;) {
+        const char* s = special.Find(p, end);
+        out.append(p, s);
+        if (s == end) return;
+        switch (*s) {
+            case '&': out.append("&amp;"); break;
+            case '<': out.append("&lt;"); break;
+            case '>': out.append("&gt;"); break;
+            case '"': out.append("&quot;"); break;
+            default: out.append("\r\n"); break;
         }
-        out.append(run, p);
-        out.append(entity);
-        run = p + 1;
+        p = s + 1;
     }
-    out.append(run, end);
 }
 
 }  // namespace mirelo

@@ -1,6 +1,7 @@
 #pragma once
 // Text placed into HTML and XML: the characters that would start markup are
 // written as entities, so a field can neither break the page nor add elements.
+// The files are text files: a line feed in a text is written as CR LF.
 #include <string>
 #include <string_view>
 

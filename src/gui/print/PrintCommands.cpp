@@ -1,0 +1,129 @@
+#include "print/PrintCommands.h"
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "app/CommandIds.h"
+#include "app/GuiContext.h"
+#include "app/ViewCommands.h"
+#include "print/CColorsDlg.h"
+#include "print/PrintColorsStore.h"
+#include "print/PrintOptionsDialog.h"
+#include "print/RunPrintJob.h"
+#include "print/ViewPrintState.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+TextCodec CodecOf(const CMirelo01View& view) { return TextCodec::FromName(view.context().TextEncoding()); }
+
+QString DocumentTitle(const CMirelo01View& view) {
+    QString title;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(view.parentWidget())) title = sub->windowTitle();
+    if (title.isEmpty()) title = view.windowTitle();
+    // The modified mark of a window title is no part of the document's name.
+    title.remove(QStringLiteral("[*]"));
+    return title.trimmed();
+}
+
+}  // namespace
+
+QPrinter& ProgramPrinter() {
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // A printer must not outlive the application's print support.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, [] { printer.reset(); });
+    }
+    return *printer;
+}
+
+PrintRequest MakePrintRequest(const CMirelo01View& view) {
+    PrintRequest r;
+    // The title goes through the canvas like the table's texts, so it is given
+    // in the same encoding.
+    const TextCodec codec = CodecOf(view);
+    r.documentTitle = codec.Encode(DocumentTitle(view));
+    if (codec.encoding() == TextCodec::Encoding::Utf8) r.sortMarks = {" \xC2\xB9", " \xC2\xB2", " \xC2\xB3"};
+    r.colors = PrintColorsInUse();
+    const QFont f = view.font();
+    r.displayFont.face = f.family().toStdString();
+    r.displayFont.pixelHeight = QFontInfo(f).pixelSize();
+    r.displayFont.weight = f.weight();
+    r.displayFont.italic = f.italic();
+    r.screenDpiX = view.logicalDpiX();
+    r.screenDpiY = view.logicalDpiY();
+    return r;
+}
+
+void PrintView(CMirelo01View& view) {
+    ViewPrintState& state = PrintStateFor(view);
+    const PrintDialogSetup setup = state.printer.Prepare();
+    QPrinter& printer = ProgramPrinter();
+    QPrintDialog dialog(&printer, &view);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, setup.selectionAllowed);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, setup.lastPage > 0 ? setup.lastPage : 0xFFFF);
+    printer.setPrintRange(setup.selectionPreselected ? QPrinter::Selection : QPrinter::AllPages);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    PrintRequest request = MakePrintRequest(view);
+    request.printSelection = printer.printRange() == QPrinter::Selection;
+    PrintJobPages pages;
+    if (printer.printRange() == QPrinter::PageRange) pages = {printer.fromPage(), printer.toPage()};
+    printer.setDocName(QString::fromStdString(TitleWithoutExtension(DocumentTitle(view).toStdString())));
+    RunPrintJob(state.printer, printer, request, CodecOf(view), pages, true);
+}
+
+void PrintPreviewView(CMirelo01View& view) {
+    ViewPrintState& state = PrintStateFor(view);
+    // The preview has no print dialog: it shows what the dialog would print as
+    // it opens, the selection when more than one record is selected.
+    const PrintDialogSetup setup = state.printer.Prepare();
+    PrintRequest request = MakePrintRequest(view);
+    request.printSelection = setup.selectionPreselected;
+    const TextCodec codec = CodecOf(view);
+    QPrintPreviewDialog dialog(&ProgramPrinter(), &view);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
+        PrintJobPages pages;
+        if (printer->printRange() == QPrinter::PageRange) pages = {printer->fromPage(), printer->toPage()};
+        RunPrintJob(state.printer, *printer, request, codec, pages, false);
+    });
+    dialog.exec();
+}
+
+void ShowPrintOptions(CMirelo01View& view) {
+    ViewPrintState& state = PrintStateFor(view);
+    PrintOptionsDialog dialog(OpenPrintOptionsForm(view.table(), state.options), CodecOf(view), &view);
+    dialog.SetPrinterSetup([&dialog] { ShowPrinterSetup(&dialog); });
+    if (dialog.exec() == QDialog::Accepted) StorePrintOptionsForm(dialog.Form(), view.table(), state.options);
+}
+
+void ShowPrinterSetup(QWidget* parent) {
+    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+    dialog.exec();
+}
+
+void ShowColors(QWidget* parent) {
+    CColorsDlg dialog(PrintColorsInUse(), parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    SetPrintColors(dialog.Colors());
+    NotifyPrintColorsChanged();
+}
+
+void RegisterPrintCommands() {
+    RegisterViewCommand(ID_FILE_PRINT, [](CMirelo01View& v) { PrintView(v); });
+    RegisterViewCommand(ID_FILE_PRINT_PREVIEW, [](CMirelo01View& v) { PrintPreviewView(v); });
+    RegisterViewCommand(ID_FILE_PRINT_SETUP, [](CMirelo01View& v) { ShowPrinterSetup(&v); });
+    RegisterViewCommand(ID_PRINT_OPTIONS, [](CMirelo01View& v) { ShowPrintOptions(v); });
+    RegisterViewCommand(ID_COLORS, [](CMirelo01View& v) { ShowColors(&v); });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The print layouts' drawing surface on a QPainter that is already active on a
+// printer, a preview page or an image. Texts are the table's bytes; they are
+// turned into screen text with the program's text encoding.
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <string_view>
+#include <vector>
+
+#include "print/PrintCanvas.h"
+#include "view/TextCodec.h"
+
+class QPainter;
+
+class QtPrintCanvas : public mirelo::IPrintCanvas {
+public:
+    QtPrintCanvas(QPainter& painter, TextCodec codec);
+
+    int PageWidth() const override;
+    int PageHeight() const override;
+    int DpiX() const override;
+    int DpiY() const override;
+
+    void SaveState() override;
+    void RestoreState() override;
+    void SetFont(const mirelo::CanvasFont& font) override;
+    void SetPen(const mirelo::CanvasPen& pen) override;
+    void SetTextColor(uint32_t color) override;
+    void SetTransparentBackground() override;
+
+    int TextWidth(std::string_view text) override;
+    mirelo::FontMetrics Metrics() override;
+
+    void DrawText(int x, int y, std::string_view text) override;
+    void DrawTextInRect(const mirelo::CanvasRect& rect, std::string_view text,
+                        const mirelo::TextLayout& layout) override;
+    void DrawLine(int x0, int y0, int x1, int y1) override;
+    void FillRect(const mirelo::CanvasRect& rect, uint32_t color) override;
+
+    // 0x00BBGGRR as the layouts and the settings keep colours.
+    static QColor ToQColor(uint32_t color);
+    static uint32_t FromQColor(const QColor& color);
+    // The painter font for a layout font on any device (sizes in points).
+    static QFont ToQFont(const mirelo::CanvasFont& font);
+
+private:
+    struct State {
+        QFont font;
+        QPen linePen;
+        QColor textColor;
+        bool transparent;
+    };
+    void Apply();
+
+    QPainter& painter_;
+    TextCodec codec_;
+    State state_;
+    std::vector<State> saved_;
+};
