@@ -1,6 +1,8 @@
 #include "view/CMirelo01View.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -12,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "app/CommandIds.h"
+#include "app/CommandRules.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "app/ViewCommands.h"
@@ -525,6 +528,7 @@ void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool
     bool columnMenu = PrepareContextMenu(globalPos, keyboard, ctrl);
     QMenu* menu = columnMenu ? ViewMenus::BuildColumnMenu(this) : ViewMenus::BuildCellMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    EnableMenu(menu);
     emit contextMenuAboutToShow(menu);
     QPoint at = keyboard ? viewport()->mapToGlobal(QPoint(0, 0)) : globalPos;
     QAction* chosen = menu->exec(at);
@@ -540,6 +544,22 @@ bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QTableView::eventFilter(watched, e);
+}
+
+void CMirelo01View::EnableMenu(QMenu* menu) {
+    TableCommandState ts = CollectTableState(table_, EditorOpen(), false);
+    FrameCommandState fs;
+    fs.documentCount = 1;
+    fs.activeDocument = 0;
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    fs.clipboardHasText = mime && mime->hasText();
+    for (QAction* a : ViewMenus::CommandActions(menu)) {
+        int id = a->data().toInt();
+        CommandState st = EvaluateCommand(id, &ts, fs);
+        a->setEnabled(st.enabled && Handles(id));
+        a->setCheckable(st.checkable);
+        if (st.checkable) a->setChecked(st.checked);
+    }
 }
 
 void CMirelo01View::contextMenuEvent(QContextMenuEvent* e) {

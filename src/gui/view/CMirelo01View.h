@@ -64,7 +64,7 @@ signals:
     // A command for the frame to route (edit dialogs, record commands, ...).
     void commandRequested(int id);
     void headerClicked(int column);
-    // Just before a context menu shows, so the frame can enable its entries.
+    // Just before a context menu shows (its entries already enabled by the rules).
     void contextMenuAboutToShow(QMenu* menu);
 
 protected:
@@ -81,6 +81,7 @@ protected:
 private:
     void Request(int id);
     void ShowContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
+    void EnableMenu(QMenu* menu);
     void ApplyColumnsFromTable();
     void OnModelReset();
     void OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
