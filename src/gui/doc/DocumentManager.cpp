@@ -335,12 +335,15 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     return result == 0;
 }
 
+MsgAnswer DocumentManager::AskToSave(CMirelo01Doc* doc) {
+    QString name = doc->PathName().isEmpty() ? doc->Title() : doc->PathName();
+    std::string text = StrFormat(Str(S_SAVE_CHANGES), name.toUtf8().constData());
+    return ctx_.Messages().Message(text, "", MsgIcon::Warning, MsgButtons::YesNoCancel, MsgAnswer::Yes);
+}
+
 bool DocumentManager::SaveModified(CMirelo01Doc* doc) {
     if (!doc || !doc->IsModified()) return true;
-    QString name = doc->PathName().isEmpty() ? doc->Title() : doc->PathName();
-    QString text = QStringLiteral("Save changes to %1?").arg(name);
-    MsgAnswer a = ctx_.Messages().Message(text.toStdString(), "", MsgIcon::Warning, MsgButtons::YesNoCancel,
-                                          MsgAnswer::Yes);
+    MsgAnswer a = AskToSave(doc);
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::No) return true;
     return DoFileSave(doc);
@@ -349,9 +352,7 @@ bool DocumentManager::SaveModified(CMirelo01Doc* doc) {
 bool DocumentManager::SaveAll() {
     for (CMirelo01Doc* d : Documents()) {
         if (!d->IsModified()) continue;
-        QString name = d->PathName().isEmpty() ? d->Title() : d->PathName();
-        MsgAnswer a = ctx_.Messages().Message(QStringLiteral("Save changes to %1?").arg(name).toStdString(), "",
-                                              MsgIcon::Warning, MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        MsgAnswer a = AskToSave(d);
         if (a == MsgAnswer::Cancel) return false;
         if (a == MsgAnswer::Yes && !DoFileSave(d)) return false;
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/Messages.h"
 #include "app/TableWindow.h"
 
 class CChildFrame;
@@ -91,6 +92,7 @@ private:
     bool OnSaveDocument(CMirelo01Doc* doc, const QString& path);
     QString NextUntitled(const QString& base);
     void StoreMaximized(bool on);
+    mirelo::MsgAnswer AskToSave(CMirelo01Doc* doc);
 
     GuiContext& ctx_;
     QList<QPointer<CChildFrame>> frames_;
