@@ -14,6 +14,7 @@
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/CPropertiesDlg.h"
+#include "edit/HelperList.h"
 #include "table/LoadFile.h"
 #include "table/SaveFile.h"
 #include "table/SaveRules.h"
@@ -125,19 +126,7 @@ CMirelo01Doc* DocumentManager::FindByPath(const QString& path) const {
 }
 
 QString DocumentManager::HelperPathFor(const QString& path) {
-    QFileInfo fi(path);
-    QString upper = fi.fileName().toUpper();
-    if (!upper.contains(QStringLiteral(".CSV"))) return {};
-    QString want = upper.replace(QStringLiteral(".CSV"), QStringLiteral("_HELPER.CSV"));
-    QDir dir = fi.absoluteDir();
-    QString exact = dir.filePath(want);
-    if (QFileInfo(exact).isFile()) return exact;
-    // Only ASCII letters fold, as everywhere in the program.
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-        QByteArray a = entry.toUtf8(), b = want.toUtf8();
-        if (a.size() == b.size() && qstrnicmp(a.constData(), b.constData(), a.size()) == 0) return dir.filePath(entry);
-    }
-    return {};
+    return QFile::decodeName(HelperFileOnDisk(Native(path)).c_str());
 }
 
 DocumentHooks DocumentManager::Hooks() {
