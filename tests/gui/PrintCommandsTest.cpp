@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <regex>
@@ -16,6 +14,7 @@
 #include "app/ViewCommands.h"
 #include "print/PrintColorsStore.h"
 #include "print/PrintCommands.h"
+#include "print/PrintPreviewWindow.h"
 #include "print/ViewPrintState.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
@@ -81,9 +80,9 @@ TEST_F(PrintCommandsTest, PreviewCommandShowsThePagesOfTheView) {
 
     int shown = -1;
     QTimer::singleShot(0, [&shown] {
-        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<PrintPreviewWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        if (auto* w = dlg->findChild<QPrintPreviewWidget*>()) shown = w->pageCount();
+        shown = dlg->PageCount();
         dlg->reject();
     });
     ASSERT_TRUE(RunViewCommand(ID_FILE_PRINT_PREVIEW, *view));
