@@ -90,12 +90,13 @@ TEST(PrintCanvasTest, JobsProduceTheLayoutsPageCountInPdf) {
             QPdfWriter pdf(QString::fromStdString(path));
             pdf.setResolution(300);
             pdf.setPageSize(QPageSize(QPageSize::A4));
-            result = RunPrintJob(printer, pdf, request, TextCodec(), {}, false);
+            result = RunPrintJob(printer, pdf, request, TextCodec());
         }
         const PrintLayout& L = printer.Layout();
         if (c.expectedResult < 0) {
             EXPECT_EQ(result, c.expectedResult);
             EXPECT_EQ(messages.shown.size(), 1u);
+            EXPECT_FALSE(std::filesystem::exists(path) && PdfPageCount(test::ReadBytes(path)) > 0);
             continue;
         }
         ASSERT_GT(L.linesPerPage, 0);
@@ -121,7 +122,7 @@ TEST(PrintCanvasTest, PageRangeDrawsOnlyThosePages) {
     {
         QPdfWriter pdf(QString::fromStdString(path));
         pdf.setResolution(300);
-        result = RunPrintJob(printer, pdf, Request(), TextCodec(), {2, 99}, false);
+        result = RunPrintJob(printer, pdf, Request(), TextCodec(), {2, 99});
     }
     ASSERT_GE(printer.Layout().pageCount, 2);
     EXPECT_EQ(result, printer.Layout().pageCount - 1);

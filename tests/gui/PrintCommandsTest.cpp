@@ -121,3 +121,23 @@ TEST_F(PrintCommandsTest, PrintDialogRunsTheJobOnTheSelection) {
     EXPECT_EQ(PdfPageCount(test::ReadBytes((dir / "out.pdf"))), 3);
     printer.setOutputFileName({});
 }
+
+// Margins that leave no record line: the user is told, and no sheet comes out.
+TEST_F(PrintCommandsTest, PrintThatCannotBeginPrintsNothing) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString((dir / "none.pdf").string());
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PrintStateFor(*view).options.printMarginBottom = 5000;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->accept();
+    });
+    PrintView(*view);
+    printer.setOutputFileName({});
+    EXPECT_EQ(ctx.messages.shown.size(), 1u);
+    const bool exists = std::filesystem::exists(dir / "none.pdf");
+    EXPECT_TRUE(!exists || PdfPageCount(test::ReadBytes(dir / "none.pdf")) == 0);
+}

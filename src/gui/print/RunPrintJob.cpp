@@ -1,22 +1,39 @@
 #include "print/RunPrintJob.h"
 
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
 
 #include "print/QtPrintCanvas.h"
 
+namespace {
+
+// The begin step on an image of the device's resolution, measuring as the device will.
+int TryBegin(mirelo::TablePrinter& printer, const QPagedPaintDevice& device, const mirelo::PrintRequest& request,
+             const TextCodec& codec) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+    probe.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+    QPainter painter(&probe);
+    QtPrintCanvas canvas(painter, codec,
+                         {device.width(), device.height(), device.logicalDpiX(), device.logicalDpiY()});
+    const int rc = printer.Begin(canvas, request);
+    printer.End();
+    return rc;
+}
+
+}  // namespace
+
 int RunPrintJob(mirelo::TablePrinter& printer, QPagedPaintDevice& device, const mirelo::PrintRequest& request,
-                const TextCodec& codec, PrintJobPages pages, bool abortOnFailure) {
+                const TextCodec& codec, PrintJobPages pages) {
+    if (const int rc = TryBegin(printer, device, request, codec); rc < 0) return rc;
     QPainter painter;
     if (!painter.begin(&device)) return -10;
     QtPrintCanvas canvas(painter, codec);
     const int rc = printer.Begin(canvas, request);
     if (rc < 0) {
         printer.End();
-        if (abortOnFailure)
-            if (auto* p = dynamic_cast<QPrinter*>(&device)) p->abort();
         painter.end();
         return rc;
     }
