@@ -86,11 +86,12 @@ TEST(PrintCanvasTest, JobsProduceTheLayoutsPageCountInPdf) {
 
         const std::string path = (dir / "out.pdf").string();
         int result = 0;
+        test::RecordingProgress progress;
         {
             QPdfWriter pdf(QString::fromStdString(path));
             pdf.setResolution(300);
             pdf.setPageSize(QPageSize(QPageSize::A4));
-            result = RunPrintJob(printer, pdf, request, TextCodec());
+            result = RunPrintJob(printer, pdf, request, TextCodec(), {}, &progress);
         }
         const PrintLayout& L = printer.Layout();
         if (c.expectedResult < 0) {
@@ -108,6 +109,10 @@ TEST(PrintCanvasTest, JobsProduceTheLayoutsPageCountInPdf) {
         EXPECT_EQ(result, expected);
         EXPECT_EQ(PdfPageCount(test::ReadBytes(path)), expected);
         EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(progress.totals, (std::vector<int64_t>{expected}));
+        ASSERT_FALSE(progress.positions.empty());
+        EXPECT_EQ(progress.positions.back(), expected);
+        EXPECT_EQ(progress.closed, 1);
     }
 }
 

@@ -81,7 +81,7 @@ void PrintView(CMirelo01View& view) {
     PrintJobPages pages;
     if (printer.printRange() == QPrinter::PageRange) pages = {printer.fromPage(), printer.toPage()};
     printer.setDocName(QString::fromStdString(TitleWithoutExtension(DocumentTitle(view).toStdString())));
-    RunPrintJob(state.printer, printer, request, CodecOf(view), pages);
+    RunPrintJob(state.printer, printer, request, CodecOf(view), pages, view.context().ProgressSink());
 }
 
 void PrintPreviewView(CMirelo01View& view) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "print/QtPrintCanvas.h"
+#include "table/Progress.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int TryBegin(mirelo::TablePrinter& printer, const QPagedPaintDevice& device, con
 }  // namespace
 
 int RunPrintJob(mirelo::TablePrinter& printer, QPagedPaintDevice& device, const mirelo::PrintRequest& request,
-                const TextCodec& codec, PrintJobPages pages) {
+                const TextCodec& codec, PrintJobPages pages, mirelo::IProgressSink* progress) {
     if (const int rc = TryBegin(printer, device, request, codec); rc < 0) return rc;
     QPainter painter;
     if (!painter.begin(&device)) return -10;
@@ -40,12 +41,16 @@ int RunPrintJob(mirelo::TablePrinter& printer, QPagedPaintDevice& device, const 
     const int count = printer.Layout().pageCount;
     const int first = std::max(1, pages.from);
     const int last = pages.to > 0 ? std::min(count, pages.to) : count;
+    mirelo::Progress bar(progress);
+    bar.Begin(std::max(0, last - first + 1));
     int drawn = 0;
     for (int n = first; n <= last; ++n) {
         if (drawn > 0 && !device.newPage()) break;
         if (printer.PrintPage(canvas, n) < 0) break;
         ++drawn;
+        bar.Advance(1);
     }
+    bar.Finish();
     printer.End();
     painter.end();
     return drawn;
