@@ -1,9 +1,13 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/CMirelo01App.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    CMirelo01App app;
+    // Qt has taken its own options out of argv by now.
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i) parameters << QString::fromLocal8Bit(argv[i]);
+    if (!app.InitInstance(parameters)) return 0;
+    return qapp.exec();
 }

@@ -149,6 +149,10 @@ constexpr Entry kStrings[] = {
     {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
     {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
     {S_IMPORT_COUNT, "%d %s"},
+    {S_EXPORT_FILTER,
+     "CSV File (*.CSV)|*.CSV|dBase IV File (*.DBF)|*.DBF|Excel File (*.XLS)|*.XLS|TAB File (*.TAB)|*.TAB|"
+     "HTML File (*.HTML)|*.HTML|Text File (*.TXT)|*.TXT|XML File (*.XML)|*.XML||"},
+    {S_IMPORT_FILTER, "CSV Files (*.CSV)|*.CSV|All Files (*.*)|*.*||"},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,
@@ -162,6 +166,16 @@ constexpr Entry kStrings[] = {
     {S_PRINT_VALUE_SEPARATOR, " : "},
 
     // ---- application shell (66000-66999) ----
+    {S_CLASS_REGISTRATION_FAILED, "Class Registration Failed"},
+    {S_SAVE_CHANGES, "Save changes to %s?"},
+    {S_CANNOT_OPEN_FILE, "%s\n\nThe file cannot be opened."},
+    {S_ABOUT_VERSION, "Corvanth Mirelo, version %s"},
+    {S_ABOUT_NOTICE,
+     "Mirelo is free to use and to pass on unchanged.\nIt comes without any warranty:\nkeep copies of "
+     "the files you edit,\nand check what you save."},
+    {S_ABOUT_ADDRESS, "https://mirelo.corvanth.example/"},
+    {S_ADDRESS_COPIED, "The address was copied to the clipboard."},
+    {S_READY, "Ready"},
 
 };
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "edit/PasteParser.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -51,7 +51,7 @@ int PasteText(Table& table, PasteKind kind, const FormatChars& chars, std::strin
     else
         result = PasteRecords(table, kind == PasteKind::Records ? '\t' : chars.delimiter, chars.quote, lines);
     table.SelectAndShow(before, 0);
-    if (SortActive(table)) ReSortTable(table);
+    if (table.sortColumns[0] != -1) ReSort(table);
     table.DeselectAll();
     table.SelectAndShow(table.FocusedIndex(), 0);
     table.modified = true;

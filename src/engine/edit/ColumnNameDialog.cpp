@@ -2,7 +2,7 @@
 
 #include "app/Strings.h"
 #include "edit/ColumnOperations.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -72,7 +72,7 @@ bool AcceptColumnNameDialog(Table& table, ColumnOp op, int column, std::string_v
     }
     if (!done) return false;
     table.modified = true;
-    ResetSortState(table);
+    ApplySortState(table, std::nullopt, 0);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "app/Strings.h"
 #include "edit/EditText.h"
 #include "edit/RecordOperations.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -14,7 +14,7 @@ EditRecordForm::EditRecordForm(Table& table, int recordIndex)
     const size_t n = static_cast<size_t>(table_.ColumnCount());
     loaded_.assign(n, std::string());
     values.assign(n, std::string());
-    sortedEnabled_ = SortActive(table_);
+    sortedEnabled_ = table_.sortColumns[0] != -1;
     sortedChecked = sortedEnabled_;
     Load();
     if (IsNewRecord())
@@ -74,8 +74,14 @@ int EditRecordForm::WriteBack() {
         table_.SelectAndShow(recordIndex_, 0);
     }
     table_.modified = true;
-    if (sortedEnabled_ && sortedChecked) ReSortTable(table_);
+    if (sortedEnabled_ && sortedChecked) ReSort(table_);
     return 0;
+}
+
+int EditRecordForm::FieldAfterArrow(int j, bool up) const {
+    const int n = table_.ColumnCount();
+    if (up) return j >= 1 ? j - 1 : j;
+    return j <= n - 2 ? j + 1 : j;
 }
 
 int EditRecordForm::Ok() { return IsModified() ? WriteBack() : 0; }

@@ -37,6 +37,10 @@ public:
     // form then stays on a new record with the typed values.
     int WriteBack();
 
+    // The field edit that gets the focus after Up (or Down) in field edit j; j
+    // itself on the first field for Up and on the last for Down.
+    int FieldAfterArrow(int j, bool up) const;
+
     // The buttons. Ok returns the WriteBack result (0 when nothing was pending).
     int Ok();
     int Apply();

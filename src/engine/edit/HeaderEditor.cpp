@@ -5,7 +5,7 @@
 
 #include "app/Strings.h"
 #include "edit/ColumnOperations.h"
-#include "edit/SortHooks.h"
+#include "sort/SortState.h"
 
 namespace mirelo {
 
@@ -68,7 +68,7 @@ bool HeaderEditor::RemoveAtOnce() {
     int column = SelectedColumn();
     if (!RemoveColumn(table_, column)) return false;
     table_.modified = true;
-    ResetSortState(table_);
+    ApplySortState(table_, std::nullopt, 0);
     AfterColumnDialog(ColumnOp::Remove, true);
     return true;
 }

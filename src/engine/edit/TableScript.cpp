@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/Settings.h"
 #include "app/Strings.h"
 #include "edit/EditText.h"
 #include "edit/FileNameCase.h"

@@ -10,10 +10,6 @@
 
 namespace mirelo {
 
-// The setting that names the host program, and its default (found on PATH).
-constexpr const char* kScriptHostSetting = "ScriptHost";
-constexpr const char* kDefaultScriptHost = "wscript";
-
 // The document's path (or title) with its extension replaced by ".VBS" (added
 // when there is none): /data/stock.csv gives /data/stock.VBS.
 std::string ScriptFileName(std::string_view pathOrTitle);
@@ -26,7 +22,8 @@ std::vector<std::string> ScriptArguments(const Table& table, std::string_view sc
 // "ERROR 3"
 std::string ScriptErrorText(int result);
 
-// Runs the script on record `row` and waits. A negative or missing row does
+// Runs the script on record `row` with `host` (the ScriptHost setting; empty:
+// its default) and waits. A negative or missing row does
 // nothing (returns 0). A non-zero result (the host's exit code, -1 when it
 // cannot start) is shown with "ERROR %d" and returned.
 int RunTableScript(const Table& table, std::string_view documentPathOrTitle, int row, int column,

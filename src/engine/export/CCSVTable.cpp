@@ -6,13 +6,18 @@
 namespace mirelo {
 
 int CCSVTable::Open(const std::string& path, char delimiter, char quote) {
-    if (!file_.Create(path, OutputFile::Mode::Text)) {
+    if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
     }
     path_ = path;
     delimiter_ = delimiter;
     quote_ = quote;
+    special_ = ByteSet{'\n'};
+    if (quote) {
+        special_.Add(quote);
+        special_.Add(delimiter);
+    }
     return 0;
 }
 
@@ -21,9 +26,16 @@ int CCSVTable::WriteRecord(std::span<const std::string_view> fields) {
     std::string& out = file_.Buffer();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(delimiter_);
-        AppendQuotedField(out, fields[i], delimiter_, quote_);
+        std::string_view f = fields[i];
+        if (special_.Find(f.data(), f.data() + f.size()) == f.data() + f.size()) {
+            out.append(f);
+        } else {
+            scratch_.clear();
+            AppendQuotedField(scratch_, f, delimiter_, quote_);
+            AppendTextMode(out, scratch_);
+        }
     }
-    out.push_back('\n');
+    out.append("\r\n", 2);
     file_.Commit();
     return 0;
 }

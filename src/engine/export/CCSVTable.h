@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Messages.h"
+#include "export/ByteScan.h"
 #include "export/OutputFile.h"
 
 namespace mirelo {
@@ -27,6 +28,8 @@ private:
     std::string path_;
     char delimiter_ = ';';
     char quote_ = 0;
+    ByteSet special_{'\n'};  // bytes that make a field take the slow path
+    std::string scratch_;
 };
 
 }  // namespace mirelo

@@ -11,12 +11,33 @@ namespace {
 
 // The style sheet, ended by ".".
 const char* const kStyleLines[] = {
-    "BODY", "{", "   font-family : Arial;", "   font-size : 9pt;", "}",
-    "TABLE", "{", "   font-size : 9pt;", "}",
-    "DIV.title", "{", "   color: BLUE;", "   font-weight: bold;", "   font-family : Arial;",
-    "   font-size : 24pt;", "}",
-    "DIV.head", "{", "   font-weight: bold;", "   color: WHITE;", "   font-size : 9pt;", "}",
-    "DIV.row", "{", "   font-family : Arial;", "   font-size : 9pt;", "}",
+    "BODY",
+    "{",
+    "   font-family : Arial;",
+    "   font-size : 9pt;",
+    "}",
+    "TABLE",
+    "{",
+    "   font-size : 9pt;",
+    "}",
+    "DIV.title",
+    "{",
+    "   color: BLUE;",
+    "   font-weight: bold;",
+    "   font-family : Arial;",
+    "   font-size : 24pt;",
+    "}",
+    "DIV.head",
+    "{",
+    "   font-weight: bold;",
+    "   color: WHITE;",
+    "   font-size : 9pt;",
+    "}",
+    "DIV.row",
+    "{",
+    "   font-family : Arial;",
+    "   font-size : 9pt;",
+    "}",
     ".",
 };
 
@@ -36,38 +57,39 @@ std::string FileTitle(const std::string& path) {
     return name;
 }
 
-int CHTMLTable::Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths) {
-    if (!file_.Create(path, OutputFile::Mode::Text)) {
+int CHTMLTable::Open(const std::string& path, std::span<const std::string> names,
+                     std::span<const uint32_t> widths) {
+    if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
     }
     path_ = path;
     const std::string title = FileTitle(path);
     std::string& out = file_.Buffer();
-    out += "<HTML>\n<HEAD>\n<TITLE>\"";
+    out += "<HTML>\r\n<HEAD>\r\n<TITLE>\"";
     AppendMarkupEscaped(out, title);
-    out += "\"</TITLE>\n<STYLE>\n";
+    out += "\"</TITLE>\r\n<STYLE>\r\n";
     for (const char* const* line = kStyleLines; std::string_view(*line) != "."; ++line) {
         out += *line;
-        out += '\n';
+        out += "\r\n";
     }
-    out += "</STYLE>\n</HEAD>\n<BODY>\n<CENTER>\n<DIV CLASS=\"title\">";
+    out += "</STYLE>\r\n</HEAD>\r\n<BODY>\r\n<CENTER>\r\n<DIV CLASS=\"title\">";
     AppendMarkupEscaped(out, title);
-    out += "</DIV>\n<P>\n";
+    out += "</DIV>\r\n<P>\r\n";
     uint64_t total = 0;
     for (uint32_t w : widths) total += w;
     out += "<TABLE border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"";
     AppendNumber(out, total);
-    out += "\">\n<TR>\n";
+    out += "\">\r\n<TR>\r\n";
     size_t n = std::min(names.size(), widths.size());
     for (size_t i = 0; i < n; ++i) {
         out += "<TD BGCOLOR=\"DARKBLUE\" width=\"";
         AppendNumber(out, widths[i]);
         out += "\"><DIV CLASS=\"head\">";
         AppendMarkupEscaped(out, names[i]);
-        out += "</DIV></TD>\n";
+        out += "</DIV></TD>\r\n";
     }
-    out += "</TR>\n";
+    out += "</TR>\r\n";
     file_.Commit();
     return 0;
 }
@@ -75,20 +97,22 @@ int CHTMLTable::Open(const std::string& path, std::span<const std::string> names
 int CHTMLTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
     std::string& out = file_.Buffer();
-    out += "<TR>\n";
+    out += "<TR>\r\n";
     for (std::string_view f : fields) {
         out += "<TD><DIV CLASS=\"row\">";
         AppendMarkupEscaped(out, f);
-        out += "</DIV></TD>\n";
+        out += "</DIV></TD>\r\n";
     }
-    out += "</TR>\n";
+    out += "</TR>\r\n";
     file_.Commit();
     return 0;
 }
 
 int CHTMLTable::Close() {
     if (!file_.IsOpen()) return -1;
-    file_.Write("</TABLE>\n<P>\n<HR>\n<CENTER>\n<FONT COLOR=\"BLUE\">\nCorvanth MIRELO\n</BODY>\n</HTML>");
+    file_.Write(
+        "</TABLE>\r\n<P>\r\n<HR>\r\n<CENTER>\r\n<FONT COLOR=\"BLUE\">\r\nCorvanth "
+        "MIRELO\r\n</BODY>\r\n</HTML>");
     if (!file_.Close()) {
         ShowSystemError(messages_, path_, file_.Error());
         return -2;

@@ -1,11 +1,12 @@
 #include "export/CTXTTable.h"
 
+#include "export/ByteScan.h"
 #include "export/ShowSystemError.h"
 
 namespace mirelo {
 
 int CTXTTable::Open(const std::string& path, std::span<const uint32_t> widths) {
-    if (!file_.Create(path, OutputFile::Mode::Text)) {
+    if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
     }
@@ -19,12 +20,12 @@ int CTXTTable::WriteRecord(std::span<const std::string_view> fields) {
     std::string& out = file_.Buffer();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(' ');
-        out.append(fields[i]);
+        AppendTextMode(out, fields[i]);
         // A field without a width of its own is written unpadded.
         size_t w = i < widths_.size() ? widths_[i] : 0;
         if (w > fields[i].size()) out.append(w - fields[i].size(), ' ');
     }
-    out.push_back('\n');
+    out.append("\r\n", 2);
     file_.Commit();
     return 0;
 }

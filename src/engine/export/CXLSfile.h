@@ -13,8 +13,9 @@ namespace mirelo {
 
 class CXLSfile {
 public:
-    // Row numbers are 16 bits: the header row and this many records fit.
-    static constexpr int kMaxRecords = 65535;
+    // A BIFF2 sheet has 16384 rows (readers refuse a row beyond them, although the
+    // row field has 16 bits): the header row and this many records fit.
+    static constexpr int kMaxRecords = 16383;
     static constexpr size_t kMaxText = 255;
 
     explicit CXLSfile(IMessages& messages) : messages_(messages) {}

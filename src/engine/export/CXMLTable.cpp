@@ -11,8 +11,8 @@ namespace {
 bool IsEncName(std::string_view s) {
     if (s.empty() || !((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) return false;
     for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
             return false;
     return true;
 }
@@ -20,7 +20,7 @@ bool IsEncName(std::string_view s) {
 }  // namespace
 
 int CXMLTable::Open(const std::string& path, std::span<const std::string> names, std::string_view encoding) {
-    if (!file_.Create(path, OutputFile::Mode::Text)) {
+    if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
     }
@@ -33,9 +33,9 @@ int CXMLTable::Open(const std::string& path, std::span<const std::string> names,
     if (kind != TextEncodingKind::Utf8 && IsEncName(encoding)) {
         out += "<?xml version=\"1.0\" encoding=\"";
         out += encoding;
-        out += "\"?>\n";
+        out += "\"?>\r\n";
     }
-    out += "<XML>\n";
+    out += "<XML>\r\n";
     file_.Commit();
     return 0;
 }
@@ -43,7 +43,7 @@ int CXMLTable::Open(const std::string& path, std::span<const std::string> names,
 int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
     std::string& out = file_.Buffer();
-    out += "    <record>\n";
+    out += "    <record>\r\n";
     // A field without a column name of its own has no element to go in.
     size_t n = fields.size() < names_.size() ? fields.size() : names_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -51,19 +51,19 @@ int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
         out += "    <";
         out += name;
         out += '>';
-        AppendMarkupEscaped(out, fields[i]);
+        AppendXmlText(out, fields[i]);
         out += "</";
         out += name;
-        out += ">\n";
+        out += ">\r\n";
     }
-    out += "  </record>\n";
+    out += "  </record>\r\n";
     file_.Commit();
     return 0;
 }
 
 int CXMLTable::Close() {
     if (!file_.IsOpen()) return -1;
-    file_.Write("</XML>\n<!-- Corvanth MIRELO -->\n");
+    file_.Write("</XML>\r\n<!-- Corvanth MIRELO -->\r\n");
     if (!file_.Close()) {
         ShowSystemError(messages_, path_, file_.Error());
         return -2;

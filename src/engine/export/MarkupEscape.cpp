@@ -1,28 +1,60 @@
 #include "export/MarkupEscape.h"
 
+#include "export/ByteScan.h"
+
 namespace mirelo {
 
-void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute) {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text, const ByteSet& special) {
     const char* p = text.data();
     const char* end = p + text.size();
-    const char* run = p;
-    for (; p < end; ++p) {
-        const char* entity;
-        switch (*p) {
-            case '&': entity = "&amp;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '"':
-                if (!attribute) continue;
-                entity = "&quot;";
+    for (;;) {
+        const char* s = special.Find(p, end);
+        out.append(p, s);
+        if (s == end) return;
+        switch (*s) {
+            case '&':
+                out.append("&amp;");
                 break;
-            default: continue;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '"':
+                out.append("&quot;");
+                break;
+            case '\n':
+                out.append("\r\n");
+                break;
+            default:
+                out.push_back('?');
+                break;
         }
-        out.append(run, p);
-        out.append(entity);
-        run = p + 1;
+        p = s + 1;
     }
-    out.append(run, end);
+}
+
+ByteSet XmlSpecial() {
+    ByteSet set{'&', '<', '>', '\n'};
+    for (int c = 0; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r') set.Add(static_cast<char>(c));
+    return set;
+}
+
+}  // namespace
+
+void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute) {
+    static const ByteSet kContent{'&', '<', '>', '\n'};
+    static const ByteSet kAttribute{'&', '<', '>', '\n', '"'};
+    AppendEscaped(out, text, attribute ? kAttribute : kContent);
+}
+
+void AppendXmlText(std::string& out, std::string_view text) {
+    static const ByteSet kXml = XmlSpecial();
+    AppendEscaped(out, text, kXml);
 }
 
 }  // namespace mirelo

@@ -1,7 +1,7 @@
 #pragma once
 // The output of the export writers: one large buffer that the writers append to
-// directly, handed to the file in big blocks. Text mode turns every line feed
-// into CR LF on the way out; binary mode writes the bytes as they are.
+// directly, handed to the file in big blocks, byte for byte. The text formats
+// put their CR LF line ends in themselves (see AppendTextMode).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,15 +10,13 @@ namespace mirelo {
 
 class OutputFile {
 public:
-    enum class Mode { Text, Binary };
-
     OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Creates or truncates the file. False when it cannot; Error() holds the reason.
-    bool Create(const std::string& path, Mode mode);
+    bool Create(const std::string& path);
     bool IsOpen() const { return file_ != nullptr; }
 
     // Writers append here and call Commit() after each record.
@@ -39,13 +37,10 @@ public:
 private:
     static constexpr size_t kFlushSize = size_t{1} << 20;
     void Flush();
-    void Put(const char* data, size_t n);
 
     std::FILE* file_ = nullptr;
-    bool text_ = false;
     int error_ = 0;
     std::string buffer_;
-    std::string translated_;
 };
 
 }  // namespace mirelo

@@ -6,6 +6,7 @@
 
 #include "search/FilterTest.h"
 #include "search/HiddenRecords.h"
+#include "search/ParallelScan.h"
 #include "search/SortBridge.h"
 #include "table/Table.h"
 
@@ -28,14 +29,18 @@ int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex
     for (Record& r : list) hidden.push_back(std::move(r));
     list.clear();  // keeps its capacity for the records coming back
 
+    std::vector<uint8_t> pass;
+    EvaluateAll(hidden.size(), pass, [&](size_t i) {
+        for (const ColumnFilter& f : filters)
+            if (!f.filter.Passes(hidden[i].Field(f.column))) return false;
+        return true;
+    });
+
     int focusTarget = -1;
     size_t keep = 0;
     for (size_t i = 0; i < hidden.size(); ++i) {
         Record& r = hidden[i];
-        bool passes = !failed;
-        for (size_t k = 0; passes && k < filters.size(); ++k)
-            passes = filters[k].filter.Passes(r.Field(filters[k].column));
-        if (passes) {
+        if (pass[i] && !failed) {
             try {
                 list.push_back(std::move(r));
                 if (i == focusedSlot) focusTarget = static_cast<int>(list.size()) - 1;

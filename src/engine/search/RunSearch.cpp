@@ -2,6 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/AsciiCase.h"
+#include "search/ParallelScan.h"
 #include "search/SearchMatcher.h"
 #include "table/Table.h"
 
@@ -34,17 +35,24 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     const int focused = t.FocusedIndex();
     const int start = focused < last ? focused + 1 : last;
     const SearchMatcher matcher(s);
-    for (int r = start; r <= last; ++r) {
-        if (progress && r % kRowProgressInterval == 0) progress(r + 1);
-        const Record& rec = t.RecordAt(r);
-        if (!allFields) {
-            if (matcher.Matches(rec.Field(static_cast<size_t>(s.column)))) return r;
-            continue;
-        }
+    const size_t column = static_cast<size_t>(s.column);
+    auto test = [&](size_t r) {
+        const Record& rec = t.RecordAt(static_cast<int>(r));
+        if (!allFields) return matcher.Matches(rec.Field(column));
         // All fields: column-index order, whatever the display order is.
         for (int c = 0; c < columns; ++c)
-            if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return r;
-    }
+            if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
+        return false;
+    };
+    // Every 1024th row examined (r a multiple of 1024) shows r + 1.
+    auto done = [&](size_t from, size_t to) {
+        if (!progress) return;
+        for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval; r <= to;
+             r += kRowProgressInterval)
+            progress(static_cast<int>(r) + 1);
+    };
+    const size_t hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), test, done);
+    if (hit < static_cast<size_t>(n)) return static_cast<int>(hit);
     return -1;
 }
 

@@ -1,5 +1,9 @@
 #include "search/SortBridge.h"
 
+#include <optional>
+
+#include "sort/CompareByKind.h"
+#include "sort/SortState.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -7,8 +11,14 @@ namespace mirelo {
 void ReSortKeepingModified(Table& t) {
     if (t.sortColumns[0] < 0) return;
     const bool modified = t.modified;
-    // Wired to the sort engine's ReSort once it is in the tree.
+    ReSort(t);
     t.modified = modified;
 }
+
+int CompareKind(int kind, std::string_view a, std::string_view b) { return CompareByKind(kind, a, b); }
+
+void FullSortTable(Table& t, bool caseSensitive) { FullSort(t, caseSensitive); }
+
+void ResetSortState(Table& t) { ApplySortState(t, std::nullopt, 0); }
 
 }  // namespace mirelo

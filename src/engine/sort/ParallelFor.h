@@ -10,8 +10,9 @@ namespace mirelo {
 // How many threads pay for `n` items when each thread should get at least
 // `minPerThread` of them (1 means: do it on the calling thread).
 inline unsigned ThreadsFor(size_t n, size_t minPerThread, unsigned limit = 0) {
-    unsigned hw = std::thread::hardware_concurrency();
-    if (hw == 0) hw = 1;
+    // Asked once: the answer costs a system call.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned hw = cores;
     if (limit != 0) hw = std::min(hw, limit);
     size_t want = minPerThread ? n / minPerThread : n;
     return static_cast<unsigned>(std::clamp<size_t>(want, 1, hw));
@@ -34,7 +35,7 @@ void RunOnThreads(unsigned count, F&& f) {
 // Calls f(begin, end) over [0, n) cut into equal slices, one per thread.
 template <class F>
 void ParallelFor(size_t n, size_t minPerThread, F&& f, unsigned limit = 0) {
-    unsigned count = ThreadsFor(n, minPerThread, limit);
+    unsigned count = limit == 1 ? 1 : ThreadsFor(n, minPerThread, limit);
     RunOnThreads(count, [&](unsigned t) { f(n * t / count, n * (t + 1) / count); });
 }
 

@@ -33,6 +33,8 @@ inline TextKey MakeTextKey(std::string_view v) {
 template <bool Fold>
 inline int CompareTextKeys(const TextKey& a, const TextKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    // Both texts within the prefix: equal bytes, so the shorter goes first.
+    if (a.size <= 8 && b.size <= 8) return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
     // Equal prefixes: the first min(8, sizes) bytes are equal, read on from there.
     size_t k = 8;
     if (a.size < k) k = a.size;

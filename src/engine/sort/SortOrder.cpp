@@ -6,6 +6,7 @@
 #include "sort/ParallelFor.h"
 #include "sort/SortKeys.h"
 #include "sort/StableMergeSort.h"
+#include "sort/TextChunkSort.h"
 
 namespace mirelo {
 namespace {
@@ -71,63 +72,58 @@ std::vector<uint32_t> SortByKeys(const std::vector<Record>& records, size_t colu
     return order;
 }
 
-using TextItem = Item<TextKey>;
+bool IsTextKind(int kind) { return kind < kSortNumeric || kind > kSortAuto; }
 
-// Sorts items by columns[level], then each run of equal texts by the next column.
-// Text order is a strict weak order, so this gives the lexicographic order of all
-// the columns, stably.
+// Key 1 as text, chunk by chunk; runs of equal texts go on to keys 2 and 3.
 template <bool Fold>
-void SortMaskedLevel(TextItem* items, size_t n, const std::vector<Record>& records, const std::vector<int>& columns,
-                     size_t level, unsigned threads) {
-    const size_t column = static_cast<size_t>(columns[level]);
+std::vector<uint32_t> SortByTextKey(const std::vector<Record>& records, size_t column,
+                                    const std::vector<std::unique_ptr<TailKeys>>& tails, bool descending,
+                                    unsigned threads) {
+    const size_t n = records.size();
+    std::vector<textsort::ChunkItem> items(n);
     ParallelFor(
-        n, kKeysPerThread,
+        n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
-            for (size_t i = b; i < e; ++i) items[i].key = MakeTextKey<Fold>(records[items[i].index].Field(column));
+            for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
         },
         threads);
-    auto less = [](const TextItem& x, const TextItem& y) { return CompareTextKeys<Fold>(x.key, y.key) < 0; };
-    StableMergeSort(items, n, less, threads);
-    if (level + 1 >= columns.size()) return;
-
-    std::vector<std::pair<size_t, size_t>> runs;  // [begin, end) of equal texts, longer than one
-    size_t total = 0;
-    for (size_t s = 0; s < n;) {
-        size_t e = s + 1;
-        while (e < n && CompareTextKeys<Fold>(items[s].key, items[e].key) == 0) ++e;
-        if (e - s > 1) {
-            runs.emplace_back(s, e);
-            total += e - s;
-        }
-        s = e;
-    }
-    if (runs.empty()) return;
-    const unsigned workers = ThreadsFor(total, kKeysPerThread, threads);
-    if (workers <= 1) {
-        for (auto [s, e] : runs) SortMaskedLevel<Fold>(items + s, e - s, records, columns, level + 1, 1);
-        return;
-    }
-    // Large runs get all threads in turn; the others are shared out by size.
-    const size_t large = total / workers;
-    std::vector<std::pair<size_t, size_t>> small;
-    for (auto [s, e] : runs) {
-        if (e - s >= large) SortMaskedLevel<Fold>(items + s, e - s, records, columns, level + 1, threads);
-        else small.emplace_back(s, e);
-    }
-    size_t smallTotal = 0;
-    for (auto [s, e] : small) smallTotal += e - s;
-    std::vector<size_t> cut(workers + 1, small.size());
-    cut[0] = 0;
-    for (size_t r = 0, acc = 0, w = 1; r < small.size() && w < workers; ++r) {
-        acc += small[r].second - small[r].first;
-        while (w < workers && acc >= smallTotal * w / workers) cut[w++] = r + 1;
-    }
-    RunOnThreads(workers, [&](unsigned w) {
-        for (size_t r = cut[w]; r < cut[w + 1]; ++r)
-            SortMaskedLevel<Fold>(items + small[r].first, small[r].second - small[r].first, records, columns,
-                                  level + 1, 1);
-    });
+    auto onEqualRun = [&](size_t b, size_t e, unsigned t) {
+        if (tails.empty()) return;
+        StableMergeSort(
+            items.data() + b, e - b,
+            [&tails, descending](const textsort::ChunkItem& x, const textsort::ChunkItem& y) {
+                int c = 0;
+                for (size_t k = 0; c == 0 && k < tails.size(); ++k) c = tails[k]->Compare(x.index, y.index);
+                return descending ? c > 0 : c < 0;
+            },
+            t);
+    };
+    textsort::SortByText<Fold>(items.data(), n, records, column, descending, threads, onEqualRun);
+    std::vector<uint32_t> order(n);
+    ParallelFor(
+        n, kKeysPerThread * 4,
+        [&](size_t b, size_t e) {
+            for (size_t i = b; i < e; ++i) order[i] = items[i].index;
+        },
+        threads);
+    return order;
 }
+
+// Full Sort: column after column, each run of equal texts sorted by the next.
+template <bool Fold>
+struct MaskedLevels {
+    std::vector<textsort::ChunkItem>& items;
+    const std::vector<Record>& records;
+    const std::vector<int>& columns;
+
+    void Sort(size_t b, size_t e, size_t level, unsigned threads) {
+        auto next = [this, b, level](size_t rb, size_t re, unsigned t) {
+            if (level + 1 < columns.size()) Sort(b + rb, b + re, level + 1, t);
+        };
+        textsort::SortByText<Fold>(items.data() + b, e - b, records, static_cast<size_t>(columns[level]), false,
+                                   threads, next);
+    }
+};
 
 }  // namespace
 
@@ -142,6 +138,10 @@ std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSp
     }
     const size_t column = static_cast<size_t>(spec.columns[0]);
     const bool descending = spec.descending != 0;
+    if (IsTextKind(spec.kinds[0])) {
+        if (spec.kinds[0] == kSortCaseSensitive) return SortByTextKey<false>(records, column, tails, descending, maxThreads);
+        return SortByTextKey<true>(records, column, tails, descending, maxThreads);
+    }
     return DispatchKind(spec.kinds[0], [&]<int Kind>() {
         return SortByKeys<Kind>(records, column, tails, descending, maxThreads);
     });
@@ -151,15 +151,15 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
                                       bool caseSensitive, unsigned maxThreads) {
     const size_t n = records.size();
     if (columns.empty() || n < 2 || n > UINT32_MAX) return {};
-    std::vector<TextItem> items(n);
+    std::vector<textsort::ChunkItem> items(n);
     ParallelFor(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
         },
         maxThreads);
-    if (caseSensitive) SortMaskedLevel<false>(items.data(), n, records, columns, 0, maxThreads);
-    else SortMaskedLevel<true>(items.data(), n, records, columns, 0, maxThreads);
+    if (caseSensitive) MaskedLevels<false>{items, records, columns}.Sort(0, n, 0, maxThreads);
+    else MaskedLevels<true>{items, records, columns}.Sort(0, n, 0, maxThreads);
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
     return order;

@@ -98,6 +98,10 @@ template <class T, class Less>
 void StableMergeSort(T* items, size_t n, Less less, unsigned maxThreads = 0) {
     using namespace mergesort_detail;
     if (n < 2) return;
+    if (n <= kInsertionRun) {
+        InsertionSort(items, n, less);
+        return;
+    }
     std::vector<T> scratch(n);
     T* buf = scratch.data();
     const unsigned threads = ThreadsFor(n, kMinPerThread, maxThreads);

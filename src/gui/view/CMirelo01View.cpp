@@ -1,7 +1,5 @@
 #include "view/CMirelo01View.h"
 
-#include "app/ViewCommands.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -15,6 +13,8 @@
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
+#include "app/ViewCommands.h"
+#include "sort/SortCommands.h"
 #include "view/TableHeader.h"
 #include "view/ViewMenus.h"
 
@@ -23,7 +23,8 @@ using namespace mirelo;
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     : QTableView(parent), context_(context), table_(table) {
     model_ = new TableModel(table_, this);
-    model_->SetCodec(TextCodec::FromName(context_.TextEncoding()));
+    encodingName_ = context_.TextEncoding();
+    model_->SetCodec(TextCodec::FromName(encodingName_));
     header_ = new TableHeader(table_, this);
     setHorizontalHeader(header_);
     setModel(model_);
@@ -72,8 +73,28 @@ CMirelo01View::~CMirelo01View() = default;
 // ---- font, layout, bulk changes ----
 
 void CMirelo01View::ApplyFont() {
-    QFont f = context_.TableFont();
-    setFont(f);
+    setFont(context_.TableFont());
+    OnFontChanged();
+}
+
+void CMirelo01View::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) OnFontChanged();
+}
+
+void CMirelo01View::paintEvent(QPaintEvent* e) {
+    // The encoding is a preference that may change under a running view.
+    QString enc = context_.TextEncoding();
+    if (enc != encodingName_) {
+        encodingName_ = enc;
+        model_->SetCodec(TextCodec::FromName(enc));
+        OnFontChanged();
+    }
+    QTableView::paintEvent(e);
+}
+
+void CMirelo01View::OnFontChanged() {
+    QFont f = font();
     header_->setFont(f);
     model_->SetFont(f);
     QFontMetrics fm(f);
@@ -84,7 +105,8 @@ void CMirelo01View::ApplyFont() {
 }
 
 void CMirelo01View::RefreshTable() {
-    model_->SetCodec(TextCodec::FromName(context_.TextEncoding()));
+    encodingName_ = context_.TextEncoding();
+    model_->SetCodec(TextCodec::FromName(encodingName_));
     table_.DeselectAll();
     table_.SelectAndShow(0, 0);
     scrollToTop();
@@ -142,8 +164,21 @@ void CMirelo01View::OnSectionResized(int logical, int newSize) {
 
 void CMirelo01View::OnSectionClicked(int logical) {
     CloseEditor();
-    if (headerClick_) headerClick_(logical);
+    if (headerClick_) {
+        headerClick_(logical);
+    } else {
+        Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+        RunSort([&] { HeaderClick(table_, logical, mods & Qt::ControlModifier, mods & Qt::ShiftModifier); });
+    }
     emit headerClicked(logical);
+}
+
+void CMirelo01View::RunSort(const std::function<void()>& sort) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sort();
+    QApplication::restoreOverrideCursor();
+    header_->viewport()->update();
+    context_.UpdateCommands();
 }
 
 // ---- selection mirroring ----
@@ -259,9 +294,59 @@ bool CMirelo01View::HandleCommand(int id) {
     }
     case ID_REOPEN:
     case ID_PROPERTIES:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_NEW_FROM_SELECTION:
         return documentCommands_ ? documentCommands_(id) : false;
     default:
-        return RunViewCommand(id, *this);
+        if (RunViewCommand(id, *this)) return true;
+        return RunSortCommand(id);
+    }
+}
+
+// The sort commands, unless a feature module registered its own.
+bool CMirelo01View::RunSortCommand(int id) {
+    switch (id) {
+    case ID_RESORT:
+        RunSort([this] { ReSort(table_); });
+        return true;
+    case ID_FULL_SORT:
+        RunSort([this] { FullSortCommand(table_); });
+        return true;
+    case ID_NO_SORT:
+        RunSort([this] { NoSort(table_); });
+        return true;
+    case ID_SORT_HELP:
+        ShowSortHelp(table_.Messages());
+        return true;
+    default:
+        if (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE) {
+            RunSort([this, id] { SortMenuChoice(table_, id, sortMenuCtrl); });
+            return true;
+        }
+        return false;
+    }
+}
+
+bool CMirelo01View::Handles(int id) const {
+    switch (id) {
+    case ID_EDIT_SELECT_ALL:
+    case ID_EDIT_FIELD_ON_SITE:
+    case ID_RESORT:
+    case ID_FULL_SORT:
+    case ID_NO_SORT:
+    case ID_SORT_HELP:
+        return true;
+    case ID_REOPEN:
+    case ID_PROPERTIES:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_NEW_FROM_SELECTION:
+        return static_cast<bool>(documentCommands_);
+    default:
+        return HasViewCommand(id) || (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE);
     }
 }
 

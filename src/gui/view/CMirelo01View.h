@@ -27,9 +27,10 @@ public:
 
     // Commands the view itself carries out; false when it is not one of them.
     bool HandleCommand(int id);
+    bool Handles(int id) const;
     // Document commands (Re-Open, Properties) go to whoever owns the document.
     void SetDocumentCommands(std::function<bool(int)> handler) { documentCommands_ = std::move(handler); }
-    // What a header click does (the sort); until set, the click only signals.
+    // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 
     // Around a load: the model resets once at the end, then the view restores the
@@ -71,6 +72,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyboardSearch(const QString&) override {}
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -86,6 +89,9 @@ private:
     void OnSectionResized(int logical, int newSize);
     void OnSectionClicked(int logical);
     void CloseEditor();
+    void OnFontChanged();
+    void RunSort(const std::function<void()>& sort);
+    bool RunSortCommand(int id);
     void NoteMark(Qt::KeyboardModifiers mods);
     int LeftColumn() const;
 
@@ -95,6 +101,7 @@ private:
     TableHeader* header_;
     std::function<bool(int)> documentCommands_;
     std::function<void(int)> headerClick_;
+    QString encodingName_;
     bool syncing_ = false;       // writing the table's selection into Qt
     bool syncPending_ = false;
     bool headerSync_ = false;    // writing the table's column layout into the header

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QStyleOptionHeader>
 
+#include "sort/SortState.h"
 #include "table/Table.h"
 
 namespace {
@@ -21,14 +22,7 @@ TableHeader::TableHeader(mirelo::Table& table, QWidget* parent)
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-int TableHeader::SortMark(int columnIndex) const {
-    for (int k = 0; k < 3; ++k) {
-        if (table_.sortColumns[static_cast<size_t>(k)] != columnIndex || columnIndex < 0) continue;
-        if (k == 0) return table_.sortDescending ? 1 : 2;
-        return k + 2;
-    }
-    return 0;
-}
+int TableHeader::SortMark(int columnIndex) const { return mirelo::HeaderSortImage(table_, columnIndex); }
 
 QSize TableHeader::sectionSizeFromContents(int logicalIndex) const {
     QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -87,12 +81,20 @@ void TableHeader::PaintOne(QPainter& p, int logical, const QRect& rect) const {
 }
 
 void TableHeader::DrawMark(QPainter& p, int mark, const QRect& box, const QColor& color) {
+    if (mark == 3 || mark == 4) {
+        // Keys 2 and 3 show their number.
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(box, Qt::AlignCenter, mark == 3 ? QStringLiteral("2") : QStringLiteral("3"));
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
     QRectF b = QRectF(box).adjusted(3, 4, -3, -4);
     QPainterPath tri;
-    bool down = mark == 1;
-    if (mark == 3 || mark == 4) b = b.adjusted(1.5, 1.5, -1.5, -1.5);  // keys 2 and 3 are smaller
-    if (down) {
+    if (mark == 1) {  // descending: pointing down
         tri.moveTo(b.topLeft());
         tri.lineTo(b.topRight());
         tri.lineTo(b.center().x(), b.bottom());
@@ -103,14 +105,6 @@ void TableHeader::DrawMark(QPainter& p, int mark, const QRect& box, const QColor
     }
     tri.closeSubpath();
     p.setPen(QPen(color, 1.0));
-    if (mark == 4) {
-        p.setBrush(Qt::NoBrush);  // key 3: outline only
-    } else if (mark == 3) {
-        QColor c = color;
-        c.setAlpha(140);
-        p.setBrush(c);
-    } else {
-        p.setBrush(color);
-    }
+    p.setBrush(color);
     p.drawPath(tri);
 }

@@ -24,6 +24,9 @@ TEST(CsvExport, QuotingOfEachFieldAndCrLfLines) {
         {{"a;b", "c"}, ';', 0, "a;b;c\r\n"},
         {{"a\tb", "c'd", "e;f"}, '\t', '\'', "'a\tb'\t'c''d'\te;f\r\n"},
         {{}, ';', '"', "\r\n"},
+        // Text files: a line feed inside a text is written as CR LF as well.
+        {{"a\nb", "c;\nd"}, ';', '"', "a\r\nb;\"c;\r\nd\"\r\n"},
+        {{"a\nb"}, ';', 0, "a\r\nb\r\n"},
     };
     TempDir dir;
     ScriptedMessages msgs;

@@ -1,0 +1,142 @@
+// Export throughput: builds a generated table in memory, then writes it in each
+// of the seven formats through the export drivers and reports MB/s of output.
+// usage: export_bench [ROWS] [--dir DIR] [--keep] [--repeat N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchData.h"
+#include "export/CXLSfile.h"
+#include "export/ExportDrivers.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+
+namespace {
+
+class YesMessages final : public IMessages {
+public:
+    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
+                      MsgAnswer) override {
+        if (buttons == MsgButtons::Ok)
+            std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+    }
+};
+
+void BuildTable(Table& t, size_t rows) {
+    std::string text = bench::GenerateTable(rows, 42, false);
+    std::string_view all(text);
+    size_t eol = all.find("\r\n");
+    std::vector<std::string> names;
+    std::string_view header = all.substr(0, eol);
+    for (size_t p = 0;;) {
+        size_t d = header.find(';', p);
+        names.emplace_back(header.substr(p, d == std::string_view::npos ? std::string_view::npos : d - p));
+        if (d == std::string_view::npos) break;
+        p = d + 1;
+    }
+    t.CreateColumns(names);
+    std::vector<Record> batch;
+    batch.reserve(rows);
+    std::vector<std::string_view> fields;
+    for (size_t pos = eol + 2; pos < all.size();) {
+        size_t end = all.find("\r\n", pos);
+        std::string_view line = all.substr(pos, end - pos);
+        fields.clear();
+        for (size_t p = 0;;) {
+            size_t d = line.find(';', p);
+            fields.push_back(line.substr(p, d == std::string_view::npos ? std::string_view::npos : d - p));
+            if (d == std::string_view::npos) break;
+            p = d + 1;
+        }
+        batch.emplace_back(std::span<const std::string_view>(fields));
+        pos = end + 2;
+    }
+    t.AppendRecords(std::move(batch));
+}
+
+// Every record as a row, past the sheet's rows too: measures the cell writing
+// at the same volume as the other formats (row numbers wrap at 16 bits).
+bool WriteAllRowsXls(Table& t, const std::string& path) {
+    CXLSfile w(t.Messages());
+    if (w.Open(path) != 0) return false;
+    std::vector<std::string_view> fields(static_cast<size_t>(t.ColumnCount()));
+    for (int c = 0; c < t.ColumnCount(); ++c) fields[static_cast<size_t>(c)] = t.ColumnAt(c).name;
+    w.WriteRow(0, fields);
+    int row = 1;
+    for (const Record& r : t.Records()) {
+        for (size_t c = 0; c < fields.size(); ++c) fields[c] = r.Field(c);
+        w.WriteRow(row++, fields);
+    }
+    return w.Close() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    size_t rows = 1000000;
+    std::filesystem::path dir = std::filesystem::temp_directory_path();
+    bool keep = false;
+    int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+            dir = argv[++i];
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::atoi(argv[++i]);
+        else
+            rows = std::strtoull(argv[i], nullptr, 10);
+    }
+    YesMessages messages;
+    Table table;
+    table.SetMessages(&messages);
+    BuildTable(table, rows);
+    std::printf("%d records, %d columns\n", table.RecordCount(), table.ColumnCount());
+
+    ExportJob job(table);
+    struct Format {
+        const char* name;
+        double target;
+        std::function<bool(const std::string&)> run;
+    };
+    const Format formats[] = {
+        {"csv", 500, [&](const std::string& p) { return ExportCSV(job, p, ';', '"'); }},
+        {"tab", 500, [&](const std::string& p) { return ExportCSV(job, p, '\t', '"'); }},
+        {"txt", 300, [&](const std::string& p) { return ExportTXT(job, p); }},
+        {"dbf", 300, [&](const std::string& p) { return ExportDBF(job, p); }},
+        {"xls", 300, [&](const std::string& p) { return WriteAllRowsXls(table, p); }},
+        {"html", 300, [&](const std::string& p) { return ExportHTML(job, p); }},
+        {"xml", 300, [&](const std::string& p) { return ExportXML(job, p); }},
+    };
+    int failed = 0;
+    for (const Format& f : formats) {
+        std::string path = (dir / (std::string("mirelo-export-bench.") + f.name)).string();
+        double best = 1e30;
+        uintmax_t size = 0;
+        for (int k = 0; k < repeat; ++k) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (!f.run(path)) {
+                std::fprintf(stderr, "%s: export failed\n", f.name);
+                return 1;
+            }
+            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (s < best) best = s;
+            size = std::filesystem::file_size(path);
+        }
+        double mbs = static_cast<double>(size) / 1e6 / best;
+        bool ok = mbs >= f.target;
+        if (!ok) ++failed;
+        std::printf("%-5s %10.1f MB in %7.3f s  %7.0f MB/s  (target %4.0f) %s\n", f.name,
+                    static_cast<double>(size) / 1e6, best, mbs, f.target, ok ? "ok" : "BELOW TARGET");
+        std::fflush(stdout);
+        if (!keep) std::filesystem::remove(path);
+    }
+    return failed ? 1 : 0;
+}

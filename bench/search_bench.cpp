@@ -1,0 +1,194 @@
+// Times search, filters and selection tools on a generated table.
+// usage: search_bench [ROWS] [REPEATS]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BenchData.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/RunReport.h"
+#include "search/RunSearch.h"
+#include "search/SelectDuplicates.h"
+#include "search/SelectionTools.h"
+#include "sort/SortState.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+
+namespace {
+
+// The generated text as records: one line per record, split at ';' (the
+// unquoted variant has no quotes).
+void BuildTable(Table& t, const std::string& text) {
+    size_t pos = text.find("\r\n");
+    std::vector<std::string> names;
+    {
+        std::string_view header(text.data(), pos);
+        size_t b = 0;
+        for (;;) {
+            size_t e = header.find(';', b);
+            names.emplace_back(header.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+            if (e == std::string_view::npos) break;
+            b = e + 1;
+        }
+    }
+    t.CreateColumns(names);
+    std::vector<Record> batch;
+    std::vector<std::string_view> fields;
+    pos += 2;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        std::string_view line(text.data() + pos, end - pos);
+        fields.clear();
+        size_t b = 0;
+        for (;;) {
+            size_t e = line.find(';', b);
+            fields.push_back(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+            if (e == std::string_view::npos) break;
+            b = e + 1;
+        }
+        fields.resize(names.size());
+        batch.emplace_back(std::span<const std::string_view>(fields));
+        pos = end + 2;
+    }
+    t.AppendRecords(std::move(batch));
+}
+
+double Best(int repeats, const std::function<void()>& prepare, const std::function<void()>& work) {
+    double best = 1e9;
+    for (int i = 0; i < repeats; ++i) {
+        if (prepare) prepare();
+        auto t0 = std::chrono::steady_clock::now();
+        work();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+int failures = 0;
+
+void Report(const char* what, double seconds, double limit) {
+    const bool ok = seconds <= limit;
+    if (!ok) ++failures;
+    std::printf("%-52s %8.4f s  (limit %.3f s)  %s\n", what, seconds, limit, ok ? "ok" : "SLOW");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+    const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string text = bench::GenerateTable(rows, 1, false);
+    Table t;
+    BuildTable(t, text);
+    std::printf("table: %d records, %d columns\n", t.RecordCount(), t.ColumnCount());
+
+    // Header filter on City: every record leaves the list, those passing come back.
+    HeaderFilterState hf;
+    int kept = 0;
+    double s = Best(
+        repeats, [&] { hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 3); },
+        [&] {
+            hf.SetText(3, "l");
+            ApplyHeaderFilter(t, hf, 3);
+            kept = t.RecordCount();
+        });
+    std::printf("  header filter kept %d\n", kept);
+    Report("header filter, one column (City starts with 'l')", s, 0.15);
+    hf.options.anyway = true;
+    s = Best(
+        repeats, [&] { hf.SetText(6, ""); hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 6); },
+        [&] {
+            hf.SetText(6, "PARCEL");
+            ApplyHeaderFilter(t, hf, 6);
+            kept = t.RecordCount();
+        });
+    std::printf("  header filter kept %d\n", kept);
+    Report("header filter, one column (Note contains 'PARCEL')", s, 0.15);
+    s = Best(
+        repeats, [&] { hf.SetText(6, "PARCEL"); ApplyHeaderFilter(t, hf, 6); },
+        [&] {
+            hf.SetText(6, "");
+            ApplyHeaderFilter(t, hf, 6);
+        });
+    Report("header filter cleared (all records back)", s, 0.15);
+
+    // Extended filter with three conditions, one of them numeric.
+    ExtendedFilterSettings xs;
+    xs.conditions[0].column = 3;
+    xs.conditions[0].op = FilterOperator::StartWith;
+    xs.conditions[0].text = "L";
+    xs.conditions[1].column = 7;
+    xs.conditions[1].op = FilterOperator::Equal;
+    xs.conditions[1].text = "online";
+    xs.conditions[2].column = 1;
+    xs.conditions[2].op = FilterOperator::Greater;
+    xs.conditions[2].text = "500";
+    xs.conditions[2].kind = 3;
+    xs.joinAnd = {false, true};  // (City L* OR online) AND Amount > 500
+    s = Best(
+        repeats, [&] { CloseExtendedFilter(t); },
+        [&] { kept = RunExtendedFilter(t, xs); });
+    std::printf("  extended filter kept %d\n", kept);
+    Report("extended filter, three conditions", s, 0.15);
+    xs.conditions[2].negate = true;
+    s = Best(
+        repeats, [&] { CloseExtendedFilter(t); },
+        [&] { kept = RunExtendedFilter(t, xs); });
+    std::printf("  extended filter kept %d\n", kept);
+    Report("extended filter, three conditions, NOT on the third", s, 0.15);
+    s = Best(
+        repeats, [&] { RunExtendedFilter(t, xs); }, [&] { CloseExtendedFilter(t); });
+    Report("close extended filter", s, 0.15);
+
+    // Searches over all fields that find nothing.
+    SearchSettings ss;
+    ss.text = "qqzzy";
+    ss.column = t.ColumnCount();
+    int found = 0;
+    auto search = [&] { t.SetFocus(-1); found = FindSearchRow(t, ss, [](int) {}); };
+    s = Best(repeats, {}, search);
+    Report("search all fields, prefix, nothing found", s, 0.3);
+    ss.anyway = true;
+    s = Best(repeats, {}, search);
+    Report("search all fields, anywhere, no case, nothing found", s, 0.3);
+    ss.caseSensitive = true;
+    s = Best(repeats, {}, search);
+    Report("search all fields, anywhere, case, nothing found", s, 0.3);
+    ss.caseSensitive = false;
+    ss.text = "qqzzy parcel2 xx";
+    ss.mode = MatchMode::AllWords;
+    ss.wholeWords = true;
+    s = Best(repeats, {}, search);
+    Report("search all fields, all the words, nothing found", s, 0.3);
+    if (found >= 0) std::printf("  unexpected hit at %d\n", found);
+
+    // Duplicates on City + Category + Quantity against the full sort alone.
+    t.exportColumnFlags.fill(false);
+    for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+    const double sortOnly = Best(
+        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        [&] { FullSort(t, false); });
+    int dups = 0;
+    const double dupTime = Best(
+        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        [&] { dups = SelectDuplicates(t, false); });
+    const double passOnly = Best(
+        repeats, [&] { t.DeselectAll(); }, [&] { dups = SelectSortedDuplicates(t, false); });
+    std::printf("  full sort alone %.4f s, duplicate pass alone %.4f s; duplicates selected %d\n", sortOnly,
+                passOnly, dups);
+    Report("select duplicated records", dupTime, sortOnly + 0.1);
+
+    s = Best(repeats, {}, [&] { InvertSelection(t, [](int) {}); });
+    Report("invert selection", s, 0.02);
+    s = Best(repeats, [&] { t.DeselectAll(); }, [&] { SelectAllRecords(t); });
+    Report("select all", s, 0.02);
+
+    std::printf("%s\n", failures ? "SOME LIMITS MISSED" : "all limits met");
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,191 @@
+// Times the sorting engine on a table file: each kind on a fitting column, a
+// three-key sort and Full Sort, one line per figure.
+// usage: sort_bench FILE [--repeat N] [--threads N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sort/CompareRecords.h"
+#include "sort/SortCommands.h"
+#include "sort/SortOrder.h"
+#include "sort/SortState.h"
+#include "table/LineSplit.h"
+#include "table/Table.h"
+#if __has_include("table/LoadFile.h")
+#include "table/LoadFile.h"
+#define MIRELO_HAVE_LOADFILE 1
+#endif
+
+using namespace mirelo;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+#ifndef MIRELO_HAVE_LOADFILE
+// Stand-in loader: splits each line into the columns and packs the fields of all
+// records into one arena, the way a loaded table borrows its file buffer.
+int ReadTable(Table& table, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pos = 0;
+    auto nextLine = [&](std::string_view& line) {
+        if (pos >= text.size()) return false;
+        size_t e = text.find('\n', pos);
+        if (e == std::string::npos) e = text.size();
+        size_t end = e;
+        if (end > pos && text[end - 1] == '\r') --end;
+        line = std::string_view(text).substr(pos, end - pos);
+        pos = e + 1;
+        return true;
+    };
+    std::string_view line;
+    if (!nextLine(line)) return -1;
+    std::vector<std::string> names = SplitLine(line, ';', 0);
+    table.CreateColumns(names);
+    const size_t n = names.size();
+    auto bytes = std::make_shared<std::string>();
+    bytes->reserve(text.size());
+    auto ends = std::make_shared<std::vector<uint32_t>>();
+    std::vector<size_t> starts;
+    std::vector<std::string> fields;
+    while (nextLine(line)) {
+        if (line.empty()) continue;
+        SplitToColumns(line, fields, n, ';', 0);
+        starts.push_back(ends->size());
+        const size_t base = bytes->size();
+        for (const std::string& f : fields) {
+            bytes->append(f);
+            ends->push_back(static_cast<uint32_t>(bytes->size() - base));
+        }
+        starts.push_back(base);
+    }
+    std::vector<Record> records;
+    records.reserve(starts.size() / 2);
+    for (size_t i = 0; i < starts.size(); i += 2)
+        records.push_back(Record::Borrowed(bytes->data() + starts[i + 1], ends->data() + starts[i],
+                                           static_cast<uint32_t>(n), false));
+    table.KeepAlive(bytes);
+    table.KeepAlive(ends);
+    table.AppendRecords(std::move(records));
+    return static_cast<int>(n);
+}
+#else
+int ReadTable(Table& table, const std::string& path) { return LoadFile(table, path, FormatChars{}); }
+#endif
+
+bool InOrder(const Table& t, const SortSpec& spec) {
+    for (int i = 1; i < t.RecordCount(); ++i)
+        if (CompareRecords(t.RecordAt(i - 1), t.RecordAt(i), spec) > 0) return false;
+    return true;
+}
+
+int ColumnNamed(const Table& t, const char* name) {
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        if (t.ColumnName(p) == name) return t.DisplayToColumnIndex(p);
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sort_bench FILE [--repeat N]\n");
+        return 2;
+    }
+    int repeat = 1;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+    }
+    Table table;
+    auto t0 = std::chrono::steady_clock::now();
+    if (ReadTable(table, argv[1]) <= 0) {
+        std::fprintf(stderr, "sort_bench: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("# %s: %d records, %d columns, read in %.2f s\n", argv[1], table.RecordCount(), table.ColumnCount(),
+                Seconds(t0));
+
+    struct Case {
+        const char* label;
+        const char* column;
+        int kind;
+    };
+    const Case cases[] = {
+        {"Generic", "Name", kSortGeneric},      {"Case Sensitive", "Note", kSortCaseSensitive},
+        {"Numeric", "Amount", kSortNumeric},    {"Date D-M-Y", "Date", kSortDateDMY},
+        {"Date M-D-Y", "Date", kSortDateMDY},   {"Date M-Y", "Date", kSortDateMY},
+        {"Time H:M:S", "Time", kSortTime},      {"Length", "Note", kSortLength},
+        {"Auto (dates)", "Date", kSortAuto},    {"Auto (numbers)", "Score", kSortAuto},
+    };
+    const int id = ColumnNamed(table, "Id");
+    auto restore = [&] {  // back to the file's order, untimed
+        if (id >= 0) ChangeSort(table, SortOp::Replace, id, kSortNumeric, 1);
+    };
+    bool allSorted = true;
+    auto report = [&](const char* label, const char* column, double best, bool ok) {
+        std::printf("%-28s %-10s %10d  %7.3f s%s\n", label, column, table.RecordCount(), best, ok ? "" : "  NOT SORTED");
+        allSorted = allSorted && ok;
+    };
+    for (const Case& c : cases) {
+        const int col = ColumnNamed(table, c.column);
+        if (col < 0) continue;
+        double best = 1e9;
+        for (int r = 0; r < repeat; ++r) {
+            restore();
+            auto t = std::chrono::steady_clock::now();
+            ChangeSort(table, SortOp::Replace, col, c.kind, 1);
+            best = std::min(best, Seconds(t));
+        }
+        report(c.label, c.column, best, InOrder(table, CurrentSortSpec(table)));
+    }
+    // Three keys: Category, City, Amount descending.
+    {
+        const int cat = ColumnNamed(table, "Category"), city = ColumnNamed(table, "City"),
+                  amount = ColumnNamed(table, "Amount");
+        if (cat >= 0 && city >= 0 && amount >= 0) {
+            double best = 1e9;
+            for (int r = 0; r < repeat; ++r) {
+                restore();
+                table.sortKinds = {kSortGeneric, kSortGeneric, kSortNumeric};
+                auto t = std::chrono::steady_clock::now();
+                SortSpec spec;
+                ApplySortState(table, SortKeys{cat, city, amount}, -1, &spec);
+                SortTable(table, spec);
+                best = std::min(best, Seconds(t));
+            }
+            report("3 keys (Cat,City,Amount)", "desc", best, InOrder(table, CurrentSortSpec(table)));
+        }
+    }
+    // Full Sort over every column, then without the unique Id column (so the
+    // later columns decide).
+    for (int withId = 1; withId >= 0; --withId) {
+        double best = 1e9;
+        for (int r = 0; r < repeat; ++r) {
+            restore();
+            auto t = std::chrono::steady_clock::now();
+            if (withId) {
+                FullSortCommand(table);
+            } else {
+                table.exportColumnFlags.fill(true);
+                table.exportColumnFlags[static_cast<size_t>(table.ColumnIndexToDisplayPosition(id))] = false;
+                FullSort(table, false);
+            }
+            best = std::min(best, Seconds(t));
+        }
+        std::vector<bool> flags = MaskedColumnFlags(table, table.exportColumnFlags);
+        bool ok = true;
+        for (int i = 1; i < table.RecordCount() && ok; ++i)
+            ok = CompareMaskedFields(table.RecordAt(i - 1), table.RecordAt(i), table.ColumnCount(), false, flags) <= 0;
+        report(withId ? "Full Sort (all columns)" : "Full Sort (all but Id)", "", best, ok);
+    }
+    return allSorted ? 0 : 1;
+}

@@ -1,0 +1,38 @@
+#include "CliRunSteps.h"
+
+#include "table/LoadFile.h"
+#include "table/SaveRules.h"
+
+namespace mirelo::cli {
+
+int LoadInput(CliRun& run, HeaderDetails* details) {
+    return LoadFile(run.table, run.inPath, run.chars, {}, details) > 0 ? 0 : 1;
+}
+
+int ApplyFeatures(CliRun& run) {
+    for (CliFeature* f : CliFeatures()) {
+        if (!f->Active()) continue;
+        if (int r = f->Apply(run)) return r;
+    }
+    return 0;
+}
+
+int WriteCsvOutput(CliRun& run) {
+    int format = run.saveFormat >= 0 ? run.saveFormat : run.table.saveFormat;
+    // Like Save As: the records a filter hid are not written; the user asked for that.
+    return SaveAs(run.table, run.outPath, run.chars, format) == 0 ? 0 : 1;
+}
+
+bool ParseFormatChar(std::string_view text, char& out) {
+    if (text == "\\t") {
+        out = '\t';
+        return true;
+    }
+    if (text.size() == 1) {
+        out = text[0];
+        return true;
+    }
+    return false;
+}
+
+}  // namespace mirelo::cli

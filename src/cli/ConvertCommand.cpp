@@ -1,0 +1,20 @@
+// mirelo-cli convert IN OUT: load and save again, as CSV in the detected variant
+// unless --format says otherwise, or through a feature that writes OUT itself.
+#include "BuiltinCommands.h"
+#include "CliRunSteps.h"
+
+namespace mirelo::cli {
+
+int RunConvert(CliRun& run) {
+    if (LoadInput(run)) return 1;
+    if (int r = ApplyFeatures(run)) return r;
+    for (CliFeature* f : CliFeatures()) {
+        if (!f->Active()) continue;
+        bool handled = false;
+        int r = f->Write(run, handled);
+        if (handled || r) return r;
+    }
+    return WriteCsvOutput(run);
+}
+
+}  // namespace mirelo::cli

@@ -1,0 +1,56 @@
+// mirelo-cli dump FILE: the table as JSON Lines, the columns first, then one array
+// of field texts per record, in list order and display order.
+#include <cstdio>
+#include <string>
+
+#include "BuiltinCommands.h"
+#include "CliRunSteps.h"
+#include "JsonText.h"
+
+namespace mirelo::cli {
+
+int RunDump(CliRun& run) {
+    HeaderDetails details;
+    if (LoadInput(run, &details)) return 1;
+    if (int r = ApplyFeatures(run)) return r;
+    const Table& t = run.table;
+    std::string out = "{\"columns\":[";
+    for (int p = 0; p < t.ColumnCount(); ++p) {
+        int c = t.DisplayToColumnIndex(p);
+        if (p) out.push_back(',');
+        out += "{\"name\":";
+        AppendJsonBytes(out, t.ColumnName(p));
+        out += ",\"width\":";
+        bool fromFile = static_cast<size_t>(c) < details.widthFromFile.size() && details.widthFromFile[static_cast<size_t>(c)];
+        out += fromFile ? std::to_string(t.ColumnAt(c).width) : std::string("null");
+        int key = 0, kind = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (t.sortColumns[static_cast<size_t>(k)] == c) {
+                key = k + 1;
+                kind = t.sortKinds[static_cast<size_t>(k)];
+                break;
+            }
+        }
+        out += ",\"sortKey\":" + std::to_string(key) + ",\"kind\":" + std::to_string(kind) + "}";
+    }
+    out += "],\"descending\":";
+    out += t.sortDescending ? "true" : "false";
+    out += ",\"saveFormat\":" + std::to_string(t.saveFormat) + "}\n";
+    const std::vector<int>& order = t.ColumnOrder();
+    for (const Record& r : t.Records()) {
+        out.push_back('[');
+        for (size_t p = 0; p < order.size(); ++p) {
+            if (p) out.push_back(',');
+            AppendJsonBytes(out, r.Field(static_cast<size_t>(order[p])));
+        }
+        out += "]\n";
+        if (out.size() > (size_t{1} << 20)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace mirelo::cli

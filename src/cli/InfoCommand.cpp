@@ -1,0 +1,55 @@
+// mirelo-cli info FILE: columns with width and sort key, direction, record count,
+// detected save format.
+#include <cstdio>
+#include <string>
+
+#include "BuiltinCommands.h"
+#include "CliRunSteps.h"
+
+namespace mirelo::cli {
+
+namespace {
+
+const char* KindName(int kind) {
+    static const char* const kNames[] = {"",           "Generic",  "Case Sensitive", "Numeric", "Date D-M-Y",
+                                         "Date M-D-Y", "Date M-Y", "Time H:M:S",     "Length",  "Auto"};
+    return (kind >= 1 && kind <= 9) ? kNames[kind] : "";
+}
+
+const char* FormatName(int f) {
+    switch (f) {
+        case 1: return "Extra CSV";
+        case 2: return "CSV + CSV1";
+        default: return "Standard CSV";
+    }
+}
+
+}  // namespace
+
+int RunInfo(CliRun& run) {
+    HeaderDetails details;
+    if (LoadInput(run, &details)) return 1;
+    if (int r = ApplyFeatures(run)) return r;
+    const Table& t = run.table;
+    std::string out;
+    out += "File: " + run.inPath + "\n";
+    out += "Save format: " + std::to_string(t.saveFormat) + " (" + FormatName(t.saveFormat) + ")\n";
+    out += "Records: " + std::to_string(t.RecordCount()) + "\n";
+    out += "Columns: " + std::to_string(t.ColumnCount()) + "\n";
+    for (int p = 0; p < t.ColumnCount(); ++p) {
+        int c = t.DisplayToColumnIndex(p);
+        out += "  " + std::to_string(p + 1) + ". " + t.ColumnName(p) + "  width " + std::to_string(t.ColumnAt(c).width);
+        for (int k = 0; k < 3; ++k) {
+            if (t.sortColumns[static_cast<size_t>(k)] != c) continue;
+            int kind = t.sortKinds[static_cast<size_t>(k)];
+            out += "  sort key " + std::to_string(k + 1) + ", kind " + std::to_string(kind) + " (" + KindName(kind) + ")";
+            break;
+        }
+        out += "\n";
+    }
+    out += std::string("Direction: ") + (t.sortDescending ? "descending" : "ascending") + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace mirelo::cli

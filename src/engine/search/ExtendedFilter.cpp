@@ -1,0 +1,98 @@
+#include "search/ExtendedFilter.h"
+
+#include "app/Strings.h"
+#include "search/SortBridge.h"
+
+namespace mirelo {
+namespace {
+
+std::string_view FieldOf(const Record& r, int column) {
+    if (column < 0 || static_cast<size_t>(column) >= r.size()) return {};
+    return r.Field(static_cast<size_t>(column));
+}
+
+bool Compared(const FilterCondition& c, std::string_view f) {
+    const int r = (c.kind >= 1 && c.kind <= 9) ? CompareKind(c.kind, f, c.text) : 0;
+    switch (c.op) {
+        case FilterOperator::Equal: return r == 0;
+        case FilterOperator::Greater: return r > 0;
+        case FilterOperator::Smaller: return r < 0;
+        default: return false;
+    }
+}
+
+bool Join(bool a, bool b, bool isAnd) { return isAnd ? (a && b) : (a || b); }
+
+int UsedConditions(const ExtendedFilterSettings& s, int columnCount) {
+    if (s.conditions[1].column < 0 || s.conditions[1].column >= columnCount) return 1;
+    if (s.conditions[2].column < 0 || s.conditions[2].column >= columnCount) return 2;
+    return 3;
+}
+
+}  // namespace
+
+const char* FilterOperatorText(FilterOperator op) {
+    switch (op) {
+        case FilterOperator::StartWith: return Str(S_OP_START_WITH);
+        case FilterOperator::Equal: return Str(S_OP_EQUAL);
+        case FilterOperator::Include: return Str(S_OP_INCLUDE);
+        case FilterOperator::Greater: return Str(S_OP_GREATER);
+        case FilterOperator::Smaller: return Str(S_OP_SMALLER);
+    }
+    return "";
+}
+
+bool TestCondition(const FilterCondition& c, const Record& r) {
+    const std::string_view f = FieldOf(r, c.column);
+    const bool caseSensitive = c.kind == 2;
+    bool yes;
+    switch (c.op) {
+        case FilterOperator::StartWith: yes = MatchPrefix(f, c.text, caseSensitive); break;
+        case FilterOperator::Include: yes = ContainsPhrase(f, c.text, caseSensitive, false); break;
+        default: yes = Compared(c, f); break;
+    }
+    return c.negate ? !yes : yes;
+}
+
+bool TestRecord(const ExtendedFilterSettings& s, const Record& r) {
+    const int used = UsedConditions(s, static_cast<int>(r.size()));
+    bool a = TestCondition(s.conditions[0], r);
+    if (used >= 2) a = Join(a, TestCondition(s.conditions[1], r), s.joinAnd[0]);
+    if (used >= 3) a = Join(a, TestCondition(s.conditions[2], r), s.joinAnd[1]);
+    return a;
+}
+
+PreparedConditions::PreparedConditions(const ExtendedFilterSettings& s, int columnCount)
+    : used_(UsedConditions(s, columnCount)), joinAnd_(s.joinAnd) {
+    for (int i = 0; i < used_; ++i) {
+        const FilterCondition& c = s.conditions[static_cast<size_t>(i)];
+        prepared_[static_cast<size_t>(i)].condition = c;
+        prepared_[static_cast<size_t>(i)].text = PreparedText(c.text, c.kind == 2);
+    }
+}
+
+bool PreparedConditions::Prepared::Test(const Record& r) const {
+    const FilterCondition& c = condition;
+    const std::string_view f = FieldOf(r, c.column);
+    bool yes;
+    switch (c.op) {
+        case FilterOperator::StartWith: yes = text.Prefix(f); break;
+        case FilterOperator::Include: yes = text.Phrase(f, false); break;
+        default: yes = Compared(c, f); break;
+    }
+    return c.negate ? !yes : yes;
+}
+
+bool PreparedConditions::Test(const Record& r) const {
+    // Left to right; a later condition is skipped only when it cannot change the answer.
+    bool a = prepared_[0].Test(r);
+    if (used_ >= 2) {
+        if (joinAnd_[0] ? a : !a) a = prepared_[1].Test(r);
+    }
+    if (used_ >= 3) {
+        if (joinAnd_[1] ? a : !a) a = prepared_[2].Test(r);
+    }
+    return a;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,62 @@
+#pragma once
+// Scans over every record spread over a few threads. The tests only read records
+// (matchers and comparisons are pure), and every change to the table is made
+// afterwards on the calling thread, in list order, exactly as a plain loop would.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sort/ParallelFor.h"
+
+namespace mirelo {
+
+constexpr size_t kScanSlice = 32768;  // fewer records than this per thread do not pay
+constexpr unsigned kScanThreads = 8;
+
+// flags[i] = test(i) for every i in [0, n).
+template <class Test>
+void EvaluateAll(size_t n, std::vector<uint8_t>& flags, const Test& test) {
+    flags.assign(n, 0);
+    ParallelFor(
+        n, kScanSlice,
+        [&](size_t b, size_t e) {
+            for (size_t i = b; i < e; ++i) flags[i] = test(i) ? 1 : 0;
+        },
+        kScanThreads);
+}
+
+// The first i in [begin, end) with test(i), or end. Works in waves of slices so an
+// early hit costs little; done(first, last) is called on the calling thread, in
+// order, for each stretch of rows examined (inclusive; the last one ends at the hit).
+template <class Test, class Done>
+size_t FindFirst(size_t begin, size_t end, const Test& test, const Done& done) {
+    const unsigned threads = ThreadsFor(end - begin, kScanSlice, kScanThreads);
+    const size_t wave = kScanSlice * threads;
+    for (size_t w = begin; w < end; w += wave) {
+        const size_t waveEnd = std::min(end, w + wave);
+        std::vector<size_t> hits(threads, waveEnd);
+        std::atomic<size_t> best{waveEnd};
+        RunOnThreads(threads, [&](unsigned t) {
+            const size_t b = w + (waveEnd - w) * t / threads;
+            const size_t e = w + (waveEnd - w) * (t + 1) / threads;
+            for (size_t i = b; i < e; ++i) {
+                if ((i & 1023) == 0 && i > best.load(std::memory_order_relaxed)) return;  // a lower slice hit
+                if (test(i)) {
+                    hits[t] = i;
+                    size_t cur = best.load(std::memory_order_relaxed);
+                    while (i < cur && !best.compare_exchange_weak(cur, i, std::memory_order_relaxed)) {
+                    }
+                    return;
+                }
+            }
+        });
+        const size_t hit = *std::min_element(hits.begin(), hits.end());
+        done(w, hit < waveEnd ? hit : waveEnd - 1);
+        if (hit < waveEnd) return hit;
+    }
+    return end;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,135 @@
+#include "search/RunReport.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/Strings.h"
+#include "search/HiddenRecords.h"
+#include "search/ParallelScan.h"
+#include "search/SortBridge.h"
+#include "table/Progress.h"
+#include "table/Table.h"
+
+namespace mirelo {
+namespace {
+
+// Filter mode: the failing records leave the list for hiddenRecords, in list order.
+int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progress) {
+    Table::ResetScope scope(t);
+    ClearRowStates(t);
+    std::vector<Record>& list = t.Records();
+    std::vector<Record>& hidden = t.hiddenRecords;
+    std::vector<uint8_t> passes;
+    EvaluateAll(list.size(), passes, [&](size_t i) { return conditions.Test(list[i]); });
+    size_t keep = 0;
+    int passed = 0;
+    bool full = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Record& r = list[i];
+        const bool pass = passes[i] != 0;
+        if (!pass && !full) {
+            try {
+                hidden.push_back(std::move(r));
+            } catch (const std::bad_alloc&) {
+                full = true;  // out of memory: what cannot be hidden stays visible
+            }
+        }
+        if (pass || full) {
+            if (pass) ++passed;
+            if (keep != i) list[keep] = std::move(r);
+            ++keep;
+        }
+        progress.Advance(1);
+    }
+    list.resize(keep);
+    return passed;
+}
+
+}  // namespace
+
+int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory) {
+    const int remembered = t.FocusedIndex();
+    t.DeselectAll();
+    const int n = t.RecordCount();
+    const int columns = t.ColumnCount();
+    const PreparedConditions conditions(s, columns);
+    Progress progress(t.ProgressSink());
+    progress.Begin(n);
+
+    int passed = 0;
+    Table* target = nullptr;
+    bool creationFailed = false;
+    if (mode == ReportMode::Filter) {
+        passed = HideFailing(t, conditions, progress);
+    } else {
+        bool copying = true;
+        std::vector<std::string_view> fields(static_cast<size_t>(columns));
+        for (int i = 0; i < n; ++i) {
+            const Record& r = t.RecordAt(i);
+            if (conditions.Test(r)) {
+                ++passed;
+                if (mode == ReportMode::Select) {
+                    if (passed == 1) t.SelectAndShow(i, 1);
+                    else t.SetSelected(i, true);
+                } else if (copying) {
+                    if (!target) {
+                        target = factory ? factory(t) : nullptr;
+                        if (!target) {
+                            ShowOk(t.Messages(), Str(S_ERROR_CREATING_DOCUMENT));
+                            creationFailed = true;
+                            break;
+                        }
+                        std::vector<std::string> names;
+                        for (int p = 0; p < columns; ++p) names.push_back(t.ColumnName(p));
+                        target->ClearTable();
+                        target->CreateColumns(names);
+                    }
+                    for (int p = 0; p < columns; ++p)
+                        fields[static_cast<size_t>(p)] = r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p)));
+                    if (target->InsertRecord(target->RecordCount(), fields) < 0) {
+                        ShowOk(t.Messages(), Str(S_ERROR_ADDING_RECORD));
+                        copying = false;
+                    }
+                }
+            }
+            progress.Advance(1);
+        }
+    }
+    progress.Finish();
+
+    if (creationFailed) return passed;
+    if (passed == 0) {
+        ShowOk(t.Messages(), Str(S_NO_RECORDS_FOUND), Str(S_REPORT), MsgIcon::Information);
+        t.SelectAndShow(remembered, 0);
+        return 0;
+    }
+    if (mode == ReportMode::NewDocument && target) {
+        target->SelectAndShow(0, 0);
+        ResetSortState(*target);
+        t.SelectAndShow(remembered, 0);
+    } else if (mode == ReportMode::Filter) {
+        t.SelectAndShow(0, 0);
+    }
+    return passed;
+}
+
+void CloseExtendedFilter(Table& t) {
+    if (!t.hiddenRecords.empty()) {
+        const bool modified = t.modified;
+        RestoreHiddenRecords(t);
+        ReSortKeepingModified(t);
+        if (t.FocusedIndex() >= 0) t.Observer().ShowRow(t.FocusedIndex(), 0);
+        t.modified = modified;
+    }
+    t.filterMode = 0;
+}
+
+int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s) {
+    if (!s.refine) CloseExtendedFilter(t);
+    const int passed = RunReport(t, s, ReportMode::Filter);
+    if (!t.hiddenRecords.empty()) t.filterMode = 2;
+    return passed;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,71 @@
+#include "search/SelectDuplicates.h"
+
+#include "app/Strings.h"
+#include "search/AsciiCase.h"
+#include "search/ParallelScan.h"
+#include "search/SortBridge.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+DuplicatesDialogResult AcceptDuplicatesDialog(Table& t, const std::vector<bool>& chosen, bool caseSensitive,
+                                              bool& duplicateCaseSensitive) {
+    duplicateCaseSensitive = caseSensitive;
+    bool any = false;
+    for (int p = 0; p < t.ColumnCount() && p < MAX_COLUMNS; ++p) {
+        const bool on = static_cast<size_t>(p) < chosen.size() && chosen[static_cast<size_t>(p)];
+        t.exportColumnFlags[static_cast<size_t>(p)] = on;
+        any = any || on;
+    }
+    if (!any) return DuplicatesDialogResult::Cancel;
+    const MsgAnswer a =
+        t.Messages().Message(Str(S_PERFORM_RESORT), {}, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes);
+    return a == MsgAnswer::Yes ? DuplicatesDialogResult::Ok : DuplicatesDialogResult::StayOpen;
+}
+
+int SelectSortedDuplicates(Table& t, bool caseSensitive) {
+    std::vector<size_t> columns;
+    for (int c = 0; c < t.ColumnCount(); ++c)
+        if (t.exportColumnFlags[static_cast<size_t>(t.ColumnIndexToDisplayPosition(c))])
+            columns.push_back(static_cast<size_t>(c));
+    const int n = t.RecordCount();
+    if (n < 2) return 0;
+    // Equality on the chosen fields is an equivalence, so a record equals the first
+    // of its group exactly when it equals the record before it.
+    std::vector<uint8_t> same;
+    EvaluateAll(static_cast<size_t>(n), same, [&](size_t i) {
+        if (i == 0) return false;
+        const Record& a = t.RecordAt(static_cast<int>(i));
+        const Record& b = t.RecordAt(static_cast<int>(i) - 1);
+        for (size_t c : columns) {
+            const std::string_view x = a.Field(c), y = b.Field(c);
+            if (caseSensitive ? x != y : !EqualNoCase(x, y)) return false;
+        }
+        return true;
+    });
+    int selected = 0;
+    for (int i = 1; i < n; ++i) {
+        if (!same[static_cast<size_t>(i)]) continue;
+        t.SetSelected(i, true);
+        ++selected;
+    }
+    return selected;
+}
+
+int SelectDuplicates(Table& t, bool caseSensitive) {
+    FullSortTable(t, caseSensitive);
+    t.DeselectAll();
+    const int remembered = t.FocusedIndex();
+    const int selected = SelectSortedDuplicates(t, caseSensitive);
+    if (selected == 0) {
+        ShowOk(t.Messages(), Str(S_NO_RECORDS_FOUND), Str(S_DUPLICATED_RECORDS), MsgIcon::Information);
+        t.SelectAndShow(remembered, 0);
+        return 0;
+    }
+    int first = 0;
+    while (!t.IsSelected(first)) ++first;
+    t.SelectAndShow(first, 1 | 0x8000);  // to the second row, the record it repeats above it
+    return selected;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,161 @@
+#pragma once
+// Stable sorting of records by the text of one column, eight bytes at a time.
+//
+// Each pass sorts by one 8-byte chunk of the (folded) text, packed into an
+// integer, and passes the runs whose chunks are equal and whose texts go on to
+// the next chunk. The text is read once per record and pass, never once per
+// comparison: comparisons stay on integers even when a column holds a few
+// values many times over or long common beginnings. Runs of equal texts are
+// handed to `onEqualRun` (the next sort key, or nothing).
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "sort/CompareByKind.h"
+#include "sort/ParallelFor.h"
+#include "sort/StableMergeSort.h"
+#include "table/Record.h"
+
+namespace mirelo::textsort {
+
+struct ChunkItem {
+    uint64_t chunk;  // bytes [8 * level, 8 * level + 8) of the text, big-endian, zero padded
+    uint32_t rest;   // bytes left from 8 * level, 9 when the text goes on after this chunk
+    uint32_t index;  // the record
+};
+
+inline bool SameChunk(const ChunkItem& a, const ChunkItem& b) { return a.chunk == b.chunk && a.rest == b.rest; }
+
+template <bool Fold>
+inline void FillChunk(ChunkItem& item, std::string_view v, size_t level) {
+    const size_t off = 8 * level;
+    const size_t left = v.size() > off ? v.size() - off : 0;
+    const size_t n = left < 8 ? left : 8;
+    uint64_t c = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        unsigned char b = i < n ? static_cast<unsigned char>(v[off + i]) : 0;
+        if (Fold) b = FoldAscii(b);
+        c = (c << 8) | b;
+    }
+    item.chunk = c;
+    item.rest = static_cast<uint32_t>(left > 8 ? 9 : left);
+}
+
+struct Range {
+    size_t begin, end, level;
+};
+
+constexpr size_t kPerThread = 32768;
+
+// `onEqualRun(begin, end, threads)` must only touch items[begin, end).
+template <bool Fold, class OnEqualRun>
+class ChunkSorter {
+public:
+    ChunkSorter(ChunkItem* items, const std::vector<Record>& records, size_t column, bool descending,
+                OnEqualRun& onEqualRun)
+        : items_(items), records_(records), column_(column), descending_(descending), onEqualRun_(onEqualRun) {}
+
+    void Sort(size_t n, unsigned threads) {
+        if (n < 2) return;
+        const unsigned workers = ThreadsFor(n, kPerThread, threads);
+        if (workers <= 1) {
+            RunStack({0, n, 0});
+            return;
+        }
+        // Large ranges take all threads one after the other; what is left is
+        // shared out among the threads by size.
+        const size_t large = std::max<size_t>(n / workers, kPerThread);
+        std::vector<Range> big{{0, n, 0}}, small, equalSmall;
+        while (!big.empty()) {
+            Range r = big.back();
+            big.pop_back();
+            Pass(r, threads, [&](Range child, bool equal) {
+                const size_t len = child.end - child.begin;
+                if (equal) {
+                    if (len >= large) onEqualRun_(child.begin, child.end, threads);
+                    else equalSmall.push_back(child);
+                } else {
+                    (len >= large ? big : small).push_back(child);
+                }
+            });
+        }
+        std::vector<std::pair<Range, bool>> work;
+        size_t total = 0;
+        for (const Range& r : small) work.push_back({r, false}), total += r.end - r.begin;
+        for (const Range& r : equalSmall) work.push_back({r, true}), total += r.end - r.begin;
+        if (work.empty()) return;
+        std::vector<size_t> cut(workers + 1, work.size());
+        cut[0] = 0;
+        for (size_t i = 0, acc = 0, w = 1; i < work.size() && w < workers; ++i) {
+            acc += work[i].first.end - work[i].first.begin;
+            while (w < workers && acc >= total * w / workers) cut[w++] = i + 1;
+        }
+        RunOnThreads(workers, [&](unsigned w) {
+            for (size_t i = cut[w]; i < cut[w + 1]; ++i) {
+                if (work[i].second) onEqualRun_(work[i].first.begin, work[i].first.end, 1u);
+                else RunStack(work[i].first);
+            }
+        });
+    }
+
+private:
+    // One pass over a range: fill the chunks of its level, sort, report the runs.
+    template <class OnRun>
+    void Pass(const Range& r, unsigned threads, OnRun&& onRun) {
+        ChunkItem* items = items_ + r.begin;
+        const size_t n = r.end - r.begin;
+        ParallelFor(
+            n, kPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i) FillChunk<Fold>(items[i], records_[items[i].index].Field(column_), r.level);
+            },
+            threads);
+        if (descending_) {
+            StableMergeSort(items, n, [](const ChunkItem& x, const ChunkItem& y) {
+                return x.chunk != y.chunk ? x.chunk > y.chunk : x.rest > y.rest;
+            }, threads);
+        } else {
+            StableMergeSort(items, n, [](const ChunkItem& x, const ChunkItem& y) {
+                return x.chunk != y.chunk ? x.chunk < y.chunk : x.rest < y.rest;
+            }, threads);
+        }
+        for (size_t s = 0; s < n;) {
+            size_t e = s + 1;
+            while (e < n && SameChunk(items[s], items[e])) ++e;
+            if (e - s > 1) onRun(Range{r.begin + s, r.begin + e, r.level + 1}, items[s].rest != 9);
+            s = e;
+        }
+    }
+
+    // A range and everything below it on the calling thread (no recursion: long
+    // common beginnings would make it deep).
+    void RunStack(Range first) {
+        std::vector<Range> stack{first};
+        while (!stack.empty()) {
+            Range r = stack.back();
+            stack.pop_back();
+            Pass(r, 1, [&](Range child, bool equal) {
+                if (equal) onEqualRun_(child.begin, child.end, 1u);
+                else stack.push_back(child);
+            });
+        }
+    }
+
+    ChunkItem* items_;
+    const std::vector<Record>& records_;
+    size_t column_;
+    bool descending_;
+    OnEqualRun& onEqualRun_;
+};
+
+// Sorts items[0, n) (their `index` set) by the text of `column`.
+template <bool Fold, class OnEqualRun>
+void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column, bool descending,
+                unsigned threads, OnEqualRun&& onEqualRun) {
+    ChunkSorter<Fold, std::remove_reference_t<OnEqualRun>> sorter(items, records, column, descending, onEqualRun);
+    sorter.Sort(n, threads);
+}
+
+}  // namespace mirelo::textsort

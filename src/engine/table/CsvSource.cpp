@@ -1,0 +1,145 @@
+#include "table/CsvSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "app/Strings.h"
+#include "table/BigBuffer.h"
+
+namespace mirelo {
+
+namespace {
+
+// Reads [offset, offset + n) with pread; returns 0 or an errno value.
+int ReadRange(int fd, char* to, size_t n, off_t offset) {
+    while (n > 0) {
+        ssize_t got = ::pread(fd, to, n, offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return EIO;  // the file shrank while reading
+        to += got;
+        n -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return 0;
+}
+
+int ReadRegular(int fd, BigBuffer& buf) {
+    constexpr size_t kSlice = size_t{32} << 20;
+    size_t n = buf.size();
+    unsigned threads = std::thread::hardware_concurrency();
+    if (n < 2 * kSlice || threads < 2) return ReadRange(fd, buf.data(), n, 0);
+    // Copying out of the page cache and faulting in fresh pages is the cost of a big
+    // read; several threads share it.
+    size_t slices = (n + kSlice - 1) / kSlice;
+    std::vector<int> errors(slices, 0);
+    std::vector<std::thread> pool;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t s; (s = next.fetch_add(1)) < slices;) {
+            size_t begin = s * kSlice;
+            size_t len = begin + kSlice > n ? n - begin : kSlice;
+            errors[s] = ReadRange(fd, buf.data() + begin, len, static_cast<off_t>(begin));
+        }
+    };
+    unsigned t = threads < slices ? threads : static_cast<unsigned>(slices);
+    for (unsigned i = 1; i < t; ++i) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+    for (int e : errors)
+        if (e) return e;
+    return 0;
+}
+
+}  // namespace
+
+int CsvSource::Open(const std::string& path, IMessages& messages) {
+    owner_.reset();
+    data_ = nullptr;
+    size_ = 0;
+    pos_ = 0;
+    path_ = path;
+    int err = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) err = errno;
+    struct stat st {};
+    if (!err && ::fstat(fd, &st) != 0) err = errno;
+    if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
+    if (!err) {
+        try {
+            if (S_ISREG(st.st_mode)) {
+                auto buf = std::make_shared<BigBuffer>(static_cast<size_t>(st.st_size));
+                err = ReadRegular(fd, *buf);
+                if (!err) {
+                    data_ = buf->data();
+                    size_ = buf->size();
+                    owner_ = buf;
+                }
+            } else {
+                // A pipe or device: read until the end.
+                auto text = std::make_shared<std::string>();
+                char chunk[65536];
+                for (;;) {
+                    ssize_t got = ::read(fd, chunk, sizeof chunk);
+                    if (got < 0) {
+                        if (errno == EINTR) continue;
+                        err = errno;
+                        break;
+                    }
+                    if (got == 0) break;
+                    text->append(chunk, static_cast<size_t>(got));
+                }
+                if (!err) {
+                    data_ = text->data();
+                    size_ = text->size();
+                    owner_ = text;
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            err = ENOMEM;
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (err) {
+        owner_.reset();
+        data_ = nullptr;
+        size_ = 0;
+        ShowError(messages, StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
+        return -99;
+    }
+    return 0;
+}
+
+void CsvSource::Assign(std::string_view bytes, std::string path) {
+    auto text = std::make_shared<std::string>(bytes);
+    data_ = text->data();
+    size_ = text->size();
+    owner_ = text;
+    pos_ = 0;
+    path_ = std::move(path);
+}
+
+bool CsvSource::ReadLine(std::string_view& line) {
+    if (pos_ >= size_) return false;
+    const char* begin = data_ + pos_;
+    size_t rest = size_ - pos_;
+    const void* nl = std::memchr(begin, '\n', rest);
+    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - begin) : rest;
+    pos_ += nl ? len + 1 : len;
+    if (nl && len > 0 && begin[len - 1] == '\r') --len;
+    line = std::string_view(begin, len);
+    return true;
+}
+
+}  // namespace mirelo

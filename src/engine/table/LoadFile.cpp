@@ -1,0 +1,27 @@
+#include "table/LoadFile.h"
+
+namespace mirelo {
+
+int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
+                   HeaderDetails* details) {
+    table.tableReady = false;
+    int count = ReadHeader(table, source, chars, true, details);
+    if (count > 0) {
+        ReadRecords(table, source, chars, options);
+        table.modified = false;
+        table.tableReady = true;
+        if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
+    }
+    return count;
+}
+
+int LoadFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options,
+             HeaderDetails* details) {
+    table.ClearTable();
+    table.tableReady = false;
+    CsvSource source;
+    if (source.Open(path, table.Messages()) != 0) return -99;
+    return LoadFromSource(table, source, chars, options, details);
+}
+
+}  // namespace mirelo

@@ -1,0 +1,43 @@
+#pragma once
+// Crash-safe replacement of a file: the new content goes into a temporary file in
+// the target's folder, which is flushed, synced and then renamed over the target.
+// Until Commit succeeds the old file is untouched; a failed or abandoned write
+// leaves no temporary file behind.
+#include <string>
+#include <string_view>
+
+namespace mirelo {
+
+class SafeFileWriter {
+public:
+    SafeFileWriter() = default;
+    ~SafeFileWriter();  // abandons an uncommitted write
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // 0, or the system's error number.
+    int Open(const std::string& path);
+    // Buffered; the first error is kept and reported by Commit.
+    void Write(std::string_view bytes);
+    std::string& Buffer() { return buffer_; }  // append, then call Flush
+    void FlushIfFull();
+    // Makes the new content the file. 0, or the system's error number.
+    int Commit();
+    void Abort();
+
+    // Whether to sync to the disk before the rename (a benchmark may measure both).
+    void SetSync(bool on) { sync_ = on; }
+
+private:
+    void Drain();
+    void WriteAll(const char* p, size_t n);
+
+    int fd_ = -1;
+    int error_ = 0;
+    bool sync_ = true;
+    std::string target_;
+    std::string temp_;
+    std::string buffer_;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,29 @@
+#pragma once
+// Saving a table as a delimited file in one of its three variants.
+#include <string>
+
+#include "table/DelimiterClash.h"
+#include "table/FormatChars.h"
+#include "table/Table.h"
+#include "table/WriteCompanionFile.h"
+#include "table/WriteHeaderLine.h"
+#include "table/WriteRecords.h"
+
+namespace mirelo {
+
+struct SaveOptions {
+    bool sync = true;             // fsync before the rename (a benchmark may switch it off)
+    bool askDelimiterClash = true;  // false when the caller asked already
+};
+
+// Writes the header line and every record to `path` (crash-safe: the old file is
+// replaced only once the new one is complete on disk), then, for saveFormat 2, the
+// companion file. Without a quote character, texts holding the delimiter are
+// counted first and the user is asked whether to save anyway.
+// 0 saved (modified cleared, the table's saveFormat set); -1 the user declined,
+// nothing written; -99 the file could not be written: the path and the system's
+// reason were shown, the old file is unchanged and the modified flag kept.
+int SaveFile(Table& table, const std::string& path, const FormatChars& chars, int saveFormat,
+             const SaveOptions& options = {});
+
+}  // namespace mirelo

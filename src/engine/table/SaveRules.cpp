@@ -1,0 +1,66 @@
+#include "table/SaveRules.h"
+
+#include <unistd.h>
+
+#include "app/Strings.h"
+#include "table/CompanionFile.h"
+
+namespace mirelo {
+
+PlainSaveStep DecidePlainSave(const Table& table, const std::string& path) {
+    if (path.empty() || (table.saveFormat == 0 && table.sortColumns[0] != -1)) return PlainSaveStep::SaveAs;
+    if (!table.hiddenRecords.empty()) {
+        ShowOk(table.Messages(), Str(S_FILTER_CLOSE_FIRST));
+        return PlainSaveStep::Refused;
+    }
+    return PlainSaveStep::Write;
+}
+
+int PlainSave(Table& table, const std::string& path, const FormatChars& chars) {
+    switch (DecidePlainSave(table, path)) {
+        case PlainSaveStep::SaveAs: return 1;
+        case PlainSaveStep::Refused: return -2;
+        case PlainSaveStep::Write: break;
+    }
+    return SaveFile(table, path, chars, table.saveFormat);
+}
+
+bool SaveAsMayStart(const Table& table) {
+    if (table.hiddenRecords.empty()) return true;
+    return table.Messages().Message(Str(S_FILTER_SAVE_ANYWAY), {}, MsgIcon::Warning, MsgButtons::YesNo,
+                                    MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+int SaveAsFilterIndex(int saveFormat) { return (saveFormat >= 0 && saveFormat <= 2 ? saveFormat : 0) + 1; }
+
+int SaveFormatFromFilterIndex(int filterIndex) {
+    return (filterIndex >= 1 && filterIndex <= 3) ? filterIndex - 1 : 0;
+}
+
+int ConfirmCompanionDeletion(const Table& table, const std::string& path, int saveFormat) {
+    if (saveFormat == 2) return 0;
+    std::string companion = FindCompanionFile(path);
+    if (companion.empty()) return 0;
+    std::string text = std::string(Str(S_COMPANION_FILE_PREFIX)) + companion + Str(S_COMPANION_WILL_BE_DELETED);
+    if (table.Messages().Message(text, {}, MsgIcon::Warning, MsgButtons::OkCancel, MsgAnswer::Cancel) !=
+        MsgAnswer::Ok)
+        return -1;
+    ::unlink(companion.c_str());
+    return 0;
+}
+
+int SaveAs(Table& table, const std::string& path, const FormatChars& chars, int saveFormat) {
+    // Both questions come before anything on disk changes.
+    if (!ConfirmDelimiterClashes(table, chars)) return -1;
+    if (ConfirmCompanionDeletion(table, path, saveFormat) != 0) return -1;
+    SaveOptions options;
+    options.askDelimiterClash = false;
+    int result = SaveFile(table, path, chars, saveFormat, options);
+    if (result == 0 && !table.hiddenRecords.empty()) {
+        table.hiddenRecords.clear();
+        table.filterMode = 0;
+    }
+    return result;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,20 @@
+#pragma once
+// The header line of a saved file and the two lines of its companion file.
+#include <string>
+
+#include "table/FormatChars.h"
+#include "table/Table.h"
+
+namespace mirelo {
+
+// Appends line 1 (with CR LF) for `saveFormat`: names only (0 and 2), or each name
+// with its width and, for sort keys, key and kind (1). With a quote character a
+// header field is quoted like a data field, so a name holding the delimiter or
+// starting with the quote reopens as the same column. Returns 0.
+int WriteHeaderLine(std::string& out, const Table& table, const FormatChars& chars, int saveFormat);
+
+// Line 1 (widths) and line 2 (sort entries) of the companion file, each with CR LF
+// (on disk each line then ends with CR CR LF, as text-mode files always did).
+std::string CompanionFileText(const Table& table, const FormatChars& chars);
+
+}  // namespace mirelo

@@ -1,0 +1,82 @@
+#include "table/WriteRecords.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "table/FormatRecord.h"
+#include "table/ParallelFor.h"
+#include "table/Progress.h"
+
+namespace mirelo {
+
+namespace {
+
+constexpr size_t kBlockRecords = 8192;
+
+void FormatBlock(std::string& out, const Record* first, size_t count, int columns, const FormatChars& chars,
+                 const std::vector<int>& order) {
+    for (size_t i = 0; i < count; ++i) {
+        FormatRecord(out, first[i], columns, chars.delimiter, chars.quote, &order);
+        out.append("\r\n");
+    }
+}
+
+}  // namespace
+
+int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads) {
+    Progress progress(table.ProgressSink());
+    progress.Begin(table.RecordCount());
+    const std::vector<int>& order = table.ColumnOrder();
+    const int columns = table.ColumnCount();
+    const std::vector<Record>& records = table.Records();
+    if (threads == 0) threads = DefaultThreads();
+    if (threads == 1 || records.size() < 4 * kBlockRecords) {
+        // Lines go straight into the writer's buffer.
+        std::string& out = writer.Buffer();
+        for (const Record& r : records) {
+            FormatRecord(out, r, columns, chars.delimiter, chars.quote, &order);
+            out.append("\r\n");
+            writer.FlushIfFull();
+            progress.Advance(1);
+        }
+        progress.Finish();
+        return 0;
+    }
+    // Rounds of blocks formatted side by side; while one round is written (in list
+    // order, on a thread of its own) the next one is formatted.
+    const size_t blocks = (records.size() + kBlockRecords - 1) / kBlockRecords;
+    const size_t round = size_t{threads} * 2;
+    std::vector<std::string> texts[2];
+    texts[0].resize(std::min(round, blocks));
+    texts[1].resize(std::min(round, blocks));
+    std::thread writing;
+    int side = 0;
+    for (size_t start = 0; start < blocks; start += round, side ^= 1) {
+        size_t count = std::min(round, blocks - start);
+        std::vector<std::string>& mine = texts[side];
+        ParallelFor(count, threads, [&](size_t i) {
+            size_t from = (start + i) * kBlockRecords;
+            size_t n = std::min(kBlockRecords, records.size() - from);
+            mine[i].clear();
+            FormatBlock(mine[i], records.data() + from, n, columns, chars, order);
+        });
+        if (writing.joinable()) writing.join();
+        auto write = [&writer, &mine, count] {
+            for (size_t i = 0; i < count; ++i) writer.Write(mine[i]);
+        };
+        try {
+            writing = std::thread(write);
+        } catch (...) {
+            write();
+        }
+        progress.Advance(static_cast<int64_t>(std::min(records.size(), (start + count) * kBlockRecords) -
+                                              start * kBlockRecords));
+    }
+    if (writing.joinable()) writing.join();
+    progress.Finish();
+    return 0;
+}
+
+}  // namespace mirelo

@@ -1,0 +1,30 @@
+#pragma once
+// The Delimiters dialog: data delimiter, header delimiter, optional quote character.
+#include <QDialog>
+
+#include "table/FormatChars.h"
+
+class QLineEdit;
+class QPushButton;
+
+class CDelimiterDlg : public QDialog {
+    Q_OBJECT
+public:
+    CDelimiterDlg(const mirelo::FormatChars& current, QWidget* parent = nullptr);
+    mirelo::FormatChars Result() const;
+    bool Valid() const;
+    QLineEdit* DataBox() const { return data_; }
+    QLineEdit* HeaderBox() const { return header_; }
+    QLineEdit* QuoteBox() const { return quote_; }
+    QPushButton* OkButton() const { return ok_; }
+
+public slots:
+    void accept() override;
+
+private:
+    void Revalidate();
+    QLineEdit* data_;
+    QLineEdit* header_;
+    QLineEdit* quote_;
+    QPushButton* ok_;
+};

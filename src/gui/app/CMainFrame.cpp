@@ -1,0 +1,681 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/CAboutDlg.h"
+#include "app/CDelimiterDlg.h"
+#include "app/CHeaderInfoDlg.h"
+#include "app/CMyMDIClient.h"
+#include "app/CPreferDlg.h"
+#include "app/CommandCatalog.h"
+#include "app/CommandIds.h"
+#include "app/CommandRules.h"
+#include "app/QtSettingsStore.h"
+#include "app/StatusPanes.h"
+#include "app/Strings.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+
+namespace {
+
+const QString kRecentGroup = QStringLiteral("Recent File List");
+
+QIcon CommandIcon(const char* name) {
+    if (!name) return {};
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+QString Text(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
+    : QMainWindow(parent),
+      store_(store),
+      settings_(ReadSettings(*store)),
+      messages_(this),
+      progress_(this),
+      recent_(settings_.maxMRU) {
+    setWindowTitle(Text(Str(S_APP_NAME)));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/mirelo.svg")));
+    setAcceptDrops(true);
+    mdi_ = new CMyMDIClient(this);
+    mdi_->viewport()->installEventFilter(this);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        ITableWindow* t = TableWindowOf(w);
+        setWindowTitle(t ? Text(Str(S_APP_NAME)) + QStringLiteral(" - ") + t->Title() : Text(Str(S_APP_NAME)));
+        ScheduleUpdate();
+    });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
+
+    if (settings_.defaultFont) {
+        tableFont_ = QFont(QString::fromLatin1(kDefaultFontName), kDefaultFontPoints);
+    } else {
+        tableFont_ = QFont(QString::fromStdString(settings_.font1Name), settings_.font1Height);
+        if (settings_.font1Weight > 0) tableFont_.setWeight(QFont::Weight(std::clamp(settings_.font1Weight, 1, 1000)));
+        tableFont_.setItalic(settings_.font1Italic);
+    }
+
+    BuildActions();
+    BuildMenus();
+    BuildToolBars();
+    BuildStatusBar();
+    LoadRecentFiles();
+
+    updateTimer_.setSingleShot(true);
+    updateTimer_.setInterval(0);
+    connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdatePass);
+    UpdatePass();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QMdiArea* CMainFrame::MdiArea() { return mdi_; }
+
+// ---------------------------------------------------------------- actions and bars
+
+void CMainFrame::BuildActions() {
+    for (const CommandInfo& c : CommandCatalog()) {
+        QString text = Text(c.text);
+        auto* a = new QAction(CommandIcon(c.icon), text, this);
+        a->setData(c.id);
+        a->setStatusTip(Text(c.prompt));
+        a->setToolTip(text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        if (c.shortcut) {
+            // The menu shows the key itself once it is a shortcut.
+            a->setText(text.section(QLatin1Char('\t'), 0, 0));
+            a->setShortcut(QKeySequence(Text(c.shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(a);  // shortcuts work while the menus are closed and for items not in a menu
+        actions_[id] = a;
+    }
+    // Keys of the accelerator table that have no menu item.
+    struct Extra {
+        int id;
+        const char* keys;
+    };
+    for (Extra e : {Extra{ID_EDIT_CUT, "Ctrl+X"}, Extra{ID_EDIT_UNDO, "Ctrl+Z"}, Extra{ID_NEXT_PANE, "F6"},
+                    Extra{ID_PREV_PANE, "Shift+F6"}}) {
+        auto* a = new QAction(this);
+        a->setData(e.id);
+        a->setShortcut(QKeySequence(Text(e.keys)));
+        if (e.id == ID_EDIT_UNDO) a->setShortcuts({QKeySequence(Text(e.keys)), QKeySequence(QStringLiteral("Alt+Backspace"))});
+        const int id = e.id;
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(a);
+        actions_[id] = a;
+    }
+}
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenus() {
+    auto add = [this](QMenu* m, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                m->addSeparator();
+            else if (QAction* a = Action(id))
+                m->addAction(a);
+        }
+    };
+    QMenuBar* bar = menuBar();
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_REOPEN, ID_FILE_CLOSE, ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                    ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
+                    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP});
+    fileRecentAnchor_ = fileMenu_->addSeparator();
+    add(fileMenu_, {ID_APP_EXIT});
+    connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
+        UpdatePass();
+        for (QAction* a : fileRecentActions_) {
+            fileMenu_->removeAction(a);
+            a->deleteLater();
+        }
+        fileRecentActions_.clear();
+        int k = 0;
+        for (const std::string& p : recent_.Entries()) {
+            QString path = QString::fromStdString(p);
+            auto* a = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(path), fileMenu_);
+            a->setData(ID_FILE_MRU_FIRST + k);
+            connect(a, &QAction::triggered, this, [this, path] { OpenPath(path); });
+            fileMenu_->insertAction(fileRecentAnchor_, a);
+            fileRecentActions_ << a;
+            ++k;
+        }
+        if (!fileRecentActions_.isEmpty()) {
+            QAction* sep = fileMenu_->insertSeparator(fileRecentActions_.first());
+            fileRecentActions_.prepend(sep);
+        }
+    });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    add(edit, {ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
+               ID_CLEAR_RECORD, ID_MOVE_RECORD_UP, ID_MOVE_RECORD_DOWN, 0, ID_EDIT_COPY, ID_EDIT_PASTE, ID_COPY_AS_TEXT,
+               ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
+                 ID_NO_SORT, ID_SORT_HELP});
+    QMenu* table = bar->addMenu(QStringLiteral("&Table"));
+    add(table, {ID_EDIT_HEADER, ID_EXACT_SIZE, ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_FILTER, ID_FILTER_OPTIONS,
+                ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_SELECT_DUPLICATES, ID_NEXT_SELECTED,
+                ID_INVERT_SELECTION});
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    add(options, {ID_PREFERENCES, ID_DELIMITERS, ID_COLORS});
+    QMenu* font = options->addMenu(QStringLiteral("Font"));
+    add(font, {ID_SELECT_FONT, ID_DEFAULT_FONT});
+    windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
+    FillWindowMenu();
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    add(help, {ID_APP_ABOUT});
+    for (QMenu* m : {edit, search, table, options, font, help})
+        connect(m, &QMenu::aboutToShow, this, &CMainFrame::UpdatePass);
+}
+
+void CMainFrame::FillWindowMenu() {
+    UpdatePass();
+    windowMenu_->clear();
+    windowListActions_.clear();
+    for (int id : {ID_NEXT_DOCUMENT, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        windowMenu_->addAction(Action(id));
+    const QList<QMdiSubWindow*> docs = Documents();
+    if (!docs.isEmpty()) windowMenu_->addSeparator();
+    int k = 0;
+    for (QMdiSubWindow* w : docs) {
+        auto* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++k).arg(w->windowTitle().remove(QStringLiteral("[*]"))));
+        a->setCheckable(true);
+        a->setChecked(w == mdi_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) mdi_->setActiveSubWindow(target);
+        });
+        windowListActions_ << a;
+    }
+}
+
+void CMainFrame::BuildToolBars() {
+    mainBar_ = addToolBar(QStringLiteral("Main"));
+    mainBar_->setObjectName(QStringLiteral("toolbar128"));
+    mainBar_->setMovable(false);
+    mainBar_->setIconSize(QSize(18, 16));
+    for (int id : MainToolbarLayout()) {
+        if (id == 0)
+            mainBar_->addSeparator();
+        else
+            mainBar_->addAction(Action(id));
+    }
+    recentMenu_ = new QMenu(this);
+    recentMenu_->setObjectName(QStringLiteral("menu173"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(recentMenu_); });
+    if (auto* open = qobject_cast<QToolButton*>(mainBar_->widgetForAction(Action(ID_FILE_OPEN)))) {
+        open->setMenu(recentMenu_);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+
+    addToolBarBreak();
+    docBar_ = addToolBar(QStringLiteral("Documents"));
+    docBar_->setObjectName(QStringLiteral("toolbar105"));
+    docBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    docBar_->setMovable(false);
+    docBar_->setVisible(false);
+}
+
+void CMainFrame::FillRecentMenu(QMenu* menu) {
+    menu->clear();
+    int k = 0;
+    for (const std::string& p : recent_.Entries()) {
+        QString path = QString::fromStdString(p);
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(path));
+        a->setData(ID_FILE_MRU_FIRST + k);
+        connect(a, &QAction::triggered, this, [this, path] { OpenPath(path); });
+        ++k;
+    }
+    if (k == 0) menu->addAction(QStringLiteral("(no recent files)"))->setEnabled(false);
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->showMessage(Text(Str(S_READY)));
+    struct Pane {
+        int id;
+        const char* widthTemplate;
+    };
+    for (Pane p : {Pane{ID_PANE_MODIFIED, "**"}, Pane{ID_PANE_POSITION, "0000000/0000000"},
+                   Pane{ID_PANE_SELECTED, " Sel: 00000000"}, Pane{ID_PANE_FORMAT, " ; : \" 0"}}) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("pane%1").arg(p.id));
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(Text(p.widthTemplate)) + 6);
+        if (p.id == ID_PANE_MODIFIED) l->setFrameStyle(QFrame::NoFrame);
+        sb->addPermanentWidget(l);
+        panes_[p.id] = l;
+    }
+}
+
+QString CMainFrame::PaneText(int paneId) const {
+    auto it = panes_.find(paneId);
+    return it == panes_.end() ? QString() : it->second->text();
+}
+
+// ---------------------------------------------------------------- documents
+
+ITableWindow* CMainFrame::TableWindowOf(QMdiSubWindow* w) const {
+    if (!w) return nullptr;
+    if (hooks_.windowOf) return hooks_.windowOf(w);
+    return dynamic_cast<ITableWindow*>(w);
+}
+
+ITableWindow* CMainFrame::ActiveTableWindow() const {
+    ITableWindow* t = TableWindowOf(mdi_->activeSubWindow());
+    return (t && t->TableOf()) ? t : nullptr;
+}
+
+QList<QMdiSubWindow*> CMainFrame::Documents() const {
+    QList<QMdiSubWindow*> out;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (TableWindowOf(w)) out << w;
+    return out;
+}
+
+bool CMainFrame::OpenPath(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (QMdiSubWindow* w : Documents()) {
+        ITableWindow* t = TableWindowOf(w);
+        if (t && !t->PathName().isEmpty() && QFileInfo(t->PathName()).absoluteFilePath() == absolute) {
+            mdi_->setActiveSubWindow(w);
+            return true;
+        }
+    }
+    if (!hooks_.open) return false;
+    bool ok = hooks_.open(absolute);
+    ScheduleUpdate();
+    return ok;
+}
+
+void CMainFrame::AddRecentFile(const QString& path) {
+    if (path.isEmpty()) return;
+    recent_.Add(QFileInfo(path).absoluteFilePath().toStdString());
+    // Written at once: a program that is killed keeps the list.
+    StoreRecentFiles();
+}
+
+void CMainFrame::LoadRecentFiles() {
+    QSettings& s = store_->Raw();
+    std::vector<std::string> stored;
+    for (int k = 1; k <= kMaxMRULimit; ++k) {
+        QString v = s.value(kRecentGroup + QStringLiteral("/File%1").arg(k)).toString();
+        if (!v.isEmpty()) stored.push_back(v.toStdString());
+    }
+    recent_.Assign(stored);
+}
+
+void CMainFrame::StoreRecentFiles() {
+    QSettings& s = store_->Raw();
+    s.remove(kRecentGroup);
+    int k = 1;
+    for (const std::string& p : recent_.Entries())
+        s.setValue(kRecentGroup + QStringLiteral("/File%1").arg(k++), QString::fromStdString(p));
+    s.sync();
+}
+
+QString CMainFrame::ButtonText(QMdiSubWindow* w) const {
+    ITableWindow* t = TableWindowOf(w);
+    if (!t) return {};
+    if (!t->PathName().isEmpty()) return QFileInfo(t->PathName()).completeBaseName();
+    QString title = t->Title();
+    return title.isEmpty() ? w->windowTitle().remove(QStringLiteral("[*]")) : title;
+}
+
+// The bar follows the open documents: buttons for new windows are appended, those of
+// closed windows removed and the rest renumbered, texts follow renames.
+void CMainFrame::SyncDocumentsBar() {
+    const QList<QMdiSubWindow*> docs = Documents();
+    for (int k = buttons_.Count() - 1; k >= 0; --k) {
+        const void* d = buttons_.At(k).document;
+        bool open = false;
+        for (QMdiSubWindow* w : docs) open = open || w == d;
+        if (!open) buttons_.Remove(d, static_cast<int>(docs.size()));
+    }
+    for (QMdiSubWindow* w : docs)
+        if (buttons_.IndexOf(w) < 0) buttons_.Add(w, ButtonText(w).toStdString());
+    for (QMdiSubWindow* w : docs) buttons_.Rename(w, ButtonText(w).toStdString());
+
+    while (static_cast<int>(buttonActions_.size()) > buttons_.Count()) {
+        QAction* a = buttonActions_.back();
+        buttonActions_.pop_back();
+        docBar_->removeAction(a);
+        actions_.erase(a->data().toInt());
+        delete a;
+    }
+    while (static_cast<int>(buttonActions_.size()) < buttons_.Count()) {
+        const int k = static_cast<int>(buttonActions_.size());
+        const int id = DocumentButtons::CommandOf(k);
+        auto* a = new QAction(this);
+        a->setCheckable(true);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        docBar_->addAction(a);
+        buttonActions_.push_back(a);
+        actions_[id] = a;
+    }
+    for (int k = 0; k < buttons_.Count(); ++k) {
+        QString text = QString::fromStdString(buttons_.At(k).text);
+        if (buttonActions_[static_cast<size_t>(k)]->text() != text) buttonActions_[static_cast<size_t>(k)]->setText(text);
+    }
+    const bool visible = buttons_.Visible(settings_.docButBar);
+    if (docBar_->isVisibleTo(this) != visible) docBar_->setVisible(visible);
+}
+
+// ---------------------------------------------------------------- the update pass
+
+void CMainFrame::ScheduleUpdate() {
+    if (!updateTimer_.isActive()) updateTimer_.start();
+}
+
+bool CMainFrame::FrameHandles(int id) const {
+    switch (id) {
+    case ID_FILE_NEW:
+        return static_cast<bool>(hooks_.newDocument);
+    case ID_FILE_OPEN:
+        return static_cast<bool>(hooks_.open);
+    case ID_FILE_CLOSE:
+    case ID_CLOSE_ALL:
+    case ID_SAVE_ALL:
+    case ID_APP_EXIT:
+    case ID_PREFERENCES:
+    case ID_DELIMITERS:
+    case ID_SELECT_FONT:
+    case ID_DEFAULT_FONT:
+    case ID_APP_ABOUT:
+    case ID_HEADER_INFO:
+    case ID_NEXT_DOCUMENT:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+    case ID_WINDOW_ARRANGE:
+        return true;
+    default:
+        return IsDocumentBarCommand(id) || IsRecentFileCommand(id);
+    }
+}
+
+void CMainFrame::UpdatePass() {
+    updateTimer_.stop();
+    if (closing_) return;
+    SyncDocumentsBar();
+    ITableWindow* win = ActiveTableWindow();
+    Table* table = win ? win->TableOf() : nullptr;
+    TableCommandState ts;
+    if (table) ts = CollectTableState(*table, win->FieldEditorOpen(), !win->PathName().isEmpty());
+    FrameCommandState fs;
+    const QList<QMdiSubWindow*> docs = Documents();
+    fs.documentCount = static_cast<int>(docs.size());
+    fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->activeSubWindow()));
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    fs.clipboardHasText = mime && mime->hasText();
+    for (auto& [id, action] : actions_) {
+        CommandState st = EvaluateCommand(id, table ? &ts : nullptr, fs);
+        bool enabled = st.enabled && (FrameHandles(id) || (win && win->Handles(id)));
+        if (action->isEnabled() != enabled) action->setEnabled(enabled);
+        if (st.checkable && !action->isCheckable()) action->setCheckable(true);
+        if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
+    }
+    StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
+    if (table) p.modified = ModifiedPaneText(win->IsModified() || table->modified);
+    auto set = [this](int id, const std::string& s) {
+        QString t = QString::fromStdString(s);
+        QLabel* l = panes_[id];
+        if (l->text() != t) l->setText(t);
+    };
+    set(ID_PANE_MODIFIED, p.modified);
+    set(ID_PANE_POSITION, p.position);
+    set(ID_PANE_SELECTED, p.selected);
+    set(ID_PANE_FORMAT, p.format);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrame::RunCommand(int id) {
+    emit CommandRun(id);
+    if (!RunFrameCommand(id)) {
+        if (ITableWindow* w = ActiveTableWindow()) {
+            UpdatePass();
+            QAction* a = Action(id);
+            if (!a || a->isEnabled()) w->HandleCommand(id);
+        }
+    }
+    ScheduleUpdate();
+}
+
+bool CMainFrame::RunFrameCommand(int id) {
+    if (IsDocumentBarCommand(id)) {
+        int k = buttons_.IndexOfCommand(id);
+        if (k >= 0) mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(const_cast<void*>(buttons_.At(k).document)));
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_NEW:
+        if (hooks_.newDocument) hooks_.newDocument();
+        return true;
+    case ID_FILE_OPEN: {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            this, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
+        for (const QString& f : files) OpenPath(f);
+        return true;
+    }
+    case ID_FILE_CLOSE:
+        if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
+        return true;
+    case ID_CLOSE_ALL: CloseAll(); return true;
+    case ID_SAVE_ALL: SaveAll(); return true;
+    case ID_APP_EXIT: close(); return true;
+    case ID_NEXT_DOCUMENT: mdi_->activateNextSubWindow(); return true;
+    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+        mdi_->tileSubWindows();
+        return true;
+    case ID_WINDOW_ARRANGE: mdi_->tileSubWindows(); return true;
+    case ID_PREFERENCES: {
+        CPreferDlg dlg(settings_, this);
+        if (dlg.exec() == QDialog::Accepted) {
+            WritePreferences(*store_, dlg.Result());
+            store_->Sync();
+            ApplyPreferences(dlg.Result());
+        }
+        return true;
+    }
+    case ID_DELIMITERS: {
+        CDelimiterDlg dlg(settings_.chars, this);
+        if (dlg.exec() == QDialog::Accepted) SetChars(dlg.Result());
+        return true;
+    }
+    case ID_SELECT_FONT: SelectFont(); return true;
+    case ID_DEFAULT_FONT: DefaultFont(); return true;
+    case ID_APP_ABOUT: {
+        CAboutDlg dlg(this);
+        dlg.exec();
+        return true;
+    }
+    case ID_HEADER_INFO: ShowHeaderInfo(); return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::SaveAll() {
+    for (QMdiSubWindow* w : Documents()) {
+        ITableWindow* t = TableWindowOf(w);
+        if (!t || !t->IsModified()) continue;
+        std::string q = StrFormat(Str(S_SAVE_CHANGES), t->Title().toUtf8().constData());
+        MsgAnswer a = messages_.Message(q, "", MsgIcon::Warning, MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        if (a == MsgAnswer::Cancel) return;
+        if (a == MsgAnswer::Yes) {
+            mdi_->setActiveSubWindow(w);
+            t->HandleCommand(ID_FILE_SAVE);
+        }
+    }
+}
+
+void CMainFrame::CloseAll() {
+    // Each document asks its own question when it closes; a cancelled one stops the rest.
+    for (QMdiSubWindow* w : Documents()) {
+        QPointer<QMdiSubWindow> guard(w);
+        if (!w->close() && guard) break;
+    }
+}
+
+void CMainFrame::ApplyPreferences(const Settings& s) {
+    settings_.savePos = s.savePos;
+    settings_.docButBar = s.docButBar;
+    settings_.singleton = s.singleton;
+    settings_.maxMRU = s.maxMRU;  // the list takes the new length at the next start
+    settings_.autoCompletion = s.autoCompletion;
+    settings_.autoCompletionCS = s.autoCompletionCS;
+    settings_.subEdit = s.subEdit;
+    settings_.subEdit2 = s.subEdit2;
+    settings_.europeDate = s.europeDate;
+    settings_.europeTime = s.europeTime;
+    settings_.encoding = s.encoding;
+    settings_.scriptHost = s.scriptHost;
+    SyncDocumentsBar();
+    RefreshAllTables();
+}
+
+void CMainFrame::SetTableFont(const QFont& f, bool isDefault) {
+    tableFont_ = f;
+    settings_.defaultFont = isDefault;
+    if (!isDefault) {
+        settings_.font1Name = f.family().toStdString();
+        settings_.font1Height = ClampFontPoints(f.pointSize() > 0 ? f.pointSize() : qRound(f.pointSizeF()));
+        settings_.font1Weight = f.weight();
+        settings_.font1Italic = f.italic();
+    }
+}
+
+void CMainFrame::SelectFont() {
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, tableFont_, this, QString(), QFontDialog::ScalableFonts);
+    if (!ok) return;
+    f.setPointSize(ClampFontPoints(f.pointSize() > 0 ? f.pointSize() : qRound(f.pointSizeF())));
+    SetTableFont(f, false);
+    RefreshAllTables();
+}
+
+void CMainFrame::DefaultFont() {
+    MsgAnswer a = messages_.Message(Str(S_RESTORE_DEFAULT_FONTS), Str(S_APP_NAME), MsgIcon::Question,
+                                    MsgButtons::YesNo, MsgAnswer::Yes);
+    if (a != MsgAnswer::Yes) return;
+    SetTableFont(QFont(QString::fromLatin1(kDefaultFontName), kDefaultFontPoints), true);
+    RefreshAllTables();
+}
+
+// Every table gets the font and its first row selected and shown.
+void CMainFrame::RefreshAllTables() {
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder)) {
+        ITableWindow* t = TableWindowOf(w);
+        if (!t) continue;
+        if (QWidget* view = w->widget()) view->setFont(tableFont_);
+        if (Table* table = t->TableOf()) {
+            table->DeselectAll();
+            if (table->RecordCount() > 0) table->SelectAndShow(0, false);
+        }
+        if (QWidget* view = w->widget()) view->update();
+    }
+    ScheduleUpdate();
+}
+
+void CMainFrame::ShowHeaderInfo() {
+    ITableWindow* w = ActiveTableWindow();
+    if (!w) return;
+    CHeaderInfoDlg dlg(*w->TableOf(), settings_.chars, this);
+    dlg.exec();
+}
+
+// ---------------------------------------------------------------- placement, close, drops
+
+void CMainFrame::ShowAtSavedPlace() {
+    QScreen* screen = QApplication::primaryScreen();
+    QRect avail = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    switch (DecideFramePlacement(settings_, avail.width(), avail.height())) {
+    case FramePlacement::Maximized: showMaximized(); return;
+    case FramePlacement::Move:
+        resize(settings_.cx, settings_.cy);
+        move(settings_.x, settings_.y);
+        break;
+    case FramePlacement::System:
+        if (screen) resize(screen->availableGeometry().size() * 3 / 4);
+        break;
+    }
+    show();
+}
+
+void CMainFrame::WriteSettings() {
+    if (settings_.savePos && !isMaximized()) {
+        QRect r = frameGeometry();
+        settings_.x = r.x();
+        settings_.y = r.y();
+        settings_.cx = width();
+        settings_.cy = height();
+    }
+    std::optional<bool> childMax;
+    if (ActiveTableWindow()) childMax = mdi_->activeSubWindow()->isMaximized();
+    WriteExitSettings(*store_, settings_, isMaximized(), childMax);
+    StoreRecentFiles();
+    store_->Sync();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    WriteSettings();
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QPointer<QMdiSubWindow> guard(w);
+        if (!w->close() && guard) {
+            e->ignore();  // a document's save question was cancelled
+            ScheduleUpdate();
+            return;
+        }
+    }
+    closing_ = true;
+    e->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    for (const QUrl& u : urls)
+        if (u.isLocalFile()) OpenPath(u.toLocalFile());
+    e->acceptProposedAction();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    // Windows joining or leaving the MDI area change the documents bar.
+    if (watched == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
+        ScheduleUpdate();
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,137 @@
+// mirelo-cli as a user runs it: real files, its output, its exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "TestSupport.h"
+
+using namespace mirelo::test;
+
+namespace {
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the program with its settings folder inside `dir`.
+CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string cmd = "XDG_CONFIG_HOME=" + Quoted((dir / "config").string()) + " " + Quoted(MIRELO_CLI_PATH);
+    for (const auto& a : args) cmd += " " + Quoted(a);
+    cmd += " >" + Quoted((dir / "stdout").string()) + " 2>" + Quoted((dir / "stderr").string());
+    int raw = std::system(cmd.c_str());
+    CliResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadBytes(dir / "stdout");
+    r.err = ReadBytes(dir / "stderr");
+    return r;
+}
+
+TEST(Cli, InfoOfTheBundledSamples) {
+    TempDir dir;
+    std::string examples = (SourceDir() / "resources" / "examples").string();
+    CliResult r = RunCli(dir, {"info", examples + "/orders.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Save format: 2 (CSV + CSV1)\nRecords: 50\nColumns: 8\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  7. Total  width 70  sort key 1, kind 3 (Numeric)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Direction: descending\n"), std::string::npos);
+    r = RunCli(dir, {"info", examples + "/products_extra.csv"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Save format: 1 (Extra CSV)"), std::string::npos);
+    r = RunCli(dir, {"info", examples + "/customers.csv"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Save format: 0 (Standard CSV)\nRecords: 40\n"), std::string::npos);
+}
+
+TEST(Cli, DumpWritesEveryByteAsItsCodePoint) {
+    TempDir dir;
+    std::string bytes = std::string("Na\xefme:90:1:-8;Q\"t\r\n\xff;a\\b\r\nx", 27) + std::string(1, '\0') + "\t;\n";
+    WriteBytes(dir / "d.csv", bytes);
+    CliResult r = RunCli(dir, {"dump", (dir / "d.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
+              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1}\n"
+              "[\"\xc3\xbf\",\"a\\\\b\"]\n"
+              "[\"x\\u0000\\t\",\"\"]\n");
+}
+
+TEST(Cli, ConvertKeepsOrChangesTheVariant) {
+    TempDir dir;
+    std::string examples = (SourceDir() / "resources" / "examples").string();
+    std::string out = (dir / "o.csv").string();
+    CliResult r = RunCli(dir, {"convert", examples + "/orders.csv", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(out), ReadBytes(examples + "/orders.csv"));
+    EXPECT_EQ(ReadBytes(dir / "o.CSV1"), ReadBytes(examples + "/orders.CSV1"));
+    // To Extra, the companion file beside OUT is in the way: its deletion is asked,
+    // Cancel by default, so nothing is written without --yes.
+    std::string before = ReadBytes(out);
+    r = RunCli(dir, {"convert", "--format", "extra", examples + "/orders.csv", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("will be deleted!"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(out), before);
+    r = RunCli(dir, {"convert", "--format=extra", "--yes", examples + "/orders.csv", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.CSV1"));
+    EXPECT_EQ(ReadBytes(out).substr(0, 40), "Order:80;Date:80:3:4;Time:70;Customer:70");
+}
+
+TEST(Cli, FormatCharactersFromOptionsAndFromTheDesktopSettings) {
+    TempDir dir;
+    WriteBytes(dir / "t.csv", "A\tB\n'x\ty'\tz\n");
+    CliResult r = RunCli(dir, {"dump", "--delimiter", "\\t", "--quote", "'", (dir / "t.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[\"x\\ty\",\"z\"]"), std::string::npos) << r.out;
+    r = RunCli(dir, {"dump", "--delimiter=\\t", "--quote=none", (dir / "t.csv").string()});
+    EXPECT_NE(r.out.find("[\"'x\",\"y'\\tz\"]"), std::string::npos) << r.out;
+    // The desktop program stores the characters as numbers (9 = tab, 39 = ').
+    std::filesystem::create_directories(dir / "config" / "Corvanth");
+    WriteBytes(dir / "config" / "Corvanth" / "Mirelo.conf", "[Settings]\nDelim=9\nQuote=39\n");
+    r = RunCli(dir, {"dump", (dir / "t.csv").string()});
+    EXPECT_NE(r.out.find("[\"x\\ty\",\"z\"]"), std::string::npos) << r.out;
+}
+
+TEST(Cli, ExitStatusAndMessagesOnStderr) {
+    TempDir dir;
+    WriteBytes(dir / "clash.csv", "A;B\n1;2;3\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    std::string missing = (dir / "missing.csv").string();
+    const std::vector<Case> cases = {
+        {{"info", missing}, 1, "mirelo-cli: Error: " + missing + "\n\nNo such file or directory\n"},
+        {{"info"}, 2, "usage: mirelo-cli info FILE"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"info", "--bogus", missing}, 2, "unknown option '--bogus'"},
+        {{"info", "--delimiter", "ab", missing}, 2, "one character"},
+        {{"dump", "--format", "extra", missing}, 2, "--format is for convert"},
+        // Without a quote the last column holds the delimiter: the save question
+        // takes its default (No), so convert fails; --yes saves.
+        {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 1, "Save anyway? [No (default)]"},
+        {{"convert", "--yes", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, "[Yes (--yes)]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        CliResult r = RunCli(dir, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\r\n1;2;3\r\n");
+    CliResult help = RunCli(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("convert IN OUT"), std::string::npos);
+}
+
+}  // namespace

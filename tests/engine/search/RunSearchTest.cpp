@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "SearchFixtures.h"
+#include "TestSupport.h"
+#include "search/RunSearch.h"
+#include "search/SearchDialogRules.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+class RunSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillTable(t, {"City", "Note"}, {{"Cromer", "x"}, {"Rome", "y"}, {"Romania", "z"}, {"Paris", "rome"}});
+        t.SetMessages(&msgs);
+    }
+    SearchSettings Settings(std::string text, int column = 0) {
+        SearchSettings s;
+        s.text = std::move(text);
+        s.column = column;
+        s.fieldPosition = column;
+        return s;
+    }
+    Table t;
+    ScriptedMessages msgs;
+};
+
+TEST_F(RunSearchTest, PrefixByDefaultAnywhereWithAnyway) {
+    SearchSettings s = Settings("Rom");
+    EXPECT_EQ(RunSearch(t, s), 1);
+    EXPECT_EQ(t.FocusedIndex(), 1);
+    EXPECT_EQ(t.SelectedCount(), 1);
+    EXPECT_EQ(RunSearch(t, s), 2);  // Search Next goes on after the focused row
+    EXPECT_EQ(RunSearch(t, s), -1);  // Cromer is not a prefix match, no wrap-around
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text, "End of File");
+    EXPECT_EQ(msgs.shown[0].caption, "Search");
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(t.IsSelected(2));  // an unmatched search leaves the selection alone
+
+    t.SetFocus(-1);
+    s.anyway = true;
+    EXPECT_EQ(FindSearchRow(t, s), 0);  // Cromer, from row 0 with no focus
+}
+
+TEST_F(RunSearchTest, FocusOnLastRowExaminesItAgain) {
+    SearchSettings s = Settings("", 1);  // an empty text with Anyway off matches the first row examined
+    t.SetFocus(3);
+    EXPECT_EQ(RunSearch(t, s), 3);
+    s.text = "nothing";
+    EXPECT_EQ(RunSearch(t, s), -1);
+    EXPECT_EQ(msgs.LastText(), "End of File");
+}
+
+TEST_F(RunSearchTest, AllFieldsFindsAnyColumnAndReportsEvery1024Rows) {
+    Table big;
+    big.CreateColumns({"a", "b"});
+    std::vector<Record> rows;
+    for (int i = 0; i < 3000; ++i) rows.emplace_back(std::initializer_list<std::string_view>{"-", "-"});
+    big.AppendRecords(std::move(rows));
+    big.RecordAt(2500).SetField(1, "hit");
+    big.SetColumnOrder({1, 0});
+    std::vector<int> reported;
+    SearchSettings s;
+    s.text = "hit";
+    s.column = 2;  // all fields
+    EXPECT_EQ(FindSearchRow(big, s, [&](int n) { reported.push_back(n); }), 2500);
+    EXPECT_EQ(reported, (std::vector<int>{1, 1025, 2049}));
+
+}
+
+TEST_F(RunSearchTest, SortedJumpLandsOnTheFirstRowNotBelowTheText) {
+    Table s3;
+    FillTable(s3, {"k"}, {{"a"}, {"k"}, {"p"}});
+    EXPECT_EQ(SortedJump(s3, 0, "m", false), 2);
+    EXPECT_EQ(SortedJump(s3, 0, "z", false), 2);
+    EXPECT_EQ(SortedJump(s3, 0, "a", false), 0);
+    EXPECT_EQ(SortedJump(s3, 0, "K", false), 1);
+    EXPECT_EQ(SortedJump(s3, 0, "K", true), 0);  // 'K' sorts before 'a' by byte
+
+    // Sorted Search is used only on the column of sort key 1 and never says End of File.
+    SearchSettings s = Settings("m");
+    s.sortedSearch = true;
+    s3.SetMessages(&msgs);
+    s3.sortColumns[0] = 0;
+    s3.SetFocus(2);
+    EXPECT_EQ(RunSearch(s3, s), 2);
+    EXPECT_TRUE(msgs.shown.empty());
+    s3.sortColumns[0] = -1;
+    EXPECT_EQ(RunSearch(s3, s), -1);  // plain scan from the last row: 'p' is no prefix 'm'
+
+    Table empty;
+    empty.CreateColumns({"k"});
+    empty.sortColumns[0] = 0;
+    empty.SetMessages(&msgs);
+    EXPECT_EQ(RunSearch(empty, s), -1);
+    EXPECT_EQ(msgs.LastText(), "End of File");
+}
+
+TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
+    t.sortColumns[0] = 1;
+    t.SetColumnOrder({1, 0});  // key column shown at position 0
+    SearchSettings stored;
+    stored.sortedSearch = true;
+    stored.wholeWords = true;
+    stored.anyway = true;
+    SearchDialogRules d(t, stored);
+    // Opened on the key column with Sorted Search on: Anyway and Whole words cleared and off.
+    EXPECT_TRUE(d.state().sortedEnabled);
+    EXPECT_TRUE(d.state().sortedSearch);
+    EXPECT_FALSE(d.state().anywayEnabled || d.state().anyway || d.state().wholeWords);
+    EXPECT_FALSE(d.state().wholeWordsEnabled || d.state().modeEnabled);
+
+    d.SortedClicked(false);
+    EXPECT_TRUE(d.state().anywayEnabled && d.state().wholeWordsEnabled && d.state().modeEnabled);
+    d.AnywayClicked(true);
+    EXPECT_FALSE(d.state().sortedEnabled || d.state().sortedSearch);
+    d.FieldChanged(1);  // not the key column
+    EXPECT_FALSE(d.state().sortedEnabled);
+    d.FieldChanged(0);  // the key column, but Anyway is on
+    EXPECT_FALSE(d.state().sortedEnabled);
+    d.AnywayClicked(false);
+    EXPECT_TRUE(d.state().sortedEnabled);
+    EXPECT_FALSE(d.state().wholeWordsEnabled || d.state().wholeWords);
+
+    d.SetText("abc");
+    SearchSettings accepted = d.Accept(t);
+    EXPECT_EQ(accepted.fieldPosition, 0);
+    EXPECT_EQ(accepted.column, 1);  // through the header order
+    d.FieldChanged(2);
+    EXPECT_EQ(d.Accept(t).column, 2);  // all fields
+
+    // Close keeps field and mode, takes text and boxes as last read.
+    SearchDialogRules closing(t, SearchSettings{});
+    closing.SetText("typed");
+    EXPECT_EQ(closing.Close(SearchSettings{}).text, "");
+    closing.AnywayClicked(true);
+    closing.FieldChanged(1);
+    SearchSettings kept = closing.Close(SearchSettings{});
+    EXPECT_EQ(kept.text, "typed");
+    EXPECT_TRUE(kept.anyway);
+    EXPECT_EQ(kept.fieldPosition, 0);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "sort/SortOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sort/CompareByKind.h"
+#include "sort/CompareRecords.h"
+#include "sort/StableMergeSort.h"
+
+namespace mirelo {
+namespace {
+
+// Few distinct values per column so that ties (and so stability) matter.
+std::vector<Record> RandomRecords(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    const char* words[] = {"alpha", "Alpha", "beta", "BETA", "", "gamma", "alphabetical", "alphabeticaL", "_u"};
+    const char* dates[] = {"05/03/2001", "31/12/2000", "5 mar 2001", "01.01.1999", "", "12-05-01"};
+    std::vector<Record> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::string number = std::to_string(static_cast<int>(rng() % 50) + 1) + "." + std::to_string(rng() % 3);
+        std::string time = std::to_string(rng() % 24) + ":" + std::to_string(rng() % 60);
+        std::string id = std::to_string(i);
+        std::vector<std::string> f = {words[rng() % 9], number, dates[rng() % 6], time, id, words[rng() % 9]};
+        out.emplace_back(std::span<const std::string>(f));
+    }
+    return out;
+}
+
+// The same order that a plain stable sort with CompareRecords gives.
+std::vector<uint32_t> ReferenceOrder(const std::vector<Record>& records, const SortSpec& spec) {
+    std::vector<uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return CompareRecords(records[a], records[b], spec) < 0; });
+    return order;
+}
+
+SortSpec Spec(std::initializer_list<std::pair<int, int>> keys, bool descending) {
+    SortSpec s;
+    int k = 0;
+    for (auto [column, kind] : keys) {
+        s.columns[k] = static_cast<int16_t>(column);
+        s.kinds[k] = static_cast<int16_t>(kind);
+        ++k;
+    }
+    s.descending = descending ? 1 : 0;
+    return s;
+}
+
+TEST(SortOrderTest, MatchesAStableSortWithCompareRecords) {
+    // 40000 records: large enough for the parallel paths.
+    const std::vector<Record> records = RandomRecords(40000, 3);
+    const SortSpec specs[] = {
+        Spec({{0, 1}}, false),
+        Spec({{0, 2}}, true),
+        Spec({{2, 4}}, false),
+        Spec({{2, 5}, {0, 2}}, false),
+        Spec({{2, 6}, {3, 7}, {0, 1}}, true),
+        Spec({{3, 7}}, false),
+        Spec({{5, 8}, {0, 2}}, false),
+        Spec({{0, 1}, {5, 2}, {2, 4}}, false),
+        Spec({{0, 1}, {-1, 1}, {4, 2}}, false),  // key 3 after an empty key 2 takes no part
+        Spec({{0, 0}}, false),
+        Spec({{0, 11}}, true),
+    };
+    for (const SortSpec& spec : specs) {
+        for (unsigned threads : {1u, 0u}) {
+            EXPECT_EQ(SortOrder(records, spec, threads), ReferenceOrder(records, spec))
+                << "key 1 column " << spec.columns[0] << " kind " << spec.kinds[0] << " threads " << threads;
+        }
+    }
+}
+
+// Numeric and Auto are no strict weak orders in general; on values where they are
+// (distinct non-zero numbers, ties decided by text) the order must be exact.
+TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
+    std::mt19937 rng(11);
+    std::vector<Record> records;
+    for (int i = 0; i < 50000; ++i) {
+        std::string v = std::to_string(static_cast<int>(rng() % 2000) - 1000) + ".5";
+        if (rng() % 5 == 0) v += "0";  // '2.50' after '2.5'
+        std::string d = std::to_string(10 + rng() % 18) + "/" + std::to_string(10 + rng() % 2) + "/20" +
+                        std::to_string(10 + rng() % 9);
+        records.push_back(Record{v, d, std::to_string(i)});
+    }
+    for (const SortSpec& spec : {Spec({{0, 3}}, false), Spec({{0, 3}, {2, 1}}, true), Spec({{1, 9}}, false),
+                                 Spec({{0, 9}}, true)}) {
+        EXPECT_EQ(SortOrder(records, spec), ReferenceOrder(records, spec)) << "kind " << spec.kinds[0];
+    }
+}
+
+TEST(SortOrderTest, NoKeyMovesNothing) {
+    const std::vector<Record> records = RandomRecords(10, 1);
+    EXPECT_TRUE(SortOrder(records, SortSpec{}).empty());
+}
+
+TEST(SortOrderTest, MaskedOrderMatchesCompareMaskedFields) {
+    std::vector<Record> records = RandomRecords(60000, 5);
+    std::vector<bool> flags = {true, false, true, false, false, true};
+    std::vector<int> columns = {0, 2, 5};
+    for (bool cs : {false, true}) {
+        std::vector<uint32_t> ref(records.size());
+        std::iota(ref.begin(), ref.end(), 0u);
+        std::stable_sort(ref.begin(), ref.end(), [&](uint32_t a, uint32_t b) {
+            return CompareMaskedFields(records[a], records[b], 6, cs, flags) < 0;
+        });
+        for (unsigned threads : {1u, 0u}) EXPECT_EQ(MaskedSortOrder(records, columns, cs, threads), ref) << cs;
+    }
+}
+
+// Whatever a comparator does, every item comes out exactly once.
+TEST(StableMergeSortTest, InconsistentComparatorKeepsEveryItem) {
+    std::vector<int> items(100000);
+    std::iota(items.begin(), items.end(), 0);
+    std::mt19937 rng(2);
+    std::shuffle(items.begin(), items.end(), rng);
+    auto chaos = [](int a, int b) { return ((a * 2654435761u) ^ (b * 40503u)) & 1; };
+    StableMergeSort(items.data(), items.size(), chaos);
+    std::vector<int> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(sorted[static_cast<size_t>(i)], i);
+}
+
+TEST(ApplyOrderTest, RecordsMoveWithTheirTexts) {
+    std::vector<Record> records;
+    for (const char* v : {"c", "a", "b"}) records.push_back(Record{v});
+    ApplyOrder(records, {1, 2, 0});
+    EXPECT_EQ(records[0][0], "a");
+    EXPECT_EQ(records[1][0], "b");
+    EXPECT_EQ(records[2][0], "c");
+}
+
+}  // namespace
+}  // namespace mirelo

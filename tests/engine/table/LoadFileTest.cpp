@@ -1,0 +1,200 @@
+// Opening a file: header attributes, companion file, detected variant, result codes
+// and their messages.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "table/LoadFile.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+struct Loaded {
+    Table table;
+    ScriptedMessages messages;
+    int result = 0;
+    HeaderDetails details;
+};
+
+void Load(Loaded& l, const std::string& path, FormatChars chars = {}) {
+    l.table.SetMessages(&l.messages);
+    l.result = LoadFile(l.table, path, chars, {}, &l.details);
+}
+
+TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
+    TempDir dir;
+    WriteBytes(dir / "e.csv",
+               "Name:120;Price:80:1:-3;Town:5:2:4;Code:-40:3:12;Plain;Cut:x:y\r\nb;2;x;1;p;q\r\na;1;y;2;p;q\r\n");
+    Loaded l;
+    Load(l, (dir / "e.csv").string());
+    ASSERT_EQ(l.result, 6);
+    const Table& t = l.table;
+    EXPECT_EQ(t.saveFormat, 1);
+    EXPECT_EQ(t.ColumnAt(0).name, "Name");
+    EXPECT_EQ(t.ColumnAt(0).width, 120);
+    EXPECT_EQ(t.ColumnAt(1).width, 80);
+    // Widths of 10 or less and negative ones leave the default.
+    EXPECT_EQ(t.ColumnAt(2).width, t.DefaultColumnWidth("Town"));
+    EXPECT_EQ(t.ColumnAt(3).width, t.DefaultColumnWidth("Code"));
+    EXPECT_EQ(t.ColumnAt(5).name, "Cut");
+    EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{1, 2, 3}));
+    // Kind 12 is out of range: key 3 keeps kind 1.
+    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{3, 4, 1}));
+    EXPECT_TRUE(t.sortDescending);
+    // File order stays; row 0 is selected and focused; the table is ready and unmodified.
+    EXPECT_EQ(t.RecordAt(0).Field(0), "b");
+    EXPECT_TRUE(t.IsSelected(0));
+    EXPECT_EQ(t.FocusedIndex(), 0);
+    EXPECT_TRUE(t.tableReady);
+    EXPECT_FALSE(t.modified);
+    EXPECT_TRUE(l.messages.shown.empty());
+}
+
+TEST(LoadFile, DetectedVariantAndNamesCutAtTheHeaderDelimiter) {
+    struct Case {
+        std::string header;
+        int format;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"Name;Town", 0, {"Name", "Town"}},
+        {"Name;Price:", 1, {"Name", "Price"}},
+        {"Na:me:;Town", 1, {"Na", "Town"}},
+        {";Town;", 0, {" ", "Town"}},
+        {"Name;Town  ", 0, {"Name", "Town"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        WriteBytes(dir / "h.csv", c.header + "\n1;2\n");
+        Loaded l;
+        Load(l, (dir / "h.csv").string());
+        ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
+        EXPECT_EQ(l.table.saveFormat, c.format);
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(l.table.ColumnAt(static_cast<int>(i)).name, c.names[i]);
+    }
+}
+
+TEST(LoadFile, QuotedHeaderFieldsAreUnquotedBeforeTheAttributes) {
+    TempDir dir;
+    WriteBytes(dir / "q.csv", "'Na;me:90';'''x:30:1:2'\n1;2\n");
+    Loaded l;
+    FormatChars chars;
+    chars.quote = '\'';
+    Load(l, (dir / "q.csv").string(), chars);
+    ASSERT_EQ(l.result, 2);
+    EXPECT_EQ(l.table.ColumnAt(0).name, "Na;me");
+    EXPECT_EQ(l.table.ColumnAt(0).width, 90);
+    EXPECT_EQ(l.table.ColumnAt(1).name, "'x");
+    EXPECT_EQ(l.table.sortColumns[0], 1);
+    EXPECT_EQ(l.table.sortKinds[0], 2);
+}
+
+TEST(LoadFile, CompanionFileOverridesHeaderAttributesAndIsFoundWithoutRegardToCase) {
+    TempDir dir;
+    WriteBytes(dir / "orders.csv", "Id:300:1:3;Item:15;Qty\n1;nut;4\n2;bolt;9\n");
+    WriteBytes(dir / "orders.csv1", "50;9;70\r\r\n;2:-7;1:-5\r\r\n");
+    Loaded l;
+    Load(l, (dir / "orders.csv").string());
+    ASSERT_EQ(l.result, 3);
+    const Table& t = l.table;
+    EXPECT_EQ(t.saveFormat, 2);
+    EXPECT_EQ(t.ColumnAt(0).name, "Id");
+    EXPECT_EQ(t.ColumnAt(0).width, 50);
+    EXPECT_EQ(t.ColumnAt(1).width, t.DefaultColumnWidth("Item"));  // 9 is not above 10
+    EXPECT_EQ(t.ColumnAt(2).width, 70);
+    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{2, 1, -1}));
+    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{5, 7, 1}));
+    EXPECT_TRUE(t.sortDescending);
+    EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, false, true}));
+}
+
+TEST(ReadCompanionFile, ResultCodes) {
+    TempDir dir;
+    std::string csv = (dir / "c.csv").string();
+    CompanionState s;
+    EXPECT_EQ(ReadCompanionFile("", FormatChars{}, 2, s), -9);
+    EXPECT_EQ(ReadCompanionFile(csv, FormatChars{}, 2, s), -1);
+    WriteBytes(dir / "c.CSV1", "");
+    EXPECT_EQ(ReadCompanionFile(csv, FormatChars{}, 2, s), 1);
+    WriteBytes(dir / "c.CSV1", "20;30\n");
+    CompanionState one;
+    EXPECT_EQ(ReadCompanionFile(csv, FormatChars{}, 2, one), 2);
+    EXPECT_EQ(one.widths, (std::vector<int16_t>{20, 30}));
+    WriteBytes(dir / "c.CSV1", " 20;30;40\r\n3:2;\r\n");
+    CompanionState two;
+    EXPECT_EQ(ReadCompanionFile(csv, FormatChars{}, 2, two), 0);
+    EXPECT_EQ(two.widths, (std::vector<int16_t>{20, 30}));
+    EXPECT_EQ(two.sortColumns, (std::array<int, 3>{-1, -1, 0}));
+    EXPECT_EQ(two.sortKinds, (std::array<int, 3>{1, 1, 2}));
+}
+
+TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
+    TempDir dir;
+    std::string many;
+    for (int i = 0; i < 251; ++i) many += (i ? ";c" : "c") + std::to_string(i);
+    WriteBytes(dir / "empty.csv", "");
+    WriteBytes(dir / "many.csv", many + "\n1\n");
+    WriteBytes(dir / "nocols.csv", "\nx;y\n");
+    struct Case {
+        std::string path;
+        int result;
+        std::string text;
+    };
+    std::string missing = (dir / "missing.csv").string();
+    const std::vector<Case> cases = {
+        {missing, -99, missing + "\n\nNo such file or directory"},
+        {dir.path().string(), -99, dir.path().string() + "\n\nIs a directory"},
+        {(dir / "empty.csv").string(), -7, "File " + (dir / "empty.csv").string() + " : Empty file!"},
+        {(dir / "many.csv").string(), -3, (dir / "many.csv").string() + "  :  Too many columns! (251, max. 250)"},
+        {(dir / "nocols.csv").string(), -4, "No columns defined!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Loaded l;
+        Load(l, c.path);
+        EXPECT_EQ(l.result, c.result);
+        ASSERT_EQ(l.messages.shown.size(), 1u);
+        EXPECT_EQ(l.messages.shown[0].text, c.text);
+        EXPECT_EQ(l.messages.shown[0].caption, "Error");
+        EXPECT_EQ(l.messages.shown[0].icon, MsgIcon::Warning);
+        EXPECT_FALSE(l.table.tableReady);
+        EXPECT_EQ(l.table.RecordCount(), 0);
+    }
+}
+
+TEST(LoadFile, PermissionDeniedIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    WriteBytes(dir / "locked.csv", "A\n1\n");
+    ::chmod((dir / "locked.csv").c_str(), 0);
+    Loaded l;
+    Load(l, (dir / "locked.csv").string());
+    EXPECT_EQ(l.result, -99);
+    ASSERT_EQ(l.messages.shown.size(), 1u);
+    EXPECT_EQ(l.messages.shown[0].text, (dir / "locked.csv").string() + "\n\nPermission denied");
+}
+
+TEST(LoadFile, AtMostTwoHundredFiftyColumnsAndLongNamesCutTo255) {
+    TempDir dir;
+    std::string header;
+    for (int i = 0; i < 250; ++i) header += (i ? ";c" : "c") + std::to_string(i);
+    std::string longName(300, 'n');
+    header.replace(0, 2, longName);
+    WriteBytes(dir / "w.csv", header + "\n1\n");
+    Loaded l;
+    Load(l, (dir / "w.csv").string());
+    ASSERT_EQ(l.result, 250);
+    ASSERT_EQ(l.messages.shown.size(), 1u);
+    EXPECT_EQ(l.messages.shown[0].text, "Column 1 header too long. Truncated!\n\n" + longName);
+    EXPECT_EQ(l.table.ColumnAt(0).name.size(), 255u);
+    EXPECT_EQ(l.table.ColumnName(0).size(), 254u);
+    EXPECT_EQ(l.table.RecordAt(0).size(), 250u);
+}
+
+}  // namespace

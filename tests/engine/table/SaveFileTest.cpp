@@ -1,0 +1,271 @@
+// Saving: the three variants, byte-exact round trips, crash safety, the questions
+// asked before writing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "table/LoadFile.h"
+#include "table/SaveFile.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+// Name (120, no key) and Price (80, key 1 Numeric descending), two records.
+void MakePriceTable(Table& t) {
+    t.CreateColumns({"Name", "Price"});
+    t.SetColumnWidth(0, 120);
+    t.SetColumnWidth(1, 80);
+    t.sortColumns = {1, -1, -1};
+    t.sortKinds = {3, 1, 1};
+    t.sortDescending = true;
+    t.InsertRecord(0, std::vector<std::string_view>{"pear", "0.90"});
+    t.InsertRecord(1, std::vector<std::string_view>{"fig", "2.10"});
+}
+
+TEST(SaveFile, ThreeVariantsWriteHeaderRecordsAndCompanion) {
+    TempDir dir;
+    Table t;
+    MakePriceTable(t);
+    std::string path = (dir / "p.csv").string();
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 1), 0);
+    EXPECT_EQ(ReadBytes(path), "Name:120;Price:80:1:-3\r\npear;0.90\r\nfig;2.10\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.CSV1"));
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+    EXPECT_EQ(ReadBytes(path), "Name;Price\r\npear;0.90\r\nfig;2.10\r\n");
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 2), 0);
+    EXPECT_EQ(ReadBytes(path), "Name;Price\r\npear;0.90\r\nfig;2.10\r\n");
+    EXPECT_EQ(ReadBytes(dir / "p.CSV1"), "120;80\r\r\n;1:-3\r\r\n");
+    EXPECT_EQ(t.saveFormat, 2);
+    EXPECT_FALSE(t.modified);
+    // Reopened, each variant comes back with its widths and sort state.
+    Table back;
+    ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
+    EXPECT_EQ(back.saveFormat, 2);
+    EXPECT_EQ(back.ColumnAt(0).width, 120);
+    EXPECT_EQ(back.sortColumns[0], 1);
+    EXPECT_EQ(back.sortKinds[0], 3);
+    EXPECT_TRUE(back.sortDescending);
+}
+
+TEST(SaveFile, DraggedColumnOrderIsWrittenEverywhere) {
+    TempDir dir;
+    Table t;
+    MakePriceTable(t);
+    t.MoveColumn(1, 0);
+    std::string path = (dir / "d.csv").string();
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 1), 0);
+    EXPECT_EQ(ReadBytes(path), "Price:80:1:-3;Name:120\r\n0.90;pear\r\n2.10;fig\r\n");
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 2), 0);
+    EXPECT_EQ(ReadBytes(dir / "d.CSV1"), "80;120\r\r\n1:-3;\r\r\n");
+    Table back;
+    ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
+    EXPECT_EQ(back.ColumnAt(0).name, "Price");
+    EXPECT_EQ(back.sortColumns[0], 0);
+}
+
+TEST(SaveFile, CompanionKeepsTheSpellingOfAnExistingOne) {
+    TempDir dir;
+    Table t;
+    MakePriceTable(t);
+    WriteBytes(dir / "k.csv1", "old\n");
+    ASSERT_EQ(SaveFile(t, (dir / "k.csv").string(), FormatChars{}, 2), 0);
+    EXPECT_EQ(ReadBytes(dir / "k.csv1"), "120;80\r\r\n;1:-3\r\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "k.CSV1"));
+}
+
+// Loading a file the engine wrote and saving it again gives the same bytes, with
+// any byte value in the fields.
+TEST(SaveFile, RoundTripsAreByteExact) {
+    std::string odd = std::string("caf\xe9 \x80\xff", 7) + std::string(1, '\0') + "nul\rcr";
+    struct Case {
+        char quote;
+        int format;
+    };
+    TempDir dir;
+    for (Case c : {Case{0, 0}, Case{0, 1}, Case{0, 2}, Case{'\'', 0}, Case{'\'', 1}, Case{'"', 2}}) {
+        SCOPED_TRACE(std::to_string(int(c.quote)) + "/" + std::to_string(c.format));
+        FormatChars chars;
+        chars.quote = c.quote;
+        Table t;
+        t.CreateColumns({"K\xf6ln", c.quote ? "we;ird" : "plain", "Last"});
+        t.SetColumnWidth(1, 77);
+        t.sortColumns = {2, 0, -1};
+        t.sortKinds = {8, 2, 1};
+        for (int i = 0; i < 40; ++i) {
+            std::string a = odd + std::to_string(i);
+            std::string b = c.quote ? "x;'y'" + std::to_string(i) : "b" + std::to_string(i);
+            std::string last = i % 5 == 0 ? std::string() : "end" + std::to_string(i);
+            t.InsertRecord(i, std::vector<std::string_view>{a, b, last});
+        }
+        std::string p1 = (dir / "one.csv").string(), p2 = (dir / "two.csv").string();
+        ASSERT_EQ(SaveFile(t, p1, chars, c.format), 0);
+        Table back;
+        ASSERT_EQ(LoadFile(back, p1, chars), 3);
+        ASSERT_EQ(back.RecordCount(), t.RecordCount());
+        for (int i = 0; i < t.RecordCount(); ++i)
+            for (size_t f = 0; f < 3; ++f) ASSERT_EQ(back.RecordAt(i).Field(f), t.RecordAt(i).Field(f));
+        EXPECT_EQ(back.ColumnName(0), t.ColumnName(0));
+        EXPECT_EQ(back.ColumnName(1), t.ColumnName(1));
+        ASSERT_EQ(SaveFile(back, p2, chars, back.saveFormat), 0);
+        EXPECT_EQ(back.saveFormat, c.format);
+        EXPECT_EQ(ReadBytes(p2), ReadBytes(p1));
+        if (c.format == 2) {
+            EXPECT_EQ(ReadBytes(dir / "two.CSV1"), ReadBytes(dir / "one.CSV1"));
+        }
+        std::filesystem::remove(dir / "one.CSV1");
+        std::filesystem::remove(dir / "two.CSV1");
+    }
+}
+
+TEST(SaveFile, QuotedHeaderFieldsReopenAsTheSameColumns) {
+    TempDir dir;
+    FormatChars chars;
+    chars.quote = '\'';
+    Table t;
+    t.CreateColumns({"a;b", "'start", "ok"});
+    t.SetColumnWidth(0, 60);
+    t.InsertRecord(0, std::vector<std::string_view>{"1", "2", "3"});
+    std::string path = (dir / "q.csv").string();
+    ASSERT_EQ(SaveFile(t, path, chars, 1), 0);
+    EXPECT_EQ(ReadBytes(path), "'a;b:60';'''start:62';ok:34\r\n1;2;3\r\n");
+    Table back;
+    ASSERT_EQ(LoadFile(back, path, chars), 3);
+    EXPECT_EQ(back.ColumnAt(0).name, "a;b");
+    EXPECT_EQ(back.ColumnAt(0).width, 60);
+    EXPECT_EQ(back.ColumnAt(1).name, "'start");
+    EXPECT_EQ(back.RecordAt(0).Field(2), "3");
+}
+
+TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
+    TempDir dir;
+    std::string path = (dir / "s.csv").string();
+    WriteBytes(path, "old");
+    Table t;
+    ScriptedMessages m;
+    t.SetMessages(&m);
+    t.CreateColumns({"A", "B;C"});
+    t.InsertRecord(0, std::vector<std::string_view>{"1", "2"});
+    t.InsertRecord(1, std::vector<std::string_view>{"3;4", "5;6"});
+    t.modified = true;
+    // The default answer is No: nothing is written.
+    EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].text,
+              "WARNING! 3 field(s) contain the data delimiter and no quote character is set (first: row 0, column 2).\n"
+              "The file will read back with shifted fields.\n\nSave anyway?");
+    EXPECT_EQ(m.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m.shown[0].defaultButton, MsgAnswer::No);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_TRUE(t.modified);
+    m.Queue(MsgAnswer::Yes);
+    EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+    EXPECT_EQ(ReadBytes(path), "A;B;C\r\n1;2\r\n3;4;5;6\r\n");
+    // With a quote character nothing is asked.
+    FormatChars quoted;
+    quoted.quote = '"';
+    EXPECT_EQ(SaveFile(t, path, quoted, 0), 0);
+    EXPECT_EQ(m.shown.size(), 2u);
+}
+
+size_t EntryCount(const std::filesystem::path& dir) {
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+TEST(SaveFile, AFailedWriteLeavesTheOldFileAndReports) {
+    TempDir dir;
+    std::string path = (dir / "f.csv").string();
+    WriteBytes(path, "A\r\nold\r\n");
+    Table t;
+    ScriptedMessages m;
+    t.SetMessages(&m);
+    t.CreateColumns({"A"});
+    std::string big(1 << 16, 'x');
+    for (int i = 0; i < 64; ++i) t.InsertRecord(i, std::vector<std::string_view>{big});
+    t.modified = true;
+    // A file-size limit makes the write fail part way, even for root.
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = SaveFile(t, path, FormatChars{}, 0);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -99);
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].text, path + "\n\nFile too large");
+    EXPECT_EQ(m.shown[0].caption, "Error");
+    EXPECT_EQ(ReadBytes(path), "A\r\nold\r\n");
+    EXPECT_TRUE(t.modified);
+    EXPECT_EQ(EntryCount(dir.path()), 1u);  // no temporary file left
+
+    // A folder that does not exist.
+    std::string nowhere = (dir / "no" / "f.csv").string();
+    EXPECT_EQ(SaveFile(t, nowhere, FormatChars{}, 0), -99);
+    EXPECT_EQ(m.LastText(), nowhere + "\n\nNo such file or directory");
+}
+
+TEST(SaveFile, AnUnwritableFolderLeavesTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into every folder";
+    TempDir dir;
+    std::string path = (dir / "f.csv").string();
+    WriteBytes(path, "A\nold\n");
+    ::chmod(dir.path().c_str(), 0555);
+    Table t;
+    ScriptedMessages m;
+    t.SetMessages(&m);
+    t.CreateColumns({"A"});
+    EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -99);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(m.LastText(), path + "\n\nPermission denied");
+    EXPECT_EQ(ReadBytes(path), "A\nold\n");
+}
+
+TEST(SaveFile, ReplacementKeepsPermissionsAndSymbolicLinks) {
+    TempDir dir;
+    std::string path = (dir / "m.csv").string();
+    WriteBytes(path, "A\n");
+    ::chmod(path.c_str(), 0640);
+    std::filesystem::create_symlink(path, dir / "link.csv");
+    Table t;
+    t.CreateColumns({"A"});
+    ASSERT_EQ(SaveFile(t, (dir / "link.csv").string(), FormatChars{}, 0), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    EXPECT_EQ(ReadBytes(path), "A\r\n");
+}
+
+TEST(SaveFile, LargeTablesWrittenInParallelKeepListOrderAndProgress) {
+    TempDir dir;
+    Table t;
+    t.CreateColumns({"N", "T"});
+    std::vector<Record> rows;
+    std::string expect = "N;T\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        std::string n = std::to_string(i);
+        rows.emplace_back(std::initializer_list<std::string_view>{n, "t"});
+        expect += n + ";t\r\n";
+    }
+    t.AppendRecords(std::move(rows));
+    RecordingProgress p;
+    t.SetProgressSink(&p);
+    std::string path = (dir / "big.csv").string();
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+    EXPECT_EQ(ReadBytes(path), expect);
+    EXPECT_EQ(p.totals, std::vector<int64_t>{100000});
+    EXPECT_EQ(p.positions.back(), 100000);
+    EXPECT_EQ(p.closed, 1);
+}
+
+}  // namespace
