@@ -194,12 +194,12 @@ TEST_F(SortStateTest, ExtendedSortNoneEntryAndDraggedColumns) {
 
 TEST_F(SortStateTest, ApplySortStateStoresKeysInRangeAndMarksModified) {
     Build(kRows);
-    SortSpec spec;
-    ApplySortState(table, SortKeys{1, 4, 250}, 0, &spec);
+    SortSpec sortSpec;
+    ApplySortState(table, SortKeys{1, 4, 250}, 0, &sortSpec);
     EXPECT_EQ(table.sortColumns, (SortKeys{1, -1, -1}));
-    EXPECT_EQ(spec.columns[0], 1);
-    EXPECT_EQ(spec.columns[1], -1);
-    EXPECT_EQ(spec.columns[2], -1);
+    EXPECT_EQ(sortSpec.columns[0], 1);
+    EXPECT_EQ(sortSpec.columns[1], -1);
+    EXPECT_EQ(sortSpec.columns[2], -1);
     EXPECT_TRUE(table.modified);
     EXPECT_EQ(observer.marks, 1);
     ApplySortState(table, SortKeys{1, -1, -1}, 0);  // the same key 1 again flips
