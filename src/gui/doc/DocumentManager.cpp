@@ -193,11 +193,7 @@ CMirelo01Doc* DocumentManager::NewDocument() {
     t.tableReady = true;
     doc->SetModifiedFlag(true);
     ShowFrame(frame, false);
-    if (openHeaderEditor) {
-        CMirelo01View* view = frame->View();
-        QMetaObject::invokeMethod(
-            view, [view] { emit view->commandRequested(ID_EDIT_HEADER); }, Qt::QueuedConnection);
-    }
+    if (openHeaderEditor) frame->View()->PostCommand(ID_EDIT_HEADER);
     return doc;
 }
 
