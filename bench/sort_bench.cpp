@@ -1,6 +1,7 @@
 // Times the sorting engine on a table file: each kind on a fitting column, a
 // three-key sort and Full Sort, one line per figure.
-// usage: sort_bench FILE [--repeat N] [--threads N]
+// usage: sort_bench FILE [--repeat N] [--only TEXT] [--threads N]
+// (--only: the figures whose label starts so; --threads: at most N threads)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "sort/CompareRecords.h"
+#include "sort/ParallelFor.h"
 #include "sort/SortCommands.h"
 #include "sort/SortOrder.h"
 #include "sort/SortState.h"
@@ -98,13 +100,18 @@ int ColumnNamed(const Table& t, const char* name) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: sort_bench FILE [--repeat N]\n");
+        std::fprintf(stderr, "usage: sort_bench FILE [--repeat N] [--only TEXT] [--threads N]\n");
         return 2;
     }
     int repeat = 1;
+    std::string only;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            SortThreadLimit() = static_cast<unsigned>(std::max(0, std::atoi(argv[++i])));
     }
+    auto wanted = [&](const char* label) { return only.empty() || std::string(label).rfind(only, 0) == 0; };
     Table table;
     auto t0 = std::chrono::steady_clock::now();
     if (ReadTable(table, argv[1]) <= 0) {
@@ -131,30 +138,49 @@ int main(int argc, char** argv) {
         if (id >= 0) ChangeSort(table, SortOp::Replace, id, kSortNumeric, 1);
     };
     bool allSorted = true;
-    auto report = [&](const char* label, const char* column, double best, bool ok) {
-        std::printf("%-28s %-10s %10d  %7.3f s%s\n", label, column, table.RecordCount(), best, ok ? "" : "  NOT SORTED");
+    std::printf("%-28s %-10s %10s  %9s  %9s\n", "# sort", "column", "records", "total", "order");
+    auto report = [&](const char* label, const char* column, double best, double order, bool ok) {
+        std::printf("%-28s %-10s %10d  %7.3f s  %7.3f s%s\n", label, column, table.RecordCount(), best, order,
+                    ok ? "" : "  NOT SORTED");
         allSorted = allSorted && ok;
     };
     for (const Case& c : cases) {
         const int col = ColumnNamed(table, c.column);
-        if (col < 0) continue;
-        double best = 1e9;
+        if (col < 0 || !wanted(c.label)) continue;
+        double best = 1e9, order = 1e9;
         for (int r = 0; r < repeat; ++r) {
             restore();
+            // The order alone (keys and merge sort), then the whole command.
+            SortSpec spec;
+            spec.columns[0] = static_cast<int16_t>(col);
+            spec.kinds[0] = static_cast<int16_t>(c.kind);
             auto t = std::chrono::steady_clock::now();
+            std::vector<uint32_t> o = SortOrder(table.Records(), spec);
+            order = std::min(order, Seconds(t));
+            o = {};
+            t = std::chrono::steady_clock::now();
             ChangeSort(table, SortOp::Replace, col, c.kind, 1);
             best = std::min(best, Seconds(t));
         }
-        report(c.label, c.column, best, InOrder(table, CurrentSortSpec(table)));
+        report(c.label, c.column, best, order, InOrder(table, CurrentSortSpec(table)));
     }
     // Three keys: Category, City, Amount descending.
     {
         const int cat = ColumnNamed(table, "Category"), city = ColumnNamed(table, "City"),
                   amount = ColumnNamed(table, "Amount");
-        if (cat >= 0 && city >= 0 && amount >= 0) {
-            double best = 1e9;
+        if (cat >= 0 && city >= 0 && amount >= 0 && wanted("3 keys")) {
+            double best = 1e9, order = 1e9;
             for (int r = 0; r < repeat; ++r) {
                 restore();
+                SortSpec s3;
+                s3.columns[0] = static_cast<int16_t>(cat), s3.columns[1] = static_cast<int16_t>(city),
+                s3.columns[2] = static_cast<int16_t>(amount);
+                s3.kinds[2] = kSortNumeric;
+                s3.descending = 1;
+                auto t0 = std::chrono::steady_clock::now();
+                std::vector<uint32_t> o = SortOrder(table.Records(), s3);
+                order = std::min(order, Seconds(t0));
+                o = {};
                 table.sortKinds = {kSortGeneric, kSortGeneric, kSortNumeric};
                 auto t = std::chrono::steady_clock::now();
                 SortSpec spec;
@@ -162,16 +188,24 @@ int main(int argc, char** argv) {
                 SortTable(table, spec);
                 best = std::min(best, Seconds(t));
             }
-            report("3 keys (Cat,City,Amount)", "desc", best, InOrder(table, CurrentSortSpec(table)));
+            report("3 keys (Cat,City,Amount)", "desc", best, order, InOrder(table, CurrentSortSpec(table)));
         }
     }
     // Full Sort over every column, then without the unique Id column (so the
     // later columns decide).
     for (int withId = 1; withId >= 0; --withId) {
-        double best = 1e9;
+        if (!wanted("Full Sort")) break;
+        double best = 1e9, order = 1e9;
         for (int r = 0; r < repeat; ++r) {
             restore();
+            std::vector<int> columns;
+            for (int c = 0; c < table.ColumnCount(); ++c)
+                if (withId || c != id) columns.push_back(c);
             auto t = std::chrono::steady_clock::now();
+            std::vector<uint32_t> o = MaskedSortOrder(table.Records(), columns, false);
+            order = std::min(order, Seconds(t));
+            o = {};
+            t = std::chrono::steady_clock::now();
             if (withId) {
                 FullSortCommand(table);
             } else {
@@ -185,7 +219,7 @@ int main(int argc, char** argv) {
         bool ok = true;
         for (int i = 1; i < table.RecordCount() && ok; ++i)
             ok = CompareMaskedFields(table.RecordAt(i - 1), table.RecordAt(i), table.ColumnCount(), false, flags) <= 0;
-        report(withId ? "Full Sort (all columns)" : "Full Sort (all but Id)", "", best, ok);
+        report(withId ? "Full Sort (all columns)" : "Full Sort (all but Id)", "", best, order, ok);
     }
     return allSorted ? 0 : 1;
 }

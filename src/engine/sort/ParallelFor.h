@@ -2,17 +2,31 @@
 // Splitting work over the machine's cores with plain threads.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace mirelo {
+
+// An array of plain items left uninitialised: the threads that fill it also
+// take its page faults, instead of one thread clearing it first.
+template <class T>
+std::unique_ptr<T[]> UninitializedArray(size_t n) {
+    return std::unique_ptr<T[]>(new T[n]);
+}
+
+// The most threads a sort uses (0: one per core); for benchmarks and tests.
+inline unsigned& SortThreadLimit() {
+    static unsigned limit = 0;
+    return limit;
+}
 
 // How many threads pay for `n` items when each thread should get at least
 // `minPerThread` of them (1 means: do it on the calling thread).
 inline unsigned ThreadsFor(size_t n, size_t minPerThread, unsigned limit = 0) {
     // Asked once: the answer costs a system call.
     static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    unsigned hw = cores;
+    unsigned hw = SortThreadLimit() ? std::min(cores, SortThreadLimit()) : cores;
     if (limit != 0) hw = std::min(hw, limit);
     size_t want = minPerThread ? n / minPerThread : n;
     return static_cast<unsigned>(std::clamp<size_t>(want, 1, hw));

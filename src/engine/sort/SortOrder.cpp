@@ -30,7 +30,7 @@ struct TailKeys {
 template <int Kind>
 struct TypedTailKeys final : TailKeys {
     using Traits = KindTraits<Kind>;
-    TypedTailKeys(const std::vector<Record>& records, size_t column, unsigned threads) : keys(records.size()) {
+    TypedTailKeys(const std::vector<Record>& records, size_t column, unsigned threads) : keys(UninitializedArray<typename Traits::Key>(records.size())) {
         ParallelFor(
             records.size(), kKeysPerThread,
             [&](size_t b, size_t e) {
@@ -39,7 +39,7 @@ struct TypedTailKeys final : TailKeys {
             threads);
     }
     int Compare(uint32_t a, uint32_t b) const override { return Traits::Compare(keys[a], keys[b]); }
-    std::vector<typename Traits::Key> keys;
+    std::unique_ptr<typename Traits::Key[]> keys;
 };
 
 template <int Kind>
@@ -49,7 +49,7 @@ std::vector<uint32_t> SortByKeys(const std::vector<Record>& records, size_t colu
     using Traits = KindTraits<Kind>;
     using It = Item<typename Traits::Key>;
     const size_t n = records.size();
-    std::vector<It> items(n);
+    std::unique_ptr<It[]> items = UninitializedArray<It>(n);
     ParallelFor(
         n, kKeysPerThread,
         [&](size_t b, size_t e) {
@@ -61,7 +61,7 @@ std::vector<uint32_t> SortByKeys(const std::vector<Record>& records, size_t colu
         for (size_t t = 0; c == 0 && t < tails.size(); ++t) c = tails[t]->Compare(x.index, y.index);
         return descending ? c > 0 : c < 0;
     };
-    StableMergeSort(items.data(), n, less, threads);
+    StableMergeSort(items.get(), n, less, threads);
     std::vector<uint32_t> order(n);
     ParallelFor(
         n, kKeysPerThread * 4,
@@ -80,7 +80,7 @@ std::vector<uint32_t> SortByTextKey(const std::vector<Record>& records, size_t c
                                     const std::vector<std::unique_ptr<TailKeys>>& tails, bool descending,
                                     unsigned threads) {
     const size_t n = records.size();
-    std::vector<textsort::ChunkItem> items(n);
+    std::unique_ptr<textsort::ChunkItem[]> items = UninitializedArray<textsort::ChunkItem>(n);
     ParallelFor(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
@@ -90,7 +90,7 @@ std::vector<uint32_t> SortByTextKey(const std::vector<Record>& records, size_t c
     auto onEqualRun = [&](size_t b, size_t e, unsigned t) {
         if (tails.empty()) return;
         StableMergeSort(
-            items.data() + b, e - b,
+            items.get() + b, e - b,
             [&tails, descending](const textsort::ChunkItem& x, const textsort::ChunkItem& y) {
                 int c = 0;
                 for (size_t k = 0; c == 0 && k < tails.size(); ++k) c = tails[k]->Compare(x.index, y.index);
@@ -98,7 +98,7 @@ std::vector<uint32_t> SortByTextKey(const std::vector<Record>& records, size_t c
             },
             t);
     };
-    textsort::SortByText<Fold>(items.data(), n, records, column, descending, threads, onEqualRun);
+    textsort::SortByText<Fold>(items.get(), n, records, column, descending, threads, onEqualRun);
     std::vector<uint32_t> order(n);
     ParallelFor(
         n, kKeysPerThread * 4,
@@ -112,7 +112,7 @@ std::vector<uint32_t> SortByTextKey(const std::vector<Record>& records, size_t c
 // Full Sort: column after column, each run of equal texts sorted by the next.
 template <bool Fold>
 struct MaskedLevels {
-    std::vector<textsort::ChunkItem>& items;
+    textsort::ChunkItem* items;
     const std::vector<Record>& records;
     const std::vector<int>& columns;
 
@@ -120,7 +120,7 @@ struct MaskedLevels {
         auto next = [this, b, level](size_t rb, size_t re, unsigned t) {
             if (level + 1 < columns.size()) Sort(b + rb, b + re, level + 1, t);
         };
-        textsort::SortByText<Fold>(items.data() + b, e - b, records, static_cast<size_t>(columns[level]), false,
+        textsort::SortByText<Fold>(items + b, e - b, records, static_cast<size_t>(columns[level]), false,
                                    threads, next);
     }
 };
@@ -151,15 +151,15 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
                                       bool caseSensitive, unsigned maxThreads) {
     const size_t n = records.size();
     if (columns.empty() || n < 2 || n > UINT32_MAX) return {};
-    std::vector<textsort::ChunkItem> items(n);
+    std::unique_ptr<textsort::ChunkItem[]> items = UninitializedArray<textsort::ChunkItem>(n);
     ParallelFor(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
         },
         maxThreads);
-    if (caseSensitive) MaskedLevels<false>{items, records, columns}.Sort(0, n, 0, maxThreads);
-    else MaskedLevels<true>{items, records, columns}.Sort(0, n, 0, maxThreads);
+    if (caseSensitive) MaskedLevels<false>{items.get(), records, columns}.Sort(0, n, 0, maxThreads);
+    else MaskedLevels<true>{items.get(), records, columns}.Sort(0, n, 0, maxThreads);
     std::vector<uint32_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
     return order;

@@ -6,6 +6,7 @@
 // `less(x, y)` tells whether x must go before y; equal items keep their order.
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "sort/ParallelFor.h"
@@ -102,8 +103,8 @@ void StableMergeSort(T* items, size_t n, Less less, unsigned maxThreads = 0) {
         InsertionSort(items, n, less);
         return;
     }
-    std::vector<T> scratch(n);
-    T* buf = scratch.data();
+    std::unique_ptr<T[]> scratch = UninitializedArray<T>(n);
+    T* buf = scratch.get();
     const unsigned threads = ThreadsFor(n, kMinPerThread, maxThreads);
     if (threads == 1) {
         SortSequential(items, buf, n, less);

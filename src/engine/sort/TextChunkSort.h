@@ -1,12 +1,13 @@
 #pragma once
-// Stable sorting of records by the text of one column, eight bytes at a time.
+// Stable sorting of records by the text of one column, sixteen bytes at a time.
 //
-// Each pass sorts by one 8-byte chunk of the (folded) text, packed into an
-// integer, and passes the runs whose chunks are equal and whose texts go on to
+// Each pass sorts by one 16-byte chunk of the (folded) text, packed into two
+// integers, and passes the runs whose chunks are equal and whose texts go on to
 // the next chunk. The text is read once per record and pass, never once per
 // comparison: comparisons stay on integers even when a column holds a few
 // values many times over or long common beginnings. Runs of equal texts are
 // handed to `onEqualRun` (the next sort key, or nothing).
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -20,27 +21,42 @@
 
 namespace mirelo::textsort {
 
+constexpr size_t kChunk = 16;
+
 struct ChunkItem {
-    uint64_t chunk;  // bytes [8 * level, 8 * level + 8) of the text, big-endian, zero padded
-    uint32_t rest;   // bytes left from 8 * level, 9 when the text goes on after this chunk
-    uint32_t index;  // the record
+    uint64_t high;     // bytes [16 * level, 16 * level + 8) of the text, big-endian, zero padded
+    uint64_t low;      // the next eight
+    const char* text;  // the whole field
+    uint32_t size;
+    uint32_t index;    // the record
 };
 
-inline bool SameChunk(const ChunkItem& a, const ChunkItem& b) { return a.chunk == b.chunk && a.rest == b.rest; }
+// How much of the size counts at a level: texts that go on past the chunk all
+// compare alike here and are told apart by the next pass.
+inline uint32_t SizeCap(size_t level) { return static_cast<uint32_t>(kChunk * (level + 1) + 1); }
+
+inline bool SameChunk(const ChunkItem& a, const ChunkItem& b, uint32_t cap) {
+    return a.high == b.high && a.low == b.low && std::min(a.size, cap) == std::min(b.size, cap);
+}
 
 template <bool Fold>
-inline void FillChunk(ChunkItem& item, std::string_view v, size_t level) {
-    const size_t off = 8 * level;
-    const size_t left = v.size() > off ? v.size() - off : 0;
-    const size_t n = left < 8 ? left : 8;
+inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
     uint64_t c = 0;
     for (size_t i = 0; i < 8; ++i) {
-        unsigned char b = i < n ? static_cast<unsigned char>(v[off + i]) : 0;
+        unsigned char b = i < n ? static_cast<unsigned char>(p[i]) : 0;
         if (Fold) b = FoldAscii(b);
         c = (c << 8) | b;
     }
-    item.chunk = c;
-    item.rest = static_cast<uint32_t>(left > 8 ? 9 : left);
+    return c;
+}
+
+template <bool Fold>
+inline void FillChunk(ChunkItem& item, size_t level) {
+    const size_t off = kChunk * level;
+    const size_t left = item.size > off ? item.size - off : 0;
+    const char* p = item.text + off;
+    item.high = Pack8<Fold>(p, left < 8 ? left : 8);
+    item.low = left > 8 ? Pack8<Fold>(p + 8, left - 8 < 8 ? left - 8 : 8) : 0;
 }
 
 struct Range {
@@ -109,22 +125,34 @@ private:
         ParallelFor(
             n, kPerThread,
             [&](size_t b, size_t e) {
-                for (size_t i = b; i < e; ++i) FillChunk<Fold>(items[i], records_[items[i].index].Field(column_), r.level);
+                for (size_t i = b; i < e; ++i) {
+                    if (r.level == 0) {
+                        std::string_view v = records_[items[i].index].Field(column_);
+                        items[i].text = v.data();
+                        items[i].size = static_cast<uint32_t>(v.size());
+                    }
+                    FillChunk<Fold>(items[i], r.level);
+                }
             },
             threads);
+        const uint32_t cap = SizeCap(r.level);
         if (descending_) {
-            StableMergeSort(items, n, [](const ChunkItem& x, const ChunkItem& y) {
-                return x.chunk != y.chunk ? x.chunk > y.chunk : x.rest > y.rest;
+            StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
+                if (x.high != y.high) return x.high > y.high;
+                if (x.low != y.low) return x.low > y.low;
+                return std::min(x.size, cap) > std::min(y.size, cap);
             }, threads);
         } else {
-            StableMergeSort(items, n, [](const ChunkItem& x, const ChunkItem& y) {
-                return x.chunk != y.chunk ? x.chunk < y.chunk : x.rest < y.rest;
+            StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
+                if (x.high != y.high) return x.high < y.high;
+                if (x.low != y.low) return x.low < y.low;
+                return std::min(x.size, cap) < std::min(y.size, cap);
             }, threads);
         }
         for (size_t s = 0; s < n;) {
             size_t e = s + 1;
-            while (e < n && SameChunk(items[s], items[e])) ++e;
-            if (e - s > 1) onRun(Range{r.begin + s, r.begin + e, r.level + 1}, items[s].rest != 9);
+            while (e < n && SameChunk(items[s], items[e], cap)) ++e;
+            if (e - s > 1) onRun(Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap);
             s = e;
         }
     }

@@ -8,7 +8,13 @@
 
 using namespace mirelo;
 
-QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec) : painter_(painter), codec_(codec) {
+QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec)
+    : QtPrintCanvas(painter, codec,
+                    PageGeometry{painter.device()->width(), painter.device()->height(),
+                                 painter.device()->logicalDpiX(), painter.device()->logicalDpiY()}) {}
+
+QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec, const PageGeometry& page)
+    : painter_(painter), codec_(codec), page_(page) {
     // A fresh device context: the painter's font, a black solid pen, black text
     // drawn over an opaque white background until the layout asks otherwise.
     state_.font = painter_.font();
@@ -38,10 +44,10 @@ QFont QtPrintCanvas::ToQFont(const CanvasFont& f) {
     return q;
 }
 
-int QtPrintCanvas::PageWidth() const { return painter_.device()->width(); }
-int QtPrintCanvas::PageHeight() const { return painter_.device()->height(); }
-int QtPrintCanvas::DpiX() const { return painter_.device()->logicalDpiX(); }
-int QtPrintCanvas::DpiY() const { return painter_.device()->logicalDpiY(); }
+int QtPrintCanvas::PageWidth() const { return page_.width; }
+int QtPrintCanvas::PageHeight() const { return page_.height; }
+int QtPrintCanvas::DpiX() const { return page_.dpiX; }
+int QtPrintCanvas::DpiY() const { return page_.dpiY; }
 
 void QtPrintCanvas::Apply() {
     painter_.setFont(state_.font);
@@ -61,7 +67,7 @@ void QtPrintCanvas::RestoreState() {
 void QtPrintCanvas::SetFont(const CanvasFont& font) {
     // The painter resolves point sizes against its device, so the same font
     // gives printer-sized glyphs on a printer and screen-sized ones on an image.
-    state_.font = QFont(ToQFont(font), painter_.device());
+    state_.font = ToQFont(font);
     painter_.setFont(state_.font);
 }
 

@@ -49,7 +49,7 @@ TEST_F(SelectionToolsTest, DuplicatesOnTwoColumnsAndNoneFound) {
     EXPECT_EQ(SelectedTexts(2), (std::vector<std::string>{"r"}));
 
     ChooseOnly({0});  // column z: all different
-    t.SetFocus(2);  // q, after the first sort
+    t.SetFocus(2);    // q, after the first sort
     EXPECT_EQ(t.RecordAt(2).Field(2), "q");
     EXPECT_EQ(SelectDuplicates(t, false), 0);
     EXPECT_EQ(msgs.LastText(), "No records found.");
