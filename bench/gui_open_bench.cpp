@@ -54,6 +54,7 @@ public:
     void UpdateCommands() override {}
     void AddRecentFile(const QString&) override {}
     QString TextEncoding() const override { return QStringLiteral("UTF-8"); }
+    bool OpenMaximized() const override { return true; }
     QMdiArea area;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
 };
@@ -107,8 +108,6 @@ int main(int argc, char** argv) {
     ctx.area.show();
     QApplication::processEvents();
     DocumentManager docs(ctx);
-    docs.readMaximized = [] { return true; };
-    docs.writeMaximized = [](bool) {};
     QString path = QString::fromStdString(file);
 
     // The engine's load and the program's open take turns, so a busy machine
