@@ -21,8 +21,10 @@ namespace {
 
 class YesMessages final : public IMessages {
 public:
-    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons, MsgAnswer) override {
-        if (buttons == MsgButtons::Ok) std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
+                      MsgAnswer) override {
+        if (buttons == MsgButtons::Ok)
+            std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
     }
 };
@@ -83,10 +85,14 @@ int main(int argc, char** argv) {
     bool keep = false;
     int repeat = 3;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dir = argv[++i];
-        else if (std::strcmp(argv[i], "--keep") == 0) keep = true;
-        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::atoi(argv[++i]);
-        else rows = std::strtoull(argv[i], nullptr, 10);
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+            dir = argv[++i];
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::atoi(argv[++i]);
+        else
+            rows = std::strtoull(argv[i], nullptr, 10);
     }
     YesMessages messages;
     Table table;

@@ -15,47 +15,21 @@
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
 #include "sort/SortState.h"
+#include "table/LoadFile.h"
 #include "table/Table.h"
 
 using namespace mirelo;
 
 namespace {
 
-// The generated text as records: one line per record, split at ';' (the
-// unquoted variant has no quotes).
+// The generated text loaded as a file is: records borrow the one buffer.
 void BuildTable(Table& t, const std::string& text) {
-    size_t pos = text.find("\r\n");
-    std::vector<std::string> names;
-    {
-        std::string_view header(text.data(), pos);
-        size_t b = 0;
-        for (;;) {
-            size_t e = header.find(';', b);
-            names.emplace_back(header.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-            if (e == std::string_view::npos) break;
-            b = e + 1;
-        }
+    CsvSource source;
+    source.Assign(text);
+    if (LoadFromSource(t, source, FormatChars{}) <= 0) {
+        std::fprintf(stderr, "search_bench: the generated table did not load\n");
+        std::exit(1);
     }
-    t.CreateColumns(names);
-    std::vector<Record> batch;
-    std::vector<std::string_view> fields;
-    pos += 2;
-    while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
-        std::string_view line(text.data() + pos, end - pos);
-        fields.clear();
-        size_t b = 0;
-        for (;;) {
-            size_t e = line.find(';', b);
-            fields.push_back(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-            if (e == std::string_view::npos) break;
-            b = e + 1;
-        }
-        fields.resize(names.size());
-        batch.emplace_back(std::span<const std::string_view>(fields));
-        pos = end + 2;
-    }
-    t.AppendRecords(std::move(batch));
 }
 
 double Best(int repeats, const std::function<void()>& prepare, const std::function<void()>& work) {
@@ -92,7 +66,11 @@ int main(int argc, char** argv) {
     HeaderFilterState hf;
     int kept = 0;
     double s = Best(
-        repeats, [&] { hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 3); },
+        repeats,
+        [&] {
+            hf.SetText(3, "");
+            ApplyHeaderFilter(t, hf, 3);
+        },
         [&] {
             hf.SetText(3, "l");
             ApplyHeaderFilter(t, hf, 3);
@@ -102,7 +80,12 @@ int main(int argc, char** argv) {
     Report("header filter, one column (City starts with 'l')", s, 0.15);
     hf.options.anyway = true;
     s = Best(
-        repeats, [&] { hf.SetText(6, ""); hf.SetText(3, ""); ApplyHeaderFilter(t, hf, 6); },
+        repeats,
+        [&] {
+            hf.SetText(6, "");
+            hf.SetText(3, "");
+            ApplyHeaderFilter(t, hf, 6);
+        },
         [&] {
             hf.SetText(6, "PARCEL");
             ApplyHeaderFilter(t, hf, 6);
@@ -111,7 +94,11 @@ int main(int argc, char** argv) {
     std::printf("  header filter kept %d\n", kept);
     Report("header filter, one column (Note contains 'PARCEL')", s, 0.15);
     s = Best(
-        repeats, [&] { hf.SetText(6, "PARCEL"); ApplyHeaderFilter(t, hf, 6); },
+        repeats,
+        [&] {
+            hf.SetText(6, "PARCEL");
+            ApplyHeaderFilter(t, hf, 6);
+        },
         [&] {
             hf.SetText(6, "");
             ApplyHeaderFilter(t, hf, 6);
@@ -132,14 +119,12 @@ int main(int argc, char** argv) {
     xs.conditions[2].kind = 3;
     xs.joinAnd = {false, true};  // (City L* OR online) AND Amount > 500
     s = Best(
-        repeats, [&] { CloseExtendedFilter(t); },
-        [&] { kept = RunExtendedFilter(t, xs); });
+        repeats, [&] { CloseExtendedFilter(t); }, [&] { kept = RunExtendedFilter(t, xs); });
     std::printf("  extended filter kept %d\n", kept);
     Report("extended filter, three conditions", s, 0.15);
     xs.conditions[2].negate = true;
     s = Best(
-        repeats, [&] { CloseExtendedFilter(t); },
-        [&] { kept = RunExtendedFilter(t, xs); });
+        repeats, [&] { CloseExtendedFilter(t); }, [&] { kept = RunExtendedFilter(t, xs); });
     std::printf("  extended filter kept %d\n", kept);
     Report("extended filter, three conditions, NOT on the third", s, 0.15);
     s = Best(
@@ -151,7 +136,10 @@ int main(int argc, char** argv) {
     ss.text = "qqzzy";
     ss.column = t.ColumnCount();
     int found = 0;
-    auto search = [&] { t.SetFocus(-1); found = FindSearchRow(t, ss, [](int) {}); };
+    auto search = [&] {
+        t.SetFocus(-1);
+        found = FindSearchRow(t, ss, [](int) {});
+    };
     s = Best(repeats, {}, search);
     Report("search all fields, prefix, nothing found", s, 0.3);
     ss.anyway = true;
@@ -172,11 +160,21 @@ int main(int argc, char** argv) {
     t.exportColumnFlags.fill(false);
     for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
     const double sortOnly = Best(
-        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        repeats,
+        [&] {
+            t.ClearTable();
+            BuildTable(t, text);
+            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+        },
         [&] { FullSort(t, false); });
     int dups = 0;
     const double dupTime = Best(
-        repeats, [&] { t.ClearTable(); BuildTable(t, text); for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true; },
+        repeats,
+        [&] {
+            t.ClearTable();
+            BuildTable(t, text);
+            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+        },
         [&] { dups = SelectDuplicates(t, false); });
     const double passOnly = Best(
         repeats, [&] { t.DeselectAll(); }, [&] { dups = SelectSortedDuplicates(t, false); });
@@ -186,7 +184,8 @@ int main(int argc, char** argv) {
 
     s = Best(repeats, {}, [&] { InvertSelection(t, [](int) {}); });
     Report("invert selection", s, 0.02);
-    s = Best(repeats, [&] { t.DeselectAll(); }, [&] { SelectAllRecords(t); });
+    s = Best(
+        repeats, [&] { t.DeselectAll(); }, [&] { SelectAllRecords(t); });
     Report("select all", s, 0.02);
 
     std::printf("%s\n", failures ? "SOME LIMITS MISSED" : "all limits met");

@@ -8,12 +8,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
+#include "app/ViewCommands.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 #include "view/TableHeader.h"
+#include "view/ViewMenus.h"
 
 using namespace mirelo;
 
@@ -42,14 +45,17 @@ protected:
         return ids;
     }
     // Context menus run their own loop: close whichever pop-up opens.
-    static void CloseNextMenu(QString* title) {
-        QTimer::singleShot(0, [title] {
+    void CloseNextMenu(QString* title) {
+        enabled.clear();
+        QTimer::singleShot(0, [this, title] {
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 if (title) *title = m->title();
+                for (QAction* a : ViewMenus::CommandActions(m)) enabled[a->data().toInt()] = a->isEnabled();
                 m->close();
             }
         });
     }
+    std::map<int, bool> enabled;  // entries of the last menu shown
 
     FakeGuiContext ctx;
     Table table;
@@ -169,6 +175,9 @@ TEST_F(ViewTableTest, KeysOnAnEmptyTableAskForNothing) {
 }
 
 TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
+    // As a feature module would: someone carries out Rename Column and Copy Column.
+    RegisterViewCommand(ID_RENAME_COLUMN, [](CMirelo01View&) {});
+    RegisterViewCommand(ID_COPY_COLUMN, [](CMirelo01View&) {});
     QString title;
     // On a header: row -2 and the column under the point, column menu.
     QHeaderView* h = view->horizontalHeader();
@@ -180,6 +189,8 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     EXPECT_EQ(table.lastClickColumn, 1);
     EXPECT_TRUE(view->sortMenuCtrl);
     EXPECT_EQ(title, "&Column");
+    EXPECT_TRUE(enabled[ID_RENAME_COLUMN]);
+    EXPECT_TRUE(enabled[ID_SORT_NUMERIC]);
 
     // On a cell: that cell, cell menu.
     QPoint cp = CellCenter(3, 2);
@@ -190,6 +201,9 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     EXPECT_EQ(table.lastClickColumn, 2);
     EXPECT_FALSE(view->sortMenuCtrl);
     EXPECT_EQ(title, "&Edit");
+    EXPECT_TRUE(enabled[ID_EDIT_FIELD_ON_SITE]);
+    EXPECT_TRUE(enabled[ID_COPY_COLUMN]);
+    EXPECT_FALSE(enabled[ID_PASTE_COLUMN]);  // nobody carries it out here
 
     // From the keyboard: the point is outside every cell, so the column menu.
     CloseNextMenu(&title);
@@ -210,6 +224,19 @@ TEST_F(ViewTableTest, DoubleClickRunsTheChosenAction) {
     ctx.subEdit = 7;  // no action
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
     EXPECT_EQ(commands->size(), 2);
+}
+
+TEST_F(ViewTableTest, AFontChangeKeepsRowsUniformAndSelectsRowZero) {
+    table.SelectAndShow(30, 0);
+    ctx.font.setPointSize(16);
+    view->RefreshTable();
+    int h = QFontMetrics(ctx.font).height() + 6;
+    EXPECT_EQ(view->rowHeight(0), h);
+    EXPECT_EQ(view->rowHeight(49), h);
+    EXPECT_EQ(view->rowViewportPosition(10) - view->rowViewportPosition(0), 10 * h);
+    EXPECT_EQ(view->font().pointSize(), 16);
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{0});
+    EXPECT_EQ(view->rowAt(0), 0);
 }
 
 TEST_F(ViewTableTest, EditsAreEncodedInTheChosenCodePage) {

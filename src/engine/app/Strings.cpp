@@ -149,6 +149,10 @@ constexpr Entry kStrings[] = {
     {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
     {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
     {S_IMPORT_COUNT, "%d %s"},
+    {S_EXPORT_FILTER,
+     "CSV File (*.CSV)|*.CSV|dBase IV File (*.DBF)|*.DBF|Excel File (*.XLS)|*.XLS|TAB File (*.TAB)|*.TAB|"
+     "HTML File (*.HTML)|*.HTML|Text File (*.TXT)|*.TXT|XML File (*.XML)|*.XML||"},
+    {S_IMPORT_FILTER, "CSV Files (*.CSV)|*.CSV|All Files (*.*)|*.*||"},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,

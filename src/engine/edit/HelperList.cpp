@@ -26,6 +26,18 @@ std::string HelperFileName(std::string_view pathOrTitle) {
     return p.has_parent_path() ? (p.parent_path() / out).string() : out;
 }
 
+std::string HelperFileOnDisk(std::string_view tablePath) {
+    std::string name = std::filesystem::path{std::string(tablePath)}.filename().string();
+    bool named = false;
+    for (size_t k = 0; k + 4 <= name.size() && !named; ++k)
+        named = EqualsIgnoringCase(std::string_view(name).substr(k, 4), ".CSV");
+    if (!named) return {};  // nothing to replace: no helper file is opened
+    std::filesystem::path found = FindIgnoringNameCase(HelperFileName(tablePath));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(found, ec)) return {};
+    return found.string();
+}
+
 int FindHelperDocument(std::string_view tablePathOrTitle, const std::vector<std::string>& openPaths) {
     const std::string helper = HelperFileName(tablePathOrTitle);
     for (size_t i = 0; i < openPaths.size(); ++i)

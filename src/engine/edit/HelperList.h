@@ -14,6 +14,11 @@ namespace mirelo {
 // its spelling. /data/Stock.csv gives /data/STOCK_HELPER.CSV.
 std::string HelperFileName(std::string_view pathOrTitle);
 
+// The helper file to open beside a table being opened: its name only when the
+// table's file name holds ".CSV", and only when it exists (found whatever the
+// case of its name); empty otherwise.
+std::string HelperFileOnDisk(std::string_view tablePath);
+
 // The first of the open documents' paths that names the helper file (folder as
 // it is, file name ignoring case); -1 when the helper is not open.
 int FindHelperDocument(std::string_view tablePathOrTitle, const std::vector<std::string>& openPaths);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <span>
 #include <vector>
@@ -24,24 +27,37 @@ int AddEmptyRecords(Table& table, int n) {
         result = table.InsertRecord(k, empty);
         if (result < 0) ShowRecordNotAdded(table, result);
     } else {
-        // Many records go in as batches: one notification each instead of one per row.
+        // Many records go in as batches: one notification each instead of one per
+        // row. They all borrow one shared array of empty fields, so a million empty
+        // records cost a few bytes each until they are edited.
         constexpr int kBatch = 65536;
+        static const char kNoBytes = 0;
+        std::shared_ptr<std::vector<uint16_t>> ends;
+        try {
+            ends = std::make_shared<std::vector<uint16_t>>(empty.size() + 1, uint16_t{0});
+            table.KeepAlive(ends);
+            // One growth for all batches, not one reallocation per batch.
+            table.Records().reserve(static_cast<size_t>(k) + static_cast<size_t>(n));
+        } catch (const std::exception&) {  // bad_alloc, or a size past what a vector holds
+            result = -1;
+        }
         for (int done = 0; done < n && result == 0;) {
             std::vector<Record> batch;
             try {
                 const int size = std::min(kBatch, n - done);
                 batch.reserve(static_cast<size_t>(size));
-                for (int i = 0; i < size; ++i) batch.emplace_back(std::span<const std::string_view>(empty));
+                for (int i = 0; i < size; ++i)
+                    batch.push_back(Record::Borrowed(&kNoBytes, ends->data(), static_cast<uint32_t>(empty.size()), false));
             } catch (const std::bad_alloc&) {
                 result = -1;
             }
             done += static_cast<int>(batch.size());
             table.AppendRecords(std::move(batch));
-            if (result < 0) {
-                ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
-                                             StrFormat(Str(S_RECORD_D_NOT_ADDED), table.RecordCount()));
-                ShowRecordNotAdded(table, result);
-            }
+        }
+        if (result < 0) {
+            ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
+                                         StrFormat(Str(S_RECORD_D_NOT_ADDED), table.RecordCount()));
+            ShowRecordNotAdded(table, result);
         }
     }
     table.modified = true;

@@ -21,8 +21,8 @@ void PutLE32(char* p, uint32_t v) {
 
 }  // namespace
 
-int CDBFTable::Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths,
-                    uint32_t recordCount, std::time_t now) {
+int CDBFTable::Open(const std::string& path, std::span<const std::string> names,
+                    std::span<const uint32_t> widths, uint32_t recordCount, std::time_t now) {
     if (!file_.Create(path)) {
         ShowError(messages_, StrFormat(Str(S_DBF_CREATE_ERROR), path.c_str(), std::strerror(file_.Error())));
         return -1;

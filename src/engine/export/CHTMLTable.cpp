@@ -11,12 +11,33 @@ namespace {
 
 // The style sheet, ended by ".".
 const char* const kStyleLines[] = {
-    "BODY", "{", "   font-family : Arial;", "   font-size : 9pt;", "}",
-    "TABLE", "{", "   font-size : 9pt;", "}",
-    "DIV.title", "{", "   color: BLUE;", "   font-weight: bold;", "   font-family : Arial;",
-    "   font-size : 24pt;", "}",
-    "DIV.head", "{", "   font-weight: bold;", "   color: WHITE;", "   font-size : 9pt;", "}",
-    "DIV.row", "{", "   font-family : Arial;", "   font-size : 9pt;", "}",
+    "BODY",
+    "{",
+    "   font-family : Arial;",
+    "   font-size : 9pt;",
+    "}",
+    "TABLE",
+    "{",
+    "   font-size : 9pt;",
+    "}",
+    "DIV.title",
+    "{",
+    "   color: BLUE;",
+    "   font-weight: bold;",
+    "   font-family : Arial;",
+    "   font-size : 24pt;",
+    "}",
+    "DIV.head",
+    "{",
+    "   font-weight: bold;",
+    "   color: WHITE;",
+    "   font-size : 9pt;",
+    "}",
+    "DIV.row",
+    "{",
+    "   font-family : Arial;",
+    "   font-size : 9pt;",
+    "}",
     ".",
 };
 
@@ -36,7 +57,8 @@ std::string FileTitle(const std::string& path) {
     return name;
 }
 
-int CHTMLTable::Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths) {
+int CHTMLTable::Open(const std::string& path, std::span<const std::string> names,
+                     std::span<const uint32_t> widths) {
     if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
@@ -88,7 +110,9 @@ int CHTMLTable::WriteRecord(std::span<const std::string_view> fields) {
 
 int CHTMLTable::Close() {
     if (!file_.IsOpen()) return -1;
-    file_.Write("</TABLE>\r\n<P>\r\n<HR>\r\n<CENTER>\r\n<FONT COLOR=\"BLUE\">\r\nCorvanth MIRELO\r\n</BODY>\r\n</HTML>");
+    file_.Write(
+        "</TABLE>\r\n<P>\r\n<HR>\r\n<CENTER>\r\n<FONT COLOR=\"BLUE\">\r\nCorvanth "
+        "MIRELO\r\n</BODY>\r\n</HTML>");
     if (!file_.Close()) {
         ShowSystemError(messages_, path_, file_.Error());
         return -2;

@@ -21,11 +21,17 @@ int CXLSfile::WriteCell(int row, int column, std::string_view text) {
     const auto r = static_cast<uint32_t>(row);
     const auto c = static_cast<uint32_t>(column);
     const char label[12] = {
-        0x04, 0x00,
-        static_cast<char>((n + 8) & 0xFF), static_cast<char>((n + 8) >> 8),
-        static_cast<char>(r & 0xFF), static_cast<char>((r >> 8) & 0xFF),
-        static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-        0x00, 0x00, 0x00,
+        0x04,
+        0x00,
+        static_cast<char>((n + 8) & 0xFF),
+        static_cast<char>((n + 8) >> 8),
+        static_cast<char>(r & 0xFF),
+        static_cast<char>((r >> 8) & 0xFF),
+        static_cast<char>(c & 0xFF),
+        static_cast<char>((c >> 8) & 0xFF),
+        0x00,
+        0x00,
+        0x00,
         static_cast<char>(n),
     };
     std::string& out = file_.Buffer();

@@ -11,8 +11,8 @@ namespace {
 bool IsEncName(std::string_view s) {
     if (s.empty() || !((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) return false;
     for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
             return false;
     return true;
 }
@@ -51,7 +51,7 @@ int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
         out += "    <";
         out += name;
         out += '>';
-        AppendMarkupEscaped(out, fields[i]);
+        AppendXmlText(out, fields[i]);
         out += "</";
         out += name;
         out += ">\r\n";

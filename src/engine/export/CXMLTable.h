@@ -18,7 +18,8 @@ public:
     // names: the exported column names in display order. `encoding` is the text
     // encoding the table's bytes are in; a file that is not UTF-8 says so in an
     // XML declaration.
-    int Open(const std::string& path, std::span<const std::string> names, std::string_view encoding = "UTF-8");
+    int Open(const std::string& path, std::span<const std::string> names,
+             std::string_view encoding = "UTF-8");
     int WriteRecord(std::span<const std::string_view> fields);
     int Close();  // -1 not open, -2 a write failed (reported)
 

@@ -98,7 +98,8 @@ bool ExportDBF(ExportJob& job, const std::string& path, std::time_t now) {
     int64_t count = ChosenRecordCount(job);
     CDBFTable writer(job.table.Messages());
     if (writer.Open(path, cols.names, widths, static_cast<uint32_t>(count), now) != 0) return false;
-    FeedRecords(job, cols.indexes, count, [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
+    FeedRecords(job, cols.indexes, count,
+                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
     return writer.Close() == 0;
 }
 
@@ -110,8 +111,8 @@ bool ExportXLS(ExportJob& job, const std::string& path) {
     if (count > CXLSfile::kMaxRecords) {
         const int max = CXLSfile::kMaxRecords;
         std::string q = StrFormat(Str(S_XLS_TOO_MANY_RECORDS), static_cast<int>(count), max, max);
-        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) !=
-            MsgAnswer::Yes) {
+        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo,
+                                         MsgAnswer::No) != MsgAnswer::Yes) {
             job.declined = true;
             return false;
         }
@@ -121,8 +122,9 @@ bool ExportXLS(ExportJob& job, const std::string& path) {
     CXLSfile writer(job.table.Messages());
     if (writer.Open(path) != 0) return false;
     writer.WriteRow(0, cols.nameViews);
-    FeedRecords(job, cols.indexes, count,
-                [&](int64_t k, std::span<const std::string_view> f) { writer.WriteRow(static_cast<int>(k + 1), f); });
+    FeedRecords(job, cols.indexes, count, [&](int64_t k, std::span<const std::string_view> f) {
+        writer.WriteRow(static_cast<int>(k + 1), f);
+    });
     return writer.Close() == 0;
 }
 

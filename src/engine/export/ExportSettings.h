@@ -11,9 +11,9 @@ namespace mirelo {
 
 struct ExportSettings {
     std::array<bool, MAX_COLUMNS> columnFlags{};  // item p of the field list is ticked
-    bool exportSelectedOnly = false;               // the "Records" choice: "Selected"
-    std::string exportPath;                        // full path chosen in the save dialog
-    std::string exportExtension;                   // its extension, without the dot
+    bool exportSelectedOnly = false;              // the "Records" choice: "Selected"
+    std::string exportPath;                       // full path chosen in the save dialog
+    std::string exportExtension;                  // its extension, without the dot
 };
 
 // The dialog's starting state: the table's field choice, and "Selected" exactly

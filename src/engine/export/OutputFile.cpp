@@ -25,7 +25,8 @@ bool OutputFile::Create(const std::string& path) {
 void OutputFile::Flush() {
     if (file_ && !buffer_.empty() && error_ == 0) {
         errno = 0;
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) error_ = errno ? errno : EIO;
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            error_ = errno ? errno : EIO;
     }
     buffer_.clear();
 }

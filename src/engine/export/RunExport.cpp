@@ -33,7 +33,8 @@ int RunExport(ExportJob& job, const ExportSettings& settings, FormatChars& chars
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::string q = StrFormat(Str(S_FILE_EXISTS_OVERWRITE), path.c_str());
-        if (messages.Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        if (messages.Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) !=
+            MsgAnswer::Yes)
             return kExportDeclined;
     }
 

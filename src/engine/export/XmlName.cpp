@@ -66,7 +66,8 @@ uint32_t Decode(std::string_view s, size_t i, TextEncodingKind enc, size_t& len)
         c = (c << 6) | (cb & 0x3F);
     }
     // Overlong forms, surrogates and values beyond Unicode are not characters.
-    if ((need == 2 && c < 0x800) || (need == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+    if ((need == 2 && c < 0x800) || (need == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
         return kInvalid;
     len = need + 1;
     return c;

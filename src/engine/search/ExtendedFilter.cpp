@@ -14,10 +14,14 @@ std::string_view FieldOf(const Record& r, int column) {
 bool Compared(const FilterCondition& c, std::string_view f) {
     const int r = (c.kind >= 1 && c.kind <= 9) ? CompareKind(c.kind, f, c.text) : 0;
     switch (c.op) {
-        case FilterOperator::Equal: return r == 0;
-        case FilterOperator::Greater: return r > 0;
-        case FilterOperator::Smaller: return r < 0;
-        default: return false;
+        case FilterOperator::Equal:
+            return r == 0;
+        case FilterOperator::Greater:
+            return r > 0;
+        case FilterOperator::Smaller:
+            return r < 0;
+        default:
+            return false;
     }
 }
 
@@ -33,11 +37,16 @@ int UsedConditions(const ExtendedFilterSettings& s, int columnCount) {
 
 const char* FilterOperatorText(FilterOperator op) {
     switch (op) {
-        case FilterOperator::StartWith: return Str(S_OP_START_WITH);
-        case FilterOperator::Equal: return Str(S_OP_EQUAL);
-        case FilterOperator::Include: return Str(S_OP_INCLUDE);
-        case FilterOperator::Greater: return Str(S_OP_GREATER);
-        case FilterOperator::Smaller: return Str(S_OP_SMALLER);
+        case FilterOperator::StartWith:
+            return Str(S_OP_START_WITH);
+        case FilterOperator::Equal:
+            return Str(S_OP_EQUAL);
+        case FilterOperator::Include:
+            return Str(S_OP_INCLUDE);
+        case FilterOperator::Greater:
+            return Str(S_OP_GREATER);
+        case FilterOperator::Smaller:
+            return Str(S_OP_SMALLER);
     }
     return "";
 }
@@ -47,9 +56,15 @@ bool TestCondition(const FilterCondition& c, const Record& r) {
     const bool caseSensitive = c.kind == 2;
     bool yes;
     switch (c.op) {
-        case FilterOperator::StartWith: yes = MatchPrefix(f, c.text, caseSensitive); break;
-        case FilterOperator::Include: yes = ContainsPhrase(f, c.text, caseSensitive, false); break;
-        default: yes = Compared(c, f); break;
+        case FilterOperator::StartWith:
+            yes = MatchPrefix(f, c.text, caseSensitive);
+            break;
+        case FilterOperator::Include:
+            yes = ContainsPhrase(f, c.text, caseSensitive, false);
+            break;
+        default:
+            yes = Compared(c, f);
+            break;
     }
     return c.negate ? !yes : yes;
 }
@@ -76,9 +91,15 @@ bool PreparedConditions::Prepared::Test(const Record& r) const {
     const std::string_view f = FieldOf(r, c.column);
     bool yes;
     switch (c.op) {
-        case FilterOperator::StartWith: yes = text.Prefix(f); break;
-        case FilterOperator::Include: yes = text.Phrase(f, false); break;
-        default: yes = Compared(c, f); break;
+        case FilterOperator::StartWith:
+            yes = text.Prefix(f);
+            break;
+        case FilterOperator::Include:
+            yes = text.Phrase(f, false);
+            break;
+        default:
+            yes = Compared(c, f);
+            break;
     }
     return c.negate ? !yes : yes;
 }

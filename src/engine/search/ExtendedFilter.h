@@ -28,8 +28,8 @@ struct ExtendedFilterSettings {
     ExtendedFilterSettings() { conditions[0].column = 0; }
     std::array<FilterCondition, 3> conditions;
     std::array<bool, 2> joinAnd{true, true};  // false: OR
-    bool newDocument = false;  // Report only
-    bool refine = false;       // Extended Filter only
+    bool newDocument = false;                 // Report only
+    bool refine = false;                      // Extended Filter only
 };
 
 // The list text of an operator ("Start with" ... "Smaller").

@@ -6,7 +6,9 @@
 namespace mirelo {
 namespace {
 
-std::string Entry(StrId id) { return std::string(Str(S_LIST_ENTRY_OPEN)) + Str(id) + Str(S_LIST_ENTRY_CLOSE); }
+std::string Entry(StrId id) {
+    return std::string(Str(S_LIST_ENTRY_OPEN)) + Str(id) + Str(S_LIST_ENTRY_CLOSE);
+}
 
 }  // namespace
 

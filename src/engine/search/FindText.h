@@ -9,6 +9,7 @@ namespace mirelo {
 // With `wholeWord` that occurrence must be a whole word of the text examined, which
 // begins at `start` (the byte before it is not looked at); a failing first
 // occurrence gives npos even when a later one would pass. An empty text is never found.
-size_t FindText(std::string_view field, std::string_view text, size_t start, bool caseSensitive, bool wholeWord);
+size_t FindText(std::string_view field, std::string_view text, size_t start, bool caseSensitive,
+                bool wholeWord);
 
 }  // namespace mirelo

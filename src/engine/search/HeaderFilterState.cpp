@@ -20,4 +20,14 @@ bool HeaderFilterState::AnyText() const {
     return false;
 }
 
+void HeaderFilterState::InsertColumn(int column) {
+    if (column < 0 || static_cast<size_t>(column) >= texts_.size()) return;
+    texts_.insert(texts_.begin() + column, std::string());
+}
+
+void HeaderFilterState::RemoveColumn(int column) {
+    if (column < 0 || static_cast<size_t>(column) >= texts_.size()) return;
+    texts_.erase(texts_.begin() + column);
+}
+
 }  // namespace mirelo

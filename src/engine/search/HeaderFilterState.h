@@ -8,8 +8,8 @@
 
 namespace mirelo {
 
-constexpr size_t kMaxFilterText = 127;           // read back through a 128-byte buffer
-constexpr int kFilterChangeDelayMs = 60000;     // typing does not filter until the edit ends
+constexpr size_t kMaxFilterText = 127;       // read back through a 128-byte buffer
+constexpr int kFilterChangeDelayMs = 60000;  // typing does not filter until the edit ends
 
 struct FilterOptions {
     bool caseSensitive = false;
@@ -26,6 +26,9 @@ struct HeaderFilterState {
     std::string_view Text(int column) const;
     bool AnyText() const;
     void ClearTexts() { texts_.clear(); }
+    // Column operations keep the texts with their columns (a new column has none).
+    void InsertColumn(int column);
+    void RemoveColumn(int column);
 
 private:
     std::vector<std::string> texts_;

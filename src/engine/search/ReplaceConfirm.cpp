@@ -5,7 +5,9 @@
 
 namespace mirelo {
 
-std::string ConfirmCaption(int row) { return std::string(Str(S_REPLACE_RECORD)) + " " + std::to_string(row + 1); }
+std::string ConfirmCaption(int row) {
+    return std::string(Str(S_REPLACE_RECORD)) + " " + std::to_string(row + 1);
+}
 
 std::string ConfirmSearchLine(const ReplaceSettings& s) {
     if (!s.usePattern) return s.search;

@@ -14,9 +14,9 @@ enum class ConfirmAnswer { Ask, Replace, ReplaceAll, Skip, SkipField, SkipRecord
 
 struct ConfirmRequest {
     const Table& table;
-    int row;              // list index of the record shown
-    int column;           // column index of the field being replaced
-    size_t start;         // the selected part of that field
+    int row;       // list index of the record shown
+    int column;    // column index of the field being replaced
+    size_t start;  // the selected part of that field
     size_t length;
     const ReplaceSettings& settings;
 };

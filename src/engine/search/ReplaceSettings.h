@@ -10,7 +10,7 @@ class Table;
 struct ReplaceSettings {
     std::string search;
     std::string replacement;
-    int fieldPosition = 0;  // list position; the column count (or beyond) means all fields
+    int fieldPosition = 0;       // list position; the column count (or beyond) means all fields
     bool caseSensitive = false;  // ignored with patterns
     bool wholeWord = false;      // ignored with patterns
     bool usePattern = false;

@@ -27,8 +27,8 @@ void StoreField(Table& t, int row, int column, const std::string& text) {
 
 }  // namespace
 
-FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s, ConfirmAnswer& confirmState,
-                           IReplaceConfirm& confirm, int* replacements) {
+FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s,
+                           ConfirmAnswer& confirmState, IReplaceConfirm& confirm, int* replacements) {
     const size_t col = static_cast<size_t>(column);
     if (s.usePattern) {
         if (confirmState != ConfirmAnswer::ReplaceAll) {
@@ -42,10 +42,13 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
                 StoreField(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
                 if (replacements) ++*replacements;
                 return FieldResult::Changed;
-            case ConfirmAnswer::SkipRecord: return FieldResult::SkipRecord;
+            case ConfirmAnswer::SkipRecord:
+                return FieldResult::SkipRecord;
             case ConfirmAnswer::Cancel:
-            case ConfirmAnswer::Ask: return FieldResult::Cancel;
-            default: return FieldResult::Unchanged;
+            case ConfirmAnswer::Ask:
+                return FieldResult::Cancel;
+            default:
+                return FieldResult::Unchanged;
         }
     }
 
@@ -83,7 +86,8 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
     return changed ? FieldResult::Changed : FieldResult::Unchanged;
 }
 
-ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& confirm, const RowProgress& progress) {
+ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& confirm,
+                          const RowProgress& progress) {
     ReplaceOutcome out;
     if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
     const int columns = t.ColumnCount();
@@ -103,7 +107,8 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
     for (size_t k = 0; k < rows.size() && !out.cancelled; ++k) {
         const int row = rows[k];
         if (progress) {
-            const bool due = s.markedBlockOnly ? k % kRowProgressInterval == 0 : row % kRowProgressInterval == 0;
+            const bool due =
+                s.markedBlockOnly ? k % kRowProgressInterval == 0 : row % kRowProgressInterval == 0;
             if (due) progress(row + 1);
         }
         for (int c = firstCol; c < endCol; ++c) {

@@ -13,8 +13,9 @@ enum class FieldResult { Unchanged, Changed, SkipRecord, SkipRecordChanged, Canc
 
 // One field of one record. `confirmState` carries the last answer across the run;
 // once it is ReplaceAll no dialog is shown. `replacements` counts what was done.
-FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s, ConfirmAnswer& confirmState,
-                           IReplaceConfirm& confirm, int* replacements = nullptr);
+FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s,
+                           ConfirmAnswer& confirmState, IReplaceConfirm& confirm,
+                           int* replacements = nullptr);
 
 struct ReplaceOutcome {
     bool cancelled = false;

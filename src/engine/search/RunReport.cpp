@@ -65,13 +65,18 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     } else {
         bool copying = true;
         std::vector<std::string_view> fields(static_cast<size_t>(columns));
+        std::vector<uint8_t> passes;
+        EvaluateAll(static_cast<size_t>(n), passes,
+                    [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); });
         for (int i = 0; i < n; ++i) {
             const Record& r = t.RecordAt(i);
-            if (conditions.Test(r)) {
+            if (passes[static_cast<size_t>(i)]) {
                 ++passed;
                 if (mode == ReportMode::Select) {
-                    if (passed == 1) t.SelectAndShow(i, 1);
-                    else t.SetSelected(i, true);
+                    if (passed == 1)
+                        t.SelectAndShow(i, 1);
+                    else
+                        t.SetSelected(i, true);
                 } else if (copying) {
                     if (!target) {
                         target = factory ? factory(t) : nullptr;
@@ -86,7 +91,8 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
                         target->CreateColumns(names);
                     }
                     for (int p = 0; p < columns; ++p)
-                        fields[static_cast<size_t>(p)] = r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p)));
+                        fields[static_cast<size_t>(p)] =
+                            r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p)));
                     if (target->InsertRecord(target->RecordCount(), fields) < 0) {
                         ShowOk(t.Messages(), Str(S_ERROR_ADDING_RECORD));
                         copying = false;

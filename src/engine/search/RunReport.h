@@ -20,7 +20,8 @@ using NewDocumentFactory = std::function<Table*(const Table& source)>;
 // top, later ones are added to the selection. NewDocument: passing records are
 // copied in display order into the factory's table. Filter: failing records move to
 // hiddenRecords. "No records found." when nothing passed. Returns how many passed.
-int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory = {});
+int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode,
+              const NewDocumentFactory& factory = {});
 
 // "Close Extended Filter": every hidden record comes back (re-sorted when sort key 1
 // is set, the modified flag kept); filterMode becomes 0 in every case.

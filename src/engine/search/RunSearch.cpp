@@ -17,8 +17,10 @@ int SortedJump(const Table& t, int column, std::string_view text, bool caseSensi
     int lo = 0, hi = n - 1;
     while (hi - lo > 1) {
         int mid = lo + (hi - lo) / 2;
-        if (CompareText(text, field(mid), caseSensitive) > 0) lo = mid;
-        else hi = mid;
+        if (CompareText(text, field(mid), caseSensitive) > 0)
+            lo = mid;
+        else
+            hi = mid;
     }
     return hi;
 }
@@ -47,8 +49,8 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     // Every 1024th row examined (r a multiple of 1024) shows r + 1.
     auto done = [&](size_t from, size_t to) {
         if (!progress) return;
-        for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval; r <= to;
-             r += kRowProgressInterval)
+        for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval;
+             r <= to; r += kRowProgressInterval)
             progress(static_cast<int>(r) + 1);
     };
     const size_t hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), test, done);

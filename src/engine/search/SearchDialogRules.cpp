@@ -4,6 +4,12 @@
 
 namespace mirelo {
 
+int ColumnSearchPresetPosition(const Table& t) {
+    const int c = t.lastClickColumn;
+    if (c < 0 || c >= t.ColumnCount()) return -1;
+    return t.ColumnIndexToDisplayPosition(c);
+}
+
 SearchDialogRules::SearchDialogRules(const Table& t, const SearchSettings& stored, int presetFieldPosition) {
     SearchDialogState& s = state_;
     s.text = stored.text.substr(0, kMaxSearchText);
@@ -55,8 +61,10 @@ void SearchDialogRules::SortedClicked(bool on) {
     SearchDialogState& s = state_;
     if (!s.sortedEnabled) return;
     s.sortedSearch = on;
-    if (on) ApplySortedState();
-    else s.anywayEnabled = s.wholeWordsEnabled = s.modeEnabled = true;
+    if (on)
+        ApplySortedState();
+    else
+        s.anywayEnabled = s.wholeWordsEnabled = s.modeEnabled = true;
     Snapshot();
 }
 
@@ -81,7 +89,8 @@ SearchSettings SearchDialogRules::Accept(const Table& t) const {
     SearchSettings out;
     out.text = s.text.substr(0, kMaxSearchText);
     out.fieldPosition = s.fieldPosition;
-    out.column = s.fieldPosition >= t.ColumnCount() ? t.ColumnCount() : t.DisplayToColumnIndex(s.fieldPosition);
+    out.column =
+        s.fieldPosition >= t.ColumnCount() ? t.ColumnCount() : t.DisplayToColumnIndex(s.fieldPosition);
     out.caseSensitive = s.caseSensitive;
     out.anyway = s.anyway;
     out.mode = s.mode;

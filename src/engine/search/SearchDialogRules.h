@@ -28,6 +28,10 @@ struct SearchDialogState {
     int sortKeyPosition = -1;
 };
 
+// The column menu's "Search...": the display position of the column it was opened
+// on (lastClickColumn), or -1 when it was not opened on a column.
+int ColumnSearchPresetPosition(const Table& t);
+
 class SearchDialogRules {
 public:
     // Opens on the stored settings; `fieldPosition` >= 0 presets the field (the

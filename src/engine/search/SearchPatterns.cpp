@@ -81,10 +81,14 @@ void ShowPatternHelp(IMessages& m) {
 TextRange PatternSelection(std::string_view pattern, size_t fieldLength) {
     if (pattern.size() != 1 || fieldLength == 0) return {};
     switch (pattern[0]) {
-        case '^': return {0, 1};
-        case '$': return {fieldLength - 1, 1};
-        case '*': return {0, fieldLength};
-        default: return {};
+        case '^':
+            return {0, 1};
+        case '$':
+            return {fieldLength - 1, 1};
+        case '*':
+            return {0, fieldLength};
+        default:
+            return {};
     }
 }
 

@@ -44,4 +44,21 @@ size_t FindNoCase(std::string_view hay, std::string_view upperNeedle, size_t fro
     return std::string_view::npos;
 }
 
+size_t FindNoCaseAnyNeedle(std::string_view hay, std::string_view needle, size_t from) {
+    const size_t n = hay.size(), m = needle.size();
+    if (from > n) return std::string_view::npos;
+    if (m == 0) return from;
+    if (m > n - from) return std::string_view::npos;
+    const unsigned char* h = reinterpret_cast<const unsigned char*>(hay.data());
+    const unsigned char* nd = reinterpret_cast<const unsigned char*>(needle.data());
+    const unsigned char first = UpperAscii(nd[0]);
+    for (size_t i = from; i + m <= n; ++i) {
+        if (UpperAscii(h[i]) != first) continue;
+        size_t k = 1;
+        while (k < m && UpperAscii(h[i + k]) == UpperAscii(nd[k])) ++k;
+        if (k == m) return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace mirelo

@@ -14,7 +14,11 @@ size_t FindExact(std::string_view hay, std::string_view needle, size_t from = 0)
 // be upper-cased (UpperCopy) so that loops fold it once, not per field.
 size_t FindNoCase(std::string_view hay, std::string_view upperNeedle, size_t from = 0);
 
-inline size_t FindPrepared(std::string_view hay, std::string_view preparedNeedle, size_t from, bool caseSensitive) {
+// Case-insensitive search with a needle as typed (folded on the fly, both sides).
+size_t FindNoCaseAnyNeedle(std::string_view hay, std::string_view needle, size_t from = 0);
+
+inline size_t FindPrepared(std::string_view hay, std::string_view preparedNeedle, size_t from,
+                           bool caseSensitive) {
     return caseSensitive ? FindExact(hay, preparedNeedle, from) : FindNoCase(hay, preparedNeedle, from);
 }
 

@@ -28,13 +28,12 @@ bool PreparedText::Prefix(std::string_view f) const {
     if (f.size() < text_.size()) return false;
     if (caseSensitive_) return f.compare(0, text_.size(), text_) == 0;
     for (size_t i = 0; i < text_.size(); ++i)
-        if (UpperAscii(static_cast<unsigned char>(f[i])) != static_cast<unsigned char>(text_[i])) return false;
+        if (UpperAscii(static_cast<unsigned char>(f[i])) != static_cast<unsigned char>(text_[i]))
+            return false;
     return true;
 }
 
-bool PreparedText::Equal(std::string_view f) const {
-    return f.size() == text_.size() && Prefix(f);
-}
+bool PreparedText::Equal(std::string_view f) const { return f.size() == text_.size() && Prefix(f); }
 
 bool PreparedText::Phrase(std::string_view f, bool wholeWord) const {
     if (text_.empty()) return true;
@@ -75,12 +74,39 @@ bool MatchPrefix(std::string_view f, std::string_view t, bool caseSensitive) {
     return EqualNoCase(f.substr(0, t.size()), t);
 }
 
+namespace {
+
+// The unprepared matchers fold the text as they go, so a single call allocates nothing.
+size_t FindAsTyped(std::string_view f, std::string_view t, bool caseSensitive) {
+    return caseSensitive ? FindExact(f, t) : FindNoCaseAnyNeedle(f, t);
+}
+
+bool PresentAsTyped(std::string_view f, std::string_view w, bool caseSensitive, bool wholeWord) {
+    size_t p = FindAsTyped(f, w, caseSensitive);
+    return p != std::string_view::npos && (!wholeWord || WholeWordAt(f, p, w.size()));
+}
+
+}  // namespace
+
 bool ContainsPhrase(std::string_view f, std::string_view t, bool caseSensitive, bool wholeWord) {
-    return PreparedText(t, caseSensitive).Phrase(f, wholeWord);
+    if (t.empty()) return true;
+    if (!caseSensitive && f.empty()) return false;
+    return PresentAsTyped(f, t, caseSensitive, wholeWord);
 }
 
 bool MatchWords(std::string_view f, std::string_view t, MatchMode mode, bool caseSensitive, bool wholeWord) {
-    return PreparedText(t, caseSensitive).Words(f, mode, wholeWord);
+    size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i] == ' ') ++i;
+        size_t b = i;
+        while (i < t.size() && t[i] != ' ') ++i;
+        if (i == b) break;
+        const bool present = PresentAsTyped(f, t.substr(b, i - b), caseSensitive, wholeWord);
+        if (mode == MatchMode::OneOfWords && present) return true;
+        if (mode == MatchMode::NoneOfWords && present) return false;
+        if ((mode == MatchMode::AllWords || mode == MatchMode::WholePhrase) && !present) return false;
+    }
+    return mode != MatchMode::OneOfWords;
 }
 
 }  // namespace mirelo

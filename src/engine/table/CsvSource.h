@@ -26,12 +26,15 @@ public:
     bool AtEnd() const { return pos_ >= size_; }
     // The next line without its line end (LF or CR LF); false when none is left.
     bool ReadLine(std::string_view& line);
+    // The same bytes, writable: the record reader unquotes lines in place (a field
+    // never grows when its quotes are removed). The source is private to one load.
+    char* MutableData() { return data_; }
     // Owner of the bytes, for Table::KeepAlive.
     std::shared_ptr<const void> Buffer() const { return owner_; }
 
 private:
     std::shared_ptr<const void> owner_;
-    const char* data_ = nullptr;
+    char* data_ = nullptr;
     size_t size_ = 0;
     size_t pos_ = 0;
     std::string path_;

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <thread>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
@@ -21,7 +29,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr size_t kLongField = 255;
 constexpr size_t kShownFieldBytes = 4096;  // a message box need not show hundreds of MB
 
-// Stable blocks for packed (unquoted) texts and 32-bit end arrays of long lines.
+// Stable blocks for the 32-bit end arrays of long lines.
 struct Arena {
     std::vector<std::unique_ptr<char[]>> blocks;
     char* cur = nullptr;
@@ -114,13 +122,15 @@ void NextFieldTo(const char* s, size_t len, size_t& pos, char delim, char quote,
     }
     const void* d = std::memchr(s + pos, delim, len - pos);
     size_t stop = d ? static_cast<size_t>(static_cast<const char*>(d) - s) : len;
-    std::memcpy(out + w, s + pos, stop - pos);
+    std::memmove(out + w, s + pos, stop - pos);
     w += stop - pos;
     pos = d ? stop + 1 : len;
 }
 
 // A line with quotes to remove: fields packed into `out` (at most `len` bytes),
-// ends relative to `out`, no gap. Returns the packed length.
+// ends relative to `out`, no gap. Returns the packed length. `out` may be `s`
+// itself: what is written never passes what has been read, since removing
+// quotes only shrinks a field and every joined delimiter replaces a consumed one.
 size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t n, char delim, char quote) {
     size_t pos = 0, w = 0, col = 0;
     while (pos < len) {
@@ -138,6 +148,20 @@ size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t 
     return w;
 }
 
+// Line feeds in [b, e): 16 bytes a step where the processor has SSE2.
+size_t CountLineFeeds(const char* b, const char* e) {
+    size_t n = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; e - b >= 16; b += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+    }
+#endif
+    for (; b < e; ++b) n += *b == '\n';
+    return n;
+}
+
 bool HasLongField(const Record& r) {
     for (size_t i = 0; i < r.size(); ++i)
         if (r.Field(i).size() > kLongField) return true;
@@ -150,6 +174,8 @@ struct Parser {
     char quote;
     uint16_t* ends16;  // n per line, for every line of the body
     Record* records;
+    const char* base;  // the source's bytes, and the same bytes writable
+    char* writable;
 
     void ParseChunk(Chunk& chunk) const {
         const char* p = chunk.begin;
@@ -166,15 +192,18 @@ struct Parser {
             uint16_t* slot = ends16 + line * n;
             Record& rec = records[line];
             try {
+                // Field ends are 32-bit offsets in their line.
+                if (len >= 0xFFFFFFFFu) throw std::bad_alloc();
                 if (quote != 0 && std::memchr(s, quote, len)) {
-                    if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                    char* out = static_cast<char*>(chunk.arena->Alloc(len, 1));
+                    // Unquoted in place: the line's raw bytes are needed by no one else.
+                    char* out = writable + (s - base);
                     scratch.resize(n);
                     size_t packed = SplitQuoted(s, len, out, scratch.data(), n, delim, quote);
                     if (packed <= 0xFFFF) {
                         for (size_t k = 0; k < n; ++k) slot[k] = static_cast<uint16_t>(scratch[k]);
                         rec = Record::Borrowed(out, slot, static_cast<uint32_t>(n), false);
                     } else {
+                        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
                         auto* wide = static_cast<uint32_t*>(chunk.arena->Alloc(n * sizeof(uint32_t), alignof(uint32_t)));
                         std::memcpy(wide, scratch.data(), n * sizeof(uint32_t));
                         rec = Record::Borrowed(out, wide, static_cast<uint32_t>(n), false);
@@ -237,7 +266,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     }
     ParallelFor(chunks.size(), threads, [&](size_t i) {
         Chunk& c = chunks[i];
-        size_t lines = static_cast<size_t>(std::count(c.begin, c.end, '\n'));
+        size_t lines = CountLineFeeds(c.begin, c.end);
         if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
         c.lines = lines;
     });
@@ -251,13 +280,29 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     std::vector<Record> records;
     try {
         endsBuffer = std::make_shared<BigBuffer>(total * n * sizeof(uint16_t));
+        records.reserve(total);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Huge pages for the record array too: far fewer faults while it is filled.
+        {
+            constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+            uintptr_t from = (reinterpret_cast<uintptr_t>(records.data()) + kHuge - 1) & ~(kHuge - 1);
+            uintptr_t to = (reinterpret_cast<uintptr_t>(records.data() + total)) & ~(kHuge - 1);
+            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        }
+#endif
         records.resize(total);
     } catch (const std::bad_alloc&) {
         ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow));
         progress.Finish();
         return 1;
     }
-    Parser parser{n, chars.delimiter, chars.quote, reinterpret_cast<uint16_t*>(endsBuffer->data()), records.data()};
+    Parser parser{n,
+                  chars.delimiter,
+                  chars.quote,
+                  reinterpret_cast<uint16_t*>(endsBuffer->data()),
+                  records.data(),
+                  all.data(),
+                  source.MutableData()};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
@@ -271,11 +316,14 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         }
     });
 
-    // The first failure ends the read there, as a line-by-line read would.
+    // The first failure ends the read there, as a line-by-line read would; so does
+    // the largest row number a table can count.
     size_t keep = total;
+    const size_t room = static_cast<size_t>(INT_MAX) - static_cast<size_t>(firstRow - 1);
+    if (keep > room) keep = room;
     for (const Chunk& c : chunks) {
         if (c.failedLine != kNone) {
-            keep = c.firstLine + c.failedLine;
+            keep = std::min(keep, c.firstLine + c.failedLine);
             break;
         }
     }

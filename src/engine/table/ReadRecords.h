@@ -14,8 +14,8 @@ struct ReadOptions {
     size_t chunkBytes = 0;  // 0: chosen from the size; lines are split into chunks of about this size
 };
 
-// Reads every remaining line of `source`. Records borrow the source's buffer (or a
-// packed copy for lines whose quotes had to be removed); no heap block per field.
+// Reads every remaining line of `source`. Records borrow the source's buffer (a
+// line whose quotes had to be removed is unquoted in place); no heap block per field.
 // Lines are independent, so chunks of lines are split on several cores; messages
 // keep the order of a line-by-line read (the long-field warning names only the
 // first row that has one). Returns 1.

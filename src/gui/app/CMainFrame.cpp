@@ -28,6 +28,8 @@
 #include "app/CommandRules.h"
 #include "app/QtSettingsStore.h"
 #include "app/StatusPanes.h"
+#include "print/PrintCommands.h"
+#include "print/PrintColorsStore.h"
 #include "app/Strings.h"
 #include "table/Table.h"
 
@@ -59,11 +61,7 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     mdi_ = new CMyMDIClient(this);
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        ITableWindow* t = TableWindowOf(w);
-        setWindowTitle(t ? Text(Str(S_APP_NAME)) + QStringLiteral(" - ") + t->Title() : Text(Str(S_APP_NAME)));
-        ScheduleUpdate();
-    });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ScheduleUpdate);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
 
     if (settings_.defaultFont) {
@@ -73,6 +71,11 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
         if (settings_.font1Weight > 0) tableFont_.setWeight(QFont::Weight(std::clamp(settings_.font1Weight, 1, 1000)));
         tableFont_.setItalic(settings_.font1Italic);
     }
+
+    // The print colours live with the printing code while the program runs; they come
+    // back here when the Colors dialog confirms, and are stored at exit.
+    SetPrintColors(settings_.colors);
+    SetPrintColorsChangedHandler([this](const PrintColors& c) { settings_.colors = c; });
 
     BuildActions();
     BuildMenus();
@@ -86,7 +89,16 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     UpdatePass();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The documents go first, while this is still a whole frame: closing windows
+    // reports activations that the frame would otherwise handle half destroyed.
+    closing_ = true;
+    mdi_->viewport()->removeEventFilter(this);
+    disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    delete mdi_;
+    mdi_ = nullptr;
+}
 
 QMdiArea* CMainFrame::MdiArea() { return mdi_; }
 
@@ -189,7 +201,6 @@ void CMainFrame::BuildMenus() {
     add(font, {ID_SELECT_FONT, ID_DEFAULT_FONT});
     windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
-    FillWindowMenu();
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     add(help, {ID_APP_ABOUT});
     for (QMenu* m : {edit, search, table, options, font, help})
@@ -222,12 +233,14 @@ void CMainFrame::BuildToolBars() {
     mainBar_->setObjectName(QStringLiteral("toolbar128"));
     mainBar_->setMovable(false);
     mainBar_->setIconSize(QSize(18, 16));
+
     for (int id : MainToolbarLayout()) {
         if (id == 0)
             mainBar_->addSeparator();
         else
             mainBar_->addAction(Action(id));
     }
+    for (QToolButton* b : mainBar_->findChildren<QToolButton*>()) b->installEventFilter(this);
     recentMenu_ = new QMenu(this);
     recentMenu_->setObjectName(QStringLiteral("menu173"));
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(recentMenu_); });
@@ -323,6 +336,11 @@ void CMainFrame::AddRecentFile(const QString& path) {
     StoreRecentFiles();
 }
 
+void CMainFrame::StoreMaximized(bool maximized) {
+    settings_.maximized = maximized;
+    store_->WriteInt("Maximized", maximized ? 1 : 0);
+}
+
 void CMainFrame::LoadRecentFiles() {
     QSettings& s = store_->Raw();
     std::vector<std::string> stored;
@@ -412,6 +430,8 @@ bool CMainFrame::FrameHandles(int id) const {
     case ID_DEFAULT_FONT:
     case ID_APP_ABOUT:
     case ID_HEADER_INFO:
+    case ID_COLORS:
+    case ID_FILE_PRINT_SETUP:
     case ID_NEXT_DOCUMENT:
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
@@ -425,7 +445,7 @@ bool CMainFrame::FrameHandles(int id) const {
 
 void CMainFrame::UpdatePass() {
     updateTimer_.stop();
-    if (closing_) return;
+    if (closing_ || !docBar_) return;
     SyncDocumentsBar();
     ITableWindow* win = ActiveTableWindow();
     Table* table = win ? win->TableOf() : nullptr;
@@ -444,6 +464,12 @@ void CMainFrame::UpdatePass() {
         if (st.checkable && !action->isCheckable()) action->setCheckable(true);
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
     }
+    // The frame's title names the active document.
+    ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
+    QString title = Text(Str(S_APP_NAME));
+    if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
+    if (windowTitle() != title) setWindowTitle(title);
+
     StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
     if (table) p.modified = ModifiedPaneText(win->IsModified() || table->modified);
     auto set = [this](int id, const std::string& s) {
@@ -455,6 +481,33 @@ void CMainFrame::UpdatePass() {
     set(ID_PANE_POSITION, p.position);
     set(ID_PANE_SELECTED, p.selected);
     set(ID_PANE_FORMAT, p.format);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    UpdatePass();
+    ITableWindow* win = ActiveTableWindow();
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu()) {
+                walk(a->menu());
+                continue;
+            }
+            bool ok = false;
+            int id = a->data().toInt(&ok);
+            if (!ok || id == 0) continue;
+            // The frame's own action of the id knows its state from the last pass.
+            if (QAction* mine = Action(id)) {
+                a->setEnabled(mine->isEnabled());
+                if (mine->isCheckable()) {
+                    a->setCheckable(true);
+                    a->setChecked(mine->isChecked());
+                }
+            } else {
+                a->setEnabled(win && win->Handles(id));
+            }
+        }
+    };
+    walk(menu);
 }
 
 // ---------------------------------------------------------------- commands
@@ -473,8 +526,10 @@ void CMainFrame::RunCommand(int id) {
 
 bool CMainFrame::RunFrameCommand(int id) {
     if (IsDocumentBarCommand(id)) {
+        SyncDocumentsBar();  // a window may have gone since the last pass
         int k = buttons_.IndexOfCommand(id);
-        if (k >= 0) mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(const_cast<void*>(buttons_.At(k).document)));
+        const QList<QMdiSubWindow*> docs = Documents();
+        if (k >= 0 && k < docs.size()) mdi_->setActiveSubWindow(docs[k]);
         return true;
     }
     switch (id) {
@@ -490,8 +545,18 @@ bool CMainFrame::RunFrameCommand(int id) {
     case ID_FILE_CLOSE:
         if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
         return true;
-    case ID_CLOSE_ALL: CloseAll(); return true;
-    case ID_SAVE_ALL: SaveAll(); return true;
+    case ID_CLOSE_ALL:
+        if (hooks_.closeAll)
+            hooks_.closeAll();
+        else
+            CloseAll();
+        return true;
+    case ID_SAVE_ALL:
+        if (hooks_.saveAll)
+            hooks_.saveAll();
+        else
+            SaveAll();
+        return true;
     case ID_APP_EXIT: close(); return true;
     case ID_NEXT_DOCUMENT: mdi_->activateNextSubWindow(); return true;
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
@@ -522,6 +587,8 @@ bool CMainFrame::RunFrameCommand(int id) {
         return true;
     }
     case ID_HEADER_INFO: ShowHeaderInfo(); return true;
+    case ID_COLORS: ShowColors(this); return true;
+    case ID_FILE_PRINT_SETUP: ShowPrinterSetup(this); return true;
     default: return false;
     }
 }
@@ -595,16 +662,13 @@ void CMainFrame::DefaultFont() {
 
 // Every table gets the font and its first row selected and shown.
 void CMainFrame::RefreshAllTables() {
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder)) {
-        ITableWindow* t = TableWindowOf(w);
-        if (!t) continue;
-        if (QWidget* view = w->widget()) view->setFont(tableFont_);
-        if (Table* table = t->TableOf()) {
-            table->DeselectAll();
-            if (table->RecordCount() > 0) table->SelectAndShow(0, false);
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (ITableWindow* t = TableWindowOf(w)) {
+            if (hooks_.refresh)
+                hooks_.refresh(w);
+            else
+                t->RefreshTable();
         }
-        if (QWidget* view = w->widget()) view->update();
-    }
     ScheduleUpdate();
 }
 
@@ -674,6 +738,14 @@ void CMainFrame::dropEvent(QDropEvent* e) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (!mdi_) return false;
+    // A press on the toolbar while a field editor is open: the editor closes (and keeps
+    // its text) before the button acts.
+    if (e->type() == QEvent::MouseButtonPress && watched->parent() == mainBar_) {
+        ITableWindow* t = ActiveTableWindow();
+        if (t && t->FieldEditorOpen())
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    }
     // Windows joining or leaving the MDI area change the documents bar.
     if (watched == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved))
         ScheduleUpdate();

@@ -32,7 +32,10 @@ public:
     explicit CMainFrame(QtSettingsStore* store, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    void SetDocumentHooks(DocumentHooks hooks) { hooks_ = std::move(hooks); }
+    void SetDocumentHooks(DocumentHooks hooks) {
+        hooks_ = std::move(hooks);
+        UpdatePass();
+    }
     // Opens a file as a document (an open one is activated); false when it failed.
     bool OpenPath(const QString& path);
     void RunCommand(int id);
@@ -44,6 +47,8 @@ public:
 
     // The update pass, normally run once after a burst of UpdateCommands calls.
     void UpdatePass();
+    // Enables and checks the entries of a context menu whose actions carry command ids.
+    void UpdateMenu(QMenu* menu);
     QString PaneText(int paneId) const;
     QToolBar* MainToolBar() const { return mainBar_; }
     QToolBar* DocumentsBar() const { return docBar_; }
@@ -70,6 +75,8 @@ public:
     void UpdateCommands() override { ScheduleUpdate(); }
     void AddRecentFile(const QString& path) override;
     QString TextEncoding() const override { return QString::fromStdString(settings_.encoding); }
+    bool OpenMaximized() const override { return settings_.maximized; }
+    void StoreMaximized(bool maximized) override;
 
 signals:
     void CommandRun(int id);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 #include "app/CMainFrame.h"
 #include "app/CMyCmd.h"
 #include "app/DocumentSetup.h"
+#include "app/FeatureCommands.h"
 #include "app/InstanceChannel.h"
 #include "app/QtSettingsStore.h"
 
@@ -15,6 +17,7 @@ CMirelo01App::~CMirelo01App() = default;
 bool CMirelo01App::InitInstance(const QStringList& parameters) {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanth"));
     QCoreApplication::setApplicationName(QStringLiteral("Mirelo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mirelo.svg")));
     store_ = std::make_unique<QtSettingsStore>();
 
     std::vector<std::string> params;
@@ -27,6 +30,7 @@ bool CMirelo01App::InitInstance(const QStringList& parameters) {
     const bool singleton = store_->ReadInt("Singleton").value_or(0) != 0;
     if (singleton && !paths.isEmpty() && InstanceChannel::HandOver(paths)) return false;
 
+    RegisterFeatureCommands();
     frame_ = std::make_unique<CMainFrame>(store_.get());
     InstallDocumentHooks(*frame_);
     channel_ = new InstanceChannel(this);

@@ -28,4 +28,8 @@ public:
     virtual void AddRecentFile(const QString& path) = 0;
     // Text encoding for display and edits ("UTF-8" or "Windows-1252").
     virtual QString TextEncoding() const = 0;
+    // The Maximized setting: the first document window opens maximized; a save
+    // stores whether its window is.
+    virtual bool OpenMaximized() const { return false; }
+    virtual void StoreMaximized(bool) {}
 };

@@ -21,6 +21,9 @@ public:
     virtual QString PathName() const = 0;
     virtual QString Title() const = 0;
     virtual bool IsModified() const = 0;
+    // After a font or preferences change: the table font again, row 0 selected and shown
+    // (DocumentHooks::refresh does it for windows that leave this out).
+    virtual void RefreshTable() {}
 };
 
 // How the frame opens and finds document windows; the document side fills it in.
@@ -31,4 +34,9 @@ struct DocumentHooks {
     std::function<void()> newDocument;
     // The document window behind an MDI child, or null.
     std::function<ITableWindow*(QMdiSubWindow*)> windowOf;
+    // Optional: Save All and Close All with the documents' own questions, and the
+    // refresh of one window after a font or preferences change.
+    std::function<void()> saveAll;
+    std::function<void()> closeAll;
+    std::function<void(QMdiSubWindow*)> refresh;
 };

@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "print/CColorsDlg.h"
 #include "print/PrintColorsStore.h"
 #include "print/PrintOptionsDialog.h"
+#include "print/PrintPreviewWindow.h"
 #include "print/RunPrintJob.h"
 #include "print/ViewPrintState.h"
 #include "view/CMirelo01View.h"
@@ -81,7 +81,7 @@ void PrintView(CMirelo01View& view) {
     PrintJobPages pages;
     if (printer.printRange() == QPrinter::PageRange) pages = {printer.fromPage(), printer.toPage()};
     printer.setDocName(QString::fromStdString(TitleWithoutExtension(DocumentTitle(view).toStdString())));
-    RunPrintJob(state.printer, printer, request, CodecOf(view), pages, true);
+    RunPrintJob(state.printer, printer, request, CodecOf(view), pages, view.context().ProgressSink());
 }
 
 void PrintPreviewView(CMirelo01View& view) {
@@ -91,14 +91,15 @@ void PrintPreviewView(CMirelo01View& view) {
     const PrintDialogSetup setup = state.printer.Prepare();
     PrintRequest request = MakePrintRequest(view);
     request.printSelection = setup.selectionPreselected;
-    const TextCodec codec = CodecOf(view);
-    QPrintPreviewDialog dialog(&ProgramPrinter(), &view);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
-        PrintJobPages pages;
-        if (printer->printRange() == QPrinter::PageRange) pages = {printer->fromPage(), printer->toPage()};
-        RunPrintJob(state.printer, *printer, request, codec, pages, false);
-    });
-    dialog.exec();
+    int result = QDialog::Rejected;
+    {
+        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(ProgramPrinter()),
+                                   &view);
+        if (preview.Start() < 0) return;
+        result = preview.exec();
+    }
+    // Printing from the preview closes it first: the job needs the printer.
+    if (result == PrintPreviewWindow::kPrintRequested) PrintView(view);
 }
 
 void ShowPrintOptions(CMirelo01View& view) {

@@ -36,4 +36,16 @@ inline constexpr char kColor[] = "Color";
 inline constexpr char kDefault[] = "Default";
 inline constexpr char kSample[] = ".          Text         .";
 
+// Print preview
+inline constexpr char kPrintPreview[] = "Print Preview";
+inline constexpr char kPreviewPrint[] = "Print...";
+inline constexpr char kFirstPage[] = "First Page";
+inline constexpr char kPreviousPage[] = "Previous Page";
+inline constexpr char kNextPage[] = "Next Page";
+inline constexpr char kLastPage[] = "Last Page";
+inline constexpr char kZoomIn[] = "Zoom In";
+inline constexpr char kZoomOut[] = "Zoom Out";
+inline constexpr char kFitPage[] = "Fit Page";
+inline constexpr char kClose[] = "Close";
+
 }  // namespace printtexts

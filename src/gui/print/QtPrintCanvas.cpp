@@ -8,7 +8,13 @@
 
 using namespace mirelo;
 
-QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec) : painter_(painter), codec_(codec) {
+QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec)
+    : QtPrintCanvas(painter, codec,
+                    PageGeometry{painter.device()->width(), painter.device()->height(),
+                                 painter.device()->logicalDpiX(), painter.device()->logicalDpiY()}) {}
+
+QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec, const PageGeometry& page)
+    : painter_(painter), codec_(codec), page_(page) {
     // A fresh device context: the painter's font, a black solid pen, black text
     // drawn over an opaque white background until the layout asks otherwise.
     state_.font = painter_.font();
@@ -20,7 +26,8 @@ QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec) : painter_(pain
 }
 
 QColor QtPrintCanvas::ToQColor(uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 uint32_t QtPrintCanvas::FromQColor(const QColor& color) {
@@ -38,10 +45,10 @@ QFont QtPrintCanvas::ToQFont(const CanvasFont& f) {
     return q;
 }
 
-int QtPrintCanvas::PageWidth() const { return painter_.device()->width(); }
-int QtPrintCanvas::PageHeight() const { return painter_.device()->height(); }
-int QtPrintCanvas::DpiX() const { return painter_.device()->logicalDpiX(); }
-int QtPrintCanvas::DpiY() const { return painter_.device()->logicalDpiY(); }
+int QtPrintCanvas::PageWidth() const { return page_.width; }
+int QtPrintCanvas::PageHeight() const { return page_.height; }
+int QtPrintCanvas::DpiX() const { return page_.dpiX; }
+int QtPrintCanvas::DpiY() const { return page_.dpiY; }
 
 void QtPrintCanvas::Apply() {
     painter_.setFont(state_.font);
@@ -61,13 +68,14 @@ void QtPrintCanvas::RestoreState() {
 void QtPrintCanvas::SetFont(const CanvasFont& font) {
     // The painter resolves point sizes against its device, so the same font
     // gives printer-sized glyphs on a printer and screen-sized ones on an image.
-    state_.font = QFont(ToQFont(font), painter_.device());
+    state_.font = ToQFont(font);
     painter_.setFont(state_.font);
 }
 
 void QtPrintCanvas::SetPen(const CanvasPen& pen) {
     // Width 0 is Qt's one-device-pixel pen, whatever the resolution.
-    state_.linePen = QPen(ToQColor(pen.color), 0, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    state_.linePen =
+        QPen(ToQColor(pen.color), 0, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
     painter_.setPen(state_.linePen);
 }
 
@@ -103,21 +111,34 @@ void QtPrintCanvas::DrawTextInRect(const CanvasRect& rect, std::string_view text
     if (layout.clip && (rect.Width() <= 0 || rect.Height() <= 0)) return;
     int flags = Qt::TextSingleLine;
     switch (layout.h) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
+        case HAlign::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case HAlign::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case HAlign::Right:
+            flags |= Qt::AlignRight;
+            break;
     }
     switch (layout.v) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        case VAlign::Top:
+            flags |= Qt::AlignTop;
+            break;
+        case VAlign::Center:
+            flags |= Qt::AlignVCenter;
+            break;
+        case VAlign::Bottom:
+            flags |= Qt::AlignBottom;
+            break;
     }
     if (!layout.clip) flags |= Qt::TextDontClip;
     QString s = codec_.Decode(text);
     // A single line: line breaks in a field print as spaces, not as a second line.
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter_.setPen(QPen(state_.textColor));
-    painter_.drawText(QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())), flags, s);
+    painter_.drawText(QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())),
+                      flags, s);
     painter_.setPen(state_.linePen);
 }
 

@@ -15,7 +15,19 @@ class QPainter;
 
 class QtPrintCanvas : public mirelo::IPrintCanvas {
 public:
+    // A page of another device drawn at a smaller size (the print preview): its
+    // size and resolution in its own device units. The painter's device must
+    // have that resolution as its logical resolution, so that fonts measure as
+    // they will print, and the painter scales the page down to the image.
+    struct PageGeometry {
+        int width = 0;
+        int height = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+    };
+
     QtPrintCanvas(QPainter& painter, TextCodec codec);
+    QtPrintCanvas(QPainter& painter, TextCodec codec, const PageGeometry& page);
 
     int PageWidth() const override;
     int PageHeight() const override;
@@ -55,6 +67,7 @@ private:
 
     QPainter& painter_;
     TextCodec codec_;
+    PageGeometry page_;
     State state_;
     std::vector<State> saved_;
 };

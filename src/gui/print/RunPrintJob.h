@@ -1,10 +1,13 @@
 #pragma once
-// One print job on a paged device (a printer, the preview's printer, a PDF
-// file): the printer's begin step, the pages asked for, the end step.
+// One print job on a paged device (a printer, a PDF file): the printer's begin
+// step, the pages asked for, the end step.
 #include "print/TablePrinter.h"
 #include "view/TextCodec.h"
 
 class QPagedPaintDevice;
+namespace mirelo {
+class IProgressSink;
+}
 
 struct PrintJobPages {
     int from = 0;  // 0: from the first page
@@ -12,8 +15,9 @@ struct PrintJobPages {
 };
 
 // The number of pages drawn, or the begin step's code (< 0; the user has been
-// told why), or -10 when the device cannot be painted on. With
-// `abortOnFailure` a printer whose job could not begin is aborted, so that no
-// empty sheet comes out.
+// told why), or -10 when the device cannot be painted on. The begin step is
+// tried on the device's geometry before the device is opened, so a job that
+// cannot begin leaves no empty sheet or file behind. `progress`, when given,
+// counts the pages.
 int RunPrintJob(mirelo::TablePrinter& printer, QPagedPaintDevice& device, const mirelo::PrintRequest& request,
-                const TextCodec& codec, PrintJobPages pages = {}, bool abortOnFailure = false);
+                const TextCodec& codec, PrintJobPages pages = {}, mirelo::IProgressSink* progress = nullptr);

@@ -26,8 +26,8 @@ ViewPrintState& PrintStateFor(CMirelo01View& view) {
     return ref;
 }
 
-ViewPrintState* FindPrintState(const CMirelo01View& view) {
+ViewPrintState* FindPrintState(const QObject* view) {
     auto& states = States();
-    auto it = states.find(static_cast<const QObject*>(&view));
+    auto it = states.find(view);
     return it == states.end() ? nullptr : it->second.get();
 }

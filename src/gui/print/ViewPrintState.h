@@ -8,6 +8,7 @@
 #include "print/TablePrinter.h"
 
 class CMirelo01View;
+class QObject;
 
 struct ViewPrintState {
     explicit ViewPrintState(const mirelo::Table& table) : printer(table, options) {}
@@ -18,5 +19,5 @@ struct ViewPrintState {
 // The state of `view`, made with the defaults on first use and dropped when the
 // view is destroyed.
 ViewPrintState& PrintStateFor(CMirelo01View& view);
-// The state of `view` if it has one yet.
-ViewPrintState* FindPrintState(const CMirelo01View& view);
+// The state of the view at `view` if it has one (the view may be gone).
+ViewPrintState* FindPrintState(const QObject* view);

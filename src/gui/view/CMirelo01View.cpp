@@ -1,6 +1,8 @@
 #include "view/CMirelo01View.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -8,13 +10,16 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include "app/CommandIds.h"
+#include "app/CommandRules.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "app/ViewCommands.h"
 #include "sort/SortCommands.h"
+#include "view/CellDelegate.h"
 #include "view/TableHeader.h"
 #include "view/ViewMenus.h"
 
@@ -27,7 +32,14 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     model_->SetCodec(TextCodec::FromName(encodingName_));
     header_ = new TableHeader(table_, this);
     setHorizontalHeader(header_);
+    // Rows are all of one height, set before the rows exist: changing the height of
+    // existing rows costs one signal per row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->hide();
+    ApplyFont();
     setModel(model_);
+    setItemDelegate(new CellDelegate(*model_, this));
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -41,14 +53,11 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     // One step of the scroll bar is one row: no per-row geometry is ever computed.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->hide();
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setStretchLastSection(false);
     header_->setMinimumSectionSize(0);
     header_->setToolTip(QString::fromUtf8(Str(S_CLICK_TO_SORT)));
     header_->viewport()->installEventFilter(this);
-    ApplyFont();
 
     connect(model_, &TableModel::modelWasReset, this, &CMirelo01View::OnModelReset);
     connect(model_, &TableModel::columnsChanged, this, &CMirelo01View::ApplyColumnsFromTable);
@@ -98,8 +107,17 @@ void CMirelo01View::OnFontChanged() {
     header_->setFont(f);
     model_->SetFont(f);
     QFontMetrics fm(f);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    int rowHeight = fm.height() + 6;
+    if (verticalHeader()->defaultSectionSize() != rowHeight) {
+        // One resize signal per row would cost seconds on large tables: the view
+        // takes the new height in one step instead.
+        {
+            QSignalBlocker quiet(verticalHeader());
+            verticalHeader()->setDefaultSectionSize(rowHeight);
+        }
+        updateGeometries();
+        viewport()->update();
+    }
     TextCodec codec = model_->codec();
     table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
 }
@@ -275,6 +293,10 @@ void CMirelo01View::NoteMark(Qt::KeyboardModifiers mods) {
 
 void CMirelo01View::Request(int id) {
     if (!HandleCommand(id)) emit commandRequested(id);
+}
+
+void CMirelo01View::PostCommand(int id) {
+    QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
 }
 
 bool CMirelo01View::HandleCommand(int id) {
@@ -510,6 +532,7 @@ void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool
     bool columnMenu = PrepareContextMenu(globalPos, keyboard, ctrl);
     QMenu* menu = columnMenu ? ViewMenus::BuildColumnMenu(this) : ViewMenus::BuildCellMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    EnableMenu(menu);
     emit contextMenuAboutToShow(menu);
     QPoint at = keyboard ? viewport()->mapToGlobal(QPoint(0, 0)) : globalPos;
     QAction* chosen = menu->exec(at);
@@ -525,6 +548,22 @@ bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QTableView::eventFilter(watched, e);
+}
+
+void CMirelo01View::EnableMenu(QMenu* menu) {
+    TableCommandState ts = CollectTableState(table_, EditorOpen(), false);
+    FrameCommandState fs;
+    fs.documentCount = 1;
+    fs.activeDocument = 0;
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    fs.clipboardHasText = mime && mime->hasText();
+    for (QAction* a : ViewMenus::CommandActions(menu)) {
+        int id = a->data().toInt();
+        CommandState st = EvaluateCommand(id, &ts, fs);
+        a->setEnabled(st.enabled && Handles(id));
+        a->setCheckable(st.checkable);
+        if (st.checkable) a->setChecked(st.checked);
+    }
 }
 
 void CMirelo01View::contextMenuEvent(QContextMenuEvent* e) {

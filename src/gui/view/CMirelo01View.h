@@ -28,6 +28,10 @@ public:
     // Commands the view itself carries out; false when it is not one of them.
     bool HandleCommand(int id);
     bool Handles(int id) const;
+    // Carries out `id` on the next turn of the event loop (here, or through the frame).
+    void PostCommand(int id);
+    // An in-place field editor is open on a cell.
+    bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
     // Document commands (Re-Open, Properties) go to whoever owns the document.
     void SetDocumentCommands(std::function<bool(int)> handler) { documentCommands_ = std::move(handler); }
     // Replaces what a header click does (the sort by that column).
@@ -62,7 +66,7 @@ signals:
     // A command for the frame to route (edit dialogs, record commands, ...).
     void commandRequested(int id);
     void headerClicked(int column);
-    // Just before a context menu shows, so the frame can enable its entries.
+    // Just before a context menu shows (its entries already enabled by the rules).
     void contextMenuAboutToShow(QMenu* menu);
 
 protected:
@@ -79,6 +83,7 @@ protected:
 private:
     void Request(int id);
     void ShowContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
+    void EnableMenu(QMenu* menu);
     void ApplyColumnsFromTable();
     void OnModelReset();
     void OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

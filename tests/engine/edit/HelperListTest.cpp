@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestTable.h"
+#include "TestSupport.h"
 #include "edit/HelperList.h"
 
 using namespace mirelo;
@@ -23,6 +24,16 @@ TEST(Helper, FindsTheOpenHelperIgnoringCaseOfTheFileName) {
     // Without ".CSV" in its name a table is its own helper.
     std::vector<std::string> txt = {"/data/data.txt"};
     EXPECT_EQ(FindHelperDocument("/data/data.txt", txt), 0);
+}
+
+TEST(Helper, FileOnDiskFoundWhateverTheCaseOfItsName) {
+    TempDir dir;
+    WriteBytes(dir / "x.csv", "a\n");
+    EXPECT_EQ(HelperFileOnDisk((dir / "x.csv").string()), "");  // no helper yet
+    WriteBytes(dir / "x_helper.csv", "a\n");
+    EXPECT_EQ(HelperFileOnDisk((dir / "x.csv").string()), (dir / "x_helper.csv").string());
+    WriteBytes(dir / "data.txt", "a\n");
+    EXPECT_EQ(HelperFileOnDisk((dir / "data.txt").string()), "");  // not its own helper
 }
 
 TEST(Helper, ValuesAndPreselection) {

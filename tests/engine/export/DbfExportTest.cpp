@@ -66,7 +66,11 @@ TEST(DbfExport, FileLaidOutByteForByte) {
          {true, true},
          Header(13, 3, 5, 1, 97, 14) + Descriptor("ABCDEFGHIJ", 12) + Descriptor(" ", 1) + "\x0D" + " x" +
              std::string(11, ' ') + " " + "\x1A"},
-        {"no exported column", {"a"}, {{"1"}, {"2"}}, {false}, Header(13, 3, 5, 2, 33, 1) + "\x0D" + "  " + "\x1A"},
+        {"no exported column",
+         {"a"},
+         {{"1"}, {"2"}},
+         {false},
+         Header(13, 3, 5, 2, 33, 1) + "\x0D" + "  " + "\x1A"},
         {"no record", {"ab"}, {}, {true}, Header(13, 3, 5, 0, 65, 3) + Descriptor("ab", 2) + "\x0D\x1A"},
     };
     TempDir dir;
@@ -95,7 +99,10 @@ TEST(DbfExport, ZeroBytesOfATextBecomeSpacesAndShortFieldListsArePadded) {
     EXPECT_EQ(w.Close(), 0);
     EXPECT_EQ(w.Close(), -1);
     std::string bytes = ReadBytes(dir / "t.dbf");
-    EXPECT_EQ(bytes.substr(32 * 4 + 1), " x yto" " q    " "\x1A");
+    EXPECT_EQ(bytes.substr(32 * 4 + 1),
+              " x yto"
+              " q    "
+              "\x1A");
 }
 
 TEST(DbfExport, WideFieldsAreCutTo254AndTheReaderAgrees) {

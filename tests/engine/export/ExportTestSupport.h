@@ -35,8 +35,10 @@ inline CommandResult RunCommand(const std::string& command) {
 inline CommandResult RunPython(const std::string& script, const std::string& arg) {
     std::string quoted = "'";
     for (char c : script) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     quoted += "'";
     return RunCommand("/usr/bin/python3 -c " + quoted + " '" + arg + "'");

@@ -12,7 +12,8 @@ namespace {
 
 struct Fixture {
     Fixture() {
-        FillTable(table, {"Name", "Town", "Age"}, {{"Al", "Lisbon", "30"}, {"Bo;b", "Rome", "41"}, {"Cy", "Oslo", "7"}});
+        FillTable(table, {"Name", "Town", "Age"},
+                  {{"Al", "Lisbon", "30"}, {"Bo;b", "Rome", "41"}, {"Cy", "Oslo", "7"}});
         table.SetMessages(&msgs);
     }
     int Run(const std::string& name) {
@@ -55,7 +56,8 @@ TEST(RunExport, WriterChosenByExtensionIgnoringCase) {
             EXPECT_TRUE(f.msgs.shown.empty());
             continue;
         }
-        EXPECT_TRUE(ReadBytes(f.settings.exportPath).starts_with(c.start)) << ReadBytes(f.settings.exportPath);
+        EXPECT_TRUE(ReadBytes(f.settings.exportPath).starts_with(c.start))
+            << ReadBytes(f.settings.exportPath);
         ASSERT_EQ(f.msgs.shown.size(), 1u);
         EXPECT_EQ(f.msgs.shown[0].text, f.settings.exportPath + "  Exported!");
         EXPECT_EQ(f.msgs.shown[0].icon, MsgIcon::Information);
@@ -65,7 +67,7 @@ TEST(RunExport, WriterChosenByExtensionIgnoringCase) {
 
 TEST(RunExport, DraggedColumnsAndChosenRecordsAndFields) {
     Fixture f;
-    f.table.MoveColumn(2, 0);  // Age, Name, Town
+    f.table.MoveColumn(2, 0);              // Age, Name, Town
     f.table.exportColumnFlags[2] = false;  // Town, at display position 2
     f.table.SetSelected(0, true);
     f.table.SetSelected(2, true);

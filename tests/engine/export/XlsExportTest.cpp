@@ -44,7 +44,11 @@ TEST(XlsExport, CellsLaidOutByteForByte) {
          true,
          kBof + std::string("\x04\x00\x09\x00\x00\x00\x00\x00\x00\x00\x00\x01\x41", 13) + Label(0, 1, "B") +
              Label(1, 0, "x") + std::string("\x04\x00\x08\x00\x01\x00\x01\x00\x00\x00\x00\x00", 12) + kEof},
-        {"text cut to 255 bytes", {"A"}, {{longText}}, true, kBof + Label(0, 0, "A") + Label(1, 0, longText.substr(0, 255)) + kEof},
+        {"text cut to 255 bytes",
+         {"A"},
+         {{longText}},
+         true,
+         kBof + Label(0, 0, "A") + Label(1, 0, longText.substr(0, 255)) + kEof},
         {"no records", {"A"}, {}, true, kBof + Label(0, 0, "A") + kEof},
         {"no exported column", {"A"}, {{"x"}}, false, kBof + kEof},
     };
@@ -110,9 +114,10 @@ TEST(XlsExport, MoreRecordsThanRowsAskFirstAndSaySoAtTheEnd) {
     msgs.Queue(MsgAnswer::Yes);
     EXPECT_EQ(RunExport(job, s, chars), kExported);
     ASSERT_EQ(msgs.shown.size(), 2u);
-    EXPECT_EQ(msgs.shown[1].text, s.exportPath + "  Exported!\n\n" +
-                                      "Only the first 16383 of 16390 records were exported (the most an Excel 2.x "
-                                      "sheet holds).");
+    EXPECT_EQ(msgs.shown[1].text,
+              s.exportPath + "  Exported!\n\n" +
+                  "Only the first 16383 of 16390 records were exported (the most an Excel 2.x "
+                  "sheet holds).");
     CommandResult r = RunPython(
         "import sys, xlrd\n"
         "s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252').sheet_by_index(0)\n"

@@ -18,12 +18,12 @@ TEST(HeaderFilter, FilterTestOptionTable) {
         bool cs, anyway, whole;
         bool passes;
     } cases[] = {
-        {"abc", false, false, false, true},   {"ABX", false, false, false, true},
-        {"xab", false, false, false, false},  {"xab", false, true, false, true},
-        {"AB", false, false, true, true},     {"abc", false, false, true, false},
-        {"ABX", true, false, false, false},   {"ab", true, false, true, true},
-        {"AB", true, false, true, false},     {"x ab y", false, true, true, true},
-        {"xaby", false, true, true, false},   {"x AB", true, true, false, false},
+        {"abc", false, false, false, true},  {"ABX", false, false, false, true},
+        {"xab", false, false, false, false}, {"xab", false, true, false, true},
+        {"AB", false, false, true, true},    {"abc", false, false, true, false},
+        {"ABX", true, false, false, false},  {"ab", true, false, true, true},
+        {"AB", true, false, true, false},    {"x ab y", false, true, true, true},
+        {"xaby", false, true, true, false},  {"x AB", true, true, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterTest(c.field, "ab", {c.cs, c.anyway, c.whole}), c.passes)
@@ -33,8 +33,7 @@ TEST(HeaderFilter, FilterTestOptionTable) {
 class HeaderFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillTable(t, {"Name", "Tag"},
-                  {{"abc", "1"}, {"xab", "2"}, {"ABX", "1"}, {"zz", "1"}, {"ab", "2"}});
+        FillTable(t, {"Name", "Tag"}, {{"abc", "1"}, {"xab", "2"}, {"ABX", "1"}, {"zz", "1"}, {"ab", "2"}});
         t.SetMessages(&msgs);
     }
     void Set(int column, std::string_view text) {
@@ -103,7 +102,7 @@ TEST_F(HeaderFilterTest, WithASortKeyTheRestoredOrderIsSortedAndNotModified) {
     EXPECT_TRUE(t.modified);  // put back as it was
 }
 
-TEST_F(HeaderFilterTest, TextsAreCutTo127Bytes) {
+TEST_F(HeaderFilterTest, TextsAreCutTo127BytesAndFollowTheirColumns) {
     Table u;
     std::string longField(130, 'a');
     std::string other = std::string(127, 'a') + "b";
@@ -113,6 +112,17 @@ TEST_F(HeaderFilterTest, TextsAreCutTo127Bytes) {
     EXPECT_EQ(s.Text(0).size(), 127u);
     ApplyHeaderFilter(u, s, 0);
     EXPECT_EQ(u.RecordCount(), 2);  // both begin with 127 a's
+    s.SetText(0, std::string(128, 'a'));
+    ApplyHeaderFilter(u, s, 0);
+    EXPECT_EQ(u.RecordCount(), 2);  // still: the 128th byte is not part of the text
+
+    s.SetText(2, "c2");
+    s.InsertColumn(1);
+    EXPECT_EQ(s.Text(3), "c2");
+    EXPECT_EQ(s.Text(1), "");
+    s.RemoveColumn(0);
+    EXPECT_EQ(s.Text(2), "c2");
+    EXPECT_EQ(s.Text(0), "");
 }
 
 TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
@@ -140,24 +150,17 @@ TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
     EXPECT_EQ(t.filterMode, 2);
 }
 
-TEST_F(HeaderFilterTest, SaveIsRefusedAndSaveAsDropsTheHiddenRecords) {
-    EXPECT_FALSE(SaveRefusedByFilter(t));
-    EXPECT_TRUE(ConfirmSaveAsWithFilter(t));
-    EXPECT_TRUE(msgs.shown.empty());
+TEST_F(HeaderFilterTest, SaveAsDropsTheHiddenRecordsAndTheBar) {
     FilterCommand(t, state);
     Set(0, "ab");
-    EXPECT_TRUE(SaveRefusedByFilter(t));
-    EXPECT_EQ(msgs.LastText(), "WARNING! Filter active. Close the filter!");
-    msgs.Queue(MsgAnswer::No);
-    EXPECT_FALSE(ConfirmSaveAsWithFilter(t));
-    EXPECT_EQ(msgs.shown.back().buttons, MsgButtons::YesNo);
-    msgs.Queue(MsgAnswer::Yes);
-    EXPECT_TRUE(ConfirmSaveAsWithFilter(t));
-    DropFilterForSaveAs(t, &state);
+    DropFilterForSaveAs(t, state);
     EXPECT_TRUE(t.hiddenRecords.empty());
     EXPECT_EQ(t.filterMode, 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"abc", "ABX", "ab"}));
     EXPECT_FALSE(state.AnyText());
+    // A later Filter command switches the bar on again instead of off.
+    FilterCommand(t, state);
+    EXPECT_EQ(t.filterMode, 1);
 }
 
 TEST_F(HeaderFilterTest, EditEndedMarksModified) {

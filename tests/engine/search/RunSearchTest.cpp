@@ -32,7 +32,7 @@ TEST_F(RunSearchTest, PrefixByDefaultAnywhereWithAnyway) {
     EXPECT_EQ(RunSearch(t, s), 1);
     EXPECT_EQ(t.FocusedIndex(), 1);
     EXPECT_EQ(t.SelectedCount(), 1);
-    EXPECT_EQ(RunSearch(t, s), 2);  // Search Next goes on after the focused row
+    EXPECT_EQ(RunSearch(t, s), 2);   // Search Next goes on after the focused row
     EXPECT_EQ(RunSearch(t, s), -1);  // Cromer is not a prefix match, no wrap-around
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].text, "End of File");
@@ -68,7 +68,6 @@ TEST_F(RunSearchTest, AllFieldsFindsAnyColumnAndReportsEvery1024Rows) {
     s.column = 2;  // all fields
     EXPECT_EQ(FindSearchRow(big, s, [&](int n) { reported.push_back(n); }), 2500);
     EXPECT_EQ(reported, (std::vector<int>{1, 1025, 2049}));
-
 }
 
 TEST_F(RunSearchTest, SortedJumpLandsOnTheFirstRowNotBelowTheText) {
@@ -131,6 +130,15 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
     EXPECT_EQ(accepted.column, 1);  // through the header order
     d.FieldChanged(2);
     EXPECT_EQ(d.Accept(t).column, 2);  // all fields
+
+    // The column menu presets the field to the clicked column's display position.
+    t.lastClickColumn = 0;
+    EXPECT_EQ(ColumnSearchPresetPosition(t), 1);
+    SearchDialogRules preset(t, SearchSettings{}, ColumnSearchPresetPosition(t));
+    EXPECT_EQ(preset.state().fieldPosition, 1);
+    EXPECT_FALSE(preset.state().sortedEnabled);
+    t.lastClickColumn = -1;
+    EXPECT_EQ(ColumnSearchPresetPosition(t), -1);
 
     // Close keeps field and mode, takes text and boxes as last read.
     SearchDialogRules closing(t, SearchSettings{});

@@ -19,7 +19,8 @@ inline void FillTable(Table& t, const std::vector<std::string>& columns,
 
 inline std::vector<std::string> ColumnTexts(const Table& t, int column) {
     std::vector<std::string> out;
-    for (int i = 0; i < t.RecordCount(); ++i) out.emplace_back(t.RecordAt(i).Field(static_cast<size_t>(column)));
+    for (int i = 0; i < t.RecordCount(); ++i)
+        out.emplace_back(t.RecordAt(i).Field(static_cast<size_t>(column)));
     return out;
 }
 

@@ -31,7 +31,11 @@ TEST(SearchPatterns, ApplyPatternCases) {
         {"x1y", "|", "", "X1y"},
         {"ab-cd 3rd", "|", "", "Ab-Cd 3rd"},
         {"\xE9t\xE9 caf\xE9x", "|", "", "\xE9t\xE9 Caf\xE9x"},  // a high byte starts no word
-        {"stra\xDF" "e", ">", "", "STRA\xDF" "E"},
+        {"stra\xDF"
+         "e",
+         ">", "",
+         "STRA\xDF"
+         "E"},
         {"MiXeD \xC9", "<", "", "mixed \xC9"},
         {"", ">", "r", ""},
     };

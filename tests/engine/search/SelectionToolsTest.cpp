@@ -49,13 +49,20 @@ TEST_F(SelectionToolsTest, DuplicatesOnTwoColumnsAndNoneFound) {
     EXPECT_EQ(SelectedTexts(2), (std::vector<std::string>{"r"}));
 
     ChooseOnly({0});  // column z: all different
-    t.SetFocus(2);  // q, after the first sort
+    t.SetFocus(2);    // q, after the first sort
     EXPECT_EQ(t.RecordAt(2).Field(2), "q");
     EXPECT_EQ(SelectDuplicates(t, false), 0);
     EXPECT_EQ(msgs.LastText(), "No records found.");
     EXPECT_EQ(msgs.shown.back().caption, "Duplicated Records");
     EXPECT_EQ(ColumnTexts(t, 2), (std::vector<std::string>{"p", "q", "r", "s"}));
     EXPECT_EQ(t.FocusedIndex(), 1);  // the focus travelled with q
+}
+
+TEST_F(SelectionToolsTest, WithoutChosenColumnsEveryRecordAfterTheFirstIsADuplicate) {
+    FillTable(t, {"x"}, {{"1"}, {"2"}, {"3"}});
+    ChooseOnly({});
+    EXPECT_EQ(SelectSortedDuplicates(t, false), 2);
+    EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(SelectionToolsTest, DuplicatesDialogStoresBeforeAsking) {

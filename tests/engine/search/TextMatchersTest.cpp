@@ -13,8 +13,10 @@ using namespace mirelo;
 namespace {
 
 TEST(SearchMatchers, WordBytesAndWholeWordAt) {
-    EXPECT_TRUE(IsWordByte('a') && IsWordByte('Z') && IsWordByte('7') && IsWordByte(0x80) && IsWordByte(0xFF));
-    EXPECT_FALSE(IsWordByte('_') || IsWordByte(' ') || IsWordByte('\t') || IsWordByte('-') || IsWordByte(0x7F));
+    EXPECT_TRUE(IsWordByte('a') && IsWordByte('Z') && IsWordByte('7') && IsWordByte(0x80) &&
+                IsWordByte(0xFF));
+    EXPECT_FALSE(IsWordByte('_') || IsWordByte(' ') || IsWordByte('\t') || IsWordByte('-') ||
+                 IsWordByte(0x7F));
     EXPECT_TRUE(WholeWordAt("the cat sat", 4, 3));
     EXPECT_TRUE(WholeWordAt("cat", 0, 3));
     EXPECT_TRUE(WholeWordAt("cat_x", 0, 3));  // '_' separates words
@@ -108,6 +110,29 @@ TEST(SearchMatchers, FindNoCaseAgreesWithSearchInUpperCasedCopies) {
         const std::string up = UpperCopy(needle);
         size_t expected = from > hl ? std::string::npos : UpperCopy(hay).find(up, from);
         ASSERT_EQ(FindNoCase(hay, up, from), expected) << hay << " / " << needle << " from " << from;
+    }
+}
+
+// The prepared matchers of the scans and the plain ones must agree.
+TEST(SearchMatchers, PreparedAndPlainMatchersAgree) {
+    std::mt19937 rng(11);
+    const char alphabet[] = "aAbB _-\xE1";
+    for (int n = 0; n < 6000; ++n) {
+        std::string f, t;
+        size_t fl = rng() % 10, tl = rng() % 6;
+        for (size_t i = 0; i < fl; ++i) f += alphabet[rng() % 8];
+        for (size_t i = 0; i < tl; ++i) t += alphabet[rng() % 8];
+        const bool cs = rng() & 1, ww = rng() & 2;
+        PreparedText p(t, cs);
+        ASSERT_EQ(p.Prefix(f), MatchPrefix(f, t, cs)) << f << "/" << t;
+        ASSERT_EQ(p.Phrase(f, ww), ContainsPhrase(f, t, cs, ww)) << f << "/" << t;
+        for (MatchMode m : {MatchMode::AllWords, MatchMode::OneOfWords, MatchMode::NoneOfWords})
+            ASSERT_EQ(p.Words(f, m, ww), MatchWords(f, t, m, cs, ww)) << f << "/" << t << " mode " << int(m);
+        // ContainsPhrase against its definition on upper-cased copies.
+        const std::string F = cs ? f : UpperCopy(f), T = cs ? t : UpperCopy(t);
+        bool expected = t.empty() || (!(f.empty() && !cs) && F.find(T) != std::string::npos &&
+                                      (!ww || WholeWordAt(F, F.find(T), T.size())));
+        ASSERT_EQ(ContainsPhrase(f, t, cs, ww), expected) << f << "/" << t;
     }
 }
 

@@ -1,0 +1,206 @@
+// mirelo-cli: the header filter (--filter) and the extended filter (--where ...),
+// applied after loading, so that dump shows and convert writes what passes.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CliFeature.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/AsciiCase.h"
+#include "search/ExtendedFilter.h"
+#include "search/RunReport.h"
+#include "sort/SortKind.h"
+
+namespace mirelo::cli {
+namespace {
+
+#define MIRELO_HELP_INDENT "\n                                  "
+
+struct ColumnFilterArg {
+    std::string column;
+    std::string text;
+};
+
+struct ConditionArg {
+    std::string column;
+    FilterCondition condition;  // column resolved at Apply
+    bool joinAnd = true;        // join to the condition before
+};
+
+// A column given as its name (exact, then ignoring ASCII case) or 1-based display
+// position. The column index, or -1.
+int ResolveColumn(const Table& t, const std::string& text) {
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        if (t.ColumnName(p) == text) return t.DisplayToColumnIndex(p);
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        if (EqualNoCase(t.ColumnName(p), text)) return t.DisplayToColumnIndex(p);
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 5) {
+        int p = std::atoi(text.c_str());
+        if (p >= 1 && p <= t.ColumnCount()) return t.DisplayToColumnIndex(p - 1);
+    }
+    return -1;
+}
+
+bool ParseKind(std::string_view text, int& kind) {
+    static const char* const kShort[] = {"generic", "case", "numeric", "dmy", "mdy",
+                                         "my",      "time", "length",  "auto"};
+    for (int k = 1; k <= 9; ++k) {
+        if (EqualNoCase(text, kShort[k - 1]) || EqualNoCase(text, SortKindName(k)) ||
+            text == std::to_string(k)) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseOperator(std::string_view text, FilterOperator& op, bool& negate) {
+    negate = false;
+    if (text.size() > 4 && EqualNoCase(text.substr(0, 4), "not-")) {
+        negate = true;
+        text.remove_prefix(4);
+    }
+    static const char* const kNames[] = {"start", "equal", "include", "greater", "smaller"};
+    for (int i = 0; i < kFilterOperatorCount; ++i) {
+        if (EqualNoCase(text, kNames[i])) {
+            op = static_cast<FilterOperator>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+class FilterOptions final : public CliFeature {
+public:
+    const char* Name() const override { return "filter"; }
+    int Priority() const override { return kPriorityFilter; }
+
+    std::vector<CliOption> Options() const override {
+        return {
+            {"--filter", "COL=TEXT",
+             "header filter: keep records whose column COL (name or 1-based position)" MIRELO_HELP_INDENT
+             "begins with TEXT, ignoring case; repeatable, all must pass (one text per" MIRELO_HELP_INDENT
+             "column: the last one given counts); TEXT is cut to 127 bytes"},
+            {"--filter-case", nullptr, "header filter: compare letter case too"},
+            {"--filter-anyway", nullptr, "header filter: TEXT anywhere in the field, not only at its start"},
+            {"--filter-whole", nullptr,
+             "header filter: the whole field must equal TEXT (with --filter-anyway:" MIRELO_HELP_INDENT
+             "TEXT must be a whole word)"},
+            {"--where", "COND",
+             "extended filter: a condition (the first, or one more joined with AND)." MIRELO_HELP_INDENT
+             "COND is COL:OP[/KIND]:TEXT with" MIRELO_HELP_INDENT
+             "OP start, equal, include, greater or smaller, or not-OP for NOT;" MIRELO_HELP_INDENT
+             "KIND generic (default), case, numeric, dmy, mdy, my, time, length," MIRELO_HELP_INDENT
+             "auto or 1-9; TEXT is the rest (it may hold ':'). Example:" MIRELO_HELP_INDENT
+             "--where City:start:L --or-where 8:equal:online" MIRELO_HELP_INDENT
+             "--and-where Amount:not-greater/numeric:500"},
+            {"--and-where", "COND", "extended filter: a further condition joined with AND (at most three)"},
+            {"--or-where", "COND",
+             "extended filter: a further condition joined with OR; joins go strictly" MIRELO_HELP_INDENT
+             "left to right, ((1 join 2) join 3). Applied after --filter, to what passed"},
+        };
+    }
+
+    int Parse(std::string_view option, std::string_view value, std::string& error) override {
+        if (option == "--filter-case")
+            options_.caseSensitive = true;
+        else if (option == "--filter-anyway")
+            options_.anyway = true;
+        else if (option == "--filter-whole")
+            options_.wholeWord = true;
+        else if (option == "--filter") {
+            size_t eq = value.find('=');
+            if (eq == std::string_view::npos || eq == 0) {
+                error = "--filter: COL=TEXT expected, not '" + std::string(value) + "'";
+                return 2;
+            }
+            filters_.push_back({std::string(value.substr(0, eq)), std::string(value.substr(eq + 1))});
+        } else {
+            return ParseCondition(option, value, error);
+        }
+        return 0;
+    }
+
+    int Apply(CliRun& run) override {
+        Table& t = run.table;
+        if (!filters_.empty()) {
+            HeaderFilterState state;
+            state.options = options_;
+            for (const ColumnFilterArg& f : filters_) {
+                int c = ResolveColumn(t, f.column);
+                if (c < 0) return Unknown(run, f.column);
+                state.SetText(c, f.text);
+            }
+            t.filterMode = 1;
+            if (ApplyHeaderFilter(t, state, t.ColumnCount() - 1) != 0) return 1;
+        }
+        if (!conditions_.empty()) {
+            ExtendedFilterSettings s;
+            for (size_t i = 0; i < 3; ++i) s.conditions[i].column = kNoColumn;
+            for (size_t i = 0; i < conditions_.size(); ++i) {
+                int c = ResolveColumn(t, conditions_[i].column);
+                if (c < 0) return Unknown(run, conditions_[i].column);
+                s.conditions[i] = conditions_[i].condition;
+                s.conditions[i].column = c;
+                if (i > 0) s.joinAnd[i - 1] = conditions_[i].joinAnd;
+            }
+            s.refine = true;  // narrow what the header filter left
+            RunExtendedFilter(t, s);
+        }
+        return 0;
+    }
+
+private:
+    int ParseCondition(std::string_view option, std::string_view value, std::string& error) {
+        const std::string name(option);
+        if (conditions_.size() == 3) {
+            error = name + ": at most three conditions";
+            return 2;
+        }
+        size_t a = value.find(':');
+        size_t b = a == std::string_view::npos ? a : value.find(':', a + 1);
+        if (a == 0 || b == std::string_view::npos) {
+            error = name + ": COL:OP[/KIND]:TEXT expected, not '" + std::string(value) + "'";
+            return 2;
+        }
+        ConditionArg arg;
+        arg.column = std::string(value.substr(0, a));
+        std::string_view opKind = value.substr(a + 1, b - a - 1);
+        std::string_view kindText;
+        if (size_t slash = opKind.find('/'); slash != std::string_view::npos) {
+            kindText = opKind.substr(slash + 1);
+            opKind = opKind.substr(0, slash);
+        }
+        FilterCondition& c = arg.condition;
+        if (!ParseOperator(opKind, c.op, c.negate)) {
+            error = name +
+                    ": operator start, equal, include, greater or smaller (or not-...) expected, not '" +
+                    std::string(opKind) + "'";
+            return 2;
+        }
+        if (!kindText.empty() && !ParseKind(kindText, c.kind)) {
+            error = name + ": unknown kind '" + std::string(kindText) + "'";
+            return 2;
+        }
+        c.text = std::string(value.substr(b + 1));
+        arg.joinAnd = option != "--or-where";
+        conditions_.push_back(std::move(arg));
+        return 0;
+    }
+
+    static int Unknown(CliRun& run, const std::string& column) {
+        ShowError(run.messages, "No column '" + column + "'.");
+        return 1;
+    }
+
+    mirelo::FilterOptions options_;
+    std::vector<ColumnFilterArg> filters_;
+    std::vector<ConditionArg> conditions_;
+};
+
+FilterOptions instance;
+CliFeatureRegistration registration(instance);
+
+}  // namespace
+}  // namespace mirelo::cli

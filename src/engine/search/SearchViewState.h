@@ -1,0 +1,22 @@
+#pragma once
+// What search and filtering keep: per table view for the life of the view, and once
+// for the whole application.
+#include "search/ExtendedFilter.h"
+#include "search/HeaderFilterState.h"
+#include "search/ReplaceSettings.h"
+#include "search/SearchSettings.h"
+
+namespace mirelo {
+
+struct SearchViewState {
+    SearchSettings search;
+    HeaderFilterState headerFilter;
+    ExtendedFilterSettings extendedFilter;
+};
+
+struct SearchAppState {
+    ReplaceSettings replace;
+    bool duplicateCaseSensitive = false;
+};
+
+}  // namespace mirelo

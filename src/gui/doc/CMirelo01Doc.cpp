@@ -1,0 +1,35 @@
+#include "doc/CMirelo01Doc.h"
+
+#include <QFileInfo>
+
+CMirelo01Doc::CMirelo01Doc(QObject* parent) : QObject(parent) {}
+
+CMirelo01Doc::~CMirelo01Doc() = default;
+
+void CMirelo01Doc::SetPathName(const QString& path) {
+    QFileInfo fi(path);
+    QString longForm = fi.canonicalFilePath();
+    path_ = longForm.isEmpty() ? fi.absoluteFilePath() : longForm;
+    SetTitle(QFileInfo(path_).fileName());
+}
+
+void CMirelo01Doc::SetTitle(const QString& title) {
+    title_ = title;
+    emit titleChanged();
+}
+
+QString CMirelo01Doc::ButtonText() const {
+    if (path_.isEmpty()) return title_;
+    return QFileInfo(path_).completeBaseName();
+}
+
+void CMirelo01Doc::SetModifiedFlag(bool modified) {
+    table_.modified = modified;
+    SyncModified();
+}
+
+void CMirelo01Doc::SyncModified() {
+    if (shownModified_ == table_.modified) return;
+    shownModified_ = table_.modified;
+    emit modifiedChanged(shownModified_);
+}

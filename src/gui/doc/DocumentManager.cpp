@@ -1,0 +1,479 @@
+#include "doc/DocumentManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "app/CommandIds.h"
+#include "app/GuiContext.h"
+#include "app/Strings.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/CPropertiesDlg.h"
+#include "edit/HelperList.h"
+#include "table/LoadFile.h"
+#include "table/SaveFile.h"
+#include "table/SaveRules.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString Text(const char* s) { return QString::fromUtf8(s); }
+
+// The wait cursor for the length of a load or a save.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+
+}  // namespace
+
+DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject(parent), ctx_(context) {
+    saveAsDialog = [this](const QString& initial, int preselected, SaveAsChoice& choice) {
+        QFileDialog dlg(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setDefaultSuffix(QStringLiteral("CSV"));
+        QStringList filters = SaveAsFilters();
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(preselected - 1, filters.first()));
+        dlg.selectFile(initial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+        choice.path = dlg.selectedFiles().first();
+        choice.entry = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+        if (choice.entry <= 0) choice.entry = 1;
+        return true;
+    };
+    fileSaveDialog = [this](const QString& initial) {
+        return QFileDialog::getSaveFileName(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), initial,
+                                            QStringLiteral("CSV  Files (*.CSV *.csv)"));
+    };
+    openDialog = [this] {
+        return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), QString(),
+                                             QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
+    };
+    propertiesDialog = [this](const QString& path) {
+        CPropertiesDlg dlg(path, ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
+        dlg.exec();
+    };
+    if (QMdiArea* area = ctx_.MdiArea()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (auto* f = qobject_cast<CChildFrame*>(w)) emit documentActivated(f->Document());
+        });
+    }
+}
+
+DocumentManager::~DocumentManager() = default;
+
+QStringList DocumentManager::SaveAsFilters() {
+    return {QStringLiteral("[1]  Standard CSV File (*.csv)"), QStringLiteral("[2]  Extra CSV File (*.csv)"),
+            QStringLiteral("[3]  CSV + CSV1 File (*.csv)"), QStringLiteral("All Files (*.*)")};
+}
+
+// ---- finding documents ----
+
+QList<CMirelo01Doc*> DocumentManager::Documents() const {
+    QList<CMirelo01Doc*> out;
+    for (const QPointer<CChildFrame>& f : frames_)
+        if (f) out.push_back(f->Document());
+    return out;
+}
+
+CChildFrame* DocumentManager::FrameOf(const CMirelo01Doc* doc) const {
+    for (const QPointer<CChildFrame>& f : frames_)
+        if (f && f->Document() == doc) return f;
+    return nullptr;
+}
+
+CMirelo01View* DocumentManager::ViewOf(const CMirelo01Doc* doc) const {
+    CChildFrame* f = FrameOf(doc);
+    return f ? f->View() : nullptr;
+}
+
+CMirelo01Doc* DocumentManager::ActiveDocument() const {
+    QMdiArea* area = ctx_.MdiArea();
+    if (!area) return nullptr;
+    auto* f = qobject_cast<CChildFrame*>(area->activeSubWindow());
+    if (!f) f = qobject_cast<CChildFrame*>(area->currentSubWindow());
+    return f ? f->Document() : nullptr;
+}
+
+CMirelo01Doc* DocumentManager::FindByPath(const QString& path) const {
+    QFileInfo fi(path);
+    QString want = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    for (CMirelo01Doc* d : Documents())
+        if (!d->PathName().isEmpty() && d->PathName() == want) return d;
+    return nullptr;
+}
+
+QString DocumentManager::HelperPathFor(const QString& path) {
+    return QFile::decodeName(HelperFileOnDisk(Native(path)).c_str());
+}
+
+DocumentHooks DocumentManager::Hooks() {
+    DocumentHooks h;
+    h.open = [this](const QString& path) { return OpenDocument(path) != nullptr; };
+    h.newDocument = [this] { NewDocument(); };
+    h.windowOf = [](QMdiSubWindow* w) -> ITableWindow* { return qobject_cast<CChildFrame*>(w); };
+    return h;
+}
+
+// ---- creating windows ----
+
+CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
+    auto* view = new CMirelo01View(ctx_, doc->table());
+    doc->table().SetMessages(&ctx_.Messages());
+    doc->table().SetProgressSink(ctx_.ProgressSink());
+    auto* frame = new CChildFrame(*this, doc, view);
+    view->SetDocumentCommands([this, doc](int id) { return HandleDocumentCommand(doc, id); });
+    connect(view, &CMirelo01View::commandRequested, this, [this](int id) {
+        if (runCommand) runCommand(id);
+    });
+    connect(doc, &CMirelo01Doc::titleChanged, this, [this, doc] { emit documentTitleChanged(doc); });
+    // Engine commands set the table's modified flag themselves; look once the change is done.
+    connect(view->tableModel(), &TableModel::tableChanged, doc, &CMirelo01Doc::SyncModified, Qt::QueuedConnection);
+    return frame;
+}
+
+void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
+    frames_.push_back(frame);
+    if (QMdiArea* area = ctx_.MdiArea()) {
+        area->addSubWindow(frame);
+        if (maximize) frame->showMaximized();
+        else frame->show();
+        // A window with no room of its own takes the whole client area.
+        QSize room = area->viewport()->size();
+        if (!maximize && (frame->width() < 50 || frame->height() < 50) && !room.isEmpty()) {
+            frame->setGeometry(QRect(QPoint(0, 0), room));
+        } else if (!maximize && !room.isEmpty()) {
+            frame->resize(room * 3 / 4);
+        }
+        area->setActiveSubWindow(frame);
+    } else {
+        frame->show();
+    }
+    emit documentAdded(frame->Document());
+    emit documentActivated(frame->Document());
+}
+
+QString DocumentManager::NextUntitled(const QString& base) {
+    return base + QString::number(++untitled_);
+}
+
+CMirelo01Doc* DocumentManager::NewDocument() {
+    auto* doc = new CMirelo01Doc;
+    doc->SetTitle(NextUntitled(Text(Str(S_APP_NAME))));
+    CChildFrame* frame = CreateFrame(doc);
+    Table& t = doc->table();
+    t.ClearTable();
+    bool openHeaderEditor = t.CreateColumns({}, true);
+    t.tableReady = true;
+    doc->SetModifiedFlag(true);
+    ShowFrame(frame, false);
+    if (openHeaderEditor) frame->View()->PostCommand(ID_EDIT_HEADER);
+    return doc;
+}
+
+CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
+    if (path.isEmpty()) return nullptr;
+    if (CMirelo01Doc* open = FindByPath(path)) {
+        if (CChildFrame* f = FrameOf(open); f && ctx_.MdiArea()) ctx_.MdiArea()->setActiveSubWindow(f);
+        return open;
+    }
+    // The helper file opens as a document of its own, beside the table.
+    QString helper = HelperPathFor(path);
+    if (!helper.isEmpty() && !FindByPath(helper) && QFileInfo(helper) != QFileInfo(path)) OpenDocument(helper);
+
+    auto* doc = new CMirelo01Doc;
+    doc->SetPathName(path);
+    CChildFrame* frame = CreateFrame(doc);
+    CMirelo01View* view = frame->View();
+    int result;
+    {
+        WaitCursor wait;
+        view->BeginBulk();
+        doc->table().ClearTable();
+        result = LoadFile(doc->table(), Native(doc->PathName()), ctx_.Chars());
+        view->EndBulk();
+    }
+    if (result <= 0) {
+        // The load showed its message; no window is left behind.
+        delete frame;
+        return nullptr;
+    }
+    bool maximize = Documents().isEmpty() && ctx_.OpenMaximized();
+    doc->SetModifiedFlag(false);
+    ShowFrame(frame, maximize);
+    view->setFocus();
+    ctx_.AddRecentFile(doc->PathName());
+    ctx_.UpdateCommands();
+    return doc;
+}
+
+CMirelo01Doc* DocumentManager::ReOpen(CMirelo01Doc* doc) {
+    if (!doc || doc->PathName().isEmpty()) return nullptr;
+    QString path = doc->PathName();
+    Close(doc);  // asks first; if cancelled, the open below finds it still open
+    return OpenDocument(path);
+}
+
+// ---- saving ----
+
+bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
+    Table& t = doc->table();
+    if (!t.hiddenRecords.empty() && !doc->saveAsFlag) {
+        ShowOk(t.Messages(), Str(S_FILTER_CLOSE_FIRST));
+        return false;
+    }
+    int result;
+    {
+        WaitCursor wait;
+        result = SaveFile(t, Native(path), ctx_.Chars(), t.saveFormat);
+    }
+    if (result != 0) return false;
+    if (CChildFrame* f = FrameOf(doc)) ctx_.StoreMaximized(f->isMaximized());
+    doc->SetModifiedFlag(false);
+    return true;
+}
+
+bool DocumentManager::DoFileSave(CMirelo01Doc* doc) {
+    QString path = doc->PathName();
+    QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile() || !fi.isWritable()) {
+        QString initial = path.isEmpty() ? doc->Title() : path;
+        QString chosen = fileSaveDialog ? fileSaveDialog(initial) : QString();
+        if (chosen.isEmpty()) return false;
+        bool ok = OnSaveDocument(doc, chosen);
+        if (ok) {
+            doc->SetPathName(chosen);
+            ctx_.AddRecentFile(doc->PathName());
+        }
+        return ok;
+    }
+    return OnSaveDocument(doc, path);
+}
+
+bool DocumentManager::Save(CMirelo01Doc* doc) {
+    if (!doc) return false;
+    switch (DecidePlainSave(doc->table(), Native(doc->PathName()))) {
+    case PlainSaveStep::SaveAs:
+        return SaveAs(doc);
+    case PlainSaveStep::Refused:
+        return false;
+    case PlainSaveStep::Write:
+        break;
+    }
+    return DoFileSave(doc);
+}
+
+bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
+    if (!doc) return false;
+    Table& t = doc->table();
+    if (!SaveAsMayStart(t)) return false;
+    QString initial = doc->PathName();
+    if (initial.isEmpty())
+        initial = doc->newDocumentFolder.isEmpty() ? doc->Title() : QDir(doc->newDocumentFolder).filePath(doc->Title());
+    SaveAsChoice choice;
+    if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.saveFormat), choice) || choice.path.isEmpty()) {
+        emit documentTitleChanged(doc);  // the button shows the current name again
+        return false;
+    }
+    int result;
+    doc->saveAsFlag = true;
+    {
+        WaitCursor wait;
+        result = mirelo::SaveAs(t, Native(choice.path), ctx_.Chars(), SaveFormatFromFilterIndex(choice.entry));
+    }
+    doc->saveAsFlag = false;
+    if (result == -1) return false;  // a question was answered with Cancel: nothing changed
+    // The document takes the chosen path whatever the write returned.
+    doc->SetPathName(choice.path);
+    ctx_.AddRecentFile(doc->PathName());
+    if (result == 0) {
+        if (CChildFrame* f = FrameOf(doc)) ctx_.StoreMaximized(f->isMaximized());
+        doc->SetModifiedFlag(false);
+    }
+    ctx_.UpdateCommands();
+    return result == 0;
+}
+
+MsgAnswer DocumentManager::AskToSave(CMirelo01Doc* doc) {
+    QString name = doc->PathName().isEmpty() ? doc->Title() : doc->PathName();
+    std::string text = StrFormat(Str(S_SAVE_CHANGES), name.toUtf8().constData());
+    return ctx_.Messages().Message(text, "", MsgIcon::Warning, MsgButtons::YesNoCancel, MsgAnswer::Yes);
+}
+
+bool DocumentManager::SaveModified(CMirelo01Doc* doc) {
+    if (!doc || !doc->IsModified()) return true;
+    MsgAnswer a = AskToSave(doc);
+    if (a == MsgAnswer::Cancel) return false;
+    if (a == MsgAnswer::No) return true;
+    return DoFileSave(doc);
+}
+
+bool DocumentManager::SaveAll() {
+    for (CMirelo01Doc* d : Documents()) {
+        if (!d->IsModified()) continue;
+        MsgAnswer a = AskToSave(d);
+        if (a == MsgAnswer::Cancel) return false;
+        if (a == MsgAnswer::Yes && !DoFileSave(d)) return false;
+    }
+    return true;
+}
+
+// ---- closing ----
+
+void DocumentManager::Forget(CChildFrame* frame) {
+    for (qsizetype i = 0; i < frames_.size(); ++i) {
+        if (frames_[i] == frame) {
+            frames_.removeAt(i);
+            emit documentRemoved(frame->Document());
+            break;
+        }
+    }
+    ctx_.UpdateCommands();
+}
+
+bool DocumentManager::Close(CMirelo01Doc* doc) {
+    CChildFrame* f = FrameOf(doc);
+    if (!f) return false;
+    if (!SaveModified(doc)) return false;
+    f->CloseQuietly();
+    return true;
+}
+
+bool DocumentManager::CloseAll() {
+    if (!SaveAll()) return false;
+    for (CMirelo01Doc* d : Documents())
+        if (CChildFrame* f = FrameOf(d)) f->CloseQuietly();
+    return true;
+}
+
+void DocumentManager::ShowProperties(CMirelo01Doc* doc) {
+    if (!doc || doc->PathName().isEmpty()) return;
+    if (propertiesDialog) propertiesDialog(doc->PathName());
+}
+
+// ---- a new table from the selected records ----
+
+CMirelo01Doc* DocumentManager::NewFromSelection(CMirelo01Doc* source) {
+    if (!source) return nullptr;
+    const Table& src = source->table();
+    QString sourceName = QFileInfo(source->Title()).completeBaseName();
+    auto* doc = new CMirelo01Doc;
+    doc->SetTitle(NextUntitled(sourceName));
+    QString base = source->PathName().isEmpty() ? source->Title() : source->PathName();
+    if (!source->PathName().isEmpty()) doc->newDocumentFolder = QFileInfo(base).absolutePath();
+    CChildFrame* frame = CreateFrame(doc);
+    CMirelo01View* view = frame->View();
+    Table& t = doc->table();
+    std::vector<std::string> names;
+    for (int p = 0; p < src.ColumnCount(); ++p) names.push_back(src.ColumnName(p));
+    std::vector<int> rows = src.SelectedIndices();
+    {
+        WaitCursor wait;
+        view->BeginBulk();
+        t.ClearTable();
+        t.CreateColumns(names);
+        Progress progress(ctx_.ProgressSink());
+        progress.Begin(static_cast<int64_t>(rows.size()));
+        std::vector<std::string_view> fields(names.size());
+        int next = 0;
+        for (int r : rows) {
+            const Record& rec = src.RecordAt(r);
+            for (int p = 0; p < src.ColumnCount(); ++p) {
+                size_t c = static_cast<size_t>(src.DisplayToColumnIndex(p));
+                fields[static_cast<size_t>(p)] = c < rec.size() ? rec.Field(c) : std::string_view();
+            }
+            if (t.InsertRecord(next, fields) < 0) break;
+            ++next;
+            progress.Advance(1);
+        }
+        progress.Finish();
+        t.tableReady = true;
+        view->EndBulk();
+    }
+    t.sortColumns = {-1, -1, -1};
+    t.sortKinds = {1, 1, 1};
+    t.sortDescending = false;
+    doc->SetModifiedFlag(true);
+    ShowFrame(frame, false);
+    if (t.RecordCount() > 0) t.SelectAndShow(0, 0);
+    return doc;
+}
+
+// ---- commands ----
+
+bool DocumentManager::Handles(int id) const {
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_SAVE_ALL:
+    case ID_CLOSE_ALL:
+    case ID_REOPEN:
+    case ID_PROPERTIES:
+    case ID_NEW_FROM_SELECTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentManager::HandleDocumentCommand(CMirelo01Doc* doc, int id) {
+    if (!doc) return false;
+    switch (id) {
+    case ID_FILE_SAVE:
+        Save(doc);
+        return true;
+    case ID_FILE_SAVE_AS:
+        SaveAs(doc);
+        return true;
+    case ID_FILE_CLOSE:
+        Close(doc);
+        return true;
+    case ID_REOPEN:
+        ReOpen(doc);
+        return true;
+    case ID_PROPERTIES:
+        ShowProperties(doc);
+        return true;
+    case ID_NEW_FROM_SELECTION:
+        NewFromSelection(doc);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentManager::HandleCommand(int id) {
+    switch (id) {
+    case ID_FILE_NEW:
+        NewDocument();
+        return true;
+    case ID_FILE_OPEN:
+        if (openDialog)
+            for (const QString& p : openDialog()) OpenDocument(p);
+        return true;
+    case ID_SAVE_ALL:
+        SaveAll();
+        return true;
+    case ID_CLOSE_ALL:
+        CloseAll();
+        return true;
+    default:
+        return HandleDocumentCommand(ActiveDocument(), id);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The life of documents: New, Open (with the helper file beside it), Re-Open, Save,
+// Save As, Save All, Close, Close All, Properties and New Document from Selection.
+// The frame calls these and listens to the signals for its documents bar.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+#include "app/Messages.h"
+#include "app/TableWindow.h"
+
+class CChildFrame;
+class CMirelo01Doc;
+class CMirelo01View;
+class GuiContext;
+
+class DocumentManager : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentManager(GuiContext& context, QObject* parent = nullptr);
+    ~DocumentManager() override;
+
+    CMirelo01Doc* NewDocument();
+    // The document of the file, opened now or already open; null when it failed.
+    CMirelo01Doc* OpenDocument(const QString& path);
+    CMirelo01Doc* ReOpen(CMirelo01Doc* doc);
+    bool Save(CMirelo01Doc* doc);    // the Save command
+    bool SaveAs(CMirelo01Doc* doc);  // the Save As command with the variant choice
+    // The plain save step used by the questions: the path if it is a writable file,
+    // else a save dialog; the variant stays.
+    bool DoFileSave(CMirelo01Doc* doc);
+    bool SaveAll();
+    bool Close(CMirelo01Doc* doc);
+    bool CloseAll();
+    void ShowProperties(CMirelo01Doc* doc);
+    CMirelo01Doc* NewFromSelection(CMirelo01Doc* source);
+    // "Save changes to %1?" for a modified document: false when the user cancelled
+    // or the save failed.
+    bool SaveModified(CMirelo01Doc* doc);
+
+    // Document commands for the active document (or the frame's: New, Open, Save All,
+    // Close All); false when `id` is none of them.
+    bool HandleCommand(int id);
+    bool HandleDocumentCommand(CMirelo01Doc* doc, int id);
+    bool Handles(int id) const;
+
+    CMirelo01Doc* ActiveDocument() const;
+    CChildFrame* FrameOf(const CMirelo01Doc* doc) const;
+    CMirelo01View* ViewOf(const CMirelo01Doc* doc) const;
+    QList<CMirelo01Doc*> Documents() const;  // in the order they were opened
+    CMirelo01Doc* FindByPath(const QString& path) const;
+
+    // The helper file of a table ("X.CSV" -> "X_HELPER.CSV", found without regard
+    // to case in the table's folder), or empty when there is none.
+    static QString HelperPathFor(const QString& path);
+    // The Save As list: "[1]  Standard CSV File (*.csv)" ... "All Files (*.*)".
+    static QStringList SaveAsFilters();
+
+    // The dialogs, replaceable (tests answer them without a window).
+    struct SaveAsChoice {
+        QString path;
+        int entry = 1;  // 1..3 the variants, 4 All Files
+    };
+    std::function<bool(const QString& initialPath, int preselected, SaveAsChoice& choice)> saveAsDialog;
+    std::function<QString(const QString& initialPath)> fileSaveDialog;
+    std::function<QStringList()> openDialog;
+    std::function<void(const QString& path)> propertiesDialog;
+
+    // What the frame needs to open files, make new documents and find the
+    // document behind a window.
+    DocumentHooks Hooks();
+    // Where the views send the commands they do not carry out themselves (the frame).
+    std::function<void(int id)> runCommand;
+
+    // Called by a child frame that is closing.
+    void Forget(CChildFrame* frame);
+
+signals:
+    void documentAdded(CMirelo01Doc* doc);
+    void documentRemoved(CMirelo01Doc* doc);
+    void documentTitleChanged(CMirelo01Doc* doc);
+    void documentActivated(CMirelo01Doc* doc);
+
+private:
+    CChildFrame* CreateFrame(CMirelo01Doc* doc);
+    void ShowFrame(CChildFrame* frame, bool maximize);
+    bool OnSaveDocument(CMirelo01Doc* doc, const QString& path);
+    QString NextUntitled(const QString& base);
+    mirelo::MsgAnswer AskToSave(CMirelo01Doc* doc);
+
+    GuiContext& ctx_;
+    QList<QPointer<CChildFrame>> frames_;
+    int untitled_ = 0;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "ExportTestSupport.h"
+#include "TestSupport.h"
+#include "export/ImportFile.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+struct ImportFixture {
+    explicit ImportFixture(int rows) {
+        std::vector<std::vector<std::string>> r;
+        for (int i = 0; i < rows; ++i) r.push_back({"a" + std::to_string(i), "b" + std::to_string(i), "c"});
+        FillTable(table, {"A", "B", "C"}, r);
+        table.SetMessages(&msgs);
+        table.sortColumns = {1, -1, -1};
+        table.sortKinds = {3, 1, 1};
+        table.sortDescending = true;
+        table.saveFormat = 1;
+    }
+    int Import(std::string_view content) {
+        path = (dir / "extra.csv").string();
+        WriteBytes(path, content);
+        return ImportFile(table, path, chars);
+    }
+    TempDir dir;
+    ScriptedMessages msgs;
+    Table table;
+    FormatChars chars{';', ':', 0};
+    std::string path;
+};
+
+TEST(ImportFile, RecordsAppendedByColumnIndexAndTheFirstSelected) {
+    ImportFixture f(100);
+    f.table.MoveColumn(2, 0);  // shown as C, A, B: the first field still goes to A
+    f.table.SetSelected(5, true);
+    std::string content = "X;Y:80:1:3\r\n";  // other names, attributes: all ignored
+    for (int i = 0; i < 12; ++i) content += "x" + std::to_string(i) + ";y;z\n";
+    EXPECT_EQ(f.Import(content), 12);
+    ASSERT_EQ(f.table.RecordCount(), 112);
+    EXPECT_EQ(f.table.ColumnName(1), "A");
+    EXPECT_EQ(f.table.RecordAt(100).Fields(), (std::vector<std::string_view>{"x0", "y", "z"}));
+    EXPECT_EQ(f.table.RecordAt(111).Field(0), "x11");
+    ASSERT_EQ(f.msgs.shown.size(), 1u);
+    EXPECT_EQ(f.msgs.shown[0].text, "12 Record(s) added");
+    EXPECT_EQ(f.msgs.shown[0].caption, "Import");
+    EXPECT_EQ(f.msgs.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(f.table.SelectedIndices(), std::vector<int>{100});
+    EXPECT_EQ(f.table.FocusedIndex(), 100);
+    EXPECT_EQ(f.table.SelectionMark(), 100);
+    // The sort state is cleared and the variant is Standard; the new rows stay at the end.
+    EXPECT_EQ(f.table.sortColumns, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_FALSE(f.table.sortDescending);
+    EXPECT_EQ(f.table.saveFormat, 0);
+    EXPECT_TRUE(f.table.modified);
+}
+
+TEST(ImportFile, ShortAndLongLinesAreFittedToTheTablesColumns) {
+    ImportFixture f(0);
+    EXPECT_EQ(f.Import("h\n1\n1;2;3;4;;\n"), 2);
+    EXPECT_EQ(f.table.RecordAt(0).Fields(), (std::vector<std::string_view>{"1", "", ""}));
+    EXPECT_EQ(f.table.RecordAt(1).Fields(), (std::vector<std::string_view>{"1", "2", "3;4"}));
+    EXPECT_EQ(f.table.SelectedIndices(), std::vector<int>{0});
+}
+
+TEST(ImportFile, HeaderOnlyClearsTheSelectionAndSelectsNothing) {
+    ImportFixture f(3);
+    f.table.SetSelected(1, true);
+    EXPECT_EQ(f.Import("A;B;C\r\n"), 0);
+    EXPECT_EQ(f.msgs.LastText(), "0 Record(s) added");
+    EXPECT_EQ(f.table.SelectedCount(), 0);
+    EXPECT_EQ(f.table.RecordCount(), 3);
+}
+
+TEST(ImportFile, UnusableFilesLeaveTheTableAsItWas) {
+    ImportFixture f(2);
+    EXPECT_EQ(f.Import(""), -7);
+    ASSERT_EQ(f.msgs.shown.size(), 2u);
+    EXPECT_EQ(f.msgs.shown[0].text, "File " + f.path + " : Empty file!");
+    EXPECT_EQ(f.msgs.shown[1].text, "0 Record(s) added");
+    EXPECT_EQ(f.table.sortColumns[0], 1);  // kept on a failed header
+    EXPECT_EQ(f.table.saveFormat, 1);
+    EXPECT_FALSE(f.table.modified);
+
+    f.msgs.shown.clear();
+    std::string missing = (f.dir / "none.csv").string();
+    EXPECT_EQ(ImportFile(f.table, missing, f.chars), -99);
+    ASSERT_EQ(f.msgs.shown.size(), 1u);  // no count message
+    EXPECT_EQ(f.msgs.shown[0].caption, "Error");
+    EXPECT_TRUE(f.msgs.shown[0].text.starts_with(missing + "\n\n"));
+    EXPECT_EQ(f.table.RecordCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The scans split large tables over threads; results must be those of a plain loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SearchFixtures.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/RunReport.h"
+#include "search/RunSearch.h"
+#include "search/SelectDuplicates.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+void FillNumbered(Table& t, int n, int modulo) {
+    t.CreateColumns({"id", "v"});
+    std::vector<Record> rows;
+    rows.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::string id = std::to_string(i), v = "v" + std::to_string(i % modulo);
+        rows.emplace_back(std::initializer_list<std::string_view>{id, v});
+    }
+    t.AppendRecords(std::move(rows));
+}
+
+TEST(LargeTableScan, SearchFindsTheFirstHitAndReportsProgressInOrder) {
+    Table t;
+    FillNumbered(t, 200000, 1000000);
+    t.RecordAt(190000).SetField(1, "hit");
+    t.RecordAt(150000).SetField(1, "hit");
+    t.RecordAt(150001).SetField(1, "hit");
+    SearchSettings s;
+    s.text = "hit";
+    s.column = 1;
+    t.SetFocus(0);
+    std::vector<int> reported;
+    EXPECT_EQ(FindSearchRow(t, s, [&](int n) { reported.push_back(n); }), 150000);
+    std::vector<int> expected;
+    for (int r = 1024; r <= 150000; r += 1024) expected.push_back(r + 1);
+    EXPECT_EQ(reported, expected);
+
+    t.RecordAt(5).SetField(1, "hit");
+    t.SetFocus(-1);
+    EXPECT_EQ(FindSearchRow(t, s), 5);
+    t.SetFocus(190000);
+    EXPECT_EQ(FindSearchRow(t, s), -1);
+}
+
+TEST(LargeTableScan, FiltersKeepListOrder) {
+    Table t;
+    FillNumbered(t, 100000, 7);
+    HeaderFilterState st;
+    st.SetText(1, "v3");
+    ASSERT_EQ(ApplyHeaderFilter(t, st, 1), 0);
+    ASSERT_EQ(t.RecordCount(), 100000 / 7 + (100000 % 7 > 3 ? 1 : 0));
+    for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(0), std::to_string(3 + 7 * i));
+    ASSERT_EQ(t.hiddenRecords.size(), static_cast<size_t>(100000 - t.RecordCount()));
+    EXPECT_EQ(t.hiddenRecords[0].Field(0), "0");
+    EXPECT_EQ(t.hiddenRecords[3].Field(0), "4");
+    st.SetText(1, "");
+    ApplyHeaderFilter(t, st, 1);
+
+    ExtendedFilterSettings x;
+    x.conditions[0].column = 1;
+    x.conditions[0].op = FilterOperator::Equal;
+    x.conditions[0].text = "V5";
+    EXPECT_EQ(RunExtendedFilter(t, x), 14285);
+    // All v5 records had been hidden by the first filter and came back in their order.
+    for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(0), std::to_string(5 + 7 * i));
+}
+
+TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {
+    Table t;
+    FillNumbered(t, 100000, 3);  // v0 v1 v2 repeating
+    t.exportColumnFlags.fill(false);
+    t.exportColumnFlags[1] = true;
+    EXPECT_EQ(SelectDuplicates(t, false), 100000 - 3);
+    EXPECT_FALSE(t.IsSelected(0));
+    EXPECT_FALSE(t.IsSelected(33334));  // first v1
+    EXPECT_FALSE(t.IsSelected(66667));  // first v2
+    EXPECT_TRUE(t.IsSelected(33333));
+}
+
+}  // namespace

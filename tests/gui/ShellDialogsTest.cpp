@@ -1,0 +1,114 @@
+// The Delimiters dialog, the About box's link and Header Info, as real widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/CAboutDlg.h"
+#include "app/CDelimiterDlg.h"
+#include "app/CHeaderInfoDlg.h"
+#include "app/CHyperLink.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+
+namespace {
+
+TEST(CDelimiterDlgTest, OkFollowsTheRulesAndTakesTheFirstCharacters) {
+    CDelimiterDlg dlg(FormatChars{});
+    EXPECT_EQ(dlg.DataBox()->text(), ";");
+    EXPECT_EQ(dlg.HeaderBox()->text(), ":");
+    EXPECT_EQ(dlg.QuoteBox()->text(), "");
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    struct Case {
+        const char *data, *header, *quote;
+        bool ok;
+    };
+    for (Case c : {Case{";", ";", "", false}, Case{";", ":", ";", false}, Case{";", ":", ":", false},
+                   Case{"", ":", "", false}, Case{",", "|", "\"", true}}) {
+        dlg.DataBox()->setText(QString::fromLatin1(c.data));
+        dlg.HeaderBox()->setText(QString::fromLatin1(c.header));
+        dlg.QuoteBox()->setText(QString::fromLatin1(c.quote));
+        EXPECT_EQ(dlg.OkButton()->isEnabled(), c.ok) << c.data << c.header << c.quote;
+    }
+    // Typing into the box goes through the same check.
+    dlg.show();
+    dlg.HeaderBox()->clear();
+    QTest::keyClicks(dlg.HeaderBox(), ",");
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    // OK does nothing while the check fails.
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.HeaderBox()->setText("|");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    FormatChars r = dlg.Result();
+    EXPECT_EQ(r.delimiter, ',');
+    EXPECT_EQ(r.headerDelimiter, '|');
+    EXPECT_EQ(r.quote, '"');
+}
+
+TEST(CHyperLinkTest, LooksLikeALinkAndCopiesWhenNothingOpensIt) {
+    CAboutDlg about;
+    CHyperLink* link = about.Link();
+    about.show();
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+
+    QUrl opened;
+    link->SetOpener([&](const QUrl& u) {
+        opened = u;
+        return true;
+    });
+    QApplication::clipboard()->setText("before");
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(opened.toString(), link->text());
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+
+    link->SetOpener([](const QUrl&) { return false; });
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), link->text());
+
+    // A text that is no web address is never handed to the desktop.
+    CHyperLink odd("file:///bin/sh");
+    bool asked = false;
+    odd.SetOpener([&](const QUrl&) { return asked = true; });
+    odd.show();
+    QTest::mouseClick(&odd, Qt::LeftButton);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(QApplication::clipboard()->text(), "file:///bin/sh");
+}
+
+TEST(CHeaderInfoDlgTest, ColumnsInDisplayOrderWithSortKeys) {
+    Table t;
+    t.CreateColumns({"Name", "Town", "Code"});
+    t.SetColumnWidth(1, 77);
+    t.MoveColumn(2, 0);  // Code first
+    t.sortColumns = {1, 2, -1};
+    t.sortKinds = {2, 3, 1};
+    t.sortDescending = true;
+    t.saveFormat = 2;
+    CHeaderInfoDlg dlg(t, FormatChars{'\t', ':', '"'});
+    QTableWidget* c = dlg.Columns();
+    ASSERT_EQ(c->rowCount(), 3);
+    EXPECT_EQ(c->item(0, 2)->text(), "Code");
+    EXPECT_EQ(c->item(0, 1)->text(), "2");
+    EXPECT_EQ(c->item(0, 4)->text(), "2");
+    EXPECT_EQ(c->item(0, 5)->text(), "Numeric");
+    EXPECT_EQ(c->item(2, 2)->text(), "Town");
+    EXPECT_EQ(c->item(2, 3)->text(), "77");
+    EXPECT_EQ(c->item(2, 4)->text(), "1 (descending)");
+    EXPECT_EQ(c->item(2, 5)->text(), "Case Sensitive");
+    EXPECT_TRUE(c->item(1, 4)->text().isEmpty());
+    EXPECT_TRUE(dlg.Summary().contains("Data delimiter: Tab"));
+    EXPECT_TRUE(dlg.Summary().contains("Quote character: \""));
+    EXPECT_TRUE(dlg.Summary().contains("CSV + CSV1"));
+}
+
+}  // namespace
