@@ -67,9 +67,6 @@ public:
     std::function<QString(const QString& initialPath)> fileSaveDialog;
     std::function<QStringList()> openDialog;
     std::function<void(const QString& path)> propertiesDialog;
-    // The setting "Maximized": read when the first document opens, written by a save.
-    std::function<bool()> readMaximized;
-    std::function<void(bool)> writeMaximized;
 
     // What the frame needs to open files, make new documents and find the
     // document behind a window.
@@ -91,7 +88,6 @@ private:
     void ShowFrame(CChildFrame* frame, bool maximize);
     bool OnSaveDocument(CMirelo01Doc* doc, const QString& path);
     QString NextUntitled(const QString& base);
-    void StoreMaximized(bool on);
     mirelo::MsgAnswer AskToSave(CMirelo01Doc* doc);
 
     GuiContext& ctx_;

@@ -295,6 +295,10 @@ void CMirelo01View::Request(int id) {
     if (!HandleCommand(id)) emit commandRequested(id);
 }
 
+void CMirelo01View::PostCommand(int id) {
+    QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
+}
+
 bool CMirelo01View::HandleCommand(int id) {
     switch (id) {
     case ID_EDIT_SELECT_ALL:

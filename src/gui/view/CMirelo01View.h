@@ -28,6 +28,8 @@ public:
     // Commands the view itself carries out; false when it is not one of them.
     bool HandleCommand(int id);
     bool Handles(int id) const;
+    // Carries out `id` on the next turn of the event loop (here, or through the frame).
+    void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
     // Document commands (Re-Open, Properties) go to whoever owns the document.
