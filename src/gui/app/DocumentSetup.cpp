@@ -15,8 +15,6 @@ void InstallDocumentHooks(CMainFrame& frame) {
     // Commands the views do not carry out themselves come back to the frame, which
     // routes them like menu commands.
     manager->runCommand = [f](int id) { f->RunCommand(id); };
-    manager->readMaximized = [f] { return f->OpenMaximized(); };
-    manager->writeMaximized = [f](bool on) { f->StoreMaximized(on); };
 
     DocumentHooks hooks = manager->Hooks();
     hooks.saveAll = [manager] { manager->SaveAll(); };
