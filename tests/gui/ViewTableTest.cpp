@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +165,50 @@ TEST_F(ViewTableTest, KeyRules) {
                                                 ID_NEXT_DOCUMENT, ID_MOVE_RECORD_DOWN}));
     // Alt+Down is a command, not a move of the focus.
     EXPECT_EQ(table.FocusedIndex(), 0);
+}
+
+TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
+    table.SelectAndShow(12, 0);  // "name12"
+    table.SetSelected(3, true);  // "name3"
+    QApplication::processEvents();
+    QHeaderView* h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_EQ(table.sortColumns[0], 2);
+    EXPECT_EQ(view->tableHeader()->SortMark(2), 2);  // key 1 ascending
+    // Generic text order of "0".."49": 0, 1, 10, 11, 12, ...
+    QAbstractItemModel* m = view->model();
+    EXPECT_EQ(m->index(2, 2).data().toString(), "10");
+    EXPECT_EQ(m->index(4, 2).data().toString(), "12");
+    EXPECT_TRUE(table.modified);
+    // The selected records moved and the view shows them selected where they are now.
+    std::vector<int> sel = table.SelectedIndices();
+    ASSERT_EQ(sel.size(), 2u);
+    for (int r : sel) EXPECT_TRUE(view->selectionModel()->isRowSelected(r, {})) << r;
+    EXPECT_EQ(m->index(table.FocusedIndex(), 0).data().toString(), "name12");
+    // The same click again turns the direction round.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_TRUE(table.sortDescending);
+    EXPECT_EQ(m->index(0, 2).data().toString(), "9");
+}
+
+TEST_F(ViewTableTest, EditorOnSiteCommitsAndAClickOnEmptySpaceClosesIt) {
+    view->resize(600, 1400);
+    QApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(5, 0));
+    table.lastClickRow = 5;
+    table.lastClickColumn = 1;
+    ASSERT_TRUE(view->HandleCommand(ID_EDIT_FIELD_ON_SITE));
+    ASSERT_TRUE(view->EditorOpen());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "town5");
+    editor->setText(QString::fromUtf8("Vila Real \u00e9"));
+    QPoint below(20, view->viewport()->height() - 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->EditorOpen());
+    EXPECT_EQ(table.RecordAt(5).Field(1), "Vila Real \xc3\xa9");
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{5});
 }
 
 TEST_F(ViewTableTest, KeysOnAnEmptyTableAskForNothing) {
