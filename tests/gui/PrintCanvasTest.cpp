@@ -41,7 +41,8 @@ PrintRequest Request() {
 // Pages of a PDF: the page objects, not the page tree ("/Type /Pages").
 int PdfPageCount(const std::string& pdf) {
     static const std::regex page("/Type\\s*/Page(?![s])");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
 QImage PageImage(int dpi) {
@@ -101,7 +102,8 @@ TEST(PrintCanvasTest, JobsProduceTheLayoutsPageCountInPdf) {
             continue;
         }
         ASSERT_GT(L.linesPerPage, 0);
-        const int expected = c.expectedPages >= 0 ? c.expectedPages : (c.rows + L.linesPerPage - 1) / L.linesPerPage;
+        const int expected =
+            c.expectedPages >= 0 ? c.expectedPages : (c.rows + L.linesPerPage - 1) / L.linesPerPage;
         if (c.expectedPages < 0) {
             ASSERT_GE(expected, 2) << "the fixture must need more than one page";
         }
@@ -181,7 +183,8 @@ TEST(PrintCanvasTest, TablePagePixelsShowRulesFillsAndClipping) {
     const QImage plain = render(options, L);
     bool darkInCol0 = false, darkInCol1 = false;
     for (int y = row1Top; y < row1Top + lh; ++y) {
-        for (int x = col0Right - 3 * L.digitWidth; x < col0Right; ++x) darkInCol0 |= qGray(plain.pixel(x, y)) < 128;
+        for (int x = col0Right - 3 * L.digitWidth; x < col0Right; ++x)
+            darkInCol0 |= qGray(plain.pixel(x, y)) < 128;
         for (int x = col0Right + 1; x < col1Right; ++x) darkInCol1 |= qGray(plain.pixel(x, y)) < 128;
     }
     EXPECT_TRUE(darkInCol0);
@@ -209,7 +212,7 @@ TEST(PrintCanvasTest, FontsScaleWithTheDeviceAndTextsDecodeByEncoding) {
     utf8.SetFont(font);
     const int e = utf8.TextWidth("\xC3\xA9\xC3\xA9\xC3\xA9");  // "ééé" in UTF-8
     const int one = utf8.TextWidth("\xC3\xA9");
-    EXPECT_EQ(ansi.TextWidth("\xE9\xE9\xE9"), e);               // the same in Windows-1252
+    EXPECT_EQ(ansi.TextWidth("\xE9\xE9\xE9"), e);                       // the same in Windows-1252
     EXPECT_LT(utf8.TextWidth("\xC3\xA9"), ansi.TextWidth("\xC3\xA9"));  // two characters there
     EXPECT_GT(one, 0);
 }

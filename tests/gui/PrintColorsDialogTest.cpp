@@ -87,8 +87,10 @@ TEST(PrintColorsDialogTest, DefaultResetsTheWorkingCopyAndOnlyOkKeepsIt) {
             auto* dlg = qobject_cast<CColorsDlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
             dlg->defaultButton()->click();
-            if (ok) dlg->accept();
-            else dlg->reject();
+            if (ok)
+                dlg->accept();
+            else
+                dlg->reject();
         });
         ShowColors(nullptr);
         EXPECT_EQ(PrintColorsInUse(), ok ? DefaultPrintColors() : Custom());

@@ -26,7 +26,7 @@ class PrintOptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.CreateColumns({"Name", "Town", "Code", "Caf\xC3\xA9"});
-        table.MoveColumn(3, 0);  // display order: Café, Name, Town, Code
+        table.MoveColumn(3, 0);             // display order: Café, Name, Town, Code
         table.printColumnFlags[2] = false;  // Town
     }
     // Clicks an item of the list as the user would.
@@ -146,8 +146,10 @@ TEST_F(PrintOptionsDialogTest, CommandStoresOnOkOnlyAndOptionsLiveWithTheView) {
             ASSERT_NE(dlg, nullptr);
             dlg->marginEdit(kMarginTop)->setText(QString::fromUtf8(top));
             dlg->fieldList()->ClearAllItems();
-            if (ok) dlg->accept();
-            else dlg->reject();
+            if (ok)
+                dlg->accept();
+            else
+                dlg->reject();
         });
     };
     answer(false, "9");

@@ -75,7 +75,8 @@ TEST_F(PrintPreviewWindowTest, LaysOutOnThePrintersGeometry) {
     const QImage img = w.RenderPage(1, 0.5);
     EXPECT_EQ(img.size(), QSize(638, 825));
     const PrintLayout& L = printer.Layout();
-    const int ruleY = (paper.printable.top() + options.printMarginTop * L.lineHeight + L.lineHeight * 3 / 2) / 2;
+    const int ruleY =
+        (paper.printable.top() + options.printMarginTop * L.lineHeight + L.lineHeight * 3 / 2) / 2;
     const int x0 = (paper.printable.left() + options.printMarginLeft * L.digitWidth) / 2;
     int darkRow = -1;
     for (int y = ruleY - 1; y <= ruleY + 1 && darkRow < 0; ++y)

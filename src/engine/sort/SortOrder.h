@@ -19,6 +19,7 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
                                       bool caseSensitive, unsigned maxThreads = 0);
 
 // Puts the records in `order` (as returned above); records keep their flags.
-void ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order);
+// False, with the records untouched, when `order` does not fit or memory runs out.
+bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order);
 
 }  // namespace mirelo

@@ -1,6 +1,7 @@
 #include "sort/SortState.h"
 
 #include <cstdint>
+#include <exception>
 
 #include "app/Strings.h"
 #include "sort/CompareRecords.h"
@@ -18,13 +19,22 @@ bool IsIdentity(const std::vector<uint32_t>& order) {
     return true;
 }
 
-// Moves the records into `order` and hands the focused row (or `fallbackRow`
-// when given) to the view.
+SortOutcome Shown(Table& table, int showRow);
+
+// Moves the records into `order` and hands the focused row (or `showRow` when
+// given) to the view.
 SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRow = -2) {
     if (!order.empty() && !IsIdentity(order)) {
         Table::ResetScope reset(table);
-        ApplyOrder(table.Records(), order);
+        if (!ApplyOrder(table.Records(), order)) {
+            ShowError(table.Messages(), Str(S_MEMORY_ERROR));
+            return {};
+        }
     }
+    return Shown(table, showRow);
+}
+
+SortOutcome Shown(Table& table, int showRow) {
     SortOutcome out;
     out.sorted = true;
     out.shownRow = showRow == -2 ? table.FocusedIndex() : showRow;
@@ -33,10 +43,25 @@ SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRo
     return out;
 }
 
+// Computes an order; when memory runs out the records stay as they are.
+template <class F>
+bool ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
+    try {
+        order = compute();
+        return true;
+    } catch (const std::exception&) {
+        order.clear();
+        ShowError(table.Messages(), Str(S_MEMORY_ERROR));
+        return false;
+    }
+}
+
 }  // namespace
 
 SortOutcome SortTable(Table& table, const SortSpec& spec) {
-    return Reorder(table, SortOrder(table.Records(), spec));
+    std::vector<uint32_t> order;
+    if (!ComputeOrder(table, order, [&] { return SortOrder(table.Records(), spec); })) return {};
+    return Reorder(table, order);
 }
 
 void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec) {
@@ -136,7 +161,9 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
         if (flags[static_cast<size_t>(c)]) columns.push_back(c);
     // The row at list index 1 comes into view, as the command always did.
     const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
-    return Reorder(table, MaskedSortOrder(table.Records(), columns, caseSensitive), show);
+    std::vector<uint32_t> order;
+    if (!ComputeOrder(table, order, [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) return {};
+    return Reorder(table, order, show);
 }
 
 void NoSort(Table& table) { ApplySortState(table, std::nullopt, 0); }

@@ -7,12 +7,17 @@ int16_t ParseInt16(std::string_view text) {
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Saturate like the library's long conversion, then narrow as a cast would.
+    // Saturate at the 64-bit limits like the library's long conversion; the
+    // narrowing below then keeps the low 16 bits, as a cast of its result would.
     int64_t v = 0;
+    bool saturated = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (v < (int64_t{1} << 40)) v = v * 10 + (text[i] - '0');
+        int d = text[i] - '0';
+        if (!saturated && v > (INT64_MAX - d) / 10) saturated = true;
+        if (!saturated) v = v * 10 + d;
     }
-    if (negative) v = -v;
+    if (saturated) v = negative ? INT64_MIN : INT64_MAX;
+    else if (negative) v = -v;
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
 }
 

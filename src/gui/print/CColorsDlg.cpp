@@ -19,7 +19,9 @@ namespace T = printtexts;
 // the rest of the control keeps the dialog's.
 class ColorSample : public QWidget {
 public:
-    explicit ColorSample(QWidget* parent) : QWidget(parent) { setMinimumSize(fontMetrics().horizontalAdvance(Text()) + 8, fontMetrics().height() + 4); }
+    explicit ColorSample(QWidget* parent) : QWidget(parent) {
+        setMinimumSize(fontMetrics().horizontalAdvance(Text()) + 8, fontMetrics().height() + 4);
+    }
     void SetColors(SampleColors c) {
         colors_ = c;
         update();
@@ -111,7 +113,9 @@ CColorsDlg::CColorsDlg(const PrintColors& current, QWidget* parent)
 
 QPushButton* CColorsDlg::colorButton(PrintColorSlot slot) const { return buttons_[SlotIndex(slot)]; }
 
-SampleColors CColorsDlg::SampleShown(ColorsSampleRow row) const { return samples_[static_cast<int>(row)]->Colors(); }
+SampleColors CColorsDlg::SampleShown(ColorsSampleRow row) const {
+    return samples_[static_cast<int>(row)]->Colors();
+}
 
 void CColorsDlg::Choose(PrintColorSlot slot) {
     if (!chooser_) return;
@@ -122,6 +126,7 @@ void CColorsDlg::Choose(PrintColorSlot slot) {
 }
 
 void CColorsDlg::UpdateSamples() {
-    const ColorsSampleRow rows[3] = {ColorsSampleRow::Header, ColorsSampleRow::OddLines, ColorsSampleRow::EvenLines};
+    const ColorsSampleRow rows[3] = {ColorsSampleRow::Header, ColorsSampleRow::OddLines,
+                                     ColorsSampleRow::EvenLines};
     for (int r = 0; r < 3; ++r) samples_[r]->SetColors(state_.Sample(rows[r]));
 }

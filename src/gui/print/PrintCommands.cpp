@@ -93,7 +93,8 @@ void PrintPreviewView(CMirelo01View& view) {
     request.printSelection = setup.selectionPreselected;
     int result = QDialog::Rejected;
     {
-        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(ProgramPrinter()), &view);
+        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(ProgramPrinter()),
+                                   &view);
         if (preview.Start() < 0) return;
         result = preview.exec();
     }

@@ -100,7 +100,8 @@ PrintOptionsDialog::PrintOptionsDialog(const PrintOptionsForm& form, const TextC
     lineNumbers_->setChecked(form_.lineNumbers);
     date_->setChecked(form_.date);
     vertSeparators_->setChecked(form_.vertSeparators);
-    for (size_t m = 0; m < margins_.size(); ++m) margins_[m]->setText(QString::fromStdString(form_.margins[m]));
+    for (size_t m = 0; m < margins_.size(); ++m)
+        margins_[m]->setText(QString::fromStdString(form_.margins[m]));
     ApplyEnabling();
 
     connect(all_, &QPushButton::clicked, list_, &PrintFieldList::SelectAllItems);
@@ -120,7 +121,8 @@ QRadioButton* PrintOptionsDialog::outlineButton(int outline) const {
 }
 
 void PrintOptionsDialog::ApplyEnabling() {
-    const PrintOptionsEnabling e = PrintOptionsEnablingRule(singleRecord_->isChecked(), outline_->checkedId());
+    const PrintOptionsEnabling e =
+        PrintOptionsEnablingRule(singleRecord_->isChecked(), outline_->checkedId());
     // Disabling leaves the check marks as they are.
     lineNumbers_->setEnabled(e.lineNumbers);
     vertSeparators_->setEnabled(e.vertSeparators);

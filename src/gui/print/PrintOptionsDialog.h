@@ -19,7 +19,8 @@ class PrintFieldList;
 class PrintOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    PrintOptionsDialog(const mirelo::PrintOptionsForm& form, const TextCodec& codec, QWidget* parent = nullptr);
+    PrintOptionsDialog(const mirelo::PrintOptionsForm& form, const TextCodec& codec,
+                       QWidget* parent = nullptr);
 
     // What "Printer Setup" opens; the dialog stays open behind it.
     void SetPrinterSetup(std::function<void()> handler) { printerSetup_ = std::move(handler); }

@@ -55,8 +55,8 @@ PreviewPaper PreviewPaper::Of(const QPrinter& printer) {
     return p;
 }
 
-PrintPreviewWindow::PrintPreviewWindow(TablePrinter& printer, const PrintRequest& request, const TextCodec& codec,
-                                       const PreviewPaper& paper, QWidget* parent)
+PrintPreviewWindow::PrintPreviewWindow(TablePrinter& printer, const PrintRequest& request,
+                                       const TextCodec& codec, const PreviewPaper& paper, QWidget* parent)
     : QDialog(parent), printer_(printer), request_(request), codec_(codec), paper_(paper) {
     setWindowTitle(Q(T::kPrintPreview));
     auto makeButton = [this](const char* text) {
@@ -78,8 +78,8 @@ PrintPreviewWindow::PrintPreviewWindow(TablePrinter& printer, const PrintRequest
     auto* close = makeButton(T::kClose);
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{print, first_, previous_, pageBox_, pageOf_, next_, last_,
-                                                      zoomIn, zoomOut, fit})
+    for (QWidget* w : std::initializer_list<QWidget*>{print, first_, previous_, pageBox_, pageOf_, next_,
+                                                      last_, zoomIn, zoomOut, fit})
         bar->addWidget(w);
     bar->addStretch(1);
     bar->addWidget(close);
@@ -114,7 +114,8 @@ PrintPreviewWindow::PrintPreviewWindow(TablePrinter& printer, const PrintRequest
         {QKeySequence::ZoomIn, [this] { SetZoom(Zoom() * kZoomStep); }},
         {QKeySequence::ZoomOut, [this] { SetZoom(Zoom() / kZoomStep); }},
     };
-    for (const auto& [key, action] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+    for (const auto& [key, action] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, action);
 }
 
 PrintPreviewWindow::~PrintPreviewWindow() {

@@ -32,8 +32,8 @@ public:
     // What the dialog's result is when the user asked to print from it.
     static constexpr int kPrintRequested = 2;
 
-    PrintPreviewWindow(mirelo::TablePrinter& printer, const mirelo::PrintRequest& request, const TextCodec& codec,
-                       const PreviewPaper& paper, QWidget* parent = nullptr);
+    PrintPreviewWindow(mirelo::TablePrinter& printer, const mirelo::PrintRequest& request,
+                       const TextCodec& codec, const PreviewPaper& paper, QWidget* parent = nullptr);
     ~PrintPreviewWindow() override;
 
     // The begin step on the printer's geometry: 0, or its code (< 0, the user

@@ -26,7 +26,8 @@ QtPrintCanvas::QtPrintCanvas(QPainter& painter, TextCodec codec, const PageGeome
 }
 
 QColor QtPrintCanvas::ToQColor(uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 uint32_t QtPrintCanvas::FromQColor(const QColor& color) {
@@ -73,7 +74,8 @@ void QtPrintCanvas::SetFont(const CanvasFont& font) {
 
 void QtPrintCanvas::SetPen(const CanvasPen& pen) {
     // Width 0 is Qt's one-device-pixel pen, whatever the resolution.
-    state_.linePen = QPen(ToQColor(pen.color), 0, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    state_.linePen =
+        QPen(ToQColor(pen.color), 0, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
     painter_.setPen(state_.linePen);
 }
 
@@ -109,21 +111,34 @@ void QtPrintCanvas::DrawTextInRect(const CanvasRect& rect, std::string_view text
     if (layout.clip && (rect.Width() <= 0 || rect.Height() <= 0)) return;
     int flags = Qt::TextSingleLine;
     switch (layout.h) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
+        case HAlign::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case HAlign::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case HAlign::Right:
+            flags |= Qt::AlignRight;
+            break;
     }
     switch (layout.v) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        case VAlign::Top:
+            flags |= Qt::AlignTop;
+            break;
+        case VAlign::Center:
+            flags |= Qt::AlignVCenter;
+            break;
+        case VAlign::Bottom:
+            flags |= Qt::AlignBottom;
+            break;
     }
     if (!layout.clip) flags |= Qt::TextDontClip;
     QString s = codec_.Decode(text);
     // A single line: line breaks in a field print as spaces, not as a second line.
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter_.setPen(QPen(state_.textColor));
-    painter_.drawText(QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())), flags, s);
+    painter_.drawText(QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())),
+                      flags, s);
     painter_.setPen(state_.linePen);
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 // The begin step on an image of the device's resolution, measuring as the device will.
-int TryBegin(mirelo::TablePrinter& printer, const QPagedPaintDevice& device, const mirelo::PrintRequest& request,
-             const TextCodec& codec) {
+int TryBegin(mirelo::TablePrinter& printer, const QPagedPaintDevice& device,
+             const mirelo::PrintRequest& request, const TextCodec& codec) {
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
     probe.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));

@@ -95,6 +95,31 @@ TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
     }
 }
 
+// Enough records for every parallel path of the text sort, with long common
+// beginnings (several 16-byte passes) and few distinct values (large runs).
+TEST(SortOrderTest, TextKeysOverManyRecordsAndLongCommonBeginnings) {
+    std::mt19937 rng(21);
+    const char* stems[] = {"Customer asked for a new invoice ", "customer asked for a new invoice ", "Customer asked",
+                           "Customer asked for a new invoice", ""};
+    std::vector<Record> records;
+    for (int i = 0; i < 150000; ++i) {
+        std::string text = std::string(stems[rng() % 5]) + std::to_string(rng() % 40);
+        std::string small = std::string(1, static_cast<char>('a' + rng() % 3));
+        records.push_back(Record{text, small, std::to_string(rng() % 7) + ".5", std::to_string(i)});
+    }
+    for (const SortSpec& spec : {Spec({{0, 1}}, false), Spec({{0, 2}}, true), Spec({{1, 1}, {0, 2}, {2, 3}}, false),
+                                 Spec({{2, 3}, {1, 2}, {0, 1}}, true)}) {
+        EXPECT_EQ(SortOrder(records, spec), ReferenceOrder(records, spec)) << "kind " << spec.kinds[0];
+    }
+    std::vector<bool> flags = {true, true, false, false};
+    std::vector<uint32_t> ref(records.size());
+    std::iota(ref.begin(), ref.end(), 0u);
+    std::stable_sort(ref.begin(), ref.end(), [&](uint32_t a, uint32_t b) {
+        return CompareMaskedFields(records[a], records[b], 4, false, flags) < 0;
+    });
+    EXPECT_EQ(MaskedSortOrder(records, {0, 1}, false), ref);
+}
+
 TEST(SortOrderTest, NoKeyMovesNothing) {
     const std::vector<Record> records = RandomRecords(10, 1);
     EXPECT_TRUE(SortOrder(records, SortSpec{}).empty());
