@@ -136,6 +136,44 @@ TEST_F(ViewTableTest, SelectionIsMirroredBothWays) {
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 50);
 }
 
+TEST_F(ViewTableTest, AScatteredSelectionStaysInTheTableAndGesturesStillWork) {
+    for (int i = 50; i < 1000; ++i) {
+        std::string a = "name" + std::to_string(i);
+        std::string_view f[] = {a, "t", "c"};
+        table.InsertRecord(i, f);
+    }
+    // What a search that selects every other row leaves behind.
+    table.DeselectAll();
+    for (int i = 0; i < 1000; i += 2) table.SetSelected(i, true);
+    table.SetFocus(0);
+    table.SetSelectionMark(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->SelectionDetached());
+    EXPECT_EQ(table.SelectedCount(), 500);
+
+    // Ctrl+click toggles one row and keeps the rest; a right click on a selected row keeps all.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(3, 0));
+    EXPECT_FALSE(table.IsSelected(2));
+    EXPECT_TRUE(table.IsSelected(3));
+    EXPECT_EQ(table.SelectedCount(), 500);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, CellCenter(4, 0));
+    EXPECT_EQ(table.SelectedCount(), 500);
+
+    // A plain click leaves that row alone, and Qt mirrors the table again.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(5, 1));
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{5});
+    EXPECT_FALSE(view->SelectionDetached());
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    // Shift+click: from the mark to the row; with Ctrl as well the others stay.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(8, 0));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{5, 6, 7, 8}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, CellCenter(3, 0));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8}));
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 7);
+}
+
 TEST_F(ViewTableTest, KeyRules) {
     view->setFocus();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(4, 0));
@@ -146,6 +184,15 @@ TEST_F(ViewTableTest, KeyRules) {
     EXPECT_EQ(table.FocusedIndex(), 7);
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
     QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0}));
+    // Shift+arrows extend from the mark, both ways.
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0, 1, 2}));
+    QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(table.FocusedIndex(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Up);
     EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0}));
 
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
