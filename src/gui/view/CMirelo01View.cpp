@@ -373,6 +373,8 @@ bool CMirelo01View::HandleCommand(int id) {
         SyncSelectionFromEngine();
         return true;
     case ID_EDIT_FIELD_ON_SITE: {
+        // An editing module may bring its own on-site editor.
+        if (RunViewCommand(id, *this)) return true;
         int r = table_.lastClickRow, c = table_.lastClickColumn;
         if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return true;
         QModelIndex idx = model_->index(r, c);
