@@ -50,20 +50,20 @@ CExtSortDlg::CExtSortDlg(Table& table, const TextCodec& codec, QWidget* parent) 
     reverse_->setChecked(initial.reverse);
     sort_ = new QPushButton(Q(Str(S_SORT_ACCEPT)), this);
     sort_->setDefault(true);
-    auto* close = new QPushButton(Q(Str(S_SORT_CLOSE)), this);
-    close->setAutoDefault(false);
+    close_ = new QPushButton(Q(Str(S_SORT_CLOSE)), this);
+    close_->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(reverse_);
     buttons->addStretch(1);
     buttons->addWidget(sort_);
-    buttons->addWidget(close);
+    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
     connect(sort_, &QPushButton::clicked, this, &CExtSortDlg::OnSort);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ExtendedSortChoice CExtSortDlg::Choice() const {

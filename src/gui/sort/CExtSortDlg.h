@@ -21,6 +21,7 @@ public:
     QComboBox* kindBox(int key) const { return kinds_[static_cast<size_t>(key)]; }
     QCheckBox* reverseBox() const { return reverse_; }
     QPushButton* sortButton() const { return sort_; }
+    QPushButton* closeButton() const { return close_; }
 
     // What the controls show now, as the engine takes it.
     mirelo::ExtendedSortChoice Choice() const;
@@ -33,4 +34,5 @@ private:
     std::array<QComboBox*, 3> kinds_{};
     QCheckBox* reverse_;
     QPushButton* sort_;
+    QPushButton* close_;
 };
