@@ -79,6 +79,27 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
 
 CMirelo01View::~CMirelo01View() = default;
 
+void CMirelo01View::SetHeaderRow(QWidget* row, int height) {
+    headerRow_ = row;
+    headerRowHeight_ = row ? height : 0;
+    header_->setMinimumHeight(0);
+    updateGeometries();
+}
+
+void CMirelo01View::updateGeometries() {
+    // The header is laid out with the strip's height added, then given back its own
+    // height; the strip takes the rest, so the cells start below both.
+    const int natural = header_->sizeHint().height();
+    const int wanted = headerRow_ && !header_->isHidden() ? natural + headerRowHeight_ : 0;
+    if (header_->minimumHeight() != wanted) header_->setMinimumHeight(wanted);
+    QTableView::updateGeometries();
+    if (!headerRow_ || header_->isHidden()) return;
+    const QRect g = header_->geometry();
+    header_->setGeometry(g.x(), g.y(), g.width(), g.height() - headerRowHeight_);
+    headerRow_->setGeometry(g.x(), g.y() + g.height() - headerRowHeight_, g.width(), headerRowHeight_);
+    headerRow_->raise();
+}
+
 // ---- font, layout, bulk changes ----
 
 void CMirelo01View::ApplyFont() {

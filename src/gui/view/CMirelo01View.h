@@ -64,6 +64,10 @@ public:
     // True while the table holds a selection too scattered for Qt's selection model.
     bool SelectionDetached() const { return detached_; }
 
+    // Reserves a strip of `height` pixels under the column header for `row` (the
+    // filter bar, a child of the view) and keeps it placed there; null removes it.
+    void SetHeaderRow(QWidget* row, int height);
+
 signals:
     // A command for the frame to route (edit dialogs, record commands, ...).
     void commandRequested(int id);
@@ -83,6 +87,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void updateGeometries() override;
 
 private:
     void Request(int id);
@@ -119,4 +124,6 @@ private:
     bool syncing_ = false;       // writing the table's selection into Qt
     bool syncPending_ = false;
     bool headerSync_ = false;    // writing the table's column layout into the header
+    QWidget* headerRow_ = nullptr;
+    int headerRowHeight_ = 0;
 };
