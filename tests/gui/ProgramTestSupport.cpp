@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -43,6 +45,12 @@ QStringList ModalAnswerer::Messages() const {
     for (const SeenDialog& d : seen)
         if (d.kind == QLatin1String("message")) out << d.text;
     return out;
+}
+
+std::string ModalAnswerer::Log() const {
+    QStringList lines;
+    for (const SeenDialog& d : seen) lines << d.kind + " [" + d.title + "] " + d.text + " " + d.filter;
+    return lines.join('\n').toStdString();
 }
 
 void ModalAnswerer::Poll() {
@@ -77,6 +85,9 @@ void ModalAnswerer::Poll() {
         files_.pop_front();
         if (a.filter >= 0 && a.filter < fd->nameFilters().size()) fd->selectNameFilter(fd->nameFilters()[a.filter]);
         fd->selectFile(a.path);
+        // The dialog fills its folder view later and may put its own name back in
+        // the box meanwhile: the typed name is what it reads on accept.
+        if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(a.path);
         seen.push_back({QStringLiteral("file"), fd->windowTitle(), a.path, opened});
         static_cast<QDialog*>(fd)->accept();  // the file dialog's own accept: it checks the name
         return;
@@ -86,7 +97,12 @@ void ModalAnswerer::Poll() {
     if (!dialogs_.empty()) {
         auto handle = std::move(dialogs_.front());
         dialogs_.pop_front();
-        handle(modal);
+        // Run from a fresh turn of the loop: a handler that opens a dialog of its
+        // own (a file dialog behind a button) is answered by this timer meanwhile.
+        QPointer<QWidget> target(modal);
+        QTimer::singleShot(0, this, [handle = std::move(handle), target] {
+            if (target) handle(target);
+        });
         return;
     }
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();

@@ -53,6 +53,8 @@ public:
     void Dialog(std::function<void(QWidget*)> handle) { dialogs_.push_back(std::move(handle)); }
     QList<SeenDialog> seen;
     QStringList Messages() const;
+    // Every dialog seen, one line each, for failure messages.
+    std::string Log() const;
     bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty(); }
 
 private:
