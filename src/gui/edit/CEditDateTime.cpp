@@ -27,7 +27,8 @@ int BytesBefore(const TextCodec& codec, const QString& text, int chars) {
     return static_cast<int>(codec.Encode(text.left(chars)).size());
 }
 int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
-    return static_cast<int>(codec.Decode(std::string_view(bytes).substr(0, static_cast<size_t>(count))).size());
+    return static_cast<int>(
+        codec.Decode(std::string_view(bytes).substr(0, static_cast<size_t>(count))).size());
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ void CEditDateTime::Browse() {
     QPointer<CEditDateTime> self(this);
     QPointer<CMirelo01View> view = view_;
     const int row = recordIndex_, column = column_;
-    QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), QString::fromUtf8(edittexts::kAllFilesFilter));
+    QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                QString::fromUtf8(edittexts::kAllFilesFilter));
     if (path.isEmpty()) return;
     path = QFileInfo(path).absoluteFilePath();
     if (self) {
@@ -131,7 +133,8 @@ QMenu* CEditDateTime::BuildContextMenu() {
     add(edittexts::kInsertTime, true, [this] { InsertTime(); });
     add(edittexts::kBrowse, true, [this] { Browse(); });
     // Looked up at every opening, so opening or closing the helper shows at once.
-    if (insideRecordDialog_ && view_ && HelperTableOf(*view_)) add(Str(S_HELPER), true, [this] { OpenHelper(); });
+    if (insideRecordDialog_ && view_ && HelperTableOf(*view_))
+        add(Str(S_HELPER), true, [this] { OpenHelper(); });
     menu->addSeparator();
     QAction* ac = add(edittexts::kAutoCompletion, true, [this] { ToggleAutoCompletion(); });
     ac->setCheckable(true);

@@ -50,7 +50,9 @@ CEditText::CEditText(CMirelo01View& view, int row, int column, QWidget* parent)
     Load();
 }
 
-QPushButton* CEditText::button(const char* text) const { return findChild<QPushButton*>(QString::fromUtf8(text)); }
+QPushButton* CEditText::button(const char* text) const {
+    return findChild<QPushButton*>(QString::fromUtf8(text));
+}
 
 void CEditText::Load() {
     setWindowTitle(CodecOf(view_).Decode(window_.Title()));
