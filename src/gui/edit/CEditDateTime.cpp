@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/Strings.h"
 #include "edit/AutoComplete.h"
@@ -131,10 +132,11 @@ QMenu* CEditDateTime::BuildContextMenu() {
     menu->addSeparator();
     add(edittexts::kInsertDate, true, [this] { InsertDate(); });
     add(edittexts::kInsertTime, true, [this] { InsertTime(); });
-    add(edittexts::kBrowse, true, [this] { Browse(); });
+    // Both open a window that may close the on-site editor: run them after the menu.
+    add(edittexts::kBrowse, true, [this] { QTimer::singleShot(0, this, &CEditDateTime::Browse); });
     // Looked up at every opening, so opening or closing the helper shows at once.
     if (insideRecordDialog_ && view_ && HelperTableOf(*view_))
-        add(Str(S_HELPER), true, [this] { OpenHelper(); });
+        add(Str(S_HELPER), true, [this] { QTimer::singleShot(0, this, &CEditDateTime::OpenHelper); });
     menu->addSeparator();
     QAction* ac = add(edittexts::kAutoCompletion, true, [this] { ToggleAutoCompletion(); });
     ac->setCheckable(true);
@@ -152,7 +154,9 @@ void CEditDateTime::contextMenuEvent(QContextMenuEvent* e) {
 
 void CEditDateTime::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F8) {
-        OpenHelper();
+        // Later, from the event loop: the on-site editor may close (and be deleted)
+        // while the list is open, which must not happen under its own key handler.
+        QTimer::singleShot(0, this, &CEditDateTime::OpenHelper);
         e->accept();
         return;
     }
