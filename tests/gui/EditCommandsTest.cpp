@@ -3,6 +3,7 @@
 // the table script.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -174,6 +175,19 @@ TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     QApplication::processEvents();
     EXPECT_EQ(qobject_cast<CEditList*>(QApplication::focusWidget()), nullptr);
     EXPECT_FALSE(table.modified);
+}
+
+TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {
+    Load("A;Longer name;C;D\n1;2;3;4\n");
+    QHeaderView* header = view->horizontalHeader();
+    Command(ID_JUSTIFY);
+    const int share = view->viewport()->width() / 4;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(header->sectionSize(c), share) << c;
+
+    Command(ID_LEFT_ALIGN);
+    const QFontMetrics fm(view->font());
+    EXPECT_EQ(header->sectionSize(1), fm.horizontalAdvance("Longer name") + 20);
+    EXPECT_EQ(header->sectionSize(3), fm.horizontalAdvance("D") + 20);
 }
 
 TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
