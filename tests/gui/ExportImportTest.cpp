@@ -49,7 +49,7 @@ protected:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
         RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
-        window->AddRows(3);  // columns a, b, c
+        window->AddRows(3);        // columns a, b, c
         table().MoveColumn(2, 0);  // shown as c, a, b
         view = new CMirelo01View(ctx, table());
         window->setWidget(view);
