@@ -72,7 +72,9 @@ protected:
         }
         t.MoveColumn(2, 0);  // shown as Age, Name, Town
         view = new CMirelo01View(ctx, t);
+        QWidget* placeholder = window->widget();
         window->setWidget(view);
+        delete placeholder;
         window->show();
         QApplication::processEvents();
     }

@@ -52,7 +52,9 @@ protected:
         window->AddRows(3);        // columns a, b, c
         table().MoveColumn(2, 0);  // shown as c, a, b
         view = new CMirelo01View(ctx, table());
+        QWidget* placeholder = window->widget();
         window->setWidget(view);
+        delete placeholder;
         window->resize(500, 300);
         window->show();
         QApplication::processEvents();
