@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     int engineRows = 0;
     long long rssGrowth = 0;
     double toEnd = 0, toTop = 0, endPaint = 0, topPaint = 0, steadyPaint = 0, refresh = 0, selectAll = 0,
-           headerPaint = 0;
+           headerPaint = 0, scattered = 0;
     for (int r = 0; r <= runs; ++r) {
         {
             Table table;
@@ -168,6 +168,19 @@ int main(int argc, char** argv) {
         auto t6 = std::chrono::steady_clock::now();
         view->horizontalHeader()->viewport()->repaint();
         headerPaint = Seconds(t6);
+        // A scattered selection (every other row, as a search may leave) shown and dropped.
+        {
+            Table& t = doc->table();
+            t.DeselectAll();
+            for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
+            auto t7 = std::chrono::steady_clock::now();
+            view->SyncSelectionFromEngine();
+            view->viewport()->repaint();
+            scattered = Seconds(t7);
+            t.DeselectAll();
+            t.SelectAndShow(0, 0);
+            view->SyncSelectionFromEngine();
+        }
         // A font change on the open table (what Select Font does to every table).
         auto t4 = std::chrono::steady_clock::now();
         ctx.font.setPointSize(ctx.font.pointSize() == 9 ? 11 : 9);
@@ -195,6 +208,7 @@ int main(int argc, char** argv) {
     std::printf("scroll to top + repaint: %8.2f ms (paint %.2f ms)\n", toTop * 1e3, topPaint * 1e3);
     std::printf("select all + repaint:    %8.2f ms (header repaint after it %.2f ms)\n", selectAll * 1e3,
                 headerPaint * 1e3);
+    std::printf("every other row selected + repaint: %.2f ms\n", scattered * 1e3);
     std::printf("font change + repaint:   %8.2f ms\n", refresh * 1e3);
     if (ownFile) std::filesystem::remove(file);
     return (ratio <= 1.3 && mem <= 1.7) ? 0 : 1;

@@ -153,12 +153,12 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
 
 }  // namespace
 
-std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& spec, unsigned maxThreads) {
-    if (spec.columns[0] < 0 || records.size() < 2 || records.size() > UINT32_MAX) return {};
+std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec, unsigned maxThreads) {
+    if (sortSpec.columns[0] < 0 || records.size() < 2 || records.size() > UINT32_MAX) return {};
     std::vector<KeyPlan> plan;
-    for (int k = 0; k < 3 && spec.columns[k] >= 0; ++k)
-        plan.push_back(KeyPlan{spec.kinds[k], static_cast<size_t>(spec.columns[k])});
-    return SortByPlan(records, std::move(plan), spec.descending != 0, maxThreads);
+    for (int k = 0; k < 3 && sortSpec.columns[k] >= 0; ++k)
+        plan.push_back(KeyPlan{sortSpec.kinds[k], static_cast<size_t>(sortSpec.columns[k])});
+    return SortByPlan(records, std::move(plan), sortSpec.descending != 0, maxThreads);
 }
 
 std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const std::vector<int>& columns,

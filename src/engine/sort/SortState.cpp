@@ -58,13 +58,13 @@ bool ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
 
 }  // namespace
 
-SortOutcome SortTable(Table& table, const SortSpec& spec) {
+SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
     std::vector<uint32_t> order;
-    if (!ComputeOrder(table, order, [&] { return SortOrder(table.Records(), spec); })) return {};
+    if (!ComputeOrder(table, order, [&] { return SortOrder(table.Records(), sortSpec); })) return {};
     return Reorder(table, order);
 }
 
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec) {
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec) {
     if (keys) {
         if ((*keys)[0] == table.sortColumns[0]) table.sortDescending = !table.sortDescending;
         for (int k = 0; k < 3; ++k) {
@@ -79,17 +79,17 @@ void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, S
     if (direction != 0) table.sortDescending = direction < 0;
     table.modified = true;
     table.Observer().SortStateChanged();
-    if (spec) *spec = CurrentSortSpec(table);
+    if (sortSpec) *sortSpec = CurrentSortSpec(table);
 }
 
 SortSpec CurrentSortSpec(const Table& table) {
-    SortSpec spec;
+    SortSpec sortSpec;
     for (size_t k = 0; k < 3; ++k) {
-        spec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
-        spec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
+        sortSpec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
+        sortSpec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
     }
-    spec.descending = table.sortDescending ? 1 : 0;
-    return spec;
+    sortSpec.descending = table.sortDescending ? 1 : 0;
+    return sortSpec;
 }
 
 int HeaderSortImage(const Table& table, int columnIndex) {
@@ -142,15 +142,15 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
             break;
     }
     table.sortKinds = kinds;
-    SortSpec spec;
-    ApplySortState(table, keys, direction, &spec);
-    return SortTable(table, spec);
+    SortSpec sortSpec;
+    ApplySortState(table, keys, direction, &sortSpec);
+    return SortTable(table, sortSpec);
 }
 
 SortOutcome ReSort(Table& table) {
-    SortSpec spec;
-    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &spec);
-    return SortTable(table, spec);
+    SortSpec sortSpec;
+    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &sortSpec);
+    return SortTable(table, sortSpec);
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {

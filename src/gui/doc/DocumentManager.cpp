@@ -62,6 +62,8 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), QString(),
                                              QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
     };
+    readMaximized = [this] { return ctx_.OpenMaximized(); };
+    writeMaximized = [this](bool on) { ctx_.StoreMaximized(on); };
     propertiesDialog = [this](const QString& path) {
         CPropertiesDlg dlg(path, ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
         dlg.exec();
@@ -211,7 +213,7 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
         delete frame;
         return nullptr;
     }
-    bool maximize = Documents().isEmpty() && ctx_.OpenMaximized();
+    bool maximize = Documents().isEmpty() && readMaximized && readMaximized();
     doc->SetModifiedFlag(false);
     ShowFrame(frame, maximize);
     view->setFocus();
@@ -241,7 +243,7 @@ bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
         result = SaveFile(t, Native(path), ctx_.Chars(), t.saveFormat);
     }
     if (result != 0) return false;
-    if (CChildFrame* f = FrameOf(doc)) ctx_.StoreMaximized(f->isMaximized());
+    if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
     doc->SetModifiedFlag(false);
     return true;
 }
@@ -300,7 +302,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     doc->SetPathName(choice.path);
     ctx_.AddRecentFile(doc->PathName());
     if (result == 0) {
-        if (CChildFrame* f = FrameOf(doc)) ctx_.StoreMaximized(f->isMaximized());
+        if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
         doc->SetModifiedFlag(false);
     }
     ctx_.UpdateCommands();

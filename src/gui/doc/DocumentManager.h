@@ -67,6 +67,10 @@ public:
     std::function<QString(const QString& initialPath)> fileSaveDialog;
     std::function<QStringList()> openDialog;
     std::function<void(const QString& path)> propertiesDialog;
+    // The setting "Maximized" (by default through the program's context): read when
+    // the first document opens, written by a save.
+    std::function<bool()> readMaximized;
+    std::function<void(bool)> writeMaximized;
 
     // What the frame needs to open files, make new documents and find the
     // document behind a window.

@@ -1,0 +1,201 @@
+#include "search/CExtendedFilterDlg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "search/DistinctValues.h"
+#include "search/ExtendedFilterDialogRules.h"
+#include "search/SearchViewData.h"
+#include "sort/SortKind.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+// While the values are gathered, Esc stops it and no other input gets through.
+class EscapeWatch : public QObject {
+public:
+    EscapeWatch() { qApp->installEventFilter(this); }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+FilterValueCombo::FilterValueCombo(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void FilterValueCombo::ClearEntries() {
+    const QString typed = currentText();
+    clear();
+    setEditText(typed);
+}
+
+void FilterValueCombo::showPopup() {
+    if (count() == 0 && fill) {
+        const QString typed = currentText();
+        fill(*this);
+        setCurrentIndex(-1);
+        setEditText(typed);
+    }
+    QComboBox::showPopup();
+}
+
+CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedFilterSettings& settings,
+                                       QWidget* parent)
+    : QDialog(parent ? parent : &view), view_(view), settings_(settings) {
+    setWindowTitle(kind == Kind::Report ? QStringLiteral("Report") : QStringLiteral("Extended Filter"));
+    const Table& t = view.table();
+    const std::array<int, 3> positions = OpeningFieldPositions(t, settings);
+
+    auto* grid = new QGridLayout;
+    const char* headings[] = {"Field", "NOT", "Operator", "Text", "Comparison"};
+    for (int i = 0; i < 5; ++i) grid->addWidget(new QLabel(QString::fromLatin1(headings[i]), this), 0, i);
+    for (int r = 0; r < 3; ++r) {
+        const FilterCondition& c = settings.conditions[static_cast<size_t>(r)];
+        Row& row = rows_[static_cast<size_t>(r)];
+        row.field = new QComboBox(this);
+        for (const std::string& e : FieldListEntries(t, r > 0)) row.field->addItem(ToQt(view, e));
+        row.field->setCurrentIndex(positions[static_cast<size_t>(r)]);
+        row.negate = new QCheckBox(this);
+        row.negate->setChecked(c.negate);
+        row.op = new QComboBox(this);
+        for (int o = 0; o < kFilterOperatorCount; ++o)
+            row.op->addItem(QString::fromLatin1(FilterOperatorText(static_cast<FilterOperator>(o))));
+        row.op->setCurrentIndex(static_cast<int>(c.op));
+        row.text = new FilterValueCombo(this);
+        row.text->setEditText(ToQt(view, c.text));
+        row.text->fill = [this, r](FilterValueCombo& combo) { FillValues(r, combo); };
+        row.comparison = new QComboBox(this);
+        for (int k = kSortGeneric; k <= kSortAuto; ++k) row.comparison->addItem(QString::fromLatin1(SortKindName(k)));
+        row.comparison->setCurrentIndex(c.kind >= kSortGeneric && c.kind <= kSortAuto ? c.kind - 1 : 0);
+        const int gridRow = 1 + 2 * r;
+        grid->addWidget(row.field, gridRow, 0);
+        grid->addWidget(row.negate, gridRow, 1);
+        grid->addWidget(row.op, gridRow, 2);
+        grid->addWidget(row.text, gridRow, 3);
+        grid->addWidget(row.comparison, gridRow, 4);
+        FilterValueCombo* text = row.text;
+        connect(row.field, &QComboBox::currentIndexChanged, this, [this, text] {
+            text->ClearEntries();
+            UpdateEnabling();
+        });
+        if (r < 2) {
+            auto* group = new QButtonGroup(this);
+            and_[static_cast<size_t>(r)] = new QRadioButton(QStringLiteral("AND"), this);
+            or_[static_cast<size_t>(r)] = new QRadioButton(QStringLiteral("OR"), this);
+            group->addButton(and_[static_cast<size_t>(r)]);
+            group->addButton(or_[static_cast<size_t>(r)]);
+            (settings.joinAnd[static_cast<size_t>(r)] ? and_ : or_)[static_cast<size_t>(r)]->setChecked(true);
+            auto* joins = new QHBoxLayout;
+            joins->addWidget(and_[static_cast<size_t>(r)]);
+            joins->addWidget(or_[static_cast<size_t>(r)]);
+            joins->addStretch();
+            grid->addLayout(joins, gridRow + 1, 0, 1, 5);
+        }
+    }
+    newDocument_ = new QCheckBox(QStringLiteral("New Document"), this);
+    newDocument_->setChecked(settings.newDocument);
+    refine_ = new QCheckBox(QStringLiteral("Refine"), this);
+    refine_->setChecked(settings.refine);
+    newDocument_->setVisible(kind == Kind::Report);
+    refine_->setVisible(kind == Kind::ExtendedFilter);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addWidget(kind == Kind::Report ? newDocument_ : refine_);
+    top->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CExtendedFilterDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    UpdateEnabling();
+}
+
+void CExtendedFilterDlg::UpdateEnabling() {
+    const int n = view_.table().ColumnCount();
+    const int f2 = rows_[1].field->currentIndex();
+    const int f3 = rows_[2].field->currentIndex();
+    const bool row2 = Row2Enabled(f2, n);
+    const bool row3 = Row3Enabled(f2, f3, n);
+    auto enableRow = [](const Row& r, bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(r.negate), static_cast<QWidget*>(r.op),
+                           static_cast<QWidget*>(r.text), static_cast<QWidget*>(r.comparison)})
+            w->setEnabled(on);
+    };
+    enableRow(rows_[1], row2);
+    and_[0]->setEnabled(row2);
+    or_[0]->setEnabled(row2);
+    rows_[2].field->setEnabled(row2);
+    enableRow(rows_[2], row3);
+    and_[1]->setEnabled(row3);
+    or_[1]->setEnabled(row3);
+}
+
+void CExtendedFilterDlg::FillValues(int row, FilterValueCombo& combo) {
+    const Table& t = view_.table();
+    const int position = rows_[static_cast<size_t>(row)].field->currentIndex();
+    if (position < 0 || position >= t.ColumnCount()) return;
+    std::vector<std::string> values;
+    {
+        SearchWaitCursor wait;
+        EscapeWatch esc;
+        CollectDistinctValues(t, t.DisplayToColumnIndex(position), values, [&esc] {
+            QCoreApplication::processEvents();
+            return esc.pressed;
+        });
+    }
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(values.size()));
+    for (const std::string& v : values) entries.push_back(ToQt(view_, v));
+    std::sort(entries.begin(), entries.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    combo.addItems(entries);
+}
+
+void CExtendedFilterDlg::accept() {
+    const Table& t = view_.table();
+    ExtendedFilterSettings s = settings_;
+    std::array<int, 3> positions{};
+    for (int r = 0; r < 3; ++r) {
+        const Row& row = rows_[static_cast<size_t>(r)];
+        FilterCondition& c = s.conditions[static_cast<size_t>(r)];
+        positions[static_cast<size_t>(r)] = row.field->currentIndex();
+        c.negate = row.negate->isChecked();
+        c.op = static_cast<FilterOperator>(qMax(0, row.op->currentIndex()));
+        c.text = ToBytes(view_, row.text->currentText());
+        c.kind = qMax(0, row.comparison->currentIndex()) + 1;
+    }
+    StoreFieldPositions(t, s, positions);
+    s.joinAnd = {and_[0]->isChecked(), and_[1]->isChecked()};
+    s.newDocument = newDocument_->isChecked();
+    s.refine = refine_->isChecked();
+    settings_ = s;
+    QDialog::accept();
+}

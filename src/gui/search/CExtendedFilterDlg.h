@@ -1,0 +1,60 @@
+#pragma once
+// The condition dialog of "Report..." and "Extended Filter...": three conditions
+// (field, NOT, operator, text, comparison) joined by AND/OR, with "New Document"
+// (Report) or "Refine" (Extended Filter). OK stores into the view's settings.
+#include <QComboBox>
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "search/ExtendedFilter.h"
+
+class CMirelo01View;
+class QCheckBox;
+class QRadioButton;
+
+// An editable drop-down that asks for its entries the first time it opens empty.
+class FilterValueCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit FilterValueCombo(QWidget* parent);
+    std::function<void(FilterValueCombo&)> fill;
+    // Drops the entries; the typed text stays.
+    void ClearEntries();
+    void showPopup() override;
+};
+
+class CExtendedFilterDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Report, ExtendedFilter };
+    CExtendedFilterDlg(CMirelo01View& view, Kind kind, mirelo::ExtendedFilterSettings& settings,
+                       QWidget* parent = nullptr);
+
+    struct Row {
+        QComboBox* field = nullptr;
+        QCheckBox* negate = nullptr;
+        QComboBox* op = nullptr;
+        FilterValueCombo* text = nullptr;
+        QComboBox* comparison = nullptr;
+    };
+    const Row& row(int i) const { return rows_[static_cast<size_t>(i)]; }
+    QRadioButton* andButton(int join) const { return and_[static_cast<size_t>(join)]; }
+    QRadioButton* orButton(int join) const { return or_[static_cast<size_t>(join)]; }
+    QCheckBox* newDocumentBox() const { return newDocument_; }
+    QCheckBox* refineBox() const { return refine_; }
+
+    void accept() override;
+
+private:
+    void UpdateEnabling();
+    void FillValues(int row, FilterValueCombo& combo);
+
+    CMirelo01View& view_;
+    mirelo::ExtendedFilterSettings& settings_;
+    std::array<Row, 3> rows_;
+    std::array<QRadioButton*, 2> and_{};
+    std::array<QRadioButton*, 2> or_{};
+    QCheckBox* newDocument_;
+    QCheckBox* refine_;
+};

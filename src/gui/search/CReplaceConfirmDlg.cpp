@@ -1,0 +1,129 @@
+#include "search/CReplaceConfirmDlg.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "search/ReplaceSettings.h"
+#include "search/SearchPatterns.h"
+#include "search/SearchViewData.h"
+#include "table/Table.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+// Where the dialog was last closed in this run of the program; centred before that.
+std::optional<QPoint>& LastPosition() {
+    static std::optional<QPoint> pos;
+    return pos;
+}
+
+}  // namespace
+
+CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest& request, QWidget* parent)
+    : QDialog(parent ? parent : &view) {
+    const Table& t = request.table;
+    const ReplaceSettings& s = request.settings;
+    const TextCodec codec = SearchCodecOf(view);
+    setWindowTitle(codec.Decode(ConfirmCaption(request.row)));
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    auto addLine = [&](int row, const QString& label, QWidget* value) {
+        auto* l = new QLabel(label, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(value, row, 1);
+        return l;
+    };
+    addLine(0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
+    addLine(1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 2, 0, 1, 2);
+
+    const Record& rec = t.RecordAt(request.row);
+    for (int p = 0; p < t.ColumnCount(); ++p) {
+        const int c = t.DisplayToColumnIndex(p);
+        const std::string_view field = static_cast<size_t>(c) < rec.size() ? rec.Field(static_cast<size_t>(c))
+                                                                           : std::string_view();
+        auto* edit = new QLineEdit(codec.Decode(field), this);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->installEventFilter(this);
+        QLabel* label = addLine(3 + p, codec.Decode(t.ColumnName(p)), edit);
+        fields_.push_back(edit);
+        if (c != request.column) continue;
+        current_ = edit;
+        currentLabel_ = label;
+        label->setFrameShape(QFrame::Box);
+        // Offsets are bytes of the field; the box counts characters.
+        const size_t start = std::min(request.start, field.size());
+        const size_t length = std::min(request.length, field.size() - start);
+        const int first = static_cast<int>(codec.Decode(field.substr(0, ConfirmFirstVisible(start))).size());
+        const int from = static_cast<int>(codec.Decode(field.substr(0, start)).size());
+        const int count = static_cast<int>(codec.Decode(field.substr(start, length)).size());
+        // Home first, then the start of the visible part: the box scrolls that far.
+        edit->setCursorPosition(edit->text().size());
+        edit->setCursorPosition(first);
+        if (count > 0) edit->setSelection(from, count);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    struct Entry {
+        const char* text;
+        ConfirmAnswer answer;
+    };
+    for (Entry e : {Entry{"Replace", ConfirmAnswer::Replace}, Entry{"Replace All", ConfirmAnswer::ReplaceAll},
+                    Entry{"Skip", ConfirmAnswer::Skip}, Entry{"Skip Field", ConfirmAnswer::SkipField},
+                    Entry{"Skip Record", ConfirmAnswer::SkipRecord}, Entry{"Cancel", ConfirmAnswer::Cancel}}) {
+        auto* b = new QPushButton(QString::fromLatin1(e.text), this);
+        b->setObjectName(QString::fromLatin1(e.text));
+        if (e.answer == ConfirmAnswer::Replace) b->setDefault(true);
+        const ConfirmAnswer a = e.answer;
+        connect(b, &QPushButton::clicked, this, [this, a] {
+            answer_ = a;
+            done(a == ConfirmAnswer::Cancel ? QDialog::Rejected : QDialog::Accepted);
+        });
+        buttons->addWidget(b);
+    }
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    if (LastPosition()) move(*LastPosition());
+}
+
+bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
+    // The field boxes only show: a click must not move or drop the selection.
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return QDialog::eventFilter(watched, e);
+    }
+}
+
+void CReplaceConfirmDlg::done(int r) {
+    LastPosition() = pos();
+    QDialog::done(r);
+}
+
+ConfirmAnswer ReplaceConfirmer::Confirm(const ConfirmRequest& request) {
+    CReplaceConfirmDlg dlg(view_, request);
+    // Closing with the window's button or Esc leaves the answer at Cancel.
+    dlg.exec();
+    return dlg.answer();
+}

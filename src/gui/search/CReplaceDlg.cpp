@@ -1,0 +1,76 @@
+#include "search/CReplaceDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/GuiContext.h"
+#include "search/ExtendedFilterDialogRules.h"
+#include "search/SearchPatterns.h"
+#include "search/SearchViewData.h"
+#include "table/Table.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget* parent)
+    : QDialog(parent ? parent : &view), view_(view), settings_(settings) {
+    setWindowTitle(QStringLiteral("Replace"));
+    const Table& t = view.table();
+    search_ = new QLineEdit(ToQt(view, settings.search), this);
+    replace_ = new QLineEdit(ToQt(view, settings.replacement), this);
+    field_ = new QComboBox(this);
+    for (const std::string& e : FieldListEntriesWithAllFields(t)) field_->addItem(ToQt(view, e));
+    field_->setCurrentIndex(settings.fieldPosition >= 0 && settings.fieldPosition < t.ColumnCount()
+                                ? settings.fieldPosition
+                                : t.ColumnCount());
+    case_ = new QCheckBox(QStringLiteral("Case sensitive"), this);
+    case_->setChecked(settings.caseSensitive);
+    wholeWord_ = new QCheckBox(QStringLiteral("Whole word"), this);
+    wholeWord_->setChecked(settings.wholeWord);
+    pattern_ = new QCheckBox(QStringLiteral("Use search pattern"), this);
+    pattern_->setChecked(settings.usePattern);
+    marked_ = new QCheckBox(QStringLiteral("Marked block only"), this);
+    marked_->setChecked(MarkedBlockDefault(t));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Search:"), search_);
+    form->addRow(QStringLiteral("Replace:"), replace_);
+    form->addRow(QStringLiteral("Field:"), field_);
+    auto* buttons = new QDialogButtonBox(this);
+    searchButton_ = buttons->addButton(QStringLiteral("Search"), QDialogButtonBox::ActionRole);
+    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    searchButton_->setDefault(true);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    for (QCheckBox* b : {case_, wholeWord_, pattern_, marked_}) top->addWidget(b);
+    top->addWidget(buttons);
+    connect(searchButton_, &QPushButton::clicked, this, &CReplaceDlg::OnSearch);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CReplaceDlg::OnSearch() {
+    ReplaceSettings s;
+    s.search = ToBytes(view_, search_->text());
+    s.replacement = ToBytes(view_, replace_->text());
+    s.fieldPosition = qMax(0, field_->currentIndex());
+    s.caseSensitive = case_->isChecked();
+    s.wholeWord = wholeWord_->isChecked();
+    s.usePattern = pattern_->isChecked();
+    s.markedBlockOnly = marked_->isChecked();
+    settings_ = s;
+    if (AcceptReplaceDialog(s, view_.context().Messages())) accept();
+}
+
+void CReplaceDlg::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        ShowPatternHelp(view_.context().Messages());
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The header filter bar: one text box with a filter button per column, in a strip
+// under the column header, each kept under its section through moves, resizes and
+// horizontal scrolling. It keeps the texts in the view's HeaderFilterState and sends
+// the three notices with the column index; the engine decides what they do.
+#include <QWidget>
+#include <vector>
+
+#include "search/HeaderFilterState.h"
+
+class CMirelo01View;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+class HeaderFilterBar : public QWidget {
+    Q_OBJECT
+public:
+    HeaderFilterBar(CMirelo01View& view, mirelo::HeaderFilterState& state);
+
+    // Shows the bar under the header (reserving its strip) or hides it.
+    void ShowBar(bool on);
+    // Empties every box without any notice (the texts are cleared by the engine).
+    void ClearTextsQuietly();
+    // The time from typing in a box to its change notice.
+    void SetChangeDelay(int ms) { delayMs_ = ms; }
+
+    QLineEdit* editor(int column) const;
+    QToolButton* button(int column) const;
+
+signals:
+    void filterChanged(int column);
+    void filterEditEnded(int column);
+    void filterButtonClicked(int column);
+
+private:
+    struct Cell {
+        QLineEdit* edit = nullptr;
+        QToolButton* button = nullptr;
+        QTimer* timer = nullptr;
+    };
+    void Rebuild();
+    void Reposition();
+    void UpdateTabOrder();
+    void OnEdited(int column, const QString& text);
+    void OnEditingFinished(int column);
+
+    CMirelo01View& view_;
+    mirelo::HeaderFilterState& state_;
+    std::vector<Cell> cells_;  // by column index (the header's logical index)
+    int delayMs_ = mirelo::kFilterChangeDelayMs;
+};

@@ -1,0 +1,259 @@
+#include "search/SearchDialogCommands.h"
+
+#include <QLineEdit>
+
+#include "app/CommandIds.h"
+#include "app/GuiContext.h"
+#include "app/Messages.h"
+#include "app/Strings.h"
+#include "app/ViewCommands.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/CDupliDlg.h"
+#include "search/CExtendedFilterDlg.h"
+#include "search/CFilterOptionsDlg.h"
+#include "search/CGotoDlg.h"
+#include "search/CReplaceConfirmDlg.h"
+#include "search/CReplaceDlg.h"
+#include "search/CSearchDlg.h"
+#include "search/HeaderFilterBar.h"
+#include "search/RunReplace.h"
+#include "search/RunReport.h"
+#include "search/RunSearch.h"
+#include "search/SearchViewData.h"
+#include "search/SelectDuplicates.h"
+#include "search/SelectionTools.h"
+#include "table/Table.h"
+#include "view/CMirelo01View.h"
+#include "view/TableModel.h"
+
+using namespace mirelo;
+
+namespace {
+
+ReportDocumentFactory& ReportFactory() {
+    static ReportDocumentFactory factory;
+    return factory;
+}
+
+// After a command: the frame re-reads enabling, checks and the status panes.
+void Done(CMirelo01View& view) {
+    view.context().UpdateCommands();
+    view.viewport()->update();
+}
+
+void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
+    Table& t = view.table();
+    int row;
+    {
+        SearchWaitCursor wait;
+        row = FindSearchRow(t, s, StatusRowProgress(view));
+    }
+    // The message box comes after the wait cursor is gone.
+    if (row < 0) {
+        ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
+        return;
+    }
+    t.DeselectAll();
+    t.SelectAndShow(row, 1);
+}
+
+void HideBar(CMirelo01View& view, HeaderFilterBar& bar) {
+    bar.ClearTextsQuietly();
+    bar.ShowBar(false);
+    view.setFocus();
+}
+
+}  // namespace
+
+void SearchCommand(CMirelo01View& view, bool presetColumn) {
+    Table& t = view.table();
+    SearchViewData& data = SearchDataOf(view);
+    const int preset = presetColumn ? ColumnSearchPresetPosition(t) : -1;
+    if (presetColumn && (preset < 0 || t.RecordCount() == 0)) return;
+    CSearchDlg dlg(view, data.state.search, preset);
+    const bool run = dlg.exec() == QDialog::Accepted;
+    data.state.search = dlg.Result();
+    if (run) RunSearchWithWait(view, data.state.search);
+    Done(view);
+}
+
+void SearchNextCommand(CMirelo01View& view) {
+    RunSearchWithWait(view, SearchDataOf(view).state.search);
+    Done(view);
+}
+
+void ReplaceCommand(CMirelo01View& view) {
+    ReplaceSettings& settings = SearchAppStateOf().replace;
+    CReplaceDlg dlg(view, settings);
+    if (dlg.exec() != QDialog::Accepted) return;
+    ReplaceConfirmer confirm(view);
+    RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    Done(view);
+}
+
+HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
+    SearchViewData& data = SearchDataOf(view);
+    if (data.filterBar) return *data.filterBar;
+    auto* bar = new HeaderFilterBar(view, data.state.headerFilter);
+    data.filterBar = bar;
+    CMirelo01View* v = &view;
+    QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
+        {
+            SearchWaitCursor wait;
+            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
+        }
+        Done(*v);
+    });
+    QObject::connect(bar, &HeaderFilterBar::filterEditEnded, bar, [v](int) {
+        FilterEditEnded(v->table());
+        Done(*v);
+    });
+    QObject::connect(bar, &HeaderFilterBar::filterButtonClicked, bar, [v](int column) {
+        HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+        CFilterOptionsDlg dlg(state.options, v);
+        if (dlg.exec() != QDialog::Accepted) return;
+        {
+            SearchWaitCursor wait;
+            FilterOptionsFromButton(v->table(), state, column, dlg.options());
+        }
+        Done(*v);
+    });
+    // Another path may drop the filter (Save As writing only the visible records):
+    // the bar goes with it.
+    QObject::connect(view.tableModel(), &TableModel::modelWasReset, bar, [v, bar] {
+        if (bar->isVisible() && v->table().filterMode != 1) {
+            SearchDataOf(*v).state.headerFilter.ClearTexts();
+            HideBar(*v, *bar);
+        }
+    });
+    return *bar;
+}
+
+void FilterToggleCommand(CMirelo01View& view) {
+    Table& t = view.table();
+    HeaderFilterBar& bar = FilterBarOf(view);
+    {
+        SearchWaitCursor wait;
+        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.filterMode == 2) return;
+    }
+    if (t.filterMode == 1) {
+        bar.ClearTextsQuietly();
+        bar.ShowBar(true);
+    } else {
+        HideBar(view, bar);
+    }
+    Done(view);
+}
+
+void FilterOptionsCommand(CMirelo01View& view) {
+    if (view.table().filterMode == 2) return;
+    HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
+    CFilterOptionsDlg dlg(state.options, &view);
+    if (dlg.exec() == QDialog::Accepted) state.options = dlg.options();
+}
+
+void ReportCommand(CMirelo01View& view) {
+    ExtendedFilterSettings& settings = SearchDataOf(view).state.extendedFilter;
+    CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::Report, settings);
+    if (dlg.exec() != QDialog::Accepted) return;
+    const ReportMode mode = settings.newDocument ? ReportMode::NewDocument : ReportMode::Select;
+    NewDocumentFactory factory;
+    if (ReportFactory()) {
+        CMirelo01View* v = &view;
+        factory = [v](const Table&) { return ReportFactory()(*v); };
+    }
+    {
+        SearchWaitCursor wait;
+        RunReport(view.table(), settings, mode, factory);
+    }
+    Done(view);
+}
+
+void ExtendedFilterCommand(CMirelo01View& view) {
+    if (view.table().filterMode == 1) return;
+    ExtendedFilterSettings& settings = SearchDataOf(view).state.extendedFilter;
+    CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
+    if (dlg.exec() != QDialog::Accepted) return;
+    {
+        SearchWaitCursor wait;
+        RunExtendedFilter(view.table(), settings);
+    }
+    view.setFocus();
+    Done(view);
+}
+
+void CloseExtendedFilterCommand(CMirelo01View& view) {
+    if (view.table().filterMode != 2) return;
+    {
+        SearchWaitCursor wait;
+        CloseExtendedFilter(view.table());
+    }
+    Done(view);
+}
+
+void SelectDuplicatesCommand(CMirelo01View& view) {
+    Table& t = view.table();
+    if (t.RecordCount() < 2) return;
+    bool& caseSensitive = SearchAppStateOf().duplicateCaseSensitive;
+    CDupliDlg dlg(view, caseSensitive);
+    if (dlg.exec() != QDialog::Accepted) return;
+    {
+        SearchWaitCursor wait;
+        SelectDuplicates(t, caseSensitive);
+    }
+    Done(view);
+}
+
+void GotoRecordCommand(CMirelo01View& view) {
+    CGotoDlg dlg(&view);
+    if (dlg.exec() != QDialog::Accepted) return;
+    GotoRecord(view.table(), dlg.value());
+    Done(view);
+}
+
+void NextSelectedCommand(CMirelo01View& view) {
+    NextSelectedRecord(view.table());
+    Done(view);
+}
+
+void InvertSelectionCommand(CMirelo01View& view) {
+    {
+        SearchWaitCursor wait;
+        InvertSelection(view.table(), StatusRowProgress(view));
+    }
+    Done(view);
+}
+
+void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
+
+ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
+    return [&documents](CMirelo01View& source) -> Table* {
+        for (CMirelo01Doc* doc : documents.Documents()) {
+            if (documents.ViewOf(doc) != &source) continue;
+            CMirelo01Doc* made = documents.NewFromSelection(doc);
+            return made ? &made->table() : nullptr;
+        }
+        return nullptr;
+    };
+}
+
+void RegisterSearchCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterViewCommand(ID_SEARCH, [](CMirelo01View& v) { SearchCommand(v, false); });
+    RegisterViewCommand(ID_SEARCH_IN_COLUMN, [](CMirelo01View& v) { SearchCommand(v, true); });
+    RegisterViewCommand(ID_SEARCH_NEXT, SearchNextCommand);
+    RegisterViewCommand(ID_REPLACE, ReplaceCommand);
+    RegisterViewCommand(ID_FILTER, FilterToggleCommand);
+    RegisterViewCommand(ID_FILTER_OPTIONS, FilterOptionsCommand);
+    RegisterViewCommand(ID_REPORT, ReportCommand);
+    RegisterViewCommand(ID_EXTENDED_FILTER, ExtendedFilterCommand);
+    RegisterViewCommand(ID_CLOSE_EXTENDED_FILTER, CloseExtendedFilterCommand);
+    RegisterViewCommand(ID_SELECT_DUPLICATES, SelectDuplicatesCommand);
+    RegisterViewCommand(ID_GOTO_RECORD, GotoRecordCommand);
+    RegisterViewCommand(ID_NEXT_SELECTED, NextSelectedCommand);
+    RegisterViewCommand(ID_INVERT_SELECTION, InvertSelectionCommand);
+}

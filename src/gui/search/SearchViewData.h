@@ -1,0 +1,44 @@
+#pragma once
+// What search and filtering keep per table view (attached to the view, so it lives
+// and dies with it) and once for the program, plus the small shared GUI helpers.
+#include <QObject>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "search/RowProgress.h"
+#include "search/SearchViewState.h"
+#include "view/TextCodec.h"
+
+class CMirelo01View;
+class HeaderFilterBar;
+
+class SearchViewData : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchViewData(CMirelo01View& view);
+    mirelo::SearchViewState state;
+    HeaderFilterBar* filterBar = nullptr;  // made the first time the bar is shown
+};
+
+// The view's data, made on first use.
+SearchViewData& SearchDataOf(CMirelo01View& view);
+// The settings shared by every view (Replace, Case Sensitive of the duplicates).
+mirelo::SearchAppState& SearchAppStateOf();
+
+TextCodec SearchCodecOf(const CMirelo01View& view);
+QString ToQt(const CMirelo01View& view, std::string_view bytes);
+std::string ToBytes(const CMirelo01View& view, const QString& text);
+
+// Writes the running record number into the record-position pane of the status bar
+// of the view's window (when there is one).
+mirelo::RowProgress StatusRowProgress(CMirelo01View& view);
+
+// The wait cursor for the length of a scope.
+class SearchWaitCursor {
+public:
+    SearchWaitCursor();
+    ~SearchWaitCursor();
+    SearchWaitCursor(const SearchWaitCursor&) = delete;
+    SearchWaitCursor& operator=(const SearchWaitCursor&) = delete;
+};

@@ -1,0 +1,292 @@
+// Search, Replace with its confirm dialog, Goto Record and the selection commands,
+// run through the registered commands with the real dialogs on a loaded file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "app/ViewCommands.h"
+#include "search/CDupliDlg.h"
+#include "search/CGotoDlg.h"
+#include "search/CReplaceConfirmDlg.h"
+#include "search/CReplaceDlg.h"
+#include "search/CSearchDlg.h"
+#include "search/SearchDialogCommands.h"
+#include "search/SearchViewData.h"
+#include "table/LoadFile.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+using mirelo::test::TempDir;
+using mirelo::test::WriteBytes;
+
+namespace {
+
+// Runs `act` on the modal dialog of type D once it is open (the command's exec()
+// is running then); closes whatever else opened so that a failure cannot hang.
+template <class D>
+void WhenOpen(std::function<void(D&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d) {
+            ADD_FAILURE() << "expected dialog not open";
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            return;
+        }
+        act(*d);
+    });
+}
+
+class SearchDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterSearchCommands(); }
+    void Load(std::string_view bytes) {
+        WriteBytes(dir / "t.csv", bytes);
+        ASSERT_GT(LoadFile(table, (dir / "t.csv").string(), ctx.chars), 0);
+        table.SetMessages(&ctx.messages);
+        view = std::make_unique<CMirelo01View>(ctx, table, ctx.area.get());
+        view->resize(600, 300);
+        ctx.area->show();
+        view->show();
+        QApplication::processEvents();
+    }
+    void Run(int id) {
+        ASSERT_TRUE(RunViewCommand(id, *view));
+        QApplication::processEvents();
+    }
+    std::vector<int> Selected() const { return table.SelectedIndices(); }
+    std::string Field(int row, int column) const { return std::string(table.RecordAt(row).Field(column)); }
+
+    TempDir dir;
+    FakeGuiContext ctx;
+    Table table;
+    std::unique_ptr<CMirelo01View> view;
+};
+
+TEST_F(SearchDialogsTest, SearchSelectsEachMatchThenEndOfFile) {
+    Load("Town;Code\r\nCromer;1\r\nRome;2\r\nLeeds;3\r\nromania;4\r\n");
+    WhenOpen<CSearchDlg>([](CSearchDlg& d) {
+        EXPECT_EQ(d.fieldList()->count(), 3);
+        EXPECT_EQ(d.fieldList()->itemText(2), QStringLiteral("- ALL FIELDS -"));
+        QTest::keyClicks(d.textEdit(), QStringLiteral("Rom"));
+        d.searchButton()->click();
+    });
+    Run(ID_SEARCH);
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+    EXPECT_EQ(table.FocusedIndex(), 1);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(1, QModelIndex()));
+
+    Run(ID_SEARCH_NEXT);  // case-insensitive prefix: 'romania'
+    EXPECT_EQ(Selected(), std::vector<int>{3});
+    EXPECT_TRUE(ctx.messages.shown.empty());
+
+    Run(ID_SEARCH_NEXT);  // the focus is on the last record: it is examined again
+    EXPECT_EQ(Selected(), std::vector<int>{3});
+    WhenOpen<CSearchDlg>([](CSearchDlg& d) {
+        EXPECT_EQ(d.textEdit()->text(), QStringLiteral("Rom"));  // kept for the view
+        d.textEdit()->setText(QStringLiteral("Leeds"));
+        d.searchButton()->click();
+    });
+    Run(ID_SEARCH);
+    ASSERT_EQ(ctx.messages.shown.size(), 1u);
+    EXPECT_EQ(ctx.messages.shown[0].text, "End of File");
+    EXPECT_EQ(ctx.messages.shown[0].caption, "Search");
+    EXPECT_EQ(Selected(), std::vector<int>{3});  // unchanged when nothing is found
+}
+
+TEST_F(SearchDialogsTest, LongScanWritesTheRunningRecordNumberIntoThePane) {
+    std::string bytes = "Name\r\n";
+    for (int i = 0; i < 3000; ++i) bytes += (i == 2500 ? "target" : "n" + std::to_string(i)) + "\r\n";
+    Load(bytes);
+    auto* pane = new QLabel(ctx.area.get());
+    pane->setObjectName(QStringLiteral("pane%1").arg(ID_PANE_POSITION));
+    SearchDataOf(*view).state.search.text = "target";
+    Run(ID_SEARCH_NEXT);
+    EXPECT_EQ(Selected(), std::vector<int>{2500});
+    EXPECT_EQ(pane->text(), QStringLiteral("2049"));
+}
+
+TEST_F(SearchDialogsTest, DialogMirrorsTheEnablingRulesAndColumnPreset) {
+    Load("Town;Code\r\nLeeds;1\r\nRome;2\r\n");
+    table.sortColumns[0] = 1;  // sort key 1 on "Code"
+    table.lastClickColumn = 1;
+    WhenOpen<CSearchDlg>([](CSearchDlg& d) {
+        EXPECT_EQ(d.fieldList()->currentIndex(), 1);  // the column under the pointer
+        EXPECT_TRUE(d.sortedBox()->isEnabled());
+        EXPECT_FALSE(d.wholeWordsBox()->isEnabled());
+        d.sortedBox()->click();
+        EXPECT_FALSE(d.anywayBox()->isEnabled());
+        EXPECT_FALSE(d.modeList()->isEnabled());
+        d.fieldList()->setCurrentIndex(0);  // not the key column: Sorted Search goes
+        EXPECT_FALSE(d.sortedBox()->isEnabled());
+        EXPECT_FALSE(d.sortedBox()->isChecked());
+        d.anywayBox()->click();
+        EXPECT_TRUE(d.wholeWordsBox()->isEnabled());
+        d.wholeWordsBox()->click();
+        d.textEdit()->setText(QStringLiteral("typed"));  // after the last read
+        d.reject();
+    });
+    Run(ID_SEARCH_IN_COLUMN);
+    const SearchSettings& s = SearchDataOf(*view).state.search;
+    EXPECT_EQ(s.text, "");          // read at the last click, before it was typed
+    EXPECT_EQ(s.fieldPosition, 0);  // Close keeps the field it had
+    EXPECT_TRUE(s.anyway);
+    EXPECT_TRUE(table.SelectedIndices() == std::vector<int>{0});
+}
+
+// Answers the confirm dialogs in turn and notes what each showed.
+struct ConfirmScript {
+    std::deque<const char*> answers;  // button names
+    std::vector<std::string> seen;    // "caption|label|selected text"
+    QTimer timer;
+    void Start() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<CReplaceConfirmDlg*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected confirm dialog";
+                d->reject();
+                return;
+            }
+            seen.push_back(d->windowTitle().toStdString() + "|" + d->currentLabel()->text().toStdString() + "|" +
+                           d->currentField()->selectedText().toStdString());
+            EXPECT_EQ(d->currentLabel()->frameShape(), QFrame::Box);
+            d->findChild<QPushButton*>(QString::fromLatin1(answers.front()))->click();
+            answers.pop_front();
+        });
+        timer.start(0);
+    }
+};
+
+TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
+    Load("Name;Note\r\nbanana;a\r\ncat;xa\r\nsofa;a b\r\nkiwi;za\r\n");
+    SearchAppStateOf().replace = ReplaceSettings{};
+    ConfirmScript script;
+    script.answers = {"Skip", "Replace", "Skip Field", "Skip Record", "Replace All"};
+    WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
+        EXPECT_FALSE(d.markedBox()->isChecked());  // one record selected
+        d.searchEdit()->setText(QStringLiteral("a"));
+        d.replaceEdit()->setText(QStringLiteral("A"));
+        d.fieldList()->setCurrentIndex(2);  // all fields
+        script.Start();
+        d.searchButton()->click();
+    });
+    Run(ID_REPLACE);
+    const std::vector<std::string> seen = {
+        "Replace - Record n. 1|Name|a",  // Skip: the next 'a' of the same field
+        "Replace - Record n. 1|Name|a",  // Replace
+        "Replace - Record n. 1|Name|a",  // Skip Field: on to column Note
+        "Replace - Record n. 1|Note|a",  // Skip Record
+        "Replace - Record n. 2|Name|a",  // Replace All from here on
+    };
+    EXPECT_EQ(script.seen, seen);
+    EXPECT_EQ(Field(0, 0), "banAna");
+    EXPECT_EQ(Field(0, 1), "a");
+    EXPECT_EQ(Field(1, 0), "cAt");
+    EXPECT_EQ(Field(1, 1), "xA");
+    EXPECT_EQ(Field(2, 0), "sofA");
+    EXPECT_EQ(Field(2, 1), "A b");
+    EXPECT_EQ(Field(3, 1), "zA");
+    EXPECT_TRUE(table.modified);
+    ASSERT_EQ(ctx.messages.shown.size(), 1u);
+    EXPECT_EQ(ctx.messages.shown[0].text, "End of File");
+    EXPECT_EQ(ctx.messages.shown[0].caption, "Replace");
+}
+
+TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
+    Load("Name\r\nab\r\ncd\r\nef\r\n");
+    SearchAppStateOf().replace = ReplaceSettings{};
+    ConfirmScript script;
+    script.answers = {"Replace", "Cancel"};
+    WhenOpen<CReplaceDlg>([this, &script](CReplaceDlg& d) {
+        d.patternBox()->setChecked(true);
+        d.searchEdit()->setText(QStringLiteral("^^"));
+        d.replaceEdit()->setText(QStringLiteral("X-"));
+        d.searchButton()->click();  // not a pattern: the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ctx.messages.LastText(), "Pattern not valid.");
+        QTest::keyClick(&d, Qt::Key_F1);
+        EXPECT_EQ(ctx.messages.shown.back().caption, "Search Pattern Help");
+        d.searchEdit()->setText(QStringLiteral("^"));
+        script.Start();
+        d.searchButton()->click();
+    });
+    Run(ID_REPLACE);
+    EXPECT_EQ(script.seen, (std::vector<std::string>{"Replace - Record n. 1|Name|a", "Replace - Record n. 2|Name|c"}));
+    EXPECT_EQ(Field(0, 0), "X-ab");
+    EXPECT_EQ(Field(1, 0), "cd");
+    EXPECT_EQ(Field(2, 0), "ef");
+    EXPECT_NE(ctx.messages.LastText(), "End of File");  // no box after Cancel
+}
+
+TEST_F(SearchDialogsTest, GotoRecordMovesOnlyForANumberInRange) {
+    Load("Name\r\na\r\nb\r\nc\r\nd\r\n");
+    struct Case {
+        const char* text;
+        int selected;
+    } cases[] = {{"3", 2}, {" 4 ", 3}, {"0", 3}, {"5", 3}, {"x1", 3}, {"-1", 3}, {"1", 0}};
+    for (const Case& c : cases) {
+        WhenOpen<CGotoDlg>([&c](CGotoDlg& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Go to record"));
+            d.edit()->setText(QString::fromLatin1(c.text));
+            d.accept();
+        });
+        Run(ID_GOTO_RECORD);
+        EXPECT_EQ(Selected(), std::vector<int>{c.selected}) << c.text;
+        EXPECT_EQ(table.FocusedIndex(), c.selected) << c.text;
+    }
+}
+
+TEST_F(SearchDialogsTest, NextSelectedWrapsAndInvertFocusesTheFirst) {
+    Load("Name\r\na\r\nb\r\nc\r\nd\r\ne\r\n");
+    table.DeselectAll();
+    table.SetSelected(1, true);
+    table.SetSelected(3, true);
+    table.SetFocus(3);
+    Run(ID_NEXT_SELECTED);
+    EXPECT_EQ(table.FocusedIndex(), 1);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+    Run(ID_INVERT_SELECTION);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(table.FocusedIndex(), 0);
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(4, QModelIndex()));
+    EXPECT_FALSE(view->selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
+    Load("Name;N\r\nb;1\r\na;2\r\nA;3\r\nc;4\r\na;5\r\n");
+    SearchAppStateOf().duplicateCaseSensitive = false;
+    ctx.messages.Queue(MsgAnswer::No);   // "Perform a Re-Sort?" No: the dialog stays
+    ctx.messages.Queue(MsgAnswer::Yes);
+    WhenOpen<CDupliDlg>([this](CDupliDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Select duplicated records"));
+        d.SetAll(false);
+        d.fieldList()->item(0)->setCheckState(Qt::Checked);
+        d.OnSelect();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ctx.messages.LastText(), "Perform a Re-Sort?");
+        d.OnSelect();
+    });
+    Run(ID_SELECT_DUPLICATES);
+    ASSERT_EQ(table.RecordCount(), 5);
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) names.push_back(Field(i, 0));
+    EXPECT_EQ(names[3], "b");
+    EXPECT_EQ(names[4], "c");
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(table.exportColumnFlags[0]);
+    EXPECT_FALSE(table.exportColumnFlags[1]);
+}
+
+}  // namespace
