@@ -14,7 +14,6 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
-#include "app/ViewCommands.h"
 #include "search/CFilterOptionsDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "search/SearchDialogCommands.h"
@@ -29,7 +28,6 @@ namespace {
 
 class FilterBarTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterSearchCommands(); }
     void Load(std::string_view bytes, int width = 600) {
         WriteBytes(dir / "t.csv", bytes);
         ASSERT_GT(LoadFile(table, (dir / "t.csv").string(), ctx.chars), 0);
@@ -43,7 +41,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(ctx.area.get()));
     }
     void Run(int id) {
-        ASSERT_TRUE(RunViewCommand(id, *view));
+        ASSERT_TRUE(RunSearchCommand(id, *view));
         QApplication::processEvents();
     }
     std::vector<std::string> Column(int c) const {
