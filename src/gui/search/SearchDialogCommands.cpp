@@ -104,6 +104,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             SearchWaitCursor wait;
             ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
         }
+        // The list takes the keyboard after a filter, as after any rebuild of it.
+        if (v->table().RecordCount() > 0) v->setFocus();
         Done(*v);
     });
     QObject::connect(bar, &HeaderFilterBar::filterEditEnded, bar, [v](int) {
