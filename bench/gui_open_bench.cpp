@@ -4,6 +4,7 @@
 // usage: gui_open_bench [--rows N] [--runs N] [--file PATH]   (offscreen by default)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "BenchData.h"
+#include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
@@ -52,6 +54,7 @@ public:
     void UpdateCommands() override {}
     void AddRecentFile(const QString&) override {}
     QString TextEncoding() const override { return QStringLiteral("UTF-8"); }
+    bool OpenMaximized() const override { return true; }
     QMdiArea area;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
 };
@@ -105,8 +108,6 @@ int main(int argc, char** argv) {
     ctx.area.show();
     QApplication::processEvents();
     DocumentManager docs(ctx);
-    docs.readMaximized = [] { return true; };
-    docs.writeMaximized = [](bool) {};
     QString path = QString::fromStdString(file);
 
     // The engine's load and the program's open take turns, so a busy machine
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
     double engineBest = 1e30, guiBest = 1e30;
     int engineRows = 0;
     long long rssGrowth = 0;
-    double toEnd = 0, toTop = 0, endPaint = 0, topPaint = 0, steadyPaint = 0, refresh = 0;
+    double toEnd = 0, toTop = 0, endPaint = 0, topPaint = 0, steadyPaint = 0, refresh = 0, selectAll = 0,
+           headerPaint = 0, scattered = 0;
     for (int r = 0; r <= runs; ++r) {
         {
             Table table;
@@ -158,6 +160,27 @@ int main(int argc, char** argv) {
         auto t3 = std::chrono::steady_clock::now();
         for (int k = 0; k < 20; ++k) view->viewport()->repaint();
         steadyPaint = Seconds(t3) / 20;
+        // Select All, then the table and its header repainted.
+        auto t5 = std::chrono::steady_clock::now();
+        view->HandleCommand(ID_EDIT_SELECT_ALL);
+        view->viewport()->repaint();
+        selectAll = Seconds(t5);
+        auto t6 = std::chrono::steady_clock::now();
+        view->horizontalHeader()->viewport()->repaint();
+        headerPaint = Seconds(t6);
+        // A scattered selection (every other row, as a search may leave) shown and dropped.
+        {
+            Table& t = doc->table();
+            t.DeselectAll();
+            for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
+            auto t7 = std::chrono::steady_clock::now();
+            view->SyncSelectionFromEngine();
+            view->viewport()->repaint();
+            scattered = Seconds(t7);
+            t.DeselectAll();
+            t.SelectAndShow(0, 0);
+            view->SyncSelectionFromEngine();
+        }
         // A font change on the open table (what Select Font does to every table).
         auto t4 = std::chrono::steady_clock::now();
         ctx.font.setPointSize(ctx.font.pointSize() == 9 ? 11 : 9);
@@ -183,6 +206,9 @@ int main(int argc, char** argv) {
     std::printf("one full repaint:        %8.2f ms\n", steadyPaint * 1e3);
     std::printf("scroll to end + repaint: %8.2f ms (paint %.2f ms)\n", toEnd * 1e3, endPaint * 1e3);
     std::printf("scroll to top + repaint: %8.2f ms (paint %.2f ms)\n", toTop * 1e3, topPaint * 1e3);
+    std::printf("select all + repaint:    %8.2f ms (header repaint after it %.2f ms)\n", selectAll * 1e3,
+                headerPaint * 1e3);
+    std::printf("every other row selected + repaint: %.2f ms\n", scattered * 1e3);
     std::printf("font change + repaint:   %8.2f ms\n", refresh * 1e3);
     if (ownFile) std::filesystem::remove(file);
     return (ratio <= 1.3 && mem <= 1.7) ? 0 : 1;

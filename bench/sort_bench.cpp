@@ -84,9 +84,9 @@ int ReadTable(Table& table, const std::string& path) {
 int ReadTable(Table& table, const std::string& path) { return LoadFile(table, path, FormatChars{}); }
 #endif
 
-bool InOrder(const Table& t, const SortSpec& spec) {
+bool InOrder(const Table& t, const SortSpec& sortSpec) {
     for (int i = 1; i < t.RecordCount(); ++i)
-        if (CompareRecords(t.RecordAt(i - 1), t.RecordAt(i), spec) > 0) return false;
+        if (CompareRecords(t.RecordAt(i - 1), t.RecordAt(i), sortSpec) > 0) return false;
     return true;
 }
 
@@ -151,11 +151,11 @@ int main(int argc, char** argv) {
         for (int r = 0; r < repeat; ++r) {
             restore();
             // The order alone (keys and merge sort), then the whole command.
-            SortSpec spec;
-            spec.columns[0] = static_cast<int16_t>(col);
-            spec.kinds[0] = static_cast<int16_t>(c.kind);
+            SortSpec sortSpec;
+            sortSpec.columns[0] = static_cast<int16_t>(col);
+            sortSpec.kinds[0] = static_cast<int16_t>(c.kind);
             auto t = std::chrono::steady_clock::now();
-            std::vector<uint32_t> o = SortOrder(table.Records(), spec);
+            std::vector<uint32_t> o = SortOrder(table.Records(), sortSpec);
             order = std::min(order, Seconds(t));
             o = {};
             t = std::chrono::steady_clock::now();
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
                 o = {};
                 table.sortKinds = {kSortGeneric, kSortGeneric, kSortNumeric};
                 auto t = std::chrono::steady_clock::now();
-                SortSpec spec;
-                ApplySortState(table, SortKeys{cat, city, amount}, -1, &spec);
-                SortTable(table, spec);
+                SortSpec sortSpec;
+                ApplySortState(table, SortKeys{cat, city, amount}, -1, &sortSpec);
+                SortTable(table, sortSpec);
                 best = std::min(best, Seconds(t));
             }
             report("3 keys (Cat,City,Amount)", "desc", best, order, InOrder(table, CurrentSortSpec(table)));

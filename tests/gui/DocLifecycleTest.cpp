@@ -28,8 +28,6 @@ class DocLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         docs = std::make_unique<DocumentManager>(ctx);
-        docs->readMaximized = [this] { return maximizedSetting; };
-        docs->writeMaximized = [this](bool on) { maximizedSetting = on; };
         docs->saveAsDialog = [this](const QString& initial, int preselected, DocumentManager::SaveAsChoice& c) {
             dialogInitial = initial;
             dialogPreselected = preselected;
@@ -54,7 +52,6 @@ protected:
     TempDir dir;
     FakeGuiContext ctx;
     std::unique_ptr<DocumentManager> docs;
-    bool maximizedSetting = false;
     DocumentManager::SaveAsChoice nextSaveAs;
     QString nextPlainSave;
     QString dialogInitial;
@@ -86,17 +83,17 @@ TEST_F(DocLifecycleTest, OpenShowsTheRowsAndTheHelperFileBesideIt) {
 }
 
 TEST_F(DocLifecycleTest, FirstDocumentOpensMaximizedWhenTheSettingSaysSo) {
-    maximizedSetting = true;
+    ctx.maximized = true;
     CMirelo01Doc* a = OpenBytes("a.csv", "A\r\n1\r\n");
     ASSERT_TRUE(a);
     EXPECT_TRUE(docs->FrameOf(a)->isMaximized());
-    maximizedSetting = false;
+    ctx.maximized = false;
     CMirelo01Doc* b = OpenBytes("b.csv", "B\r\n2\r\n");
     ASSERT_TRUE(b);
     // Saving stores the window's state as the setting.
     b->SetModifiedFlag(true);
     ASSERT_TRUE(docs->Save(b));
-    EXPECT_EQ(maximizedSetting, docs->FrameOf(b)->isMaximized());
+    EXPECT_EQ(ctx.maximized, docs->FrameOf(b)->isMaximized());
 }
 
 TEST_F(DocLifecycleTest, AFileThatFailsToLoadLeavesNoWindow) {

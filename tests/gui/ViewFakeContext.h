@@ -21,6 +21,8 @@ public:
     void UpdateCommands() override { ++updates; }
     void AddRecentFile(const QString& path) override { recent.push_back(path); }
     QString TextEncoding() const override { return encoding; }
+    bool OpenMaximized() const override { return maximized; }
+    void StoreMaximized(bool on) override { maximized = on; }
 
     mirelo::FormatChars chars;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
@@ -31,4 +33,5 @@ public:
     int updates = 0;
     QStringList recent;
     QString encoding = QStringLiteral("UTF-8");
+    bool maximized = false;  // the setting "Maximized"
 };

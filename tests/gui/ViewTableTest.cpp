@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +136,44 @@ TEST_F(ViewTableTest, SelectionIsMirroredBothWays) {
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 50);
 }
 
+TEST_F(ViewTableTest, AScatteredSelectionStaysInTheTableAndGesturesStillWork) {
+    for (int i = 50; i < 1000; ++i) {
+        std::string a = "name" + std::to_string(i);
+        std::string_view f[] = {a, "t", "c"};
+        table.InsertRecord(i, f);
+    }
+    // What a search that selects every other row leaves behind.
+    table.DeselectAll();
+    for (int i = 0; i < 1000; i += 2) table.SetSelected(i, true);
+    table.SetFocus(0);
+    table.SetSelectionMark(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->SelectionDetached());
+    EXPECT_EQ(table.SelectedCount(), 500);
+
+    // Ctrl+click toggles one row and keeps the rest; a right click on a selected row keeps all.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(3, 0));
+    EXPECT_FALSE(table.IsSelected(2));
+    EXPECT_TRUE(table.IsSelected(3));
+    EXPECT_EQ(table.SelectedCount(), 500);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, CellCenter(4, 0));
+    EXPECT_EQ(table.SelectedCount(), 500);
+
+    // A plain click leaves that row alone, and Qt mirrors the table again.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(5, 1));
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{5});
+    EXPECT_FALSE(view->SelectionDetached());
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    // Shift+click: from the mark to the row; with Ctrl as well the others stay.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(8, 0));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{5, 6, 7, 8}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, CellCenter(3, 0));
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8}));
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 7);
+}
+
 TEST_F(ViewTableTest, KeyRules) {
     view->setFocus();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(4, 0));
@@ -144,6 +184,15 @@ TEST_F(ViewTableTest, KeyRules) {
     EXPECT_EQ(table.FocusedIndex(), 7);
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
     QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0}));
+    // Shift+arrows extend from the mark, both ways.
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0, 1, 2}));
+    QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(table.FocusedIndex(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Up);
     EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{0}));
 
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
@@ -163,6 +212,50 @@ TEST_F(ViewTableTest, KeyRules) {
                                                 ID_NEXT_DOCUMENT, ID_MOVE_RECORD_DOWN}));
     // Alt+Down is a command, not a move of the focus.
     EXPECT_EQ(table.FocusedIndex(), 0);
+}
+
+TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
+    table.SelectAndShow(12, 0);  // "name12"
+    table.SetSelected(3, true);  // "name3"
+    QApplication::processEvents();
+    QHeaderView* h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_EQ(table.sortColumns[0], 2);
+    EXPECT_EQ(view->tableHeader()->SortMark(2), 2);  // key 1 ascending
+    // Generic text order of "0".."49": 0, 1, 10, 11, 12, ...
+    QAbstractItemModel* m = view->model();
+    EXPECT_EQ(m->index(2, 2).data().toString(), "10");
+    EXPECT_EQ(m->index(4, 2).data().toString(), "12");
+    EXPECT_TRUE(table.modified);
+    // The selected records moved and the view shows them selected where they are now.
+    std::vector<int> sel = table.SelectedIndices();
+    ASSERT_EQ(sel.size(), 2u);
+    for (int r : sel) EXPECT_TRUE(view->selectionModel()->isRowSelected(r, {})) << r;
+    EXPECT_EQ(m->index(table.FocusedIndex(), 0).data().toString(), "name12");
+    // The same click again turns the direction round.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_TRUE(table.sortDescending);
+    EXPECT_EQ(m->index(0, 2).data().toString(), "9");
+}
+
+TEST_F(ViewTableTest, EditorOnSiteCommitsAndAClickOnEmptySpaceClosesIt) {
+    view->resize(600, 1400);
+    QApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(5, 0));
+    table.lastClickRow = 5;
+    table.lastClickColumn = 1;
+    ASSERT_TRUE(view->HandleCommand(ID_EDIT_FIELD_ON_SITE));
+    ASSERT_TRUE(view->EditorOpen());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "town5");
+    editor->setText(QString::fromUtf8("Vila Real \u00e9"));
+    QPoint below(20, view->viewport()->height() - 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->EditorOpen());
+    EXPECT_EQ(table.RecordAt(5).Field(1), "Vila Real \xc3\xa9");
+    EXPECT_EQ(table.SelectedIndices(), std::vector<int>{5});
 }
 
 TEST_F(ViewTableTest, KeysOnAnEmptyTableAskForNothing) {

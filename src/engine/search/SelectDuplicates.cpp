@@ -32,17 +32,29 @@ int SelectSortedDuplicates(Table& t, bool caseSensitive) {
     if (n < 2) return 0;
     // Equality on the chosen fields is an equivalence, so a record equals the first
     // of its group exactly when it equals the record before it.
-    std::vector<uint8_t> same;
-    EvaluateAll(static_cast<size_t>(n), same, [&](size_t i) {
-        if (i == 0) return false;
-        const Record& a = t.RecordAt(static_cast<int>(i));
-        const Record& b = t.RecordAt(static_cast<int>(i) - 1);
-        for (size_t c : columns) {
-            const std::string_view x = a.Field(c), y = b.Field(c);
-            if (caseSensitive ? x != y : !EqualNoCase(x, y)) return false;
-        }
-        return true;
-    });
+    // Each record's chosen fields are looked up once and kept for the next one.
+    std::vector<uint8_t> same(static_cast<size_t>(n), 0);
+    const size_t k = columns.size();
+    ParallelFor(
+        static_cast<size_t>(n), kScanSlice,
+        [&](size_t begin, size_t end) {
+            const size_t from = begin == 0 ? 1 : begin;
+            if (from >= end) return;
+            std::vector<std::string_view> prev(k), cur(k);
+            const Record& first = t.RecordAt(static_cast<int>(from) - 1);
+            for (size_t j = 0; j < k; ++j) prev[j] = first.Field(columns[j]);
+            for (size_t i = from; i < end; ++i) {
+                const Record& r = t.RecordAt(static_cast<int>(i));
+                bool equal = true;
+                for (size_t j = 0; j < k; ++j) {
+                    cur[j] = r.Field(columns[j]);
+                    if (equal) equal = caseSensitive ? cur[j] == prev[j] : EqualNoCase(cur[j], prev[j]);
+                }
+                same[i] = equal ? 1 : 0;
+                prev.swap(cur);
+            }
+        },
+        kScanThreads);
     int selected = 0;
     for (int i = 1; i < n; ++i) {
         if (!same[static_cast<size_t>(i)]) continue;

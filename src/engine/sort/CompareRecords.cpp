@@ -4,17 +4,17 @@
 
 namespace mirelo {
 
-int CompareRecords(const Record& a, const Record& b, const SortSpec& spec) {
+int CompareRecords(const Record& a, const Record& b, const SortSpec& sortSpec) {
     int result = 0;
     for (int k = 0; k < 3; ++k) {
-        const int column = spec.columns[k];
+        const int column = sortSpec.columns[k];
         if (column < 0) break;
-        result = CompareByKind(spec.kinds[k], a.Field(static_cast<size_t>(column)),
+        result = CompareByKind(sortSpec.kinds[k], a.Field(static_cast<size_t>(column)),
                                b.Field(static_cast<size_t>(column)));
         if (result != 0) break;
     }
     // Negating the sign, not the value: -INT_MIN would overflow.
-    if (spec.descending) return result < 0 ? 1 : (result > 0 ? -1 : 0);
+    if (sortSpec.descending) return result < 0 ? 1 : (result > 0 ? -1 : 0);
     return result;
 }
 

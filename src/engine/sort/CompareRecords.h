@@ -11,7 +11,7 @@ namespace mirelo {
 
 // Keys 1..3 in turn, stopping at the first empty key or the first difference;
 // negated when descending. Records equal on all keys give 0.
-int CompareRecords(const Record& a, const Record& b, const SortSpec& spec);
+int CompareRecords(const Record& a, const Record& b, const SortSpec& sortSpec);
 
 // Fields 0..columnCount-1 in column-index order, those whose flag is set, as
 // Case Sensitive or Generic text; the first difference decides. No direction.

@@ -41,7 +41,14 @@ void RunOnThreads(unsigned count, F&& f) {
     }
     std::vector<std::thread> threads;
     threads.reserve(count - 1);
-    for (unsigned t = 0; t + 1 < count; ++t) threads.emplace_back([&f, t] { f(t); });
+    for (unsigned t = 0; t + 1 < count; ++t) {
+        // The tasks are independent: one that gets no thread runs here.
+        try {
+            threads.emplace_back([&f, t] { f(t); });
+        } catch (...) {
+            f(t);
+        }
+    }
     f(count - 1);
     for (std::thread& th : threads) th.join();
 }

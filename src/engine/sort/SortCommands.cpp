@@ -76,9 +76,9 @@ SortOutcome ExtendedSortAccept(Table& table, const ExtendedSortChoice& choice) {
         keys[k] = (pos >= 0 && pos < n) ? table.DisplayToColumnIndex(pos) : -1;  // position n: "- NONE -"
         table.sortKinds[k] = std::clamp(choice.kinds[k], 1, 9);
     }
-    SortSpec spec;
-    ApplySortState(table, keys, choice.reverse ? -1 : 1, &spec);
-    return SortTable(table, spec);
+    SortSpec sortSpec;
+    ApplySortState(table, keys, choice.reverse ? -1 : 1, &sortSpec);
+    return SortTable(table, sortSpec);
 }
 
 bool FullSortEnabled(const Table& table) { return table.RecordCount() >= 1; }

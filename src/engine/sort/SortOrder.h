@@ -8,10 +8,10 @@
 
 namespace mirelo {
 
-// The stable order of `records` under CompareRecords with `spec`: order[i] is the
+// The stable order of `records` under CompareRecords with `sortSpec`: order[i] is the
 // old index of the record that goes to row i. Empty when key 1 is empty (with no
 // keys every pair compares equal, so nothing moves). maxThreads 0 = all cores.
-std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& spec, unsigned maxThreads = 0);
+std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec, unsigned maxThreads = 0);
 
 // The stable order under CompareMaskedFields over `columns` (column indexes in
 // ascending order), as Case Sensitive or Generic text.
@@ -19,6 +19,7 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
                                       bool caseSensitive, unsigned maxThreads = 0);
 
 // Puts the records in `order` (as returned above); records keep their flags.
-void ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order);
+// False, with the records untouched, when `order` does not fit or memory runs out.
+bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order);
 
 }  // namespace mirelo

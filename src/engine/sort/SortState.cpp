@@ -1,6 +1,7 @@
 #include "sort/SortState.h"
 
 #include <cstdint>
+#include <exception>
 
 #include "app/Strings.h"
 #include "sort/CompareRecords.h"
@@ -18,13 +19,22 @@ bool IsIdentity(const std::vector<uint32_t>& order) {
     return true;
 }
 
-// Moves the records into `order` and hands the focused row (or `fallbackRow`
-// when given) to the view.
+SortOutcome Shown(Table& table, int showRow);
+
+// Moves the records into `order` and hands the focused row (or `showRow` when
+// given) to the view.
 SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRow = -2) {
     if (!order.empty() && !IsIdentity(order)) {
         Table::ResetScope reset(table);
-        ApplyOrder(table.Records(), order);
+        if (!ApplyOrder(table.Records(), order)) {
+            ShowError(table.Messages(), Str(S_MEMORY_ERROR));
+            return {};
+        }
     }
+    return Shown(table, showRow);
+}
+
+SortOutcome Shown(Table& table, int showRow) {
     SortOutcome out;
     out.sorted = true;
     out.shownRow = showRow == -2 ? table.FocusedIndex() : showRow;
@@ -33,13 +43,28 @@ SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRo
     return out;
 }
 
-}  // namespace
-
-SortOutcome SortTable(Table& table, const SortSpec& spec) {
-    return Reorder(table, SortOrder(table.Records(), spec));
+// Computes an order; when memory runs out the records stay as they are.
+template <class F>
+bool ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
+    try {
+        order = compute();
+        return true;
+    } catch (const std::exception&) {
+        order.clear();
+        ShowError(table.Messages(), Str(S_MEMORY_ERROR));
+        return false;
+    }
 }
 
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec) {
+}  // namespace
+
+SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
+    std::vector<uint32_t> order;
+    if (!ComputeOrder(table, order, [&] { return SortOrder(table.Records(), sortSpec); })) return {};
+    return Reorder(table, order);
+}
+
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec) {
     if (keys) {
         if ((*keys)[0] == table.sortColumns[0]) table.sortDescending = !table.sortDescending;
         for (int k = 0; k < 3; ++k) {
@@ -54,17 +79,17 @@ void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, S
     if (direction != 0) table.sortDescending = direction < 0;
     table.modified = true;
     table.Observer().SortStateChanged();
-    if (spec) *spec = CurrentSortSpec(table);
+    if (sortSpec) *sortSpec = CurrentSortSpec(table);
 }
 
 SortSpec CurrentSortSpec(const Table& table) {
-    SortSpec spec;
+    SortSpec sortSpec;
     for (size_t k = 0; k < 3; ++k) {
-        spec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
-        spec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
+        sortSpec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
+        sortSpec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
     }
-    spec.descending = table.sortDescending ? 1 : 0;
-    return spec;
+    sortSpec.descending = table.sortDescending ? 1 : 0;
+    return sortSpec;
 }
 
 int HeaderSortImage(const Table& table, int columnIndex) {
@@ -117,15 +142,15 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
             break;
     }
     table.sortKinds = kinds;
-    SortSpec spec;
-    ApplySortState(table, keys, direction, &spec);
-    return SortTable(table, spec);
+    SortSpec sortSpec;
+    ApplySortState(table, keys, direction, &sortSpec);
+    return SortTable(table, sortSpec);
 }
 
 SortOutcome ReSort(Table& table) {
-    SortSpec spec;
-    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &spec);
-    return SortTable(table, spec);
+    SortSpec sortSpec;
+    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &sortSpec);
+    return SortTable(table, sortSpec);
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
@@ -136,7 +161,9 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
         if (flags[static_cast<size_t>(c)]) columns.push_back(c);
     // The row at list index 1 comes into view, as the command always did.
     const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
-    return Reorder(table, MaskedSortOrder(table.Records(), columns, caseSensitive), show);
+    std::vector<uint32_t> order;
+    if (!ComputeOrder(table, order, [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) return {};
+    return Reorder(table, order, show);
 }
 
 void NoSort(Table& table) { ApplySortState(table, std::nullopt, 0); }

@@ -26,8 +26,8 @@ struct SortOutcome {
 // Sets the keys (nullopt: No Sort, all keys empty, kinds 1, ascending) and the
 // direction: -1 descending, +1 ascending, 0 keep, except that giving the same
 // key 1 again flips the direction. Keys not below the column count become
-// empty. Marks the table modified and the header marks changed; fills `spec`.
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* spec = nullptr);
+// empty. Marks the table modified and the header marks changed; fills `sortSpec`.
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec = nullptr);
 
 // The header image of a column: 0 none, 1 key 1 descending, 2 key 1 ascending,
 // 3 key 2, 4 key 3.
@@ -43,9 +43,9 @@ SortSpec CurrentSortSpec(const Table& table);
 // does nothing at all.
 SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction);
 
-// Sorts all records by `spec` with CompareRecords (stable) without touching the
+// Sorts all records by `sortSpec` with CompareRecords (stable) without touching the
 // sort state.
-SortOutcome SortTable(Table& table, const SortSpec& spec);
+SortOutcome SortTable(Table& table, const SortSpec& sortSpec);
 
 // Sorts again with the current state (marks the table modified).
 SortOutcome ReSort(Table& table);

@@ -66,14 +66,6 @@ void Record::Release() {
     flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
 }
 
-std::string_view Record::Field(size_t i) const {
-    if (i >= count_) return {};  // callers must not, but never read outside the record
-    uint32_t e = End(i);
-    uint32_t b = i == 0 ? 0 : End(i - 1) + ((flags_ & kGap) ? 1u : 0u);
-    if (b >= e) return {};
-    return std::string_view(bytes_ + b, e - b);
-}
-
 std::vector<std::string_view> Record::Fields() const {
     std::vector<std::string_view> out;
     out.reserve(count_);

@@ -39,7 +39,13 @@ public:
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    std::string_view Field(size_t i) const;
+    std::string_view Field(size_t i) const {
+        if (i >= count_) return {};  // callers must not, but never read outside the record
+        uint32_t e = End(i);
+        uint32_t b = i == 0 ? 0 : End(i - 1) + ((flags_ & kGap) ? 1u : 0u);
+        if (b >= e) return {};
+        return std::string_view(bytes_ + b, e - b);
+    }
     std::string_view operator[](size_t i) const { return Field(i); }
     std::vector<std::string_view> Fields() const;
 

@@ -193,7 +193,7 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     if (columnIndex < 0 || columnIndex > n) columnIndex = n;
     if (displayPosition < 0 || displayPosition > n) displayPosition = n;
     Observer().BeginReset();
-    if (column.name.empty()) column.name = " ";
+    if (column.name.empty()) column.name.push_back(' ');  // an empty name is one blank
     columns_.insert(columns_.begin() + columnIndex, std::move(column));
     for (int& c : order_)
         if (c >= columnIndex) ++c;

@@ -77,6 +77,11 @@ public:
     QString TextEncoding() const override { return QString::fromStdString(settings_.encoding); }
     bool OpenMaximized() const override { return settings_.maximized; }
     void StoreMaximized(bool maximized) override;
+    const mirelo::Settings* ProgramSettings() const override { return &settings_; }
+    void SetAutoCompletion(bool on, bool caseSensitive) override {
+        settings_.autoCompletion = on;
+        settings_.autoCompletionCS = caseSensitive;
+    }
 
 signals:
     void CommandRun(int id);

@@ -1,7 +1,35 @@
 #include "app/DocumentSetup.h"
 
-#include "app/CMainFrame.h"
+#include <QMdiSubWindow>
+#include <QMenu>
 
-// Documents join here once their classes exist; until then the frame runs without
-// them and keeps New and Open disabled.
-void InstallDocumentHooks(CMainFrame& frame) { frame.SetDocumentHooks(DocumentHooks{}); }
+#include "app/CMainFrame.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
+#include "view/CMirelo01View.h"
+
+void InstallDocumentHooks(CMainFrame& frame) {
+    auto* manager = new DocumentManager(frame, &frame);
+    CMainFrame* f = &frame;
+    // Commands the views do not carry out themselves come back to the frame, which
+    // routes them like menu commands.
+    manager->runCommand = [f](int id) { f->RunCommand(id); };
+
+    DocumentHooks hooks = manager->Hooks();
+    hooks.saveAll = [manager] { manager->SaveAll(); };
+    hooks.closeAll = [manager] { manager->CloseAll(); };
+    hooks.refresh = [](QMdiSubWindow* w) {
+        if (auto* child = qobject_cast<CChildFrame*>(w)) child->View()->RefreshTable();
+    };
+    frame.SetDocumentHooks(hooks);
+
+    QObject::connect(manager, &DocumentManager::documentAdded, f, [f, manager](CMirelo01Doc* doc) {
+        if (CMirelo01View* view = manager->ViewOf(doc))
+            QObject::connect(view, &CMirelo01View::contextMenuAboutToShow, f, &CMainFrame::UpdateMenu);
+        f->UpdateCommands();
+    });
+    for (auto signal : {&DocumentManager::documentRemoved, &DocumentManager::documentTitleChanged,
+                        &DocumentManager::documentActivated})
+        QObject::connect(manager, signal, f, [f](CMirelo01Doc*) { f->UpdateCommands(); });
+}

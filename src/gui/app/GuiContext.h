@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/Messages.h"
+#include "app/Settings.h"
 #include "table/FormatChars.h"
 #include "table/Progress.h"
 
@@ -32,4 +33,9 @@ public:
     // stores whether its window is.
     virtual bool OpenMaximized() const { return false; }
     virtual void StoreMaximized(bool) {}
+    // Every program setting as it stands (date and time formats, auto completion,
+    // script host, ...); null where no frame keeps them.
+    virtual const mirelo::Settings* ProgramSettings() const { return nullptr; }
+    // The field editors' switch of auto completion (stored when the program ends).
+    virtual void SetAutoCompletion(bool on, bool caseSensitive) { (void)on, (void)caseSensitive; }
 };

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QSettings>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
@@ -63,14 +62,8 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), QString(),
                                              QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
     };
-    readMaximized = [] {
-        QSettings s(QStringLiteral("Corvanth"), QStringLiteral("Mirelo"));
-        return s.value(QStringLiteral("Settings/Maximized"), 0).toInt() != 0;
-    };
-    writeMaximized = [](bool on) {
-        QSettings s(QStringLiteral("Corvanth"), QStringLiteral("Mirelo"));
-        s.setValue(QStringLiteral("Settings/Maximized"), on ? 1 : 0);
-    };
+    readMaximized = [this] { return ctx_.OpenMaximized(); };
+    writeMaximized = [this](bool on) { ctx_.StoreMaximized(on); };
     propertiesDialog = [this](const QString& path) {
         CPropertiesDlg dlg(path, ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
         dlg.exec();
@@ -175,10 +168,6 @@ void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     emit documentActivated(frame->Document());
 }
 
-void DocumentManager::StoreMaximized(bool on) {
-    if (writeMaximized) writeMaximized(on);
-}
-
 QString DocumentManager::NextUntitled(const QString& base) {
     return base + QString::number(++untitled_);
 }
@@ -193,11 +182,7 @@ CMirelo01Doc* DocumentManager::NewDocument() {
     t.tableReady = true;
     doc->SetModifiedFlag(true);
     ShowFrame(frame, false);
-    if (openHeaderEditor) {
-        CMirelo01View* view = frame->View();
-        QMetaObject::invokeMethod(
-            view, [view] { emit view->commandRequested(ID_EDIT_HEADER); }, Qt::QueuedConnection);
-    }
+    if (openHeaderEditor) frame->View()->PostCommand(ID_EDIT_HEADER);
     return doc;
 }
 
@@ -258,7 +243,7 @@ bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
         result = SaveFile(t, Native(path), ctx_.Chars(), t.saveFormat);
     }
     if (result != 0) return false;
-    if (CChildFrame* f = FrameOf(doc)) StoreMaximized(f->isMaximized());
+    if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
     doc->SetModifiedFlag(false);
     return true;
 }
@@ -317,7 +302,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     doc->SetPathName(choice.path);
     ctx_.AddRecentFile(doc->PathName());
     if (result == 0) {
-        if (CChildFrame* f = FrameOf(doc)) StoreMaximized(f->isMaximized());
+        if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
         doc->SetModifiedFlag(false);
     }
     ctx_.UpdateCommands();

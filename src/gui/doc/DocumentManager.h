@@ -67,7 +67,8 @@ public:
     std::function<QString(const QString& initialPath)> fileSaveDialog;
     std::function<QStringList()> openDialog;
     std::function<void(const QString& path)> propertiesDialog;
-    // The setting "Maximized": read when the first document opens, written by a save.
+    // The setting "Maximized" (by default through the program's context): read when
+    // the first document opens, written by a save.
     std::function<bool()> readMaximized;
     std::function<void(bool)> writeMaximized;
 
@@ -91,7 +92,6 @@ private:
     void ShowFrame(CChildFrame* frame, bool maximize);
     bool OnSaveDocument(CMirelo01Doc* doc, const QString& path);
     QString NextUntitled(const QString& base);
-    void StoreMaximized(bool on);
     mirelo::MsgAnswer AskToSave(CMirelo01Doc* doc);
 
     GuiContext& ctx_;

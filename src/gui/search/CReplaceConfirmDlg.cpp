@@ -33,7 +33,7 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     : QDialog(parent ? parent : &view) {
     const Table& t = request.table;
     const ReplaceSettings& s = request.settings;
-    const TextCodec codec = CodecOf(view);
+    const TextCodec codec = SearchCodecOf(view);
     setWindowTitle(codec.Decode(ConfirmCaption(request.row)));
 
     auto* grid = new QGridLayout;

@@ -26,7 +26,7 @@ SearchViewData& SearchDataOf(CMirelo01View& view);
 // The settings shared by every view (Replace, Case Sensitive of the duplicates).
 mirelo::SearchAppState& SearchAppStateOf();
 
-TextCodec CodecOf(const CMirelo01View& view);
+TextCodec SearchCodecOf(const CMirelo01View& view);
 QString ToQt(const CMirelo01View& view, std::string_view bytes);
 std::string ToBytes(const CMirelo01View& view, const QString& text);
 

@@ -274,6 +274,11 @@ void CMirelo01View::SyncSelectionFromEngine() {
     QItemSelection sel;
     int n = table_.RecordCount();
     int cols = model_->columnCount();
+    // The selection as runs of rows. Qt's selection model slows down with the square
+    // of its ranges, so a scattered selection (every other row after a search) stays
+    // in the table alone: the cells are painted from the table's flags anyway.
+    std::vector<std::pair<int, int>> runs;
+    bool scattered = false;
     if (cols > 0 && table_.SelectedCount() > 0) {
         const std::vector<Record>& recs = table_.Records();
         int found = 0, want = table_.SelectedCount();
@@ -284,11 +289,18 @@ void CMirelo01View::SyncSelectionFromEngine() {
             }
             int j = i;
             while (j + 1 < n && recs[static_cast<size_t>(j + 1)].Selected()) ++j;
-            sel.append(QItemSelectionRange(model_->index(i, 0), model_->index(j, cols - 1)));
+            if (runs.size() >= kMaxMirroredRuns) {
+                scattered = true;
+                break;
+            }
+            runs.emplace_back(i, j);
             found += j - i + 1;
             i = j + 1;
         }
     }
+    detached_ = scattered;
+    if (!scattered)
+        for (const auto& [a, b] : runs) sel.append(QItemSelectionRange(model_->index(a, 0), model_->index(b, cols - 1)));
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
     int f = table_.FocusedIndex();
     if (f >= 0 && f < n && cols > 0) {
@@ -300,6 +312,60 @@ void CMirelo01View::SyncSelectionFromEngine() {
     syncing_ = false;
     viewport()->update();
     context_.UpdateCommands();
+}
+
+QItemSelectionModel::SelectionFlags CMirelo01View::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    QItemSelectionModel::SelectionFlags cmd = QTableView::selectionCommand(index, event);
+    // Qt asks from a const function; the answer may first change the table's selection.
+    return const_cast<CMirelo01View*>(this)->AdjustSelectionCommand(index, event, cmd);
+}
+
+QItemSelectionModel::SelectionFlags CMirelo01View::AdjustSelectionCommand(const QModelIndex& index,
+                                                                          const QEvent* event,
+                                                                          QItemSelectionModel::SelectionFlags cmd) {
+    using SM = QItemSelectionModel;
+    if (!index.isValid() || !event || syncing_) return cmd;
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool key = type == QEvent::KeyPress;
+    const Qt::KeyboardModifiers mods =
+        (press || key) ? static_cast<const QInputEvent*>(event)->modifiers() : Qt::KeyboardModifiers();
+    const int row = index.row();
+    if (row >= table_.RecordCount()) return cmd;
+    auto changeTable = [this](const std::function<void()>& change) {
+        model_->SetSelectionEcho(true);
+        change();
+        model_->SetSelectionEcho(false);
+    };
+    // A right click on a selected row keeps the selection.
+    if (press && static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton)
+        return table_.IsSelected(row) ? SM::NoUpdate : cmd;
+    // Shift: the rows from the selection mark to here (Ctrl keeps the others).
+    if ((press || key) && (mods & Qt::ShiftModifier) && (cmd & (SM::Select | SM::Deselect))) {
+        int mark = table_.SelectionMark();
+        if (mark < 0 || mark >= table_.RecordCount()) mark = row;
+        changeTable([&] {
+            if (!(mods & Qt::ControlModifier)) table_.DeselectAll();
+            for (int r = qMin(mark, row); r <= qMax(mark, row); ++r) table_.SetSelected(r, true);
+        });
+        SyncSelectionFromEngine();
+        return SM::NoUpdate;
+    }
+    if (!detached_) return cmd;
+    // Qt does not hold the scattered selection: carry the gesture out on the table.
+    if (cmd & SM::Clear) {
+        changeTable([this] { table_.DeselectAll(); });
+        detached_ = false;
+        viewport()->update();
+        return cmd;
+    }
+    if ((cmd & SM::Toggle) && (press || key)) {
+        changeTable([&] { table_.SetSelected(row, !table_.IsSelected(row)); });
+        viewport()->update();
+        context_.UpdateCommands();
+    }
+    return SM::NoUpdate;
 }
 
 int CMirelo01View::LeftColumn() const {
@@ -335,6 +401,10 @@ void CMirelo01View::Request(int id) {
     if (!HandleCommand(id)) emit commandRequested(id);
 }
 
+void CMirelo01View::PostCommand(int id) {
+    QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
+}
+
 bool CMirelo01View::HandleCommand(int id) {
     switch (id) {
     case ID_EDIT_SELECT_ALL:
@@ -343,6 +413,8 @@ bool CMirelo01View::HandleCommand(int id) {
         SyncSelectionFromEngine();
         return true;
     case ID_EDIT_FIELD_ON_SITE: {
+        // An editing module may bring its own on-site editor.
+        if (RunViewCommand(id, *this)) return true;
         int r = table_.lastClickRow, c = table_.lastClickColumn;
         if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return true;
         QModelIndex idx = model_->index(r, c);

@@ -28,6 +28,8 @@ public:
     // Commands the view itself carries out; false when it is not one of them.
     bool HandleCommand(int id);
     bool Handles(int id) const;
+    // Carries out `id` on the next turn of the event loop (here, or through the frame).
+    void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
     // Document commands (Re-Open, Properties) go to whoever owns the document.
@@ -59,6 +61,8 @@ public:
     bool PrepareContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
 
     bool sortMenuCtrl = false;
+    // True while the table holds a selection too scattered for Qt's selection model.
+    bool SelectionDetached() const { return detached_; }
 
     // Reserves a strip of `height` pixels under the column header for `row` (the
     // filter bar, a child of the view) and keeps it placed there; null removes it.
@@ -78,6 +82,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyboardSearch(const QString&) override {}
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -96,6 +102,8 @@ private:
     void OnSectionMoved();
     void OnSectionResized(int logical, int newSize);
     void OnSectionClicked(int logical);
+    QItemSelectionModel::SelectionFlags AdjustSelectionCommand(const QModelIndex& index, const QEvent* event,
+                                                               QItemSelectionModel::SelectionFlags cmd);
     void CloseEditor();
     void OnFontChanged();
     void RunSort(const std::function<void()>& sort);
@@ -110,6 +118,9 @@ private:
     std::function<bool(int)> documentCommands_;
     std::function<void(int)> headerClick_;
     QString encodingName_;
+    // More runs of selected rows than this stay in the table only (see SyncSelectionFromEngine).
+    static constexpr size_t kMaxMirroredRuns = 256;
+    bool detached_ = false;      // the table's selection is not mirrored in Qt's
     bool syncing_ = false;       // writing the table's selection into Qt
     bool syncPending_ = false;
     bool headerSync_ = false;    // writing the table's column layout into the header

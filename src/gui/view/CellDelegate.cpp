@@ -11,7 +11,9 @@ constexpr int kTextMargin = 4;
 CellDelegate::CellDelegate(TableModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const bool selected = option.state & QStyle::State_Selected;
+    // The table owns the selection; Qt's selection model may hold only part of it.
+    const mirelo::Table& t = model_.table();
+    const bool selected = index.row() < t.RecordCount() && t.IsSelected(index.row());
     const QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     if (selected) p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     QString text = model_.CellText(index.row(), index.column());

@@ -58,6 +58,13 @@ TEST_F(SelectionToolsTest, DuplicatesOnTwoColumnsAndNoneFound) {
     EXPECT_EQ(t.FocusedIndex(), 1);  // the focus travelled with q
 }
 
+TEST_F(SelectionToolsTest, WithoutChosenColumnsEveryRecordAfterTheFirstIsADuplicate) {
+    FillTable(t, {"x"}, {{"1"}, {"2"}, {"3"}});
+    ChooseOnly({});
+    EXPECT_EQ(SelectSortedDuplicates(t, false), 2);
+    EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(SelectionToolsTest, DuplicatesDialogStoresBeforeAsking) {
     FillTable(t, {"x", "y"}, {{"1", "2"}});
     bool dupCase = false;

@@ -33,15 +33,15 @@ std::vector<Record> RandomRecords(size_t n, unsigned seed) {
 }
 
 // The same order that a plain stable sort with CompareRecords gives.
-std::vector<uint32_t> ReferenceOrder(const std::vector<Record>& records, const SortSpec& spec) {
+std::vector<uint32_t> ReferenceOrder(const std::vector<Record>& records, const SortSpec& sortSpec) {
     std::vector<uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return CompareRecords(records[a], records[b], spec) < 0; });
+                     [&](uint32_t a, uint32_t b) { return CompareRecords(records[a], records[b], sortSpec) < 0; });
     return order;
 }
 
-SortSpec Spec(std::initializer_list<std::pair<int, int>> keys, bool descending) {
+SortSpec MakeSortSpec(std::initializer_list<std::pair<int, int>> keys, bool descending) {
     SortSpec s;
     int k = 0;
     for (auto [column, kind] : keys) {
@@ -56,23 +56,23 @@ SortSpec Spec(std::initializer_list<std::pair<int, int>> keys, bool descending) 
 TEST(SortOrderTest, MatchesAStableSortWithCompareRecords) {
     // 40000 records: large enough for the parallel paths.
     const std::vector<Record> records = RandomRecords(40000, 3);
-    const SortSpec specs[] = {
-        Spec({{0, 1}}, false),
-        Spec({{0, 2}}, true),
-        Spec({{2, 4}}, false),
-        Spec({{2, 5}, {0, 2}}, false),
-        Spec({{2, 6}, {3, 7}, {0, 1}}, true),
-        Spec({{3, 7}}, false),
-        Spec({{5, 8}, {0, 2}}, false),
-        Spec({{0, 1}, {5, 2}, {2, 4}}, false),
-        Spec({{0, 1}, {-1, 1}, {4, 2}}, false),  // key 3 after an empty key 2 takes no part
-        Spec({{0, 0}}, false),
-        Spec({{0, 11}}, true),
+    const SortSpec sortSpecs[] = {
+        MakeSortSpec({{0, 1}}, false),
+        MakeSortSpec({{0, 2}}, true),
+        MakeSortSpec({{2, 4}}, false),
+        MakeSortSpec({{2, 5}, {0, 2}}, false),
+        MakeSortSpec({{2, 6}, {3, 7}, {0, 1}}, true),
+        MakeSortSpec({{3, 7}}, false),
+        MakeSortSpec({{5, 8}, {0, 2}}, false),
+        MakeSortSpec({{0, 1}, {5, 2}, {2, 4}}, false),
+        MakeSortSpec({{0, 1}, {-1, 1}, {4, 2}}, false),  // key 3 after an empty key 2 takes no part
+        MakeSortSpec({{0, 0}}, false),
+        MakeSortSpec({{0, 11}}, true),
     };
-    for (const SortSpec& spec : specs) {
+    for (const SortSpec& sortSpec : sortSpecs) {
         for (unsigned threads : {1u, 0u}) {
-            EXPECT_EQ(SortOrder(records, spec, threads), ReferenceOrder(records, spec))
-                << "key 1 column " << spec.columns[0] << " kind " << spec.kinds[0] << " threads " << threads;
+            EXPECT_EQ(SortOrder(records, sortSpec, threads), ReferenceOrder(records, sortSpec))
+                << "key 1 column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0] << " threads " << threads;
         }
     }
 }
@@ -89,10 +89,35 @@ TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
                         std::to_string(10 + rng() % 9);
         records.push_back(Record{v, d, std::to_string(i)});
     }
-    for (const SortSpec& spec : {Spec({{0, 3}}, false), Spec({{0, 3}, {2, 1}}, true), Spec({{1, 9}}, false),
-                                 Spec({{0, 9}}, true)}) {
-        EXPECT_EQ(SortOrder(records, spec), ReferenceOrder(records, spec)) << "kind " << spec.kinds[0];
+    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 3}}, false), MakeSortSpec({{0, 3}, {2, 1}}, true), MakeSortSpec({{1, 9}}, false),
+                                 MakeSortSpec({{0, 9}}, true)}) {
+        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec)) << "kind " << sortSpec.kinds[0];
     }
+}
+
+// Enough records for every parallel path of the text sort, with long common
+// beginnings (several 16-byte passes) and few distinct values (large runs).
+TEST(SortOrderTest, TextKeysOverManyRecordsAndLongCommonBeginnings) {
+    std::mt19937 rng(21);
+    const char* stems[] = {"Customer asked for a new invoice ", "customer asked for a new invoice ", "Customer asked",
+                           "Customer asked for a new invoice", ""};
+    std::vector<Record> records;
+    for (int i = 0; i < 150000; ++i) {
+        std::string text = std::string(stems[rng() % 5]) + std::to_string(rng() % 40);
+        std::string small = std::string(1, static_cast<char>('a' + rng() % 3));
+        records.push_back(Record{text, small, std::to_string(rng() % 7) + ".5", std::to_string(i)});
+    }
+    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 1}}, false), MakeSortSpec({{0, 2}}, true), MakeSortSpec({{1, 1}, {0, 2}, {2, 3}}, false),
+                                 MakeSortSpec({{2, 3}, {1, 2}, {0, 1}}, true)}) {
+        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec)) << "kind " << sortSpec.kinds[0];
+    }
+    std::vector<bool> flags = {true, true, false, false};
+    std::vector<uint32_t> ref(records.size());
+    std::iota(ref.begin(), ref.end(), 0u);
+    std::stable_sort(ref.begin(), ref.end(), [&](uint32_t a, uint32_t b) {
+        return CompareMaskedFields(records[a], records[b], 4, false, flags) < 0;
+    });
+    EXPECT_EQ(MaskedSortOrder(records, {0, 1}, false), ref);
 }
 
 TEST(SortOrderTest, NoKeyMovesNothing) {

@@ -85,6 +85,13 @@ TEST_F(SortStateTest, ShiftSortsByAutoAndAPlainClickOnKeyTwoMakesItTheOnlyKey) {
     EXPECT_FALSE(table.sortDescending);
     EXPECT_EQ(table.sortKinds[0], kSortGeneric);
     EXPECT_EQ(Ids(), "2 0 3 4 1 ");  // as text
+    HeaderClick(table, 2, false, false);  // descending
+    ASSERT_TRUE(table.sortDescending);
+    HeaderClick(table, 2, false, true);  // Shift on Generic key 1: Auto replaces it, ascending
+    EXPECT_EQ(table.sortKinds[0], kSortAuto);
+    EXPECT_FALSE(table.sortDescending);
+    EXPECT_EQ(Ids(), "1 2 0 3 4 ");
+    HeaderClick(table, 2, false, false);
 
     HeaderClick(table, 1, true, false);  // Ctrl: B becomes key 2
     EXPECT_EQ(table.sortColumns, (SortKeys{2, 1, -1}));
@@ -194,12 +201,12 @@ TEST_F(SortStateTest, ExtendedSortNoneEntryAndDraggedColumns) {
 
 TEST_F(SortStateTest, ApplySortStateStoresKeysInRangeAndMarksModified) {
     Build(kRows);
-    SortSpec spec;
-    ApplySortState(table, SortKeys{1, 4, 250}, 0, &spec);
+    SortSpec sortSpec;
+    ApplySortState(table, SortKeys{1, 4, 250}, 0, &sortSpec);
     EXPECT_EQ(table.sortColumns, (SortKeys{1, -1, -1}));
-    EXPECT_EQ(spec.columns[0], 1);
-    EXPECT_EQ(spec.columns[1], -1);
-    EXPECT_EQ(spec.columns[2], -1);
+    EXPECT_EQ(sortSpec.columns[0], 1);
+    EXPECT_EQ(sortSpec.columns[1], -1);
+    EXPECT_EQ(sortSpec.columns[2], -1);
     EXPECT_TRUE(table.modified);
     EXPECT_EQ(observer.marks, 1);
     ApplySortState(table, SortKeys{1, -1, -1}, 0);  // the same key 1 again flips

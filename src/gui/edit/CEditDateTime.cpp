@@ -1,0 +1,186 @@
+#include "edit/CEditDateTime.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "app/Strings.h"
+#include "edit/AutoComplete.h"
+#include "edit/CHelperDlg.h"
+#include "edit/DateTimeText.h"
+#include "edit/EditContext.h"
+#include "edit/EditTexts.h"
+#include "edit/FieldWrite.h"
+#include "edit/HelperList.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+// Positions in the control count characters, the engine counts bytes.
+int BytesBefore(const TextCodec& codec, const QString& text, int chars) {
+    return static_cast<int>(codec.Encode(text.left(chars)).size());
+}
+int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
+    return static_cast<int>(codec.Decode(std::string_view(bytes).substr(0, static_cast<size_t>(count))).size());
+}
+
+}  // namespace
+
+CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
+    const Settings& s = EditSettings(this);
+    europeDate_ = s.europeDate;
+    europeTime_ = s.europeTime;
+    autoCompletion_ = s.autoCompletion;
+    autoCompletionCS_ = s.autoCompletionCS;
+}
+
+void CEditDateTime::Setup(CMirelo01View* view, int recordIndex, int column, bool insideRecordDialog) {
+    view_ = view;
+    recordIndex_ = recordIndex;
+    column_ = column;
+    insideRecordDialog_ = insideRecordDialog;
+}
+
+void CEditDateTime::ReadCompletionSettings() {
+    const Settings& s = EditSettings(view_ ? static_cast<QWidget*>(view_) : this);
+    autoCompletion_ = s.autoCompletion;
+    autoCompletionCS_ = s.autoCompletionCS;
+}
+
+void CEditDateTime::InsertDate() {
+    europeDate_ = EditSettings(view_ ? static_cast<QWidget*>(view_) : this).europeDate;
+    insert(QString::fromStdString(InsertDateNow(europeDate_ != 0)));
+}
+
+void CEditDateTime::InsertTime() {
+    europeTime_ = EditSettings(view_ ? static_cast<QWidget*>(view_) : this).europeTime;
+    insert(QString::fromStdString(InsertTimeNow(europeTime_ != 0)));
+}
+
+void CEditDateTime::ToggleAutoCompletion() {
+    autoCompletion_ = !autoCompletion_;
+    EditSettings(view_ ? static_cast<QWidget*>(view_) : this).autoCompletion = autoCompletion_;
+}
+
+void CEditDateTime::Browse() {
+    QPointer<CEditDateTime> self(this);
+    QPointer<CMirelo01View> view = view_;
+    const int row = recordIndex_, column = column_;
+    QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), QString::fromUtf8(edittexts::kAllFilesFilter));
+    if (path.isEmpty()) return;
+    path = QFileInfo(path).absoluteFilePath();
+    if (self) {
+        self->insert(path);
+    } else if (view && row >= 0 && column >= 0) {
+        // The on-site editor closed when the file dialog took the focus.
+        StoreField(view->table(), row, column, CodecOf(*view).Encode(path));
+    }
+}
+
+void CEditDateTime::OpenHelper() {
+    if (!insideRecordDialog_ || !view_ || column_ < 0) return;
+    Table* helper = HelperTableOf(*view_);
+    if (!helper) return;
+    const TextCodec& codec = CodecOf(*view_);
+    std::vector<std::string> values = HelperValues(*helper, column_);
+    if (values.empty()) return;
+    QStringList items;
+    for (const std::string& v : values) items << codec.Decode(v);
+    int pre = HelperPreselection(values, codec.Encode(text()));
+
+    QPointer<CEditDateTime> self(this);
+    QPointer<CMirelo01View> view = view_;
+    const int row = recordIndex_, column = column_;
+    CHelperDlg dlg(items, pre, window());
+    dlg.move(mapToGlobal(QPoint(0, 0)));
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (self) {
+        self->setText(dlg.chosen());
+    } else if (view && row >= 0 && column >= 0) {
+        StoreField(view->table(), row, column, codec.Encode(dlg.chosen()));
+    }
+}
+
+QMenu* CEditDateTime::BuildContextMenu() {
+    auto* menu = new QMenu(this);
+    const bool ro = isReadOnly();
+    const bool sel = hasSelectedText();
+    auto add = [menu](const char* text, bool enabled, auto slot) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, slot);
+        return a;
+    };
+    add(edittexts::kUndo, isUndoAvailable() && !ro, [this] { undo(); });
+    menu->addSeparator();
+    add(edittexts::kCut, sel && !ro, [this] { cut(); });
+    add(edittexts::kCopy, sel, [this] { copy(); });
+    const QClipboard* cb = QGuiApplication::clipboard();
+    add(edittexts::kPaste, cb && !cb->text().isEmpty() && !ro, [this] { paste(); });
+    add(edittexts::kDelete, sel && !ro, [this] { del(); });
+    menu->addSeparator();
+    add(edittexts::kSelectAll, !text().isEmpty() && selectedText() != text(), [this] { selectAll(); });
+    menu->addSeparator();
+    add(edittexts::kInsertDate, true, [this] { InsertDate(); });
+    add(edittexts::kInsertTime, true, [this] { InsertTime(); });
+    add(edittexts::kBrowse, true, [this] { Browse(); });
+    // Looked up at every opening, so opening or closing the helper shows at once.
+    if (insideRecordDialog_ && view_ && HelperTableOf(*view_)) add(Str(S_HELPER), true, [this] { OpenHelper(); });
+    menu->addSeparator();
+    QAction* ac = add(edittexts::kAutoCompletion, true, [this] { ToggleAutoCompletion(); });
+    ac->setCheckable(true);
+    ac->setChecked(autoCompletion_);
+    return menu;
+}
+
+void CEditDateTime::contextMenuEvent(QContextMenuEvent* e) {
+    setFocus(Qt::PopupFocusReason);
+    QPointer<QMenu> menu = BuildContextMenu();
+    menu->exec(e->globalPos());
+    delete menu;
+    e->accept();
+}
+
+void CEditDateTime::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F8) {
+        OpenHelper();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+    const QString typed = e->text();
+    if (e->key() != Qt::Key_Backspace && !typed.isEmpty() && typed.at(0).isPrint()) RunAutoComplete();
+}
+
+void CEditDateTime::RunAutoComplete() {
+    if (!autoCompletion_ || !view_ || recordIndex_ == 0) return;
+    const TextCodec& codec = CodecOf(*view_);
+    const QString t = text();
+    const std::string bytes = codec.Encode(t);
+    int s = cursorPosition(), en = cursorPosition();
+    if (hasSelectedText()) {
+        s = selectionStart();
+        en = s + static_cast<int>(selectedText().size());
+    }
+    CompletionInput in;
+    in.text = bytes;
+    in.selectionStart = BytesBefore(codec, t, s);
+    in.selectionEnd = BytesBefore(codec, t, en);
+    in.recordIndex = recordIndex_;
+    in.column = column_;
+    in.caseSensitive = autoCompletionCS_;
+    std::optional<Completion> c = AutoComplete(view_->table(), in);
+    if (!c) return;
+    if (c->completed) setText(codec.Decode(c->text));
+    const int start = CharsBefore(codec, c->text, c->selectionStart);
+    const int end = CharsBefore(codec, c->text, c->selectionEnd);
+    // The caret goes to the end of the selection, as a typed selection leaves it.
+    setSelection(start, end - start);
+    if (end == start) setCursorPosition(end);
+}

@@ -1,0 +1,164 @@
+#include "edit/CEditDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "edit/CEditDateTime.h"
+#include "edit/EditContext.h"
+#include "edit/EditTexts.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+CEditDlg::CEditDlg(CMirelo01View& view, int recordIndex, QWidget* parent)
+    : QDialog(parent ? parent : &view), view_(view), form_(view.table(), recordIndex) {
+    const TextCodec& codec = CodecOf(view);
+    Table& table = view.table();
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(1, 1);
+    // The field edits take the table's font face at the dialog's size.
+    QFont fieldFont = view.font();
+    fieldFont.setPointSizeF(font().pointSizeF());
+    std::vector<std::string> labels = form_.Labels();
+    for (int j = 0; j < table.ColumnCount(); ++j) {
+        auto* label = new QLabel(codec.Decode(labels[static_cast<size_t>(j)]), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit = new CEditDateTime(this);
+        edit->setFont(fieldFont);
+        edit->Setup(&view, form_.RecordIndex(), table.DisplayToColumnIndex(j), true);
+        edit->installEventFilter(this);
+        grid->addWidget(label, j, 0);
+        grid->addWidget(edit, j, 1);
+        labels_.push_back(label);
+        fields_.push_back(edit);
+    }
+
+    ok_ = new QPushButton(QString::fromUtf8(edittexts::kOk), this);
+    cancel_ = new QPushButton(QString::fromUtf8(edittexts::kCancel), this);
+    apply_ = new QPushButton(QString::fromUtf8(edittexts::kApply), this);
+    sorted_ = new QCheckBox(QString::fromUtf8(edittexts::kSorted), this);
+    sorted_->setLayoutDirection(Qt::RightToLeft);
+    previous_ = new QPushButton(QString::fromUtf8(edittexts::kPrevious), this);
+    next_ = new QPushButton(QString::fromUtf8(edittexts::kNext), this);
+    ok_->setDefault(true);
+    for (QPushButton* b : {cancel_, apply_, previous_, next_}) b->setAutoDefault(false);
+    sorted_->setEnabled(form_.SortedEnabled());
+    sorted_->setChecked(form_.sortedChecked);
+    connect(ok_, &QPushButton::clicked, this, &CEditDlg::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(apply_, &QPushButton::clicked, this, &CEditDlg::Apply);
+    connect(previous_, &QPushButton::clicked, this, &CEditDlg::Previous);
+    connect(next_, &QPushButton::clicked, this, &CEditDlg::Next);
+    connect(sorted_, &QCheckBox::toggled, this, [this](bool on) { form_.sortedChecked = on; });
+
+    auto* buttons = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{ok_, cancel_, apply_, sorted_, previous_, next_})
+        buttons->addWidget(w);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    auto* fieldsColumn = new QVBoxLayout;
+    fieldsColumn->addLayout(grid);
+    fieldsColumn->addStretch(1);
+    layout->addLayout(fieldsColumn, 1);
+    layout->addLayout(buttons);
+    setSizeGripEnabled(true);
+    ShowForm();
+    resize(qMax(520, sizeHint().width()), sizeHint().height());
+}
+
+void CEditDlg::Collect() {
+    const TextCodec& codec = CodecOf(view_);
+    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j) form_.values[j] = codec.Encode(fields_[j]->text());
+}
+
+void CEditDlg::ShowForm() {
+    const TextCodec& codec = CodecOf(view_);
+    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j) fields_[j]->setText(codec.Decode(form_.values[j]));
+    Refresh();
+}
+
+void CEditDlg::Refresh() {
+    setWindowTitle(QString::fromUtf8(form_.Title()));
+}
+
+void CEditDlg::accept() {
+    Collect();
+    form_.Ok();
+    QDialog::accept();
+}
+
+void CEditDlg::Apply() {
+    Collect();
+    form_.Apply();
+    ShowForm();
+}
+
+void CEditDlg::Next() {
+    Collect();
+    form_.Next();
+    ShowForm();
+}
+
+void CEditDlg::Previous() {
+    Collect();
+    form_.Previous();
+    ShowForm();
+}
+
+void CEditDlg::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_PageDown) {
+        Next();
+        return;
+    }
+    if (e->key() == Qt::Key_PageUp) {
+        Previous();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool CEditDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_PageDown || ke->key() == Qt::Key_PageUp) {
+            keyPressEvent(ke);
+            return true;
+        }
+        if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) {
+            for (size_t j = 0; j < fields_.size(); ++j) {
+                if (fields_[j] != watched) continue;
+                int to = form_.FieldAfterArrow(static_cast<int>(j), ke->key() == Qt::Key_Up);
+                if (to != static_cast<int>(j)) {
+                    fields_[static_cast<size_t>(to)]->setFocus(Qt::TabFocusReason);
+                    fields_[static_cast<size_t>(to)]->selectAll();
+                }
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void CEditDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // It cannot be made smaller than it opened.
+    setMinimumSize(size());
+    if (!fields_.empty()) {
+        fields_[0]->setFocus(Qt::OtherFocusReason);
+        fields_[0]->selectAll();
+    }
+}
+
+void OpenEditRecordDialog(CMirelo01View& view, int recordIndex) {
+    CEditDlg dlg(view, recordIndex);
+    dlg.exec();
+    view.SyncSelectionFromEngine();
+}

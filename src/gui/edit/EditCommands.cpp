@@ -1,0 +1,232 @@
+#include "edit/EditCommands.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/CommandIds.h"
+#include "app/GuiContext.h"
+#include "app/Strings.h"
+#include "app/ViewCommands.h"
+#include "edit/CColumnNameDlg.h"
+#include "edit/CEditDlg.h"
+#include "edit/CEditHeader.h"
+#include "edit/CEditList.h"
+#include "edit/CEditText.h"
+#include "edit/CNumberDlg.h"
+#include "edit/COnSiteDelegate.h"
+#include "edit/ClipboardCopy.h"
+#include "edit/ClipboardPaste.h"
+#include "edit/ColumnOperations.h"
+#include "edit/ColumnWidths.h"
+#include "edit/EditContext.h"
+#include "edit/PosixProcessRunner.h"
+#include "edit/QtClipboard.h"
+#include "edit/RecordOperations.h"
+#include "edit/TableScript.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+IProcessRunner* g_runner = nullptr;
+
+IProcessRunner& ScriptRunner() {
+    static PosixProcessRunner posix;
+    return g_runner ? *g_runner : posix;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// After a command: the view takes the table's selection now, the frame re-enables.
+void Done(CMirelo01View& view) {
+    view.SyncSelectionFromEngine();
+    view.context().UpdateCommands();
+}
+
+// The on-site editor's own text box, when it is open and has the focus.
+QLineEdit* OpenOnSiteEdit(CMirelo01View& view) {
+    if (!view.EditorOpen()) return nullptr;
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+int CurrentRow(const CMirelo01View& view) { return view.table().lastClickRow; }
+int CurrentColumn(const CMirelo01View& view) { return view.table().lastClickColumn; }
+
+void Copy(CMirelo01View& view, CopyKind kind) {
+    if (QLineEdit* edit = OpenOnSiteEdit(view)) {
+        if (kind == CopyKind::Records) edit->copy();
+        return;
+    }
+    QtClipboard clipboard(CodecOf(view));
+    WaitCursor wait;
+    CopySelection(view.table(), kind, view.context().Chars(), clipboard);
+}
+
+void Paste(CMirelo01View& view, PasteKind kind) {
+    if (QLineEdit* edit = OpenOnSiteEdit(view)) {
+        if (kind != PasteKind::Column) edit->paste();
+        return;
+    }
+    QtClipboard clipboard(CodecOf(view));
+    {
+        WaitCursor wait;
+        if (kind == PasteKind::Column) {
+            PasteFromClipboard(view.table(), kind, view.context().Chars(), clipboard);
+        } else {
+            // Many pasted lines: one reset of the model instead of one per record.
+            Table::ResetScope reset(view.table());
+            PasteFromClipboard(view.table(), kind, view.context().Chars(), clipboard);
+        }
+    }
+    Done(view);
+}
+
+void ColumnDialog(CMirelo01View& view, ColumnOp op) {
+    Table& t = view.table();
+    const int column = CurrentColumn(view);
+    bool allowed = false;
+    switch (op) {
+    case ColumnOp::Add: allowed = CanAddColumn(t); break;
+    case ColumnOp::Rename: allowed = column >= 0 && column < t.ColumnCount(); break;
+    case ColumnOp::Duplicate: allowed = CanDuplicateColumn(t, column); break;
+    case ColumnOp::Join: allowed = CanJoinColumns(t, column); break;
+    case ColumnOp::Remove: allowed = CanRemoveColumn(t, column); break;
+    }
+    if (!allowed) return;
+    RunColumnNameDialog(&view, t, op, column, CodecOf(view));
+    Done(view);
+}
+
+void RunScript(CMirelo01View& view, int row, int column) {
+    const Table& t = view.table();
+    if (row < 0 || row >= t.RecordCount()) return;
+    RunTableScript(t, DocumentPathOrTitle(view), row, column, ScriptRunner(), EditSettings(&view).scriptHost);
+}
+
+void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const TextMeasure&)>& command) {
+    WaitCursor wait;
+    command(view.table(), MeasureOf(view));
+}
+
+}  // namespace
+
+void SetScriptRunner(IProcessRunner* runner) { g_runner = runner; }
+
+void RegisterEditCommands() {
+    // Record dialog
+    RegisterViewCommand(ID_EDIT_RECORD, [](CMirelo01View& v) {
+        if (v.table().RecordCount() == 0) return;
+        OpenEditRecordDialog(v, v.table().FocusedIndex());
+        Done(v);
+    });
+    RegisterViewCommand(ID_NEW_RECORD, [](CMirelo01View& v) {
+        if (!v.table().tableReady) return;
+        OpenEditRecordDialog(v, -1);
+        Done(v);
+    });
+
+    // Field editors on the current cell
+    RegisterViewCommand(ID_EDIT_FIELD_ON_SITE,
+                        [](CMirelo01View& v) { StartOnSiteEditor(v, CurrentRow(v), CurrentColumn(v)); });
+    RegisterViewCommand(ID_EDIT_FIELD_IN_LIST,
+                        [](CMirelo01View& v) { StartInListEditor(v, CurrentRow(v), CurrentColumn(v)); });
+    RegisterViewCommand(ID_EDIT_FIELD_IN_WINDOW, [](CMirelo01View& v) {
+        OpenFieldWindow(v, CurrentRow(v), CurrentColumn(v));
+        Done(v);
+    });
+
+    // Records
+    RegisterViewCommand(ID_ADD_RECORD, [](CMirelo01View& v) {
+        if (!v.table().tableReady || v.EditorOpen()) return;
+        AddEmptyRecords(v.table(), 1);
+        Done(v);
+    });
+    RegisterViewCommand(ID_APPEND_RECORDS, [](CMirelo01View& v) {
+        NumberPrompt p = AppendRecordsPrompt();
+        CNumberDlg dlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label), QString::fromUtf8(p.initialText), &v);
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        WaitCursor wait;
+        AppendRecordsFromPrompt(v.table(), ok, dlg.text().toStdString());
+        Done(v);
+    });
+    RegisterViewCommand(ID_DUPLICATE_RECORD, [](CMirelo01View& v) {
+        DuplicateRecord(v.table());
+        Done(v);
+    });
+    RegisterViewCommand(ID_DELETE_RECORD, [](CMirelo01View& v) {
+        if (v.table().RecordCount() == 0) return;
+        DeleteRecords(v.table());
+        Done(v);
+    });
+    RegisterViewCommand(ID_CLEAR_RECORD, [](CMirelo01View& v) {
+        ClearRecords(v.table());
+        Done(v);
+    });
+    RegisterViewCommand(ID_MOVE_RECORD_UP, [](CMirelo01View& v) {
+        MoveRecordUp(v.table());
+        Done(v);
+    });
+    RegisterViewCommand(ID_MOVE_RECORD_DOWN, [](CMirelo01View& v) {
+        MoveRecordDown(v.table());
+        Done(v);
+    });
+    RegisterViewCommand(ID_UNIFORM_FIELDS, [](CMirelo01View& v) {
+        if (v.table().SelectedCount() < 2) return;
+        UniformFields(v.table());
+        Done(v);
+    });
+
+    // Columns
+    RegisterViewCommand(ID_ADD_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Add); });
+    RegisterViewCommand(ID_RENAME_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Rename); });
+    RegisterViewCommand(ID_DUPLICATE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Duplicate); });
+    RegisterViewCommand(ID_JOIN_COLUMNS, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
+    RegisterViewCommand(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
+    RegisterViewCommand(ID_EDIT_HEADER, [](CMirelo01View& v) {
+        if (!v.table().tableReady) return;
+        OpenHeaderEditor(v);
+        Done(v);
+    });
+
+    // Widths
+    RegisterViewCommand(ID_COLUMN_WIDTH_DATA, [](CMirelo01View& v) {
+        const int c = CurrentColumn(v);
+        if (c < 0 || c >= v.table().ColumnCount()) return;
+        WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToData(t, c, m); });
+    });
+    RegisterViewCommand(ID_COLUMN_WIDTH_NAME, [](CMirelo01View& v) {
+        const int c = CurrentColumn(v);
+        if (c < 0 || c >= v.table().ColumnCount()) return;
+        WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
+    });
+    RegisterViewCommand(ID_EXACT_SIZE, [](CMirelo01View& v) {
+        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+    });
+    RegisterViewCommand(ID_LEFT_ALIGN, [](CMirelo01View& v) {
+        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
+    });
+    RegisterViewCommand(ID_JUSTIFY, [](CMirelo01View& v) {
+        if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
+    });
+
+    // Clipboard
+    RegisterViewCommand(ID_EDIT_COPY, [](CMirelo01View& v) { Copy(v, CopyKind::Records); });
+    RegisterViewCommand(ID_COPY_AS_TEXT, [](CMirelo01View& v) { Copy(v, CopyKind::Text); });
+    RegisterViewCommand(ID_COPY_COLUMN, [](CMirelo01View& v) { Copy(v, CopyKind::Column); });
+    RegisterViewCommand(ID_EDIT_PASTE, [](CMirelo01View& v) { Paste(v, PasteKind::Records); });
+    RegisterViewCommand(ID_PASTE_FROM_TEXT, [](CMirelo01View& v) { Paste(v, PasteKind::Text); });
+    RegisterViewCommand(ID_PASTE_COLUMN, [](CMirelo01View& v) { Paste(v, PasteKind::Column); });
+
+    // Scripts
+    RegisterViewCommand(ID_EXECUTE_SCRIPT, [](CMirelo01View& v) {
+        if (CurrentColumn(v) >= 0) RunScript(v, CurrentRow(v), CurrentColumn(v));
+    });
+    RegisterViewCommand(ID_RUN_SCRIPT_FOCUSED, [](CMirelo01View& v) { RunScript(v, v.table().FocusedIndex(), -1); });
+}

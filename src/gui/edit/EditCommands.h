@@ -1,0 +1,13 @@
+#pragma once
+// The editing commands of a table view: the record dialog, the field editors,
+// record and column operations, column widths, clipboard and table scripts.
+class CMirelo01View;
+
+// Registers their handlers with the view command registry.
+void RegisterEditCommands();
+
+// The process that runs a table's script; the program's own by default.
+namespace mirelo {
+class IProcessRunner;
+}
+void SetScriptRunner(mirelo::IProcessRunner* runner);

@@ -1,0 +1,76 @@
+#include "edit/EditContext.h"
+
+#include <QFontMetrics>
+#include <QMdiSubWindow>
+#include <vector>
+
+#include "app/CMainFrame.h"
+#include "app/TableWindow.h"
+#include "edit/HelperList.h"
+#include "view/CMirelo01View.h"
+
+namespace {
+
+CMainFrame* FrameOf(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* frame = qobject_cast<CMainFrame*>(const_cast<QWidget*>(p))) return frame;
+    return nullptr;
+}
+
+QMdiSubWindow* SubWindowOf(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(const_cast<QWidget*>(p))) return sub;
+    return nullptr;
+}
+
+}  // namespace
+
+mirelo::Settings& EditSettings(const QWidget* w) {
+    if (CMainFrame* frame = FrameOf(w)) return frame->MutableSettings();
+    static mirelo::Settings programWide;
+    return programWide;
+}
+
+QString DocumentTitle(const CMirelo01View& view) {
+    QString title;
+    if (QMdiSubWindow* sub = SubWindowOf(&view)) title = sub->windowTitle();
+    if (title.isEmpty()) title = view.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    return title.trimmed();
+}
+
+std::string DocumentPathOrTitle(const CMirelo01View& view) {
+    CMainFrame* frame = FrameOf(&view);
+    QMdiSubWindow* sub = SubWindowOf(&view);
+    if (frame && sub) {
+        if (ITableWindow* win = frame->TableWindowOf(sub)) {
+            if (!win->PathName().isEmpty()) return win->PathName().toStdString();
+            if (!win->Title().isEmpty()) return win->Title().toStdString();
+        }
+    }
+    return DocumentTitle(view).toStdString();
+}
+
+mirelo::Table* HelperTableOf(const CMirelo01View& view) {
+    CMainFrame* frame = FrameOf(&view);
+    if (!frame) return nullptr;
+    std::vector<std::string> paths;
+    std::vector<ITableWindow*> windows;
+    for (QMdiSubWindow* sub : frame->Documents()) {
+        ITableWindow* win = frame->TableWindowOf(sub);
+        if (!win) continue;
+        paths.push_back(win->PathName().toStdString());
+        windows.push_back(win);
+    }
+    int k = mirelo::FindHelperDocument(DocumentPathOrTitle(view), paths);
+    if (k < 0 || k >= static_cast<int>(windows.size())) return nullptr;
+    return windows[static_cast<size_t>(k)]->TableOf();
+}
+
+const TextCodec& CodecOf(const CMirelo01View& view) { return view.tableModel()->codec(); }
+
+mirelo::TextMeasure MeasureOf(const CMirelo01View& view) {
+    QFontMetrics fm(view.font());
+    TextCodec codec = CodecOf(view);
+    return [fm, codec](std::string_view s) { return fm.horizontalAdvance(codec.Decode(s)); };
+}

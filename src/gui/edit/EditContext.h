@@ -1,0 +1,33 @@
+#pragma once
+// What the editing widgets need from around a table view: the program's settings
+// (the frame's when the view lives in one), the document's path and title, the
+// helper table among the open documents, and the view's text conversion.
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+#include "edit/ColumnWidths.h"
+#include "view/TextCodec.h"
+
+class CMirelo01View;
+class QWidget;
+namespace mirelo {
+class Table;
+}
+
+// The settings of the frame that holds `w`; a program-wide set when there is no
+// frame (a view on its own, as in tests).
+mirelo::Settings& EditSettings(const QWidget* w);
+
+// The document's full path, or its title while it has none.
+std::string DocumentPathOrTitle(const CMirelo01View& view);
+// The title as the window shows it, without the modified mark.
+QString DocumentTitle(const CMirelo01View& view);
+
+// The table of the open helper document of the view's table; null when none is open.
+mirelo::Table* HelperTableOf(const CMirelo01View& view);
+
+const TextCodec& CodecOf(const CMirelo01View& view);
+// Text widths in the view's font, for the width commands.
+mirelo::TextMeasure MeasureOf(const CMirelo01View& view);

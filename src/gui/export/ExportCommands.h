@@ -1,0 +1,3 @@
+#pragma once
+// Registers "Export..." and "Import..." with the view command registry.
+void RegisterExportCommands();

@@ -1,0 +1,27 @@
+#include "export/FileTypeFilters.h"
+
+std::vector<FileType> FileTypesFrom(const char* list) {
+    std::vector<FileType> types;
+    const QStringList parts = QString::fromUtf8(list).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& text = parts[i];
+        const QString& pattern = parts[i + 1];
+        if (text.isEmpty() || pattern.isEmpty()) break;  // the closing "||"
+        FileType t;
+        t.filter = text;
+        // "*.*" misses names without a dot here; "all files" means every name.
+        if (pattern == QLatin1String("*.*")) {
+            t.filter.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
+        } else if (pattern.startsWith(QLatin1String("*."))) {
+            t.extension = pattern.mid(2);
+        }
+        types.push_back(t);
+    }
+    return types;
+}
+
+QStringList NameFilters(const std::vector<FileType>& types) {
+    QStringList out;
+    for (const FileType& t : types) out.push_back(t.filter);
+    return out;
+}

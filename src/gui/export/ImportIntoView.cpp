@@ -1,0 +1,37 @@
+#include "export/ImportIntoView.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include "app/GuiContext.h"
+#include "app/Strings.h"
+#include "export/FileTypeFilters.h"
+#include "export/ImportFile.h"
+#include "export/ViewCommandScope.h"
+#include "export/ViewDocumentName.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+void ImportIntoView(CMirelo01View& view) {
+    const ViewDocumentName doc = DocumentNameOf(view);
+    QFileDialog dlg(&view, QString::fromUtf8(Str(S_IMPORT)));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    const QStringList filters = NameFilters(FileTypesFrom(Str(S_IMPORT_FILTER)));
+    dlg.setNameFilters(filters);
+    if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
+    const QString initial = doc.path.isEmpty() ? doc.title : doc.path;
+    if (!initial.isEmpty()) dlg.selectFile(initial);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    const QString path = dlg.selectedFiles().first();
+    if (path.isEmpty()) return;
+
+    GuiContext& ctx = view.context();
+    {
+        ViewCommandScope scope(view);
+        ImportFile(view.table(), QFile::encodeName(path).toStdString(), ctx.Chars());
+    }
+    ctx.UpdateCommands();
+}

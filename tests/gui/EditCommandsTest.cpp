@@ -1,0 +1,212 @@
+// The editing commands of a view over a loaded file: delete with its question,
+// the clipboard through the system clipboard, the on-site and in-list editors and
+// the table script.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "EditTestView.h"
+#include "app/CommandIds.h"
+#include "edit/CEditDateTime.h"
+#include "edit/CEditList.h"
+#include "edit/EditContext.h"
+
+using namespace mirelo;
+
+namespace {
+
+class EditCommandsTest : public EditViewTest {
+protected:
+    void Select(std::initializer_list<int> rows) {
+        table.DeselectAll();
+        for (int r : rows) table.SetSelected(r, true);
+        table.SetFocus(*rows.begin());
+    }
+    QLineEdit* OpenEditor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+};
+
+TEST_F(EditCommandsTest, DeleteAsksAndRemovesOnlyOnYes) {
+    Load("N\n0\n1\n2\n3\n4\n");
+    Select({3, 4});
+    ctx.messages.Queue(MsgAnswer::No);
+    Command(ID_DELETE_RECORD);
+    ASSERT_EQ(ctx.messages.shown.size(), 1u);
+    EXPECT_EQ(ctx.messages.shown[0].text, "Delete 2 Record(s) ?");
+    EXPECT_EQ(ctx.messages.shown[0].caption, "Delete");
+    EXPECT_EQ(table.RecordCount(), 5);
+    EXPECT_FALSE(table.modified);
+
+    ctx.messages.Queue(MsgAnswer::Yes);
+    Command(ID_DELETE_RECORD);
+    ASSERT_EQ(table.RecordCount(), 3);
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_TRUE(table.IsSelected(2));  // the new last record
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(2, QModelIndex()));
+    EXPECT_TRUE(table.modified);
+}
+
+TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
+    Load("A;B\na;b\nc;d\nZ\xC3\xBCrich;x;y\n");
+    QClipboard* cb = QGuiApplication::clipboard();
+    Select({0, 1});
+    Command(ID_EDIT_COPY);
+    EXPECT_EQ(cb->text(), "a\tb\r\nc\td\r\n");
+
+    ctx.chars.quote = '"';
+    table.RecordAt(0).SetField(0, "x;y");
+    Command(ID_COPY_AS_TEXT);
+    EXPECT_EQ(cb->text(), "\"x;y\";b\r\nc;d\r\n");
+
+    table.lastClickRow = 0;
+    table.lastClickColumn = 1;
+    Command(ID_COPY_COLUMN);
+    EXPECT_EQ(cb->text(), "b\r\nd\r\n");
+
+    // Three lines into two columns: three records at the end, the first focused.
+    cb->setText(QString::fromUtf8("1\t2\t3\r\n4\r\n\xC3\xA9t\xC3\xA9\t5\r\n"));
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(table.RecordCount(), 6);
+    EXPECT_EQ(Field(3, 0), "1");
+    EXPECT_EQ(Field(3, 1), "2");
+    EXPECT_EQ(Field(4, 1), "");
+    EXPECT_EQ(Field(5, 0), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(table.FocusedIndex(), 3);
+    EXPECT_EQ(view->model()->rowCount(), 6);
+    EXPECT_TRUE(table.modified);
+
+    // Paste Column from the second-to-last record: the lines past the end are dropped.
+    cb->setText("p\r\nq\r\nr\r\n");
+    table.lastClickRow = 4;
+    table.lastClickColumn = 0;
+    Command(ID_PASTE_COLUMN);
+    EXPECT_EQ(Field(4, 0), "p");
+    EXPECT_EQ(Field(5, 0), "q");
+    EXPECT_EQ(table.RecordCount(), 6);
+}
+
+TEST_F(EditCommandsTest, ClipboardTextIsInTheChosenEncoding) {
+    ctx.encoding = QStringLiteral("Windows-1252");
+    Load("A\nZ\xFCrich\n");
+    Select({0});
+    Command(ID_EDIT_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Z\xC3\xBCrich\r\n"));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("M\xC3\xBCnchen\r\n"));
+    Command(ID_PASTE_FROM_TEXT);
+    ASSERT_EQ(table.RecordCount(), 2);
+    EXPECT_EQ(Field(1, 0), "M\xFCnchen");
+}
+
+TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
+    Load("A;B\na1;b1\na2;b2\n");
+    table.lastClickRow = 0;
+    table.lastClickColumn = 0;
+    Command(ID_EDIT_FIELD_ON_SITE);
+    QLineEdit* edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(view->EditorOpen());
+    EXPECT_EQ(edit->text(), "a1");
+    EXPECT_EQ(edit->selectedText(), "a1");
+
+    // While it is open, Copy Record(s) copies the editor's selection.
+    Command(ID_EDIT_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a1");
+
+    QTest::keyClicks(edit, "new");
+    QTest::keyClick(edit, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(Field(0, 0), "new");
+    EXPECT_TRUE(table.modified);
+    edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "a2");  // reopened on the cell below
+
+    // Tab on the last displayed column goes on to the first one of the row.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "b2");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "a2");
+
+    table.modified = false;
+    QTest::keyClicks(edit, "zzz");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Field(1, 0), "a2");
+    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(view->EditorOpen());
+
+    // Enter with the text unchanged stores nothing and ends editing.
+    Command(ID_EDIT_FIELD_ON_SITE);
+    edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->EditorOpen());
+    EXPECT_FALSE(table.modified);
+}
+
+TEST_F(EditCommandsTest, DoubleClickStartsTheChosenEditor) {
+    Load("A;B\na1;b1\na2;b2\n");
+    ctx.subEdit = 1;
+    const QPoint p = view->visualRect(view->model()->index(1, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+    QLineEdit* edit = OpenEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "b2");
+    EXPECT_NE(qobject_cast<CEditDateTime*>(edit), nullptr);
+    QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
+    Load("A;B\nx;1\nX;2\ny ;3\n;4\n");
+    table.lastClickRow = 3;
+    table.lastClickColumn = 0;
+    Command(ID_EDIT_FIELD_IN_LIST);
+    auto* list = qobject_cast<CEditList*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "x");
+    EXPECT_EQ(list->item(1)->text(), "y");
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(Field(3, 0), "y");
+    EXPECT_TRUE(table.modified);
+
+    // A column of blanks only opens nothing.
+    table.modified = false;
+    for (int r = 0; r < 4; ++r) table.RecordAt(r).SetField(1, "  ");
+    table.lastClickColumn = 1;
+    Command(ID_EDIT_FIELD_IN_LIST);
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<CEditList*>(QApplication::focusWidget()), nullptr);
+    EXPECT_FALSE(table.modified);
+}
+
+TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
+    Load("A;B;C\nx;y;z\n a b ;q\"r;c\n");
+    // The host is the shell; the table's script is a shell script beside it.
+    EditSettings(view.get()).scriptHost = "sh";
+    const auto out = dir / "args.txt";
+    test::WriteBytes(dir / "data.VBS", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() +
+                                          "'\nexit 3\n");
+    table.lastClickRow = 1;
+    table.lastClickColumn = 2;
+    Command(ID_EXECUTE_SCRIPT);
+    EXPECT_EQ(test::ReadBytes(out), "[2][2][a b][q\"r][c]");
+    EXPECT_EQ(ctx.messages.LastText(), "ERROR 3");
+
+    table.SetFocus(0);
+    Command(ID_RUN_SCRIPT_FOCUSED);
+    EXPECT_EQ(test::ReadBytes(out), "[1][-1][x][y][z]");
+    EditSettings(view.get()).scriptHost = kDefaultScriptHost;
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The Extended Sort dialog on a real view: what it opens with, and the sort
+// state and record order its "Sort" produces through the registered command.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "sort/CExtSortDlg.h"
+#include "sort/SortDialogCommands.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+// Runs `act` on the modal dialog of type W as soon as it shows.
+template <class W>
+void OnModal(std::function<void(W*)> act) {
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w && w->isVisible()) {
+            timer->stop();
+            act(w);
+            timer->deleteLater();
+        } else if (clock->elapsed() > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the expected dialog did not show";
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        }
+    });
+    timer->start(5);
+}
+
+QStringList Items(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i));
+    return out;
+}
+
+class SortDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSortCommands();
+        table.CreateColumns({"Name", "Town", "Age"});
+        // Bo and Di share the age; their towns would order them the other way round.
+        const char* rows[][3] = {{"Al", "Lisbon", "30"}, {"Bo", "Athens", "41"}, {"Cy", "Oslo", "7"},
+                                 {"Di", "Zurich", "41"}, {"Ed", "Rome", "100"}};
+        for (auto& r : rows) {
+            std::string_view f[] = {r[0], r[1], r[2]};
+            table.InsertRecord(table.RecordCount(), f);
+        }
+        table.tableReady = true;
+        table.SetMessages(&ctx.messages);
+        table.MoveColumn(2, 0);  // shown as Age, Name, Town
+        table.modified = false;
+        view = std::make_unique<CMirelo01View>(ctx, table);
+        view->resize(500, 300);
+        view->show();
+        QApplication::processEvents();
+    }
+    std::string Names() const {
+        std::string s;
+        for (int i = 0; i < table.RecordCount(); ++i) s += std::string(table.RecordAt(i)[0]) + " ";
+        return s;
+    }
+
+    FakeGuiContext ctx;
+    Table table;
+    std::unique_ptr<CMirelo01View> view;
+};
+
+TEST_F(SortDialogTest, OpensWithTheKeysAsDisplayPositionsTheKindsAndTheDirection) {
+    struct Case {
+        std::array<int, 3> columns, kinds;
+        bool descending;
+        std::array<int, 3> positions;  // 3 = "- NONE -"
+    };
+    const Case cases[] = {
+        {{-1, -1, -1}, {1, 1, 1}, false, {0, 3, 3}},
+        {{0, 2, -1}, {3, 8, 1}, true, {1, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        table.sortColumns = c.columns;
+        table.sortKinds = c.kinds;
+        table.sortDescending = c.descending;
+        CExtSortDlg dlg(table, TextCodec());
+        EXPECT_EQ(dlg.windowTitle(), "Extended Sort");
+        EXPECT_EQ(Items(dlg.keyBox(0)), (QStringList{"Age", "Name", "Town"}));
+        EXPECT_EQ(Items(dlg.keyBox(2)), (QStringList{"Age", "Name", "Town", "- NONE -"}));
+        EXPECT_EQ(dlg.kindBox(1)->count(), 9);
+        EXPECT_EQ(dlg.kindBox(1)->itemText(0), "Generic");
+        EXPECT_EQ(dlg.kindBox(1)->itemText(8), "Auto");
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(dlg.keyBox(k)->currentIndex(), c.positions[static_cast<size_t>(k)]) << k;
+            EXPECT_EQ(dlg.kindBox(k)->currentIndex() + 1, c.kinds[static_cast<size_t>(k)]) << k;
+        }
+        EXPECT_EQ(dlg.reverseBox()->isChecked(), c.descending);
+    }
+}
+
+TEST_F(SortDialogTest, SortWithNoneAsSecondKeyAndReverse) {
+    const int updates = ctx.updates;
+    OnModal<CExtSortDlg>([](CExtSortDlg* dlg) {
+        dlg->keyBox(0)->setCurrentIndex(0);   // Age
+        dlg->kindBox(0)->setCurrentIndex(2);  // Numeric
+        dlg->keyBox(1)->setCurrentIndex(3);   // - NONE -
+        dlg->keyBox(2)->setCurrentIndex(2);   // Town
+        QTest::mouseClick(dlg->reverseBox(), Qt::LeftButton, {}, QPoint(6, dlg->reverseBox()->height() / 2));
+        QTest::mouseClick(dlg->sortButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXTENDED_SORT));
+    EXPECT_EQ(table.sortColumns, (std::array<int, 3>{2, -1, 1}));
+    EXPECT_EQ(table.sortKinds[0], 3);
+    EXPECT_TRUE(table.sortDescending);
+    EXPECT_TRUE(table.modified);
+    // Numeric, descending; the third key behind an empty second one takes no part.
+    EXPECT_EQ(Names(), "Ed Bo Di Al Cy ");
+    EXPECT_EQ(HeaderSortImage(table, 2), 1);  // key 1, descending
+    EXPECT_EQ(HeaderSortImage(table, 1), 4);  // still marked as key 3
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Ed");
+    EXPECT_GT(ctx.updates, updates);
+}
+
+TEST_F(SortDialogTest, CloseChangesNothing) {
+    OnModal<CExtSortDlg>([](CExtSortDlg* dlg) {
+        dlg->keyBox(0)->setCurrentIndex(1);
+        dlg->reverseBox()->setChecked(true);
+        QTest::mouseClick(dlg->closeButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXTENDED_SORT));
+    EXPECT_EQ(table.sortColumns, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_FALSE(table.sortDescending);
+    EXPECT_FALSE(table.modified);
+    EXPECT_EQ(Names(), "Al Bo Cy Di Ed ");
+}
+
+}  // namespace
