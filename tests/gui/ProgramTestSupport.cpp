@@ -25,6 +25,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMirelo01App.h"
+#include "search/HeaderFilterBar.h"
 #include "table/LoadFile.h"
 #include "table/Table.h"
 
@@ -247,6 +248,18 @@ QStringList ProgramSession::HeaderTexts() const {
 QString ProgramSession::Pane(int id) const {
     frame().UpdatePass();
     return frame().PaneText(id);
+}
+
+bool ProgramSession::TypeFilter(int column, const QString& text, Qt::Key end) {
+    QTableView* v = ActiveView();
+    auto* bar = v ? v->findChild<HeaderFilterBar*>() : nullptr;
+    QLineEdit* box = bar && bar->isVisible() ? bar->editor(column) : nullptr;
+    if (!box) return false;
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, end);
+    Settle();
+    return true;
 }
 
 void ProgramSession::ClickHeader(int modelColumn, Qt::KeyboardModifiers mods) {

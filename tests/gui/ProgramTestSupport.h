@@ -107,6 +107,9 @@ public:
     QStringList Column(int modelColumn) const;
     QStringList HeaderTexts() const;
     QString Pane(int id) const;
+    // Types `text` into the filter box of `column` (model column) of the active
+    // table's filter bar and ends the edit with `end`; false without a bar.
+    bool TypeFilter(int column, const QString& text, Qt::Key end = Qt::Key_Return);
     // A mouse click on the header section of `modelColumn` in the active table.
     void ClickHeader(int modelColumn, Qt::KeyboardModifiers mods = {});
     // Runs pending events until `done` holds or the time is up.

@@ -127,13 +127,7 @@ TEST(ProgramWorkflow, TheFilterPaneCountsShownAndHiddenRecords) {
     s.Settle();
     ASSERT_TRUE(s.Trigger(ID_FILTER));
     QTableView* v = s.ActiveView();
-    auto* bar = v->findChild<HeaderFilterBar*>();
-    ASSERT_NE(bar, nullptr);
-    QLineEdit* box = bar->editor(0);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("keep"));
-    QTest::keyClick(box, Qt::Key_Return);
-    s.Settle();
+    ASSERT_TRUE(s.TypeFilter(0, QStringLiteral("keep")));
     ASSERT_EQ(v->model()->rowCount(), 10);
     s.ActiveTable()->DeselectAll();
     s.ActiveTable()->SelectAndShow(2, 0);
