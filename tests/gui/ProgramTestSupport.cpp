@@ -249,6 +249,15 @@ QString ProgramSession::Pane(int id) const {
     return frame().PaneText(id);
 }
 
+void ProgramSession::ClickHeader(int modelColumn, Qt::KeyboardModifiers mods) {
+    QTableView* v = ActiveView();
+    if (!v) return;
+    QHeaderView* h = v->horizontalHeader();
+    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
+    Settle();
+}
+
 bool ProgramSession::WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();

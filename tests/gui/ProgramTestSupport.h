@@ -107,6 +107,8 @@ public:
     QStringList Column(int modelColumn) const;
     QStringList HeaderTexts() const;
     QString Pane(int id) const;
+    // A mouse click on the header section of `modelColumn` in the active table.
+    void ClickHeader(int modelColumn, Qt::KeyboardModifiers mods = {});
     // Runs pending events until `done` holds or the time is up.
     bool WaitFor(const std::function<bool()>& done, int ms = 3000);
     void Settle();
