@@ -33,9 +33,7 @@ void ExpectSameTable(const LoadedTable& got, const LoadedTable& want, bool layou
     }
 }
 
-// DocumentManager's Save As dialog looks the chosen filter up in its own list, whose
-// double blanks the file dialog has simplified: every Save As writes Standard.
-TEST(ProgramSave, DISABLED_SaveAsInEachVariantWritesAFileThatReopensTheSame) {
+TEST(ProgramSave, SaveAsInEachVariantWritesAFileThatReopensTheSame) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("products_extra.csv")));
     s.Settle();
