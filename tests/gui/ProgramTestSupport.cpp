@@ -25,6 +25,13 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMirelo01App.h"
+#include "app/CommandIds.h"
+#include "app/ViewCommands.h"
+#include "edit/EditCommands.h"
+#include "export/ExportCommands.h"
+#include "print/PrintCommands.h"
+#include "search/SearchDialogCommands.h"
+#include "sort/SortDialogCommands.h"
 #include "search/HeaderFilterBar.h"
 #include "table/LoadFile.h"
 #include "table/Table.h"
@@ -120,6 +127,21 @@ QString CurrentSettingsFolder() {
     return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
 }
 
+// The feature commands, as main() registers them before the application starts.
+// The test program clears the registry after each suite; the search module
+// registers only once per process, so its commands are put back here by id.
+void RegisterProgramCommands() {
+    RegisterPrintCommands();
+    RegisterEditCommands();
+    RegisterExportCommands();
+    RegisterSortCommands();
+    RegisterSearchCommands();
+    for (int id : {ID_SEARCH, ID_SEARCH_IN_COLUMN, ID_SEARCH_NEXT, ID_REPLACE, ID_FILTER, ID_FILTER_OPTIONS, ID_REPORT,
+                   ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_SELECT_DUPLICATES, ID_GOTO_RECORD,
+                   ID_NEXT_SELECTED, ID_INVERT_SELECTION})
+        if (!HasViewCommand(id)) RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+}
+
 }  // namespace
 
 ProgramSession::ProgramSession(const QStringList& parameters) {
@@ -130,6 +152,7 @@ ProgramSession::ProgramSession(const QStringList& parameters) {
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());
+    RegisterProgramCommands();
     app_ = std::make_unique<CMirelo01App>();
     started_ = app_->InitInstance(parameters);
     Settle();
