@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "export/CExportDlg.h"
 #include "print/PrintCommands.h"
 #include "print/PrintPreviewWindow.h"
+#include "search/CExtendedFilterDlg.h"
 #include "search/CSearchDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "table/Table.h"
@@ -166,6 +168,50 @@ TEST(ProgramFeatures, DISABLED_ReturnInAFilterBoxOnlyEndsTheEdit) {
     s.WaitFor([&] { return !s.dialogs().seen.isEmpty(); }, 300);
     EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
     EXPECT_TRUE(s.dialogs().seen.isEmpty()) << s.dialogs().Log();
+}
+
+// Fills condition 1 (the field at display position `field` starts with `text`) and
+// confirms, with New Document ticked when asked.
+std::function<void(QWidget*)> Condition(int field, const QString& text, bool newDocument) {
+    return [=](QWidget* w) {
+        auto* dlg = qobject_cast<CExtendedFilterDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->row(0).field->setCurrentIndex(field);
+        dlg->row(0).text->setEditText(text);
+        if (newDocument) dlg->newDocumentBox()->setChecked(true);
+        dlg->accept();
+    };
+}
+
+TEST(ProgramFeatures, TheExtendedFilterHidesAndItsCloseBringsBack) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    s.dialogs().Dialog(Condition(4, QStringLiteral("Poland"), false));
+    ASSERT_TRUE(s.Trigger(ID_EXTENDED_FILTER));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
+    EXPECT_TRUE(s.Pane(ID_PANE_POSITION).endsWith("/4 - 40")) << s.Pane(ID_PANE_POSITION).toStdString();
+    EXPECT_FALSE(s.Enabled(ID_FILTER));
+    EXPECT_TRUE(s.frame().Action(ID_CLOSE_EXTENDED_FILTER)->isChecked());
+    ASSERT_TRUE(s.Trigger(ID_CLOSE_EXTENDED_FILTER));
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 40);
+    EXPECT_TRUE(s.Enabled(ID_FILTER));
+}
+
+// Nothing in the program hands the search module a way to make documents, so a
+// report into a new document ends with "Error creating new document".
+TEST(ProgramFeatures, DISABLED_AReportIntoANewDocumentOpensIt) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    s.dialogs().Dialog(Condition(4, QStringLiteral("Poland"), true));
+    ASSERT_TRUE(s.Trigger(ID_REPORT));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_TRUE(s.dialogs().Messages().isEmpty()) << s.dialogs().Log();
+    ASSERT_EQ(s.Windows().size(), 2);
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
+    for (const QString& c : s.Column(4)) EXPECT_EQ(c, "Poland");
 }
 
 TEST(ProgramFeatures, ExportWritesTheSelectedRecordsToADbaseFile) {
