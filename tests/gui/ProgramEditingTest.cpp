@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTableView>
@@ -12,6 +14,7 @@
 #include "ProgramTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "edit/CColumnNameDlg.h"
 #include "search/CGotoDlg.h"
 #include "table/Table.h"
 
@@ -92,6 +95,48 @@ TEST(ProgramEditing, ImportAddsTheRecordsOfAnotherFile) {
     EXPECT_EQ(s.Column(0), (QStringList{"Anna", "Bruno", "Carla"})) << s.dialogs().Log();
     EXPECT_EQ(s.Column(1), (QStringList{"Porto", "Graz", "Cork"}));
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+}  // namespace
+
+namespace {
+
+// A right-click as the mouse gives it, at `local` of `w`.
+void RightClick(QWidget* w, QPoint local) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, w->mapToGlobal(local), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(ProgramEditing, TheColumnMenuOfTheHeaderRenamesTheColumn) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    QHeaderView* h = s.ActiveView()->horizontalHeader();
+    const int city = 3;
+    s.dialogs().MenuChoice(ID_RENAME_COLUMN);
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CColumnNameDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->edit()->setText(QStringLiteral("Town"));
+        dlg->accept();
+    });
+    RightClick(h->viewport(), QPoint(h->sectionViewportPosition(city) + 5, h->height() / 2));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.ActiveTable()->lastClickRow, -2);
+    EXPECT_EQ(s.ActiveTable()->lastClickColumn, city);
+    EXPECT_TRUE(s.dialogs().lastMenuEnabled.contains(ID_RENAME_COLUMN)) << s.dialogs().Log();
+    EXPECT_EQ(s.HeaderTexts()[city], "Town") << s.dialogs().Log();
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+
+    // On a cell the other menu opens, with the field editors enabled and the header items off.
+    QTableView* v = s.ActiveView();
+    s.dialogs().MenuChoice(0);
+    RightClick(v->viewport(), v->visualRect(v->model()->index(2, 1)).center());
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activePopupWidget(); });
+    EXPECT_EQ(s.ActiveTable()->lastClickRow, 2);
+    EXPECT_EQ(s.ActiveTable()->lastClickColumn, 1);
+    EXPECT_TRUE(s.dialogs().lastMenuEnabled.contains(ID_EDIT_FIELD_IN_WINDOW)) << s.dialogs().Log();
+    EXPECT_FALSE(s.dialogs().lastMenuEnabled.contains(ID_RENAME_COLUMN));
 }
 
 }  // namespace

@@ -62,6 +62,41 @@ std::string ModalAnswerer::Log() const {
 }
 
 void ModalAnswerer::Poll() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        if (menu->property("mireloAnswered").toBool() || !menu->isVisible()) return;
+        menu->setProperty("mireloAnswered", true);
+        lastMenuEnabled.clear();
+        lastMenuDisabled.clear();
+        QAction* pick = nullptr;
+        const int want = menuChoices_.empty() ? 0 : menuChoices_.front();
+        if (!menuChoices_.empty()) menuChoices_.pop_front();
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* a : m->actions()) {
+                if (a->menu()) {
+                    walk(a->menu());
+                    continue;
+                }
+                bool ok = false;
+                const int id = a->data().toInt(&ok);
+                if (!ok || id == 0) continue;
+                (a->isEnabled() ? lastMenuEnabled : lastMenuDisabled) << id;
+                if (id == want && a->isEnabled() && m == menu) pick = a;
+            }
+        };
+        walk(menu);
+        seen.push_back({QStringLiteral("menu"), menu->title(), QString::number(want), QString()});
+        QPointer<QMenu> target(menu);
+        QTimer::singleShot(0, this, [target, pick] {
+            if (!target) return;
+            if (pick) {
+                target->setActiveAction(pick);
+                QTest::keyClick(target, Qt::Key_Return);
+            } else {
+                target->close();
+            }
+        });
+        return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     // Answer only once per dialog: it closes on the next turn of its event loop.

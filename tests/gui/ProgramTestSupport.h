@@ -51,11 +51,15 @@ public:
     // `filter` is the 0-based entry of the dialog's filter list, -1 to leave it.
     void File(const QString& path, int filter = -1) { files_.push_back({path, filter}); }
     void Dialog(std::function<void(QWidget*)> handle) { dialogs_.push_back(std::move(handle)); }
+    // A popup menu that opens takes the entry carrying command `id` (0: closes it).
+    void MenuChoice(int id) { menuChoices_.push_back(id); }
+    // The command ids of the entries of the last popup menu, enabled or not.
+    QList<int> lastMenuEnabled, lastMenuDisabled;
     QList<SeenDialog> seen;
     QStringList Messages() const;
     // Every dialog seen, one line each, for failure messages.
     std::string Log() const;
-    bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty(); }
+    bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty() && menuChoices_.empty(); }
 
 private:
     void Poll();
@@ -67,6 +71,7 @@ private:
     std::deque<QMessageBox::StandardButton> buttons_;
     std::deque<FileAnswer> files_;
     std::deque<std::function<void(QWidget*)>> dialogs_;
+    std::deque<int> menuChoices_;
 };
 
 // A copy of a bundled sample in `dir`, with its companion file when it has one.
