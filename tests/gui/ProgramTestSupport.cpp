@@ -1,5 +1,7 @@
 #include "ProgramTestSupport.h"
 
+#include "app/FeatureCommands.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -129,6 +131,7 @@ ProgramSession::ProgramSession(const QStringList& parameters) {
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());
+    RegisterFeatureCommands();  // as the program's main does
     app_ = std::make_unique<CMirelo01App>();
     started_ = app_->InitInstance(parameters);
     Settle();
