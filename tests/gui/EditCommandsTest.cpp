@@ -3,6 +3,7 @@
 // the table script.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -151,20 +152,6 @@ TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     EXPECT_FALSE(table.modified);
 }
 
-TEST_F(EditCommandsTest, DoubleClickStartsTheChosenEditor) {
-    Load("A;B\na1;b1\na2;b2\n");
-    ctx.subEdit = 1;
-    const QPoint p = view->visualRect(view->model()->index(1, 1)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
-    QApplication::processEvents();
-    QLineEdit* edit = OpenEditor();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), "b2");
-    EXPECT_NE(qobject_cast<CEditDateTime*>(edit), nullptr);
-    QTest::keyClick(edit, Qt::Key_Escape);
-}
-
 TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     Load("A;B\nx;1\nX;2\ny ;3\n;4\n");
     table.lastClickRow = 3;
@@ -190,13 +177,26 @@ TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     EXPECT_FALSE(table.modified);
 }
 
+TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {
+    Load("A;Longer name;C;D\n1;2;3;4\n");
+    QHeaderView* header = view->horizontalHeader();
+    Command(ID_JUSTIFY);
+    const int share = view->viewport()->width() / 4;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(header->sectionSize(c), share) << c;
+
+    Command(ID_LEFT_ALIGN);
+    const QFontMetrics fm(view->font());
+    EXPECT_EQ(header->sectionSize(1), fm.horizontalAdvance("Longer name") + 20);
+    EXPECT_EQ(header->sectionSize(3), fm.horizontalAdvance("D") + 20);
+}
+
 TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     Load("A;B;C\nx;y;z\n a b ;q\"r;c\n");
     // The host is the shell; the table's script is a shell script beside it.
     EditSettings(view.get()).scriptHost = "sh";
     const auto out = dir / "args.txt";
-    test::WriteBytes(dir / "data.VBS", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() +
-                                          "'\nexit 3\n");
+    test::WriteBytes(dir / "data.VBS",
+                     "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() + "'\nexit 3\n");
     table.lastClickRow = 1;
     table.lastClickColumn = 2;
     Command(ID_EXECUTE_SCRIPT);

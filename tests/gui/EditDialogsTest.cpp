@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -245,8 +245,9 @@ TEST_F(EditDialogsTest, SmartEditCompletesFromTheRecordsAbove) {
     EXPECT_EQ(typed(2, "B"), std::make_pair(QString("Berlin"), QString("erlin")));
     EXPECT_EQ(typed(2, "Bern"), std::make_pair(QString("Bern"), QString()));
     EXPECT_EQ(typed(2, "b"), std::make_pair(QString("Berlin"), QString("erlin")));
-    EXPECT_EQ(typed(-1, "P"), std::make_pair(QString("Paris"), QString("aris")));  // a new record: all records
-    EXPECT_EQ(typed(0, "B"), std::make_pair(QString("B"), QString()));             // record 0 never completes
+    EXPECT_EQ(typed(-1, "P"),
+              std::make_pair(QString("Paris"), QString("aris")));             // a new record: all records
+    EXPECT_EQ(typed(0, "B"), std::make_pair(QString("B"), QString()));        // record 0 never completes
     EXPECT_EQ(typed(1, "Bern"), std::make_pair(QString("Bern"), QString()));  // Bern itself is not above
     s.autoCompletionCS = true;
     EXPECT_EQ(typed(2, "b"), std::make_pair(QString("b"), QString()));
@@ -277,8 +278,9 @@ TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     QStringList texts;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) texts << a->text();
-    EXPECT_EQ(texts, QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "&Insert Date",
-                                  "Insert Ti&me", "Browse...", "Auto Completion"}));  // no helper open
+    EXPECT_EQ(texts,
+              QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "&Insert Date",
+                           "Insert Ti&me", "Browse...", "Auto Completion"}));  // no helper open
     QAction* auto_ = menu->actions().last();
     EXPECT_FALSE(auto_->isChecked());
     auto_->trigger();

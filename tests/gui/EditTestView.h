@@ -19,7 +19,6 @@ class EditViewTest : public ::testing::Test {
 protected:
     // `csv` uses ';' with a header line.
     void Load(const std::string& csv) {
-        RegisterEditCommands();
         path = dir / "data.csv";
         mirelo::test::WriteBytes(path, csv);
         ASSERT_GT(mirelo::LoadFile(table, path.string(), ctx.chars), 0);
@@ -31,8 +30,11 @@ protected:
         view->show();
         QApplication::processEvents();
     }
-    std::string Field(int row, int column) const { return std::string(table.RecordAt(row).Field(static_cast<size_t>(column))); }
-    void Command(int id) { ASSERT_TRUE(view->HandleCommand(id)); }
+    std::string Field(int row, int column) const {
+        return std::string(table.RecordAt(row).Field(static_cast<size_t>(column)));
+    }
+    // The command as the view runs it, without registering it for every view of the program.
+    void Command(int id) { ASSERT_TRUE(RunEditCommand(id, *view)); }
 
     // Runs `answer` on the modal dialog that the next step opens, once it shows.
     static void WhenModal(std::function<void(QWidget*)> answer) {

@@ -19,7 +19,8 @@ CColumnNameDlg::CColumnNameDlg(Table& table, ColumnOp op, int column, const Text
     edit_->selectAll();
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QString::fromUtf8(edittexts::kOk), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QString::fromUtf8(edittexts::kCancel), QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(QString::fromUtf8(edittexts::kCancel), QDialogButtonBox::RejectRole);
     // Remove: Enter must not remove the column.
     (setup.cancelIsDefault ? cancel : ok)->setDefault(true);
     (setup.cancelIsDefault ? ok : cancel)->setAutoDefault(false);

@@ -29,4 +29,5 @@ private:
 };
 
 // Runs the dialog modally; its done flag.
-bool RunColumnNameDialog(QWidget* parent, mirelo::Table& table, mirelo::ColumnOp op, int column, const TextCodec& codec);
+bool RunColumnNameDialog(QWidget* parent, mirelo::Table& table, mirelo::ColumnOp op, int column,
+                         const TextCodec& codec);

@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/Strings.h"
 #include "edit/AutoComplete.h"
@@ -27,7 +29,8 @@ int BytesBefore(const TextCodec& codec, const QString& text, int chars) {
     return static_cast<int>(codec.Encode(text.left(chars)).size());
 }
 int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
-    return static_cast<int>(codec.Decode(std::string_view(bytes).substr(0, static_cast<size_t>(count))).size());
+    return static_cast<int>(
+        codec.Decode(std::string_view(bytes).substr(0, static_cast<size_t>(count))).size());
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ void CEditDateTime::Browse() {
     QPointer<CEditDateTime> self(this);
     QPointer<CMirelo01View> view = view_;
     const int row = recordIndex_, column = column_;
-    QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), QString::fromUtf8(edittexts::kAllFilesFilter));
+    QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                QString::fromUtf8(edittexts::kAllFilesFilter));
     if (path.isEmpty()) return;
     path = QFileInfo(path).absoluteFilePath();
     if (self) {
@@ -129,9 +133,11 @@ QMenu* CEditDateTime::BuildContextMenu() {
     menu->addSeparator();
     add(edittexts::kInsertDate, true, [this] { InsertDate(); });
     add(edittexts::kInsertTime, true, [this] { InsertTime(); });
-    add(edittexts::kBrowse, true, [this] { Browse(); });
+    // Both open a window that may close the on-site editor: run them after the menu.
+    add(edittexts::kBrowse, true, [this] { QTimer::singleShot(0, this, &CEditDateTime::Browse); });
     // Looked up at every opening, so opening or closing the helper shows at once.
-    if (insideRecordDialog_ && view_ && HelperTableOf(*view_)) add(Str(S_HELPER), true, [this] { OpenHelper(); });
+    if (insideRecordDialog_ && view_ && HelperTableOf(*view_))
+        add(Str(S_HELPER), true, [this] { QTimer::singleShot(0, this, &CEditDateTime::OpenHelper); });
     menu->addSeparator();
     QAction* ac = add(edittexts::kAutoCompletion, true, [this] { ToggleAutoCompletion(); });
     ac->setCheckable(true);
@@ -149,7 +155,9 @@ void CEditDateTime::contextMenuEvent(QContextMenuEvent* e) {
 
 void CEditDateTime::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F8) {
-        OpenHelper();
+        // Later, from the event loop: the on-site editor may close (and be deleted)
+        // while the list is open, which must not happen under its own key handler.
+        QTimer::singleShot(0, this, &CEditDateTime::OpenHelper);
         e->accept();
         return;
     }

@@ -74,18 +74,18 @@ CEditDlg::CEditDlg(CMirelo01View& view, int recordIndex, QWidget* parent)
 
 void CEditDlg::Collect() {
     const TextCodec& codec = CodecOf(view_);
-    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j) form_.values[j] = codec.Encode(fields_[j]->text());
+    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j)
+        form_.values[j] = codec.Encode(fields_[j]->text());
 }
 
 void CEditDlg::ShowForm() {
     const TextCodec& codec = CodecOf(view_);
-    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j) fields_[j]->setText(codec.Decode(form_.values[j]));
+    for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j)
+        fields_[j]->setText(codec.Decode(form_.values[j]));
     Refresh();
 }
 
-void CEditDlg::Refresh() {
-    setWindowTitle(QString::fromUtf8(form_.Title()));
-}
+void CEditDlg::Refresh() { setWindowTitle(QString::fromUtf8(form_.Title())); }
 
 void CEditDlg::accept() {
     Collect();

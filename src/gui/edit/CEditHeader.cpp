@@ -58,7 +58,9 @@ CEditHeader::CEditHeader(CMirelo01View& view, QWidget* parent)
     Refresh();
 }
 
-QPushButton* CEditHeader::button(const char* text) const { return findChild<QPushButton*>(QString::fromUtf8(text)); }
+QPushButton* CEditHeader::button(const char* text) const {
+    return findChild<QPushButton*>(QString::fromUtf8(text));
+}
 
 void CEditHeader::Refresh() {
     refreshing_ = true;
@@ -68,7 +70,8 @@ void CEditHeader::Refresh() {
         list_->clear();
         for (const std::string& n : items) list_->addItem(codec.Decode(n));
     } else {
-        for (size_t i = 0; i < items.size(); ++i) list_->item(static_cast<int>(i))->setText(codec.Decode(items[i]));
+        for (size_t i = 0; i < items.size(); ++i)
+            list_->item(static_cast<int>(i))->setText(codec.Decode(items[i]));
     }
     list_->setCurrentRow(editor_.Selected());
     const HeaderButtons b = editor_.Buttons();

@@ -32,15 +32,15 @@ void CEditList::Finish(bool accept) {
 
 void CEditList::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Finish(true);
-        return;
-    case Qt::Key_Escape:
-        Finish(false);
-        return;
-    default:
-        QListWidget::keyPressEvent(e);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Finish(true);
+            return;
+        case Qt::Key_Escape:
+            Finish(false);
+            return;
+        default:
+            QListWidget::keyPressEvent(e);
     }
 }
 
@@ -85,10 +85,11 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
     m.verticalScrollBarWidth = m.horizontalScrollBarHeight;
     m.dialogFrameHeight = list->frameWidth();
     m.dialogFrameWidth = 2 * list->frameWidth();
-    Rect placed = PlaceValueList(Rect{c.left(), c.top(), c.right() + 1, c.bottom() + 1}, view.viewport()->height(),
-                                 static_cast<int>(values.size()), m);
+    Rect placed = PlaceValueList(Rect{c.left(), c.top(), c.right() + 1, c.bottom() + 1},
+                                 view.viewport()->height(), static_cast<int>(values.size()), m);
     list->setGeometry(placed.left, placed.top, placed.width(), placed.height());
-    list->horizontalScrollBar()->setRange(0, qMax(0, widest + 3 * list->frameWidth() - list->viewport()->width()));
+    list->horizontalScrollBar()->setRange(
+        0, qMax(0, widest + 3 * list->frameWidth() - list->viewport()->width()));
     list->show();
     list->setFocus(Qt::OtherFocusReason);
 }

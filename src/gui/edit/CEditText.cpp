@@ -1,20 +1,59 @@
 #include "edit/CEditText.h"
 
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "edit/DateTimeText.h"
 #include "edit/EditContext.h"
 #include "edit/EditTexts.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
 
+namespace {
+
+// The multi-line box keeps the insertions of the smart edit; it has no helper list.
+class FieldTextEdit : public QPlainTextEdit {
+public:
+    explicit FieldTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        setFocus(Qt::PopupFocusReason);
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        menu->addSeparator();
+        QObject::connect(
+            menu->addAction(QString::fromUtf8(edittexts::kInsertDate)), &QAction::triggered, this, [this] {
+                insertPlainText(QString::fromStdString(InsertDateNow(EditSettings(this).europeDate != 0)));
+            });
+        QObject::connect(
+            menu->addAction(QString::fromUtf8(edittexts::kInsertTime)), &QAction::triggered, this, [this] {
+                insertPlainText(QString::fromStdString(InsertTimeNow(EditSettings(this).europeTime != 0)));
+            });
+        QObject::connect(
+            menu->addAction(QString::fromUtf8(edittexts::kBrowse)), &QAction::triggered, this, [this] {
+                QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
+                                                            QString::fromUtf8(edittexts::kAllFilesFilter));
+                if (!path.isEmpty()) insertPlainText(QFileInfo(path).absoluteFilePath());
+            });
+        menu->exec(e->globalPos());
+        e->accept();
+    }
+};
+
+}  // namespace
+
 CEditText::CEditText(CMirelo01View& view, int row, int column, QWidget* parent)
     : QDialog(parent ? parent : &view), view_(view), window_(view.table(), row, column) {
-    edit_ = new QPlainTextEdit(this);
+    edit_ = new FieldTextEdit(this);
     QFont f = view.font();
     f.setPointSizeF(font().pointSizeF());
     edit_->setFont(f);
@@ -50,7 +89,9 @@ CEditText::CEditText(CMirelo01View& view, int row, int column, QWidget* parent)
     Load();
 }
 
-QPushButton* CEditText::button(const char* text) const { return findChild<QPushButton*>(QString::fromUtf8(text)); }
+QPushButton* CEditText::button(const char* text) const {
+    return findChild<QPushButton*>(QString::fromUtf8(text));
+}
 
 void CEditText::Load() {
     setWindowTitle(CodecOf(view_).Decode(window_.Title()));

@@ -9,7 +9,8 @@
 
 #include "edit/EditTexts.h"
 
-CNumberDlg::CNumberDlg(const QString& caption, const QString& label, const QString& initialText, QWidget* parent)
+CNumberDlg::CNumberDlg(const QString& caption, const QString& label, const QString& initialText,
+                       QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(caption);
     auto* row = new QHBoxLayout;

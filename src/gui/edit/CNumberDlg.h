@@ -8,7 +8,8 @@ class QLineEdit;
 class CNumberDlg : public QDialog {
     Q_OBJECT
 public:
-    CNumberDlg(const QString& caption, const QString& label, const QString& initialText, QWidget* parent = nullptr);
+    CNumberDlg(const QString& caption, const QString& label, const QString& initialText,
+               QWidget* parent = nullptr);
     QString text() const;
     QLineEdit* edit() const { return edit_; }
 

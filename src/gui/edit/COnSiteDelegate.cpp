@@ -17,27 +17,52 @@ EditorKeyPress PressOf(const QKeyEvent* e) {
     p.shift = e->modifiers() & Qt::ShiftModifier;
     p.ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
-    case Qt::Key_Tab: p.key = EditorKey::Tab; break;
-    case Qt::Key_Backtab: p.key = EditorKey::Tab; p.shift = true; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: p.key = EditorKey::Enter; break;
-    case Qt::Key_Escape: p.key = EditorKey::Escape; break;
-    case Qt::Key_PageUp: p.key = EditorKey::PageUp; break;
-    case Qt::Key_PageDown: p.key = EditorKey::PageDown; break;
-    case Qt::Key_Up: p.key = EditorKey::Up; break;
-    case Qt::Key_Down: p.key = EditorKey::Down; break;
-    case Qt::Key_Home: p.key = EditorKey::Home; break;
-    case Qt::Key_End: p.key = EditorKey::End; break;
-    default: p.key = EditorKey::Other; break;
+        case Qt::Key_Tab:
+            p.key = EditorKey::Tab;
+            break;
+        case Qt::Key_Backtab:
+            p.key = EditorKey::Tab;
+            p.shift = true;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            p.key = EditorKey::Enter;
+            break;
+        case Qt::Key_Escape:
+            p.key = EditorKey::Escape;
+            break;
+        case Qt::Key_PageUp:
+            p.key = EditorKey::PageUp;
+            break;
+        case Qt::Key_PageDown:
+            p.key = EditorKey::PageDown;
+            break;
+        case Qt::Key_Up:
+            p.key = EditorKey::Up;
+            break;
+        case Qt::Key_Down:
+            p.key = EditorKey::Down;
+            break;
+        case Qt::Key_Home:
+            p.key = EditorKey::Home;
+            break;
+        case Qt::Key_End:
+            p.key = EditorKey::End;
+            break;
+        default:
+            p.key = EditorKey::Other;
+            break;
     }
     return p;
 }
 
 }  // namespace
 
-COnSiteDelegate::COnSiteDelegate(CMirelo01View& view) : CellDelegate(*view.tableModel(), &view), view_(view) {}
+COnSiteDelegate::COnSiteDelegate(CMirelo01View& view)
+    : CellDelegate(*view.tableModel(), &view), view_(view) {}
 
-QWidget* COnSiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* COnSiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const {
     auto* edit = new CEditDateTime(parent);
     edit->setFont(view_.font());
     edit->Setup(&view_, index.row(), index.column(), true);
@@ -65,7 +90,8 @@ void COnSiteDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const Q
     saveOnClose_ = false;
 }
 
-void COnSiteDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {
+void COnSiteDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex&) const {
     editor->setGeometry(option.rect);
 }
 

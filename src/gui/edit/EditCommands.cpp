@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <utility>
+#include <vector>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
@@ -93,11 +95,21 @@ void ColumnDialog(CMirelo01View& view, ColumnOp op) {
     const int column = CurrentColumn(view);
     bool allowed = false;
     switch (op) {
-    case ColumnOp::Add: allowed = CanAddColumn(t); break;
-    case ColumnOp::Rename: allowed = column >= 0 && column < t.ColumnCount(); break;
-    case ColumnOp::Duplicate: allowed = CanDuplicateColumn(t, column); break;
-    case ColumnOp::Join: allowed = CanJoinColumns(t, column); break;
-    case ColumnOp::Remove: allowed = CanRemoveColumn(t, column); break;
+        case ColumnOp::Add:
+            allowed = CanAddColumn(t);
+            break;
+        case ColumnOp::Rename:
+            allowed = column >= 0 && column < t.ColumnCount();
+            break;
+        case ColumnOp::Duplicate:
+            allowed = CanDuplicateColumn(t, column);
+            break;
+        case ColumnOp::Join:
+            allowed = CanJoinColumns(t, column);
+            break;
+        case ColumnOp::Remove:
+            allowed = CanRemoveColumn(t, column);
+            break;
     }
     if (!allowed) return;
     RunColumnNameDialog(&view, t, op, column, CodecOf(view));
@@ -119,114 +131,141 @@ void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const Te
 
 void SetScriptRunner(IProcessRunner* runner) { g_runner = runner; }
 
-void RegisterEditCommands() {
+namespace {
+
+std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
+    std::vector<std::pair<int, ViewCommandHandler>> handlers;
+    auto add = [&handlers](int id, ViewCommandHandler h) { handlers.emplace_back(id, std::move(h)); };
+
     // Record dialog
-    RegisterViewCommand(ID_EDIT_RECORD, [](CMirelo01View& v) {
+    add(ID_EDIT_RECORD, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;
         OpenEditRecordDialog(v, v.table().FocusedIndex());
         Done(v);
     });
-    RegisterViewCommand(ID_NEW_RECORD, [](CMirelo01View& v) {
+    add(ID_NEW_RECORD, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
         OpenEditRecordDialog(v, -1);
         Done(v);
     });
 
     // Field editors on the current cell
-    RegisterViewCommand(ID_EDIT_FIELD_ON_SITE,
-                        [](CMirelo01View& v) { StartOnSiteEditor(v, CurrentRow(v), CurrentColumn(v)); });
-    RegisterViewCommand(ID_EDIT_FIELD_IN_LIST,
-                        [](CMirelo01View& v) { StartInListEditor(v, CurrentRow(v), CurrentColumn(v)); });
-    RegisterViewCommand(ID_EDIT_FIELD_IN_WINDOW, [](CMirelo01View& v) {
+    add(ID_EDIT_FIELD_ON_SITE,
+        [](CMirelo01View& v) { StartOnSiteEditor(v, CurrentRow(v), CurrentColumn(v)); });
+    add(ID_EDIT_FIELD_IN_LIST,
+        [](CMirelo01View& v) { StartInListEditor(v, CurrentRow(v), CurrentColumn(v)); });
+    add(ID_EDIT_FIELD_IN_WINDOW, [](CMirelo01View& v) {
         OpenFieldWindow(v, CurrentRow(v), CurrentColumn(v));
         Done(v);
     });
 
     // Records
-    RegisterViewCommand(ID_ADD_RECORD, [](CMirelo01View& v) {
+    add(ID_ADD_RECORD, [](CMirelo01View& v) {
         if (!v.table().tableReady || v.EditorOpen()) return;
         AddEmptyRecords(v.table(), 1);
         Done(v);
     });
-    RegisterViewCommand(ID_APPEND_RECORDS, [](CMirelo01View& v) {
+    add(ID_APPEND_RECORDS, [](CMirelo01View& v) {
         NumberPrompt p = AppendRecordsPrompt();
-        CNumberDlg dlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label), QString::fromUtf8(p.initialText), &v);
+        CNumberDlg dlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label),
+                       QString::fromUtf8(p.initialText), &v);
         const bool ok = dlg.exec() == QDialog::Accepted;
         WaitCursor wait;
         AppendRecordsFromPrompt(v.table(), ok, dlg.text().toStdString());
         Done(v);
     });
-    RegisterViewCommand(ID_DUPLICATE_RECORD, [](CMirelo01View& v) {
+    add(ID_DUPLICATE_RECORD, [](CMirelo01View& v) {
         DuplicateRecord(v.table());
         Done(v);
     });
-    RegisterViewCommand(ID_DELETE_RECORD, [](CMirelo01View& v) {
+    add(ID_DELETE_RECORD, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;
         DeleteRecords(v.table());
         Done(v);
     });
-    RegisterViewCommand(ID_CLEAR_RECORD, [](CMirelo01View& v) {
+    add(ID_CLEAR_RECORD, [](CMirelo01View& v) {
         ClearRecords(v.table());
         Done(v);
     });
-    RegisterViewCommand(ID_MOVE_RECORD_UP, [](CMirelo01View& v) {
+    add(ID_MOVE_RECORD_UP, [](CMirelo01View& v) {
         MoveRecordUp(v.table());
         Done(v);
     });
-    RegisterViewCommand(ID_MOVE_RECORD_DOWN, [](CMirelo01View& v) {
+    add(ID_MOVE_RECORD_DOWN, [](CMirelo01View& v) {
         MoveRecordDown(v.table());
         Done(v);
     });
-    RegisterViewCommand(ID_UNIFORM_FIELDS, [](CMirelo01View& v) {
+    add(ID_UNIFORM_FIELDS, [](CMirelo01View& v) {
         if (v.table().SelectedCount() < 2) return;
         UniformFields(v.table());
         Done(v);
     });
 
     // Columns
-    RegisterViewCommand(ID_ADD_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Add); });
-    RegisterViewCommand(ID_RENAME_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Rename); });
-    RegisterViewCommand(ID_DUPLICATE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Duplicate); });
-    RegisterViewCommand(ID_JOIN_COLUMNS, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
-    RegisterViewCommand(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
-    RegisterViewCommand(ID_EDIT_HEADER, [](CMirelo01View& v) {
+    add(ID_ADD_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Add); });
+    add(ID_RENAME_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Rename); });
+    add(ID_DUPLICATE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Duplicate); });
+    add(ID_JOIN_COLUMNS, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
+    add(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
+    add(ID_EDIT_HEADER, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
         OpenHeaderEditor(v);
         Done(v);
     });
 
     // Widths
-    RegisterViewCommand(ID_COLUMN_WIDTH_DATA, [](CMirelo01View& v) {
+    add(ID_COLUMN_WIDTH_DATA, [](CMirelo01View& v) {
         const int c = CurrentColumn(v);
         if (c < 0 || c >= v.table().ColumnCount()) return;
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToData(t, c, m); });
     });
-    RegisterViewCommand(ID_COLUMN_WIDTH_NAME, [](CMirelo01View& v) {
+    add(ID_COLUMN_WIDTH_NAME, [](CMirelo01View& v) {
         const int c = CurrentColumn(v);
         if (c < 0 || c >= v.table().ColumnCount()) return;
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
     });
-    RegisterViewCommand(ID_EXACT_SIZE, [](CMirelo01View& v) {
+    add(ID_EXACT_SIZE, [](CMirelo01View& v) {
         if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
     });
-    RegisterViewCommand(ID_LEFT_ALIGN, [](CMirelo01View& v) {
+    add(ID_LEFT_ALIGN, [](CMirelo01View& v) {
         if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
     });
-    RegisterViewCommand(ID_JUSTIFY, [](CMirelo01View& v) {
+    add(ID_JUSTIFY, [](CMirelo01View& v) {
         if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
     });
 
     // Clipboard
-    RegisterViewCommand(ID_EDIT_COPY, [](CMirelo01View& v) { Copy(v, CopyKind::Records); });
-    RegisterViewCommand(ID_COPY_AS_TEXT, [](CMirelo01View& v) { Copy(v, CopyKind::Text); });
-    RegisterViewCommand(ID_COPY_COLUMN, [](CMirelo01View& v) { Copy(v, CopyKind::Column); });
-    RegisterViewCommand(ID_EDIT_PASTE, [](CMirelo01View& v) { Paste(v, PasteKind::Records); });
-    RegisterViewCommand(ID_PASTE_FROM_TEXT, [](CMirelo01View& v) { Paste(v, PasteKind::Text); });
-    RegisterViewCommand(ID_PASTE_COLUMN, [](CMirelo01View& v) { Paste(v, PasteKind::Column); });
+    add(ID_EDIT_COPY, [](CMirelo01View& v) { Copy(v, CopyKind::Records); });
+    add(ID_COPY_AS_TEXT, [](CMirelo01View& v) { Copy(v, CopyKind::Text); });
+    add(ID_COPY_COLUMN, [](CMirelo01View& v) { Copy(v, CopyKind::Column); });
+    add(ID_EDIT_PASTE, [](CMirelo01View& v) { Paste(v, PasteKind::Records); });
+    add(ID_PASTE_FROM_TEXT, [](CMirelo01View& v) { Paste(v, PasteKind::Text); });
+    add(ID_PASTE_COLUMN, [](CMirelo01View& v) { Paste(v, PasteKind::Column); });
 
     // Scripts
-    RegisterViewCommand(ID_EXECUTE_SCRIPT, [](CMirelo01View& v) {
+    add(ID_EXECUTE_SCRIPT, [](CMirelo01View& v) {
         if (CurrentColumn(v) >= 0) RunScript(v, CurrentRow(v), CurrentColumn(v));
     });
-    RegisterViewCommand(ID_RUN_SCRIPT_FOCUSED, [](CMirelo01View& v) { RunScript(v, v.table().FocusedIndex(), -1); });
+    add(ID_RUN_SCRIPT_FOCUSED, [](CMirelo01View& v) { RunScript(v, v.table().FocusedIndex(), -1); });
+    return handlers;
+}
+
+const std::vector<std::pair<int, ViewCommandHandler>>& Handlers() {
+    static const std::vector<std::pair<int, ViewCommandHandler>> handlers = BuildHandlers();
+    return handlers;
+}
+
+}  // namespace
+
+void RegisterEditCommands() {
+    for (const auto& [id, handler] : Handlers()) RegisterViewCommand(id, handler);
+}
+
+bool RunEditCommand(int id, CMirelo01View& view) {
+    for (const auto& [known, handler] : Handlers()) {
+        if (known != id) continue;
+        handler(view);
+        return true;
+    }
+    return false;
 }

@@ -5,6 +5,8 @@ class CMirelo01View;
 
 // Registers their handlers with the view command registry.
 void RegisterEditCommands();
+// Runs one of them on `view` without the registry; false for any other id.
+bool RunEditCommand(int id, CMirelo01View& view);
 
 // The process that runs a table's script; the program's own by default.
 namespace mirelo {

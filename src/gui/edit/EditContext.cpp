@@ -1,6 +1,7 @@
 #include "edit/EditContext.h"
 
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <vector>
 
@@ -40,24 +41,22 @@ QString DocumentTitle(const CMirelo01View& view) {
 }
 
 std::string DocumentPathOrTitle(const CMirelo01View& view) {
-    CMainFrame* frame = FrameOf(&view);
-    QMdiSubWindow* sub = SubWindowOf(&view);
-    if (frame && sub) {
-        if (ITableWindow* win = frame->TableWindowOf(sub)) {
-            if (!win->PathName().isEmpty()) return win->PathName().toStdString();
-            if (!win->Title().isEmpty()) return win->Title().toStdString();
-        }
+    if (auto* win = dynamic_cast<ITableWindow*>(SubWindowOf(&view))) {
+        if (!win->PathName().isEmpty()) return win->PathName().toStdString();
+        if (!win->Title().isEmpty()) return win->Title().toStdString();
     }
     return DocumentTitle(view).toStdString();
 }
 
 mirelo::Table* HelperTableOf(const CMirelo01View& view) {
-    CMainFrame* frame = FrameOf(&view);
-    if (!frame) return nullptr;
+    QMdiSubWindow* own = SubWindowOf(&view);
+    QMdiArea* area = own ? own->mdiArea() : nullptr;
+    if (!area) return nullptr;
+    // The open documents in the order they were opened: the first match counts.
     std::vector<std::string> paths;
     std::vector<ITableWindow*> windows;
-    for (QMdiSubWindow* sub : frame->Documents()) {
-        ITableWindow* win = frame->TableWindowOf(sub);
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        auto* win = dynamic_cast<ITableWindow*>(sub);
         if (!win) continue;
         paths.push_back(win->PathName().toStdString());
         windows.push_back(win);

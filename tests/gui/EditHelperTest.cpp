@@ -1,0 +1,138 @@
+// The helper value list with real documents: a table and its helper file open side
+// by side, F8 and the "Helper" entry of the smart edit in the on-site editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
+#include "edit/CEditDateTime.h"
+#include "edit/CHelperDlg.h"
+#include "edit/EditCommands.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+
+namespace {
+
+class EditHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        docs = std::make_unique<DocumentManager>(ctx);
+        ctx.area->show();
+        ctx.area->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ctx.area.get()));
+    }
+    void TearDown() override {
+        for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
+        QApplication::processEvents();
+    }
+    CMirelo01Doc* Open(const char* name, std::string_view bytes) {
+        test::WriteBytes(dir / name, bytes);
+        return docs->OpenDocument(QString::fromStdString((dir / name).string()));
+    }
+    QLineEdit* StartEditor(CMirelo01View& view, int row, int column) {
+        view.table().lastClickRow = row;
+        view.table().lastClickColumn = column;
+        EXPECT_TRUE(RunEditCommand(ID_EDIT_FIELD_ON_SITE, view));
+        return view.findChild<CEditDateTime*>();
+    }
+    // Answers the helper list once it shows: notes its entries and picks one (-1: cancel).
+    void WhenHelperShows(int pick) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, pick] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dlg = qobject_cast<CHelperDlg*>(w);
+                if (!dlg || !dlg->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                offered.clear();
+                for (int i = 0; i < dlg->combo()->count(); ++i) offered << dlg->combo()->itemText(i);
+                preselected = dlg->combo()->currentIndex();
+                dlg->combo()->hidePopup();
+                if (pick < 0) {
+                    dlg->reject();
+                } else {
+                    dlg->combo()->setCurrentIndex(pick);
+                    dlg->accept();
+                }
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    test::TempDir dir;
+    FakeGuiContext ctx;
+    std::unique_ptr<DocumentManager> docs;
+    QStringList offered;
+    int preselected = -1;
+};
+
+TEST_F(EditHelperTest, F8OffersTheHelperColumnAndStoresTheChoice) {
+    // Opening the table opens its helper beside it.
+    test::WriteBytes(dir / "STOCK_HELPER.CSV", "Item;Place\n;Milan\nx;Paris\n;mid\n;Paris\n");
+    CMirelo01Doc* doc = Open("Stock.csv", "Item;Place;Price\nnut;Rome;1\nbolt;Oslo;2\n");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(docs->Documents().size(), 2);
+    CMirelo01View& view = *docs->ViewOf(doc);
+
+    QLineEdit* edit = StartEditor(view, 1, 1);
+    ASSERT_NE(edit, nullptr);
+    auto* smart = qobject_cast<CEditDateTime*>(edit);
+    ASSERT_NE(smart, nullptr);
+    QStringList texts;
+    {
+        std::unique_ptr<QMenu> menu(smart->BuildContextMenu());  // gone before the editor
+        for (QAction* a : menu->actions()) texts << a->text();
+    }
+    EXPECT_TRUE(texts.contains("Helper"));
+
+    edit->setText("mi");
+    WhenHelperShows(2);
+    QTest::keyClick(edit, Qt::Key_F8);
+    QTest::qWait(100);
+    // Empty helper fields are left out, duplicates stay, the first match of "mi" is preselected.
+    EXPECT_EQ(offered, QStringList({"Milan", "Paris", "mid", "Paris"}));
+    EXPECT_EQ(preselected, 0);
+    if (auto* still = view.findChild<CEditDateTime*>()) QTest::keyClick(still, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(view.table().RecordAt(1).Field(1), "mid");
+    EXPECT_TRUE(view.table().modified);
+
+    // A column beyond the helper's: nothing shows, nothing changes.
+    offered.clear();
+    edit = StartEditor(view, 0, 2);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_F8);
+    QTest::qWait(50);
+    EXPECT_TRUE(offered.isEmpty());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(view.table().RecordAt(0).Field(2), "1");
+}
+
+TEST_F(EditHelperTest, NoHelperEntryWithoutTheHelperDocument) {
+    CMirelo01Doc* doc = Open("plain.csv", "A\nx\n");
+    ASSERT_NE(doc, nullptr);
+    CMirelo01View& view = *docs->ViewOf(doc);
+    QLineEdit* edit = StartEditor(view, 0, 0);
+    auto* smart = qobject_cast<CEditDateTime*>(edit);
+    ASSERT_NE(smart, nullptr);
+    {
+        std::unique_ptr<QMenu> menu(smart->BuildContextMenu());
+        for (QAction* a : menu->actions()) EXPECT_NE(a->text(), "Helper");
+    }
+    QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+}  // namespace
