@@ -26,13 +26,10 @@
 #include "app/CMainFrame.h"
 #include "app/CMirelo01App.h"
 #include "app/CommandIds.h"
+#include "app/FeatureCommands.h"
 #include "app/ViewCommands.h"
-#include "edit/EditCommands.h"
-#include "export/ExportCommands.h"
-#include "print/PrintCommands.h"
-#include "search/SearchDialogCommands.h"
-#include "sort/SortDialogCommands.h"
 #include "search/HeaderFilterBar.h"
+#include "search/SearchDialogCommands.h"
 #include "table/LoadFile.h"
 #include "table/Table.h"
 
@@ -163,14 +160,10 @@ QString CurrentSettingsFolder() {
 }
 
 // The feature commands, as main() registers them before the application starts.
-// The test program clears the registry after each suite; the search module
-// registers only once per process, so its commands are put back here by id.
+// The test program clears the registry after each suite, and the search module
+// registers only once per process: its commands are put back here by id.
 void RegisterProgramCommands() {
-    RegisterPrintCommands();
-    RegisterEditCommands();
-    RegisterExportCommands();
-    RegisterSortCommands();
-    RegisterSearchCommands();
+    RegisterFeatureCommands();
     for (int id : {ID_SEARCH, ID_SEARCH_IN_COLUMN, ID_SEARCH_NEXT, ID_REPLACE, ID_FILTER, ID_FILTER_OPTIONS, ID_REPORT,
                    ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_SELECT_DUPLICATES, ID_GOTO_RECORD,
                    ID_NEXT_SELECTED, ID_INVERT_SELECTION})
