@@ -81,7 +81,7 @@ void ModalAnswerer::Poll() {
             }
         };
         walk(menu);
-        seen.push_back({QStringLiteral("menu"), menu->title(), QString::number(want), QString()});
+        seen.push_back({QStringLiteral("menu"), menu->title(), QString::number(want), QString(), QString()});
         QPointer<QMenu> target(menu);
         QTimer::singleShot(0, this, [target, pick] {
             if (!target) return;
@@ -99,7 +99,7 @@ void ModalAnswerer::Poll() {
     // Answer only once per dialog: it closes on the next turn of its event loop.
     if (modal->property("mireloAnswered").toBool()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        seen.push_back({QStringLiteral("message"), box->windowTitle(), box->text(), QString()});
+        seen.push_back({QStringLiteral("message"), box->windowTitle(), box->text(), QString(), QString()});
         modal->setProperty("mireloAnswered", true);
         if (!buttons_.empty()) {
             QMessageBox::StandardButton b = buttons_.front();
@@ -116,8 +116,9 @@ void ModalAnswerer::Poll() {
     if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
         modal->setProperty("mireloAnswered", true);
         const QString opened = fd->selectedNameFilter();
+        const QString folder = fd->directory().absolutePath();
         if (files_.empty()) {
-            seen.push_back({QStringLiteral("file"), fd->windowTitle(), QString(), opened});
+            seen.push_back({QStringLiteral("file"), fd->windowTitle(), QString(), opened, folder});
             fd->reject();
             return;
         }
@@ -128,12 +129,12 @@ void ModalAnswerer::Poll() {
         // The dialog fills its folder view later and may put its own name back in
         // the box meanwhile: the typed name is what it reads on accept.
         if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(a.path);
-        seen.push_back({QStringLiteral("file"), fd->windowTitle(), a.path, opened});
+        seen.push_back({QStringLiteral("file"), fd->windowTitle(), a.path, opened, folder});
         static_cast<QDialog*>(fd)->accept();  // the file dialog's own accept: it checks the name
         return;
     }
     modal->setProperty("mireloAnswered", true);
-    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(), QString()});
+    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(), QString(), QString()});
     if (!dialogs_.empty()) {
         auto handle = std::move(dialogs_.front());
         dialogs_.pop_front();

@@ -36,6 +36,7 @@ struct SeenDialog {
     QString title;
     QString text;  // the message, or the file dialog's chosen path
     QString filter;  // a file dialog's filter entry as it opened
+    QString folder;  // and its folder
 };
 
 // Answers the modal dialogs the program opens, in the order they appear: message
@@ -78,7 +79,8 @@ private:
 QString CopySample(const TempDir& dir, const std::string& name);
 
 // The program started the way main() starts it, with `parameters` as its command
-// line, inside a folder of its own.
+// line, inside a folder of its own. Keep one alive at a time: each one's answerer
+// takes every modal dialog of the process.
 class ProgramSession {
 public:
     explicit ProgramSession(const QStringList& parameters = {});
