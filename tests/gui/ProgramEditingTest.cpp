@@ -140,3 +140,48 @@ TEST(ProgramEditing, TheColumnMenuOfTheHeaderRenamesTheColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double-click as the window system gives it: press and release, then the
+// second press arrives as the double-click.
+void DoubleClick(QTableView* v, int row, int column) {
+    const QPoint at = v->visualRect(v->model()->index(row, column)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST(ProgramEditing, ADoubleClickOpensTheFormOrTheEditorInTheCell) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("e.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;Cork\r\n")));
+    s.Settle();
+    QTableView* v = s.ActiveView();
+    // The default action: the record form on the clicked record.
+    DoubleClick(v, 2, 1);
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); });
+    ASSERT_FALSE(s.dialogs().seen.isEmpty());
+    EXPECT_EQ(s.dialogs().seen[0].kind, "CEditDlg");
+    EXPECT_TRUE(s.dialogs().seen[0].title.contains("3/3")) << s.dialogs().Log();
+
+    // Action 1: the editor in the cell; Return keeps the typed text.
+    s.frame().MutableSettings().subEdit = 1;
+    DoubleClick(v, 1, 1);
+    ASSERT_TRUE(s.WaitFor([&] { return s.frame().ActiveTableWindow()->FieldEditorOpen(); }, 1000))
+        << s.dialogs().Log();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(s.Enabled(ID_ADD_RECORD));  // not while the field editor is open
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Wien"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    s.Settle();
+    EXPECT_EQ(s.Column(1), (QStringList{"Porto", "Wien", "Cork"})) << s.dialogs().Log();
+    EXPECT_FALSE(s.frame().ActiveTableWindow()->FieldEditorOpen());
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+    EXPECT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+}
+
+}  // namespace
