@@ -173,11 +173,12 @@ void RegisterProgramCommands() {
 
 }  // namespace
 
-ProgramSession::ProgramSession(const QStringList& parameters) {
+ProgramSession::ProgramSession(const QStringList& parameters, const QString& configFolder) {
     previousSettings_ = CurrentSettingsFolder();
     const QString root = QString::fromStdString(dir_.path().string());
-    QDir(root).mkpath(QStringLiteral("config"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + QStringLiteral("/config"));
+    const QString config = configFolder.isEmpty() ? root + QStringLiteral("/config") : configFolder;
+    QDir().mkpath(config);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());

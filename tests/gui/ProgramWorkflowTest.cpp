@@ -247,3 +247,32 @@ TEST(ProgramWorkflow, ExitAsksAboutUnsavedWorkAndCancelKeepsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramWorkflow, SettingsWrittenAtExitComeBackAtTheNextStart) {
+    TempDir keep;
+    const QString config = QString::fromStdString(keep.path().string());
+    QString file;
+    {
+        ProgramSession s({}, config);
+        file = s.Write("r.csv", "A\r\n1\r\n");
+        ASSERT_TRUE(s.frame().OpenPath(file));
+        s.dialogs().Dialog([](QWidget* w) {
+            auto* dlg = qobject_cast<CDelimiterDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            Type(dlg->DataBox(), QStringLiteral("|"));
+            dlg->OkButton()->click();
+        });
+        ASSERT_TRUE(s.Trigger(ID_DELIMITERS));
+        s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+        ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+        ASSERT_FALSE(s.frame().isVisible());
+    }
+    ProgramSession again({}, config);
+    EXPECT_EQ(again.Pane(ID_PANE_FORMAT), " | :   0");
+    ASSERT_FALSE(again.frame().Recent().Entries().empty());
+    EXPECT_EQ(QString::fromStdString(again.frame().Recent().Entries().front()), file);
+}
+
+}  // namespace
