@@ -22,6 +22,7 @@
 #include "app/CommandIds.h"
 #include "export/CExportDlg.h"
 #include "print/PrintCommands.h"
+#include "print/PrintOptionsDialog.h"
 #include "print/PrintPreviewWindow.h"
 #include "search/CExtendedFilterDlg.h"
 #include "search/CSearchDlg.h"
@@ -287,6 +288,32 @@ TEST(ProgramFeatures, PrintPreviewShowsPagesAndPrintWritesThem) {
     for (size_t at = doc.find("/Type /Page"); at != std::string::npos; at = doc.find("/Type /Page", at + 1))
         if (doc.compare(at, 12, "/Type /Pages") != 0) ++count;
     EXPECT_EQ(count, pages);
+}
+
+// "Single record" in Print Options: the preview shows one page per record.
+TEST(ProgramFeatures, PrintOptionsSingleRecordGivesAPagePerRecord) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("few.csv", "A;B\r\n1;x\r\n2;y\r\n3;z\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_SELECT_ALL));
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<PrintOptionsDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->singleRecordBox()->setChecked(true);
+        dlg->accept();
+    });
+    ASSERT_TRUE(s.Trigger(ID_PRINT_OPTIONS));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    int pages = 0;
+    s.dialogs().Dialog([&](QWidget* w) {
+        auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->PageCount();
+        preview->reject();
+    });
+    ASSERT_TRUE(s.Trigger(ID_FILE_PRINT_PREVIEW));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(pages, 3) << s.dialogs().Log();
 }
 
 }  // namespace
