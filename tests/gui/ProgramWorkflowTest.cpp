@@ -276,3 +276,55 @@ TEST(ProgramWorkflow, SettingsWrittenAtExitComeBackAtTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// CEditDlg::Collect encodes every box again: bytes that are no UTF-8 (a Windows-1252
+// "é") in a field the user did not touch come back as U+FFFD and are saved so.
+TEST(ProgramWorkflow, DISABLED_TheFormKeepsTheBytesOfFieldsItDidNotChange) {
+    ProgramSession s;
+    const QString path = s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        Type(dlg->field(1), QStringLiteral("Braga"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_EDIT_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    const Record& r = s.ActiveTable()->RecordAt(0);
+    EXPECT_EQ(std::string(r.Field(1)), "Braga") << s.dialogs().Log();
+    EXPECT_EQ(std::string(r.Field(0)), "Jos\xe9");
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_EQ(ReadBytes(s.folder() / "latin.csv"), "Name;Town\r\nJos\xe9;Braga\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// COnSiteDelegate::setModelData encodes the box again: the same loss in the editor in
+// the cell, confirmed with Return without a change.
+TEST(ProgramWorkflow, DISABLED_TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 1;
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(s.WaitFor([&] { return s.frame().ActiveTableWindow()->FieldEditorOpen(); }, 1000));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    s.Settle();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+}  // namespace
