@@ -23,6 +23,7 @@
 #include "app/CommandIds.h"
 #include "edit/CEditDateTime.h"
 #include "edit/CEditDlg.h"
+#include "edit/CEditText.h"
 #include "search/HeaderFilterBar.h"
 #include "table/Table.h"
 
@@ -324,6 +325,47 @@ TEST(ProgramWorkflow, DISABLED_TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     s.Settle();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+}  // namespace
+
+namespace {
+
+// CEditText encodes its text again on OK: the field window, closed with nothing
+// typed, loses bytes that are no UTF-8 in the same way.
+TEST(ProgramWorkflow, DISABLED_TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 2;  // the field window
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditText*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->accept();
+    });
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+// The clipboard holds decoded text only: records copied and pasted into another
+// table within the program lose bytes that are no UTF-8.
+TEST(ProgramWorkflow, DISABLED_TheClipboardKeepsTheBytes) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_COPY));
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("other.csv", "Name;Town\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_PASTE));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 500);
+    ASSERT_EQ(s.ActiveTable()->RecordCount(), 1) << s.dialogs().Log();
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
 }
 
