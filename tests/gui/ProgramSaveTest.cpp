@@ -88,12 +88,8 @@ TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
     const QString path = s.Sample("orders.csv");
     ASSERT_TRUE(s.frame().OpenPath(path));
     s.Settle();
-    QTableView* v = s.ActiveView();
-    QHeaderView* h = v->horizontalHeader();
     const int product = 4;
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(product) + 5, h->height() / 2));
-    s.Settle();
+    s.ClickHeader(product);
     ASSERT_EQ(s.ActiveTable()->sortColumns[0], product);
     const LoadedTable shown = Snapshot(*s.ActiveTable());
     ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
@@ -114,9 +110,7 @@ TEST(ProgramSave, CloseAllAsksForEachModifiedDocumentAndSavesOnYes) {
     for (const QString& p : {a, b}) {
         ASSERT_TRUE(s.frame().OpenPath(p));
         s.Settle();
-        QHeaderView* h = s.ActiveView()->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
-        s.Settle();
+        s.ClickHeader(0);
     }
     // Yes for a.csv, No for b.csv.
     s.dialogs().Button(QMessageBox::Yes);

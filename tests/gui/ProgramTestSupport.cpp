@@ -319,7 +319,8 @@ void ProgramSession::ClickHeader(int modelColumn, Qt::KeyboardModifiers mods) {
     QTableView* v = ActiveView();
     if (!v) return;
     QHeaderView* h = v->horizontalHeader();
-    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2);
+    // Near the top: a filter bar lies over the header's bottom part.
+    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, 5);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
     Settle();
 }
