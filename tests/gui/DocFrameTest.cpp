@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "TestSupport.h"
+#include "ViewFakeContext.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/QtSettingsStore.h"
@@ -27,6 +28,7 @@ namespace {
 class DocFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClearFeatureCommands();
         // The frame's settings live in this test's own folder.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((settingsDir.path()).string()));
@@ -39,6 +41,7 @@ protected:
         frame->show();
     }
     void TearDown() override {
+        RestoreFeatureCommands();
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
         frame.reset();

@@ -27,6 +27,7 @@ namespace {
 class DocLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClearFeatureCommands();
         docs = std::make_unique<DocumentManager>(ctx);
         docs->saveAsDialog = [this](const QString& initial, int preselected, DocumentManager::SaveAsChoice& c) {
             dialogInitial = initial;
@@ -39,6 +40,7 @@ protected:
         ctx.area->show();
     }
     void TearDown() override {
+        RestoreFeatureCommands();
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
     }

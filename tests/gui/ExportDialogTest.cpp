@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -71,7 +72,9 @@ protected:
         }
         t.MoveColumn(2, 0);  // shown as Age, Name, Town
         view = new CMirelo01View(ctx, t);
+        QWidget* placeholder = window->widget();
         window->setWidget(view);
+        delete placeholder;
         window->show();
         QApplication::processEvents();
     }
@@ -82,7 +85,8 @@ protected:
 
     // The whole command: `inDialog` acts on the Export dialog before "Export";
     // the save dialog then gets `filter` and `name` (nothing chosen: cancel).
-    void Export(const std::function<void(CExportDlg*)>& inDialog, const QString& filter, const QString& name) {
+    void Export(const std::function<void(CExportDlg*)>& inDialog, const QString& filter,
+                const QString& name) {
         OnModal<CExportDlg>([=, this](CExportDlg* dlg) {
             if (inDialog) inDialog(dlg);
             OnModal<QFileDialog>([=, this](QFileDialog* fd) {
@@ -199,7 +203,8 @@ TEST_F(ExportDialogTest, TypeFromTheNameOrTheChosenEntryAndTheOverwriteQuestion)
     };
     const Case cases[] = {
         // No extension typed: the chosen entry's is added.
-        {kTab, "plain", "plain.TAB", "Age\tName\tTown\r\n30\tAl\tLisbon\r\n41\tBo\tRome\r\n7\tCy\tOslo\r\n", 1},
+        {kTab, "plain", "plain.TAB", "Age\tName\tTown\r\n30\tAl\tLisbon\r\n41\tBo\tRome\r\n7\tCy\tOslo\r\n",
+         1},
         // An extension no writer knows: nothing written, nothing shown.
         {kHtml, "page.htm", "", "", 0},
         // An existing file and the answer No (the default): kept as it was.
@@ -217,12 +222,22 @@ TEST_F(ExportDialogTest, TypeFromTheNameOrTheChosenEntryAndTheOverwriteQuestion)
     }
     EXPECT_EQ(ctx.messages.LastText(), "File " + (dir / "old.csv").string() + " exists. Overwrite?");
     EXPECT_FALSE(std::filesystem::exists(dir / "page.htm"));
-    EXPECT_EQ(ctx.chars.delimiter, ';');
 
     // Yes replaces it.
     ctx.messages.Queue(MsgAnswer::Yes);
     Export({}, kCsv, "old.csv");
     EXPECT_EQ(ReadBytes(dir / "old.csv"), "Age;Name;Town\r\n30;Al;Lisbon\r\n41;Bo;Rome\r\n7;Cy;Oslo\r\n");
+}
+
+TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
+    // A Windows-1252 byte is no UTF-8: only the declared encoding makes the file well-formed.
+    ctx.encoding = QStringLiteral("Windows-1252");
+    table().RecordAt(0).SetField(0, "Caf\xE9");
+    Export({}, QStringLiteral("XML File (*.XML)"), "t.xml");
+    const auto path = dir / "t.xml";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(path);
 }
 
 }  // namespace

@@ -49,10 +49,12 @@ protected:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
         RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
-        window->AddRows(3);  // columns a, b, c
+        window->AddRows(3);        // columns a, b, c
         table().MoveColumn(2, 0);  // shown as c, a, b
         view = new CMirelo01View(ctx, table());
+        QWidget* placeholder = window->widget();
         window->setWidget(view);
+        delete placeholder;
         window->resize(500, 300);
         window->show();
         QApplication::processEvents();

@@ -6,6 +6,18 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/ViewCommands.h"
+
+namespace {
+
+// The view command registry is global: commands one suite registers (and whose dialogs
+// a key would open) must not reach the views of the next suite.
+class ViewCommandsReset : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { ClearViewCommands(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsDir;
@@ -15,5 +27,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanth"));
     QCoreApplication::setApplicationName(QStringLiteral("Mirelo"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ViewCommandsReset);
     return RUN_ALL_TESTS();
 }

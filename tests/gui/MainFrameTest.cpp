@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMdiArea>
@@ -328,6 +329,22 @@ TEST_F(MainFrameTest, DroppedFilesOpenOneByOneAndAnOpenFileIsActivated) {
     ASSERT_EQ(windows.size(), 3u);  // a.csv was open already, the web address is no file
     EXPECT_EQ(windows[2]->path, "/data/c.csv");
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, PasteFollowsTheClipboard) {
+    Open("/data/t.csv");
+    QApplication::clipboard()->setText("a;b;c");
+    QApplication::processEvents();
+    frame->UpdatePass();
+    EXPECT_TRUE(On(ID_EDIT_PASTE));
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    frame->UpdatePass();
+    EXPECT_FALSE(On(ID_EDIT_PASTE));
 }
 
 }  // namespace

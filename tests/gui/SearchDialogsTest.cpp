@@ -16,7 +16,6 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
-#include "app/ViewCommands.h"
 #include "search/CDupliDlg.h"
 #include "search/CGotoDlg.h"
 #include "search/CReplaceConfirmDlg.h"
@@ -50,7 +49,6 @@ void WhenOpen(std::function<void(D&)> act) {
 
 class SearchDialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterSearchCommands(); }
     void Load(std::string_view bytes) {
         WriteBytes(dir / "t.csv", bytes);
         ASSERT_GT(LoadFile(table, (dir / "t.csv").string(), ctx.chars), 0);
@@ -62,7 +60,7 @@ protected:
         QApplication::processEvents();
     }
     void Run(int id) {
-        ASSERT_TRUE(RunViewCommand(id, *view));
+        ASSERT_TRUE(RunSearchCommand(id, *view));
         QApplication::processEvents();
     }
     std::vector<int> Selected() const { return table.SelectedIndices(); }
@@ -159,8 +157,8 @@ struct ConfirmScript {
                 d->reject();
                 return;
             }
-            seen.push_back(d->windowTitle().toStdString() + "|" + d->currentLabel()->text().toStdString() + "|" +
-                           d->currentField()->selectedText().toStdString());
+            seen.push_back(d->windowTitle().toStdString() + "|" + d->currentLabel()->text().toStdString() +
+                           "|" + d->currentField()->selectedText().toStdString());
             EXPECT_EQ(d->currentLabel()->frameShape(), QFrame::Box);
             d->findChild<QPushButton*>(QString::fromLatin1(answers.front()))->click();
             answers.pop_front();
@@ -223,7 +221,8 @@ TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
         d.searchButton()->click();
     });
     Run(ID_REPLACE);
-    EXPECT_EQ(script.seen, (std::vector<std::string>{"Replace - Record n. 1|Name|a", "Replace - Record n. 2|Name|c"}));
+    EXPECT_EQ(script.seen,
+              (std::vector<std::string>{"Replace - Record n. 1|Name|a", "Replace - Record n. 2|Name|c"}));
     EXPECT_EQ(Field(0, 0), "X-ab");
     EXPECT_EQ(Field(1, 0), "cd");
     EXPECT_EQ(Field(2, 0), "ef");
@@ -267,7 +266,7 @@ TEST_F(SearchDialogsTest, NextSelectedWrapsAndInvertFocusesTheFirst) {
 TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     Load("Name;N\r\nb;1\r\na;2\r\nA;3\r\nc;4\r\na;5\r\n");
     SearchAppStateOf().duplicateCaseSensitive = false;
-    ctx.messages.Queue(MsgAnswer::No);   // "Perform a Re-Sort?" No: the dialog stays
+    ctx.messages.Queue(MsgAnswer::No);  // "Perform a Re-Sort?" No: the dialog stays
     ctx.messages.Queue(MsgAnswer::Yes);
     WhenOpen<CDupliDlg>([this](CDupliDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Select duplicated records"));

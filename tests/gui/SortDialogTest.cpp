@@ -56,8 +56,11 @@ protected:
         RegisterSortCommands();
         table.CreateColumns({"Name", "Town", "Age"});
         // Bo and Di share the age; their towns would order them the other way round.
-        const char* rows[][3] = {{"Al", "Lisbon", "30"}, {"Bo", "Athens", "41"}, {"Cy", "Oslo", "7"},
-                                 {"Di", "Zurich", "41"}, {"Ed", "Rome", "100"}};
+        const char* rows[][3] = {{"Al", "Lisbon", "30"},
+                                 {"Bo", "Athens", "41"},
+                                 {"Cy", "Oslo", "7"},
+                                 {"Di", "Zurich", "41"},
+                                 {"Ed", "Rome", "100"}};
         for (auto& r : rows) {
             std::string_view f[] = {r[0], r[1], r[2]};
             table.InsertRecord(table.RecordCount(), f);

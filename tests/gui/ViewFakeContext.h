@@ -6,7 +6,21 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ViewCommands.h"
+#include "edit/EditCommands.h"
+
+// The editing module, registered by earlier tests, would open its dialogs for the
+// commands these tests provoke; while they run the view must hand them on instead.
+// Its handlers come back afterwards (RestoreFeatureCommands).
+inline void ClearFeatureCommands() {
+    using namespace mirelo;
+    for (int id : {ID_EDIT_HEADER, ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_MOVE_RECORD_DOWN,
+                   ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_LIST, ID_EDIT_FIELD_IN_WINDOW, ID_EXECUTE_SCRIPT})
+        RegisterViewCommand(id, {});
+}
+inline void RestoreFeatureCommands() { RegisterEditCommands(); }
 
 class FakeGuiContext : public GuiContext {
 public:

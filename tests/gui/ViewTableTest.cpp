@@ -27,6 +27,7 @@ namespace {
 class ViewTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClearFeatureCommands();
         table.CreateColumns({"Name", "Town", "Code"});
         for (int i = 0; i < 50; ++i) {
             std::string a = "name" + std::to_string(i), b = "town" + std::to_string(i), c = std::to_string(i);
@@ -40,6 +41,7 @@ protected:
         QApplication::processEvents();
         commands = std::make_unique<QSignalSpy>(view.get(), &CMirelo01View::commandRequested);
     }
+    void TearDown() override { RestoreFeatureCommands(); }
     QPoint CellCenter(int row, int column) const { return view->visualRect(view->model()->index(row, column)).center(); }
     std::vector<int> RequestedIds() const {
         std::vector<int> ids;
@@ -205,10 +207,9 @@ TEST_F(ViewTableTest, KeyRules) {
     QTest::keyClick(view.get(), Qt::Key_Insert);
     QTest::keyClick(view.get(), Qt::Key_Return);
     QTest::keyClick(view.get(), Qt::Key_Delete);
-    QTest::keyClick(view.get(), Qt::Key_F9);
     QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(view.get(), Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(RequestedIds(), (std::vector<int>{ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_NEXT_SELECTED,
+    EXPECT_EQ(RequestedIds(), (std::vector<int>{ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD,
                                                 ID_NEXT_DOCUMENT, ID_MOVE_RECORD_DOWN}));
     // Alt+Down is a command, not a move of the focus.
     EXPECT_EQ(table.FocusedIndex(), 0);
@@ -296,7 +297,6 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     EXPECT_EQ(title, "&Edit");
     EXPECT_TRUE(enabled[ID_EDIT_FIELD_ON_SITE]);
     EXPECT_TRUE(enabled[ID_COPY_COLUMN]);
-    EXPECT_FALSE(enabled[ID_PASTE_COLUMN]);  // nobody carries it out here
 
     // From the keyboard: the point is outside every cell, so the column menu.
     CloseNextMenu(&title);

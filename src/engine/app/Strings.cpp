@@ -166,15 +166,12 @@ constexpr Entry kStrings[] = {
     {S_PRINT_VALUE_SEPARATOR, " : "},
 
     // ---- application shell (66000-66999) ----
-    {S_CLASS_REGISTRATION_FAILED, "Class Registration Failed"},
     {S_SAVE_CHANGES, "Save changes to %s?"},
-    {S_CANNOT_OPEN_FILE, "%s\n\nThe file cannot be opened."},
     {S_ABOUT_VERSION, "Corvanth Mirelo, version %s"},
     {S_ABOUT_NOTICE,
      "Mirelo is free to use and to pass on unchanged.\nIt comes without any warranty:\nkeep copies of "
      "the files you edit,\nand check what you save."},
     {S_ABOUT_ADDRESS, "https://mirelo.corvanth.example/"},
-    {S_ADDRESS_COPIED, "The address was copied to the clipboard."},
     {S_READY, "Ready"},
 
 };

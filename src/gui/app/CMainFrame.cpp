@@ -55,6 +55,11 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
       messages_(this),
       progress_(this),
       recent_(settings_.maxMRU) {
+    // One pass after a burst of changes.
+    updateTimer_.setSingleShot(true);
+    updateTimer_.setInterval(0);
+    connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdatePass);
+
     setWindowTitle(Text(Str(S_APP_NAME)));
     setWindowIcon(QIcon(QStringLiteral(":/icons/mirelo.svg")));
     setAcceptDrops(true);
@@ -62,7 +67,14 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ScheduleUpdate);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::ScheduleUpdate);
+    // Asking the clipboard may wait for another program: it is asked once per change.
+    auto readClipboard = [this] {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        clipboardHasText_ = mime && mime->hasText();
+        ScheduleUpdate();
+    };
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, readClipboard);
+    readClipboard();
 
     if (settings_.defaultFont) {
         tableFont_ = QFont(QString::fromLatin1(kDefaultFontName), kDefaultFontPoints);
@@ -83,9 +95,6 @@ CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
     BuildStatusBar();
     LoadRecentFiles();
 
-    updateTimer_.setSingleShot(true);
-    updateTimer_.setInterval(0);
-    connect(&updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdatePass);
     UpdatePass();
 }
 
@@ -96,6 +105,7 @@ CMainFrame::~CMainFrame() {
     mdi_->viewport()->removeEventFilter(this);
     disconnect(mdi_, nullptr, this, nullptr);
     disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    SetPrintColorsChangedHandler({});
     delete mdi_;
     mdi_ = nullptr;
 }
@@ -455,8 +465,7 @@ void CMainFrame::UpdatePass() {
     const QList<QMdiSubWindow*> docs = Documents();
     fs.documentCount = static_cast<int>(docs.size());
     fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->activeSubWindow()));
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    fs.clipboardHasText = mime && mime->hasText();
+    fs.clipboardHasText = clipboardHasText_;
     for (auto& [id, action] : actions_) {
         CommandState st = EvaluateCommand(id, table ? &ts : nullptr, fs);
         bool enabled = st.enabled && (FrameHandles(id) || (win && win->Handles(id)));

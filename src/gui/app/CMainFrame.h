@@ -134,4 +134,5 @@ private:
     std::map<int, QLabel*> panes_;
     QTimer updateTimer_;
     bool closing_ = false;
+    bool clipboardHasText_ = false;
 };

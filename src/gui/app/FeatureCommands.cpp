@@ -6,10 +6,8 @@
 #include "search/SearchDialogCommands.h"
 #include "sort/SortDialogCommands.h"
 
+// Registering again replaces the same handlers, so tests may call it after clearing.
 void RegisterFeatureCommands() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     RegisterPrintCommands();
     RegisterEditCommands();
     RegisterExportCommands();

@@ -20,3 +20,5 @@ bool RunViewCommand(int id, CMirelo01View& view) {
 }
 
 bool HasViewCommand(int id) { return Handlers().count(id) != 0; }
+
+void ClearViewCommands() { Handlers().clear(); }

@@ -13,3 +13,5 @@ void RegisterViewCommand(int id, ViewCommandHandler handler);
 // Runs the handler of `id` on `view`; false when no module registered one.
 bool RunViewCommand(int id, CMirelo01View& view);
 bool HasViewCommand(int id);
+// Forgets every handler: the GUI tests start each suite with none registered.
+void ClearViewCommands();

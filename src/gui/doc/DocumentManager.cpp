@@ -44,8 +44,10 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(QStringLiteral("CSV"));
-        QStringList filters = SaveAsFilters();
-        dlg.setNameFilters(filters);
+        dlg.setNameFilters(SaveAsFilters());
+        // The dialog keeps its own copy of the entries with runs of blanks simplified:
+        // the chosen entry is looked up there, not in ours.
+        const QStringList filters = dlg.nameFilters();
         dlg.selectNameFilter(filters.value(preselected - 1, filters.first()));
         dlg.selectFile(initial);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;

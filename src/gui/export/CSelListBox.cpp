@@ -1,9 +1,9 @@
 #include "export/CSelListBox.h"
 
 #include <QItemSelectionModel>
-#include <algorithm>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "view/TextCodec.h"
 

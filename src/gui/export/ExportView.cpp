@@ -17,9 +17,10 @@ void ExportView(CMirelo01View& view) {
     GuiContext& ctx = view.context();
     ExportSettings settings = ExportSettingsFor(table);
     const ViewDocumentName doc = DocumentNameOf(view);
-    const QString initial = QFile::decodeName(
-        ExportInitialFileName(QFile::encodeName(doc.path).toStdString(), QFile::encodeName(doc.title).toStdString())
-            .c_str());
+    const QString initial =
+        QFile::decodeName(ExportInitialFileName(QFile::encodeName(doc.path).toStdString(),
+                                                QFile::encodeName(doc.title).toStdString())
+                              .c_str());
 
     CExportDlg dlg(settings, table, TextCodec::FromName(ctx.TextEncoding()), initial, &view);
     if (dlg.exec() != QDialog::Accepted) return;

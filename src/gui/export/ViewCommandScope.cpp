@@ -23,8 +23,9 @@ ViewCommandScope::~ViewCommandScope() {
     table_.SetProgressSink(savedProgress_);
 }
 
-MsgAnswer ViewCommandScope::ArrowForMessages::Message(std::string_view text, std::string_view caption, MsgIcon icon,
-                                                      MsgButtons buttons, MsgAnswer defaultButton) {
+MsgAnswer ViewCommandScope::ArrowForMessages::Message(std::string_view text, std::string_view caption,
+                                                      MsgIcon icon, MsgButtons buttons,
+                                                      MsgAnswer defaultButton) {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     MsgAnswer a = inner_.Message(text, caption, icon, buttons, defaultButton);
     QApplication::restoreOverrideCursor();

@@ -58,13 +58,13 @@ void CDupliDlg::OnSelect() {
     std::vector<bool> chosen;
     for (int i = 0; i < list_->count(); ++i) chosen.push_back(list_->item(i)->checkState() == Qt::Checked);
     switch (AcceptDuplicatesDialog(view_.table(), chosen, case_->isChecked(), caseSensitive_)) {
-    case DuplicatesDialogResult::Ok:
-        accept();
-        break;
-    case DuplicatesDialogResult::Cancel:
-        reject();
-        break;
-    case DuplicatesDialogResult::StayOpen:
-        break;
+        case DuplicatesDialogResult::Ok:
+            accept();
+            break;
+        case DuplicatesDialogResult::Cancel:
+            reject();
+            break;
+        case DuplicatesDialogResult::StayOpen:
+            break;
     }
 }

@@ -31,17 +31,17 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            default:
+                return false;
         }
     }
 };
@@ -95,7 +95,8 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
         row.text->setEditText(ToQt(view, c.text));
         row.text->fill = [this, r](FilterValueCombo& combo) { FillValues(r, combo); };
         row.comparison = new QComboBox(this);
-        for (int k = kSortGeneric; k <= kSortAuto; ++k) row.comparison->addItem(QString::fromLatin1(SortKindName(k)));
+        for (int k = kSortGeneric; k <= kSortAuto; ++k)
+            row.comparison->addItem(QString::fromLatin1(SortKindName(k)));
         row.comparison->setCurrentIndex(c.kind >= kSortGeneric && c.kind <= kSortAuto ? c.kind - 1 : 0);
         const int gridRow = 1 + 2 * r;
         grid->addWidget(row.field, gridRow, 0);

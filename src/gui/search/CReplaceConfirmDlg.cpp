@@ -55,8 +55,8 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     const Record& rec = t.RecordAt(request.row);
     for (int p = 0; p < t.ColumnCount(); ++p) {
         const int c = t.DisplayToColumnIndex(p);
-        const std::string_view field = static_cast<size_t>(c) < rec.size() ? rec.Field(static_cast<size_t>(c))
-                                                                           : std::string_view();
+        const std::string_view field =
+            static_cast<size_t>(c) < rec.size() ? rec.Field(static_cast<size_t>(c)) : std::string_view();
         auto* edit = new QLineEdit(codec.Decode(field), this);
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -84,9 +84,10 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
         const char* text;
         ConfirmAnswer answer;
     };
-    for (Entry e : {Entry{"Replace", ConfirmAnswer::Replace}, Entry{"Replace All", ConfirmAnswer::ReplaceAll},
-                    Entry{"Skip", ConfirmAnswer::Skip}, Entry{"Skip Field", ConfirmAnswer::SkipField},
-                    Entry{"Skip Record", ConfirmAnswer::SkipRecord}, Entry{"Cancel", ConfirmAnswer::Cancel}}) {
+    for (Entry e :
+         {Entry{"Replace", ConfirmAnswer::Replace}, Entry{"Replace All", ConfirmAnswer::ReplaceAll},
+          Entry{"Skip", ConfirmAnswer::Skip}, Entry{"Skip Field", ConfirmAnswer::SkipField},
+          Entry{"Skip Record", ConfirmAnswer::SkipRecord}, Entry{"Cancel", ConfirmAnswer::Cancel}}) {
         auto* b = new QPushButton(QString::fromLatin1(e.text), this);
         b->setObjectName(QString::fromLatin1(e.text));
         if (e.answer == ConfirmAnswer::Replace) b->setDefault(true);
@@ -106,13 +107,13 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
 bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
     // The field boxes only show: a click must not move or drop the selection.
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return QDialog::eventFilter(watched, e);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return QDialog::eventFilter(watched, e);
     }
 }
 

@@ -15,8 +15,12 @@
 
 using namespace mirelo;
 
-CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int presetFieldPosition, QWidget* parent)
-    : QDialog(parent ? parent : &view), view_(view), stored_(stored), rules_(view.table(), stored, presetFieldPosition) {
+CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int presetFieldPosition,
+                       QWidget* parent)
+    : QDialog(parent ? parent : &view),
+      view_(view),
+      stored_(stored),
+      rules_(view.table(), stored, presetFieldPosition) {
     setWindowTitle(QStringLiteral("Search"));
     text_ = new QLineEdit(this);
     text_->setMaxLength(static_cast<int>(kMaxSearchText));

@@ -36,7 +36,8 @@ HeaderFilterBar::HeaderFilterBar(CMirelo01View& view, HeaderFilterState& state)
 void HeaderFilterBar::ShowBar(bool on) {
     if (on) {
         Rebuild();
-        const int height = cells_.empty() ? QLineEdit().sizeHint().height() : cells_[0].edit->sizeHint().height();
+        const int height =
+            cells_.empty() ? QLineEdit().sizeHint().height() : cells_[0].edit->sizeHint().height();
         view_.SetHeaderRow(this, height);
         show();
         Reposition();
@@ -52,7 +53,8 @@ void HeaderFilterBar::Rebuild() {
         // Same columns, maybe other texts (a column was inserted or removed).
         for (int c = 0; c < n; ++c) {
             const QString text = ToQt(view_, state_.Text(c));
-            if (cells_[static_cast<size_t>(c)].edit->text() != text) cells_[static_cast<size_t>(c)].edit->setText(text);
+            if (cells_[static_cast<size_t>(c)].edit->text() != text)
+                cells_[static_cast<size_t>(c)].edit->setText(text);
         }
         Reposition();
         return;
@@ -141,10 +143,12 @@ void HeaderFilterBar::ClearTextsQuietly() {
 }
 
 QLineEdit* HeaderFilterBar::editor(int column) const {
-    return column >= 0 && column < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(column)].edit : nullptr;
+    return column >= 0 && column < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(column)].edit
+                                                                   : nullptr;
 }
 
 QToolButton* HeaderFilterBar::button(int column) const {
-    return column >= 0 && column < static_cast<int>(cells_.size()) ? cells_[static_cast<size_t>(column)].button
-                                                                   : nullptr;
+    return column >= 0 && column < static_cast<int>(cells_.size())
+               ? cells_[static_cast<size_t>(column)].button
+               : nullptr;
 }

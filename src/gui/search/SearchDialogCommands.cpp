@@ -104,6 +104,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             SearchWaitCursor wait;
             ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
         }
+        // The list takes the keyboard after a filter, as after any rebuild of it.
+        if (v->table().RecordCount() > 0) v->setFocus();
         Done(*v);
     });
     QObject::connect(bar, &HeaderFilterBar::filterEditEnded, bar, [v](int) {
@@ -136,7 +138,8 @@ void FilterToggleCommand(CMirelo01View& view) {
     HeaderFilterBar& bar = FilterBarOf(view);
     {
         SearchWaitCursor wait;
-        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.filterMode == 2) return;
+        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.filterMode == 2)
+            return;
     }
     if (t.filterMode == 1) {
         bar.ClearTextsQuietly();
@@ -239,21 +242,74 @@ ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     };
 }
 
+namespace {
+
+const int kSearchCommandIds[] = {ID_SEARCH,
+                                 ID_SEARCH_IN_COLUMN,
+                                 ID_SEARCH_NEXT,
+                                 ID_REPLACE,
+                                 ID_FILTER,
+                                 ID_FILTER_OPTIONS,
+                                 ID_REPORT,
+                                 ID_EXTENDED_FILTER,
+                                 ID_CLOSE_EXTENDED_FILTER,
+                                 ID_SELECT_DUPLICATES,
+                                 ID_GOTO_RECORD,
+                                 ID_NEXT_SELECTED,
+                                 ID_INVERT_SELECTION};
+
+}  // namespace
+
+bool RunSearchCommand(int id, CMirelo01View& view) {
+    switch (id) {
+        case ID_SEARCH:
+            SearchCommand(view, false);
+            return true;
+        case ID_SEARCH_IN_COLUMN:
+            SearchCommand(view, true);
+            return true;
+        case ID_SEARCH_NEXT:
+            SearchNextCommand(view);
+            return true;
+        case ID_REPLACE:
+            ReplaceCommand(view);
+            return true;
+        case ID_FILTER:
+            FilterToggleCommand(view);
+            return true;
+        case ID_FILTER_OPTIONS:
+            FilterOptionsCommand(view);
+            return true;
+        case ID_REPORT:
+            ReportCommand(view);
+            return true;
+        case ID_EXTENDED_FILTER:
+            ExtendedFilterCommand(view);
+            return true;
+        case ID_CLOSE_EXTENDED_FILTER:
+            CloseExtendedFilterCommand(view);
+            return true;
+        case ID_SELECT_DUPLICATES:
+            SelectDuplicatesCommand(view);
+            return true;
+        case ID_GOTO_RECORD:
+            GotoRecordCommand(view);
+            return true;
+        case ID_NEXT_SELECTED:
+            NextSelectedCommand(view);
+            return true;
+        case ID_INVERT_SELECTION:
+            InvertSelectionCommand(view);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void RegisterSearchCommands() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterViewCommand(ID_SEARCH, [](CMirelo01View& v) { SearchCommand(v, false); });
-    RegisterViewCommand(ID_SEARCH_IN_COLUMN, [](CMirelo01View& v) { SearchCommand(v, true); });
-    RegisterViewCommand(ID_SEARCH_NEXT, SearchNextCommand);
-    RegisterViewCommand(ID_REPLACE, ReplaceCommand);
-    RegisterViewCommand(ID_FILTER, FilterToggleCommand);
-    RegisterViewCommand(ID_FILTER_OPTIONS, FilterOptionsCommand);
-    RegisterViewCommand(ID_REPORT, ReportCommand);
-    RegisterViewCommand(ID_EXTENDED_FILTER, ExtendedFilterCommand);
-    RegisterViewCommand(ID_CLOSE_EXTENDED_FILTER, CloseExtendedFilterCommand);
-    RegisterViewCommand(ID_SELECT_DUPLICATES, SelectDuplicatesCommand);
-    RegisterViewCommand(ID_GOTO_RECORD, GotoRecordCommand);
-    RegisterViewCommand(ID_NEXT_SELECTED, NextSelectedCommand);
-    RegisterViewCommand(ID_INVERT_SELECTION, InvertSelectionCommand);
+    for (int id : kSearchCommandIds)
+        RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
 }

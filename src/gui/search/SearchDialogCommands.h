@@ -10,8 +10,10 @@ class CMirelo01View;
 class DocumentManager;
 class HeaderFilterBar;
 
-// Registers every handler below with the view command registry (once).
+// Registers every command of RunSearchCommand with the view command registry (once).
 void RegisterSearchCommands();
+// Carries out one of the commands below on `view`; false when `id` is none of them.
+bool RunSearchCommand(int id, CMirelo01View& view);
 
 void SearchCommand(CMirelo01View& view, bool presetColumn);  // "Search...", column "Search..."
 void SearchNextCommand(CMirelo01View& view);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Strings.h"
 #include "view/TextCodec.h"
@@ -18,7 +19,8 @@ namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
-CExtSortDlg::CExtSortDlg(Table& table, const TextCodec& codec, QWidget* parent) : QDialog(parent), table_(table) {
+CExtSortDlg::CExtSortDlg(Table& table, const TextCodec& codec, QWidget* parent)
+    : QDialog(parent), table_(table) {
     setWindowTitle(Q(Str(S_EXTENDED_SORT_CAPTION)));
     const ExtendedSortChoice initial = ExtendedSortInitial(table_);
     const int n = std::min(table_.ColumnCount(), MAX_COLUMNS);

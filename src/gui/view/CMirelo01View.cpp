@@ -79,25 +79,44 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
 
 CMirelo01View::~CMirelo01View() = default;
 
+namespace {
+
+// The header keeps its sections in its own height and leaves `bottom` pixels free
+// under them (its viewport margins are only open to its own class tree).
+struct HeaderMargins : QHeaderView {
+    static void SetBottom(QHeaderView* h, int bottom) {
+        void (QAbstractScrollArea::*set)(int, int, int, int) = &HeaderMargins::setViewportMargins;
+        (h->*set)(0, 0, 0, bottom);
+    }
+};
+
+}  // namespace
+
 void CMirelo01View::SetHeaderRow(QWidget* row, int height) {
     headerRow_ = row;
     headerRowHeight_ = row ? height : 0;
-    header_->setMinimumHeight(0);
+    HeaderMargins::SetBottom(header_, headerRowHeight_);
+    if (!row) header_->setMinimumHeight(0);
     updateGeometries();
 }
 
 void CMirelo01View::updateGeometries() {
-    // The header is laid out with the strip's height added, then given back its own
-    // height; the strip takes the rest, so the cells start below both.
-    const int natural = header_->sizeHint().height();
-    const int wanted = headerRow_ && !header_->isHidden() ? natural + headerRowHeight_ : 0;
+    // The header is laid out with the strip's height added, so the cells and the
+    // scroll ranges start below both; the strip lies over its free bottom part.
+    const bool strip = headerRow_ && !header_->isHidden();
+    // Calls made from inside this one (header resizes) leave the placing to it.
+    if (!strip || placingRow_) {
+        QTableView::updateGeometries();
+        return;
+    }
+    placingRow_ = true;
+    const int wanted = header_->sizeHint().height() + headerRowHeight_;
     if (header_->minimumHeight() != wanted) header_->setMinimumHeight(wanted);
     QTableView::updateGeometries();
-    if (!headerRow_ || header_->isHidden()) return;
     const QRect g = header_->geometry();
-    header_->setGeometry(g.x(), g.y(), g.width(), g.height() - headerRowHeight_);
-    headerRow_->setGeometry(g.x(), g.y() + g.height() - headerRowHeight_, g.width(), headerRowHeight_);
+    headerRow_->setGeometry(g.x(), g.bottom() + 1 - headerRowHeight_, g.width(), headerRowHeight_);
     headerRow_->raise();
+    placingRow_ = false;
 }
 
 // ---- font, layout, bulk changes ----

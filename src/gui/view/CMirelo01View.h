@@ -126,4 +126,5 @@ private:
     bool headerSync_ = false;    // writing the table's column layout into the header
     QWidget* headerRow_ = nullptr;
     int headerRowHeight_ = 0;
+    bool placingRow_ = false;
 };

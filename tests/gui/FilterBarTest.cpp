@@ -1,0 +1,166 @@
+// The header filter bar over a loaded file: typing filters, the boxes stay under
+// their columns, the filter button's options, and the Filter toggle.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "search/CFilterOptionsDlg.h"
+#include "search/HeaderFilterBar.h"
+#include "search/SearchDialogCommands.h"
+#include "table/LoadFile.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+using mirelo::test::TempDir;
+using mirelo::test::WriteBytes;
+
+namespace {
+
+class FilterBarTest : public ::testing::Test {
+protected:
+    void Load(std::string_view bytes, int width = 600) {
+        WriteBytes(dir / "t.csv", bytes);
+        ASSERT_GT(LoadFile(table, (dir / "t.csv").string(), ctx.chars), 0);
+        table.SetMessages(&ctx.messages);
+        view = std::make_unique<CMirelo01View>(ctx, table, ctx.area.get());
+        view->resize(width, 300);
+        ctx.area->show();
+        view->show();
+        // Key clicks wait for an active window.
+        ctx.area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ctx.area.get()));
+    }
+    void Run(int id) {
+        ASSERT_TRUE(RunSearchCommand(id, *view));
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Column(int c) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < table.RecordCount(); ++i) out.emplace_back(table.RecordAt(i).Field(c));
+        return out;
+    }
+    static QWidget* NextTabStop(QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    }
+    // Every box sits under its section, as wide as it.
+    void ExpectBoxesUnderSections(const HeaderFilterBar& bar) {
+        QHeaderView* h = view->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            QLineEdit* e = bar.editor(c);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->x(), h->sectionViewportPosition(c)) << c;
+            EXPECT_EQ(e->width() + bar.button(c)->width(), h->sectionSize(c)) << c;
+        }
+    }
+
+    TempDir dir;
+    FakeGuiContext ctx;
+    Table table;
+    std::unique_ptr<CMirelo01View> view;
+};
+
+TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
+    Load("Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;porec\r\nDora;Oporto\r\n");
+    Run(ID_FILTER);
+    EXPECT_EQ(table.filterMode, 1);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    ASSERT_TRUE(bar.isVisible());
+    // The strip lies between the header and the cells.
+    QHeaderView* h = view->horizontalHeader();
+    EXPECT_EQ(bar.y(), h->y() + h->viewport()->height());
+    EXPECT_GT(h->viewport()->height(), 0);
+    EXPECT_GE(view->viewport()->geometry().top(), bar.geometry().bottom() + 1);
+
+    QLineEdit* town = bar.editor(1);
+    town->setFocus();
+    QTest::keyClicks(town, QStringLiteral("po"));
+    EXPECT_EQ(table.RecordCount(), 4);  // the change waits for the delay or the end of the edit
+    QTest::keyClick(town, Qt::Key_Return);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Porto", "porec"}));
+    EXPECT_EQ(table.hiddenRecords.size(), 2u);
+    EXPECT_TRUE(table.modified);  // the edit ended
+
+    bar.SetChangeDelay(5);
+    QTest::keyClicks(town, QStringLiteral("rt"));
+    // The change notice comes from the timer alone, without the end of the edit.
+    for (int i = 0; i < 200 && table.RecordCount() != 1; ++i) QTest::qWait(5);
+    EXPECT_EQ(Column(1), std::vector<std::string>{"Porto"});
+
+    Run(ID_FILTER);
+    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(table.RecordCount(), 4);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(town->text().isEmpty());
+    EXPECT_EQ(view->viewport()->geometry().top(), h->geometry().bottom() + 1);
+    EXPECT_EQ(h->viewport()->height(), h->height());
+}
+
+TEST_F(FilterBarTest, BoxesFollowMovedResizedAndScrolledColumnsAndTabInVisualOrder) {
+    std::string bytes = "A;B;C;D;E;F\r\n";
+    for (int i = 0; i < 30; ++i) bytes += "a;b;c;d;e;f\r\n";
+    Load(bytes, 400);
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    QHeaderView* h = view->horizontalHeader();
+    for (int c = 0; c < 6; ++c) h->resizeSection(c, 120);
+    QApplication::processEvents();
+    ExpectBoxesUnderSections(bar);
+
+    h->moveSection(h->visualIndex(4), 0);  // E first
+    QApplication::processEvents();
+    ExpectBoxesUnderSections(bar);
+    EXPECT_EQ(bar.editor(4)->x(), 0);
+    EXPECT_EQ(NextTabStop(bar.editor(4)), bar.editor(0));
+    EXPECT_EQ(NextTabStop(bar.editor(3)), bar.editor(5));
+
+    h->resizeSection(0, 60);
+    QApplication::processEvents();
+    ExpectBoxesUnderSections(bar);
+
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_LT(h->sectionViewportPosition(4), 0);  // scrolled out to the left
+    ExpectBoxesUnderSections(bar);
+}
+
+TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
+    Load("Name\r\nabc\r\nABX\r\nxab\r\nab\r\n");
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    bar.editor(0)->setFocus();
+    QTest::keyClicks(bar.editor(0), QStringLiteral("ab"));
+    QTest::keyClick(bar.editor(0), Qt::Key_Return);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"abc", "ABX", "ab"}));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<CFilterOptionsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Filter Options"));
+        d->anywayBox()->setChecked(true);
+        d->accept();
+    });
+    bar.button(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(table.RecordCount(), 4);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+
+    // With the extended filter on, Filter does nothing.
+    Run(ID_FILTER);
+    table.filterMode = 2;
+    Run(ID_FILTER);
+    EXPECT_EQ(table.filterMode, 2);
+}
+
+}  // namespace

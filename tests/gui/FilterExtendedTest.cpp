@@ -1,0 +1,161 @@
+// The condition dialog of Extended Filter and Report over loaded files: filter
+// mode with Refine, Close Extended Filter, and a report into a new document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <functional>
+
+#include "ViewFakeContext.h"
+#include "app/CommandIds.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
+#include "search/CExtendedFilterDlg.h"
+#include "search/SearchDialogCommands.h"
+#include "table/LoadFile.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+using mirelo::test::TempDir;
+using mirelo::test::WriteBytes;
+
+namespace {
+
+const char kPlaces[] =
+    "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;Lisboa\r\nDora;Oporto\r\nEmil;Wien\r\n";
+
+// Fills in the dialog once it is open and presses OK.
+void WhenOpen(std::function<void(CExtendedFilterDlg&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<CExtendedFilterDlg*>(QApplication::activeModalWidget());
+        if (!d) {
+            ADD_FAILURE() << "condition dialog not open";
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            return;
+        }
+        act(*d);
+        d->accept();
+    });
+}
+
+void SetCondition(CExtendedFilterDlg& d, int row, int field, FilterOperator op, const char* text) {
+    d.row(row).field->setCurrentIndex(field);
+    d.row(row).op->setCurrentIndex(static_cast<int>(op));
+    d.row(row).text->setEditText(QString::fromLatin1(text));
+}
+
+std::vector<std::string> Column(const Table& t, int c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < t.RecordCount(); ++i) out.emplace_back(t.RecordAt(i).Field(c));
+    return out;
+}
+
+TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    Table table;
+    WriteBytes(dir / "p.csv", kPlaces);
+    ASSERT_GT(LoadFile(table, (dir / "p.csv").string(), ctx.chars), 0);
+    table.SetMessages(&ctx.messages);
+    table.sortColumns[0] = 0;  // sorted by Name
+    CMirelo01View view(ctx, table, ctx.area.get());
+    view.show();
+
+    WhenOpen([](CExtendedFilterDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Extended Filter"));
+        EXPECT_FALSE(d.refineBox()->isHidden());
+        EXPECT_TRUE(d.newDocumentBox()->isHidden());
+        EXPECT_EQ(d.row(1).field->currentText(), QStringLiteral("- NONE -"));
+        EXPECT_FALSE(d.row(1).op->isEnabled());
+        EXPECT_FALSE(d.row(2).field->isEnabled());
+        SetCondition(d, 0, 1, FilterOperator::Include, "");
+        // The drop-down fills from the chosen column when it opens empty; typed text stays.
+        d.row(0).text->setEditText(QStringLiteral("o"));
+        d.row(0).text->showPopup();
+        d.row(0).text->hidePopup();
+        QStringList entries;
+        for (int i = 0; i < d.row(0).text->count(); ++i) entries << d.row(0).text->itemText(i);
+        EXPECT_EQ(entries, (QStringList{"Graz", "Lisboa", "Oporto", "Porto", "Wien"}));
+        EXPECT_EQ(d.row(0).text->currentText(), QStringLiteral("o"));
+        d.row(1).field->setCurrentIndex(0);
+        EXPECT_TRUE(d.row(1).op->isEnabled());
+        EXPECT_TRUE(d.row(2).field->isEnabled());
+        d.row(1).field->setCurrentIndex(2);  // back to none
+    });
+    ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
+    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla", "Dora"}));
+    EXPECT_EQ(table.hiddenRecords.size(), 2u);
+
+    WhenOpen([](CExtendedFilterDlg& d) {
+        EXPECT_EQ(d.row(0).text->currentText(), QStringLiteral("o"));  // kept for the view
+        SetCondition(d, 0, 0, FilterOperator::StartWith, "d");
+        d.row(0).negate->setChecked(true);
+        d.refineBox()->setChecked(true);
+    });
+    ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
+    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla"}));  // narrowed
+    EXPECT_EQ(table.hiddenRecords.size(), 3u);
+
+    // Filter (the header bar) is not for an extended filter.
+    ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
+    EXPECT_EQ(table.filterMode, 2);
+
+    ASSERT_TRUE(RunSearchCommand(ID_CLOSE_EXTENDED_FILTER, view));
+    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Bruno", "Carla", "Dora", "Emil"}));
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_FALSE(table.modified);
+    EXPECT_EQ(view.model()->rowCount(), 5);
+}
+
+TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    ctx.area->show();
+    DocumentManager docs(ctx);
+    WriteBytes(dir / "places.csv", kPlaces);
+    CMirelo01Doc* doc = docs.OpenDocument(QString::fromStdString((dir / "places.csv").string()));
+    ASSERT_NE(doc, nullptr);
+    CMirelo01View& view = *docs.ViewOf(doc);
+    SetReportDocumentFactory(ReportDocumentsFrom(docs));
+
+    WhenOpen([](CExtendedFilterDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Report"));
+        EXPECT_TRUE(d.refineBox()->isHidden());
+        SetCondition(d, 0, 1, FilterOperator::Include, "zz");
+        d.newDocumentBox()->setChecked(true);
+    });
+    ASSERT_TRUE(RunSearchCommand(ID_REPORT, view));
+    EXPECT_EQ(ctx.messages.LastText(), "No records found.");
+    EXPECT_EQ(docs.Documents().size(), 1);
+
+    WhenOpen([](CExtendedFilterDlg& d) {
+        EXPECT_TRUE(d.newDocumentBox()->isChecked());
+        SetCondition(d, 0, 1, FilterOperator::Include, "o");
+        d.row(1).field->setCurrentIndex(0);  // AND Name greater than "B"
+        d.row(1).op->setCurrentIndex(static_cast<int>(FilterOperator::Greater));
+        d.row(1).text->setEditText(QStringLiteral("B"));
+    });
+    ASSERT_TRUE(RunSearchCommand(ID_REPORT, view));
+    ASSERT_EQ(docs.Documents().size(), 2);
+    CMirelo01Doc* made = docs.Documents().back();
+    const Table& t = made->table();
+    EXPECT_EQ(t.ColumnName(0), "Name");
+    EXPECT_EQ(Column(t, 0), (std::vector<std::string>{"Carla", "Dora"}));
+    EXPECT_EQ(Column(t, 1), (std::vector<std::string>{"Lisboa", "Oporto"}));
+    EXPECT_TRUE(made->IsModified());
+    EXPECT_TRUE(made->Title().startsWith(QStringLiteral("places")));
+    EXPECT_EQ(doc->table().RecordCount(), 5);  // the source keeps its records
+    EXPECT_EQ(docs.ViewOf(made)->model()->rowCount(), 2);
+
+    SetReportDocumentFactory({});
+    for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
+    QApplication::processEvents();
+}
+
+}  // namespace

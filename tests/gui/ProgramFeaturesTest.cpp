@@ -1,0 +1,186 @@
+// The feature dialogs reached through the menus of the running program: a search
+// finds a record, the header filter hides records (and blocks a plain Save), an
+// export writes a file another reader takes, print preview and print make pages.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include "ProgramTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "export/CExportDlg.h"
+#include "print/PrintCommands.h"
+#include "print/PrintPreviewWindow.h"
+#include "search/CSearchDlg.h"
+#include "search/HeaderFilterBar.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+// Runs a script of the independent Python readers and returns what it printed.
+QString Python(const QString& script, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForFinished(20000)) return QStringLiteral("(timeout)");
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+TEST(ProgramFeatures, SearchFindsARecordAndSearchNextGoesOn) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("people.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\n"
+                                                         "Carla;Porto\r\nDavid;Cork\r\nEva;Porto\r\nFrida;Oslo\r\n")));
+    s.Settle();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CSearchDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->fieldList()->setCurrentIndex(1);  // Town
+        dlg->textEdit()->setFocus();
+        QTest::keyClicks(dlg->textEdit(), QStringLiteral("porto"));
+        dlg->searchButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_SEARCH));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    // From the focused first row, the next Porto is row 3.
+    EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 2);
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION), "3/6");
+    EXPECT_EQ(s.Pane(ID_PANE_SELECTED), " Sel: 1");
+    ASSERT_TRUE(s.Trigger(ID_SEARCH_NEXT));
+    EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 4);
+    // Past the last one: the user is told, the focus stays.
+    ASSERT_TRUE(s.Trigger(ID_SEARCH_NEXT));
+    s.WaitFor([&] { return !s.dialogs().Messages().isEmpty(); });
+    EXPECT_EQ(s.dialogs().Messages().size(), 1);
+    EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 4);
+}
+
+TEST(ProgramFeatures, TheHeaderFilterHidesRecordsAndAPlainSaveIsRefused) {
+    ProgramSession s;
+    const QString path = s.Sample("customers.csv");
+    const std::string before = ReadBytes(s.folder() / "customers.csv");
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    EXPECT_TRUE(s.frame().Action(ID_FILTER)->isChecked());
+    EXPECT_FALSE(s.Enabled(ID_EXTENDED_FILTER));
+    QTableView* v = s.ActiveView();
+    auto* bar = v->findChild<HeaderFilterBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const int country = 4;
+    QLineEdit* box = bar->editor(country);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("cz"));
+    QTest::keyClick(box, Qt::Key_Return);
+    s.Settle();
+    // Six customers live in Czechia; the other 34 are hidden.
+    ASSERT_EQ(v->model()->rowCount(), 6);
+    for (const QString& c : s.Column(country)) EXPECT_EQ(c, "Czechia");
+    EXPECT_TRUE(s.Pane(ID_PANE_POSITION).endsWith(" - 40")) << s.Pane(ID_PANE_POSITION).toStdString();
+
+    // A sort makes the document modified; Save then refuses while records are hidden.
+    ASSERT_TRUE(s.Trigger(ID_FULL_SORT));
+    s.dialogs().Button(QMessageBox::Ok);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    s.WaitFor([&] { return s.dialogs().Idle(); });
+    ASSERT_FALSE(s.dialogs().Messages().isEmpty());
+    EXPECT_EQ(s.dialogs().Messages().back(), "WARNING! Filter active. Close the filter!");
+    EXPECT_EQ(ReadBytes(s.folder() / "customers.csv"), before);
+
+    // The filter off: every record is back.
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(v->model()->rowCount(), 40);
+    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 0u);
+}
+
+TEST(ProgramFeatures, ExportWritesTheSelectedRecordsToADbaseFile) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("products_extra.csv")));
+    s.Settle();
+    QTableView* v = s.ActiveView();
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    s.Settle();
+    ASSERT_EQ(s.ActiveTable()->SelectedCount(), 3);
+    const LoadedTable shown = Snapshot(*s.ActiveTable());
+
+    const QString target = QString::fromStdString((s.folder() / "chosen.DBF").string());
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CExportDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectedRecordsButton()->setChecked(true);
+        dlg->exportButton()->click();  // opens the file dialog, answered below
+    });
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_EXPORT));
+    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target) && !QApplication::activeModalWidget(); });
+    ASSERT_TRUE(QFileInfo::exists(target)) << s.dialogs().Log();
+
+    const QString read = Python(QStringLiteral("import sys, dbfread\n"
+                                               "t = dbfread.DBF(sys.argv[1], encoding='latin-1')\n"
+                                               "print(len(t.field_names))\n"
+                                               "for r in t: print(r[t.field_names[0]], r[t.field_names[1]])\n"),
+                                {target});
+    QStringList want = {QString::number(shown.names.size())};
+    for (int r = 1; r <= 3; ++r) want << shown.rows[r][0] + " " + shown.rows[r][1];
+    EXPECT_EQ(read.split('\n'), want) << read.toStdString();
+}
+
+TEST(ProgramFeatures, PrintPreviewShowsPagesAndPrintWritesThem) {
+    ProgramSession s;
+    std::string bytes = "No;Text\r\n";
+    for (int i = 1; i <= 300; ++i) bytes += std::to_string(i) + ";line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("long.csv", bytes)));
+    s.Settle();
+
+    int pages = 0;
+    bool inked = false;
+    s.dialogs().Dialog([&](QWidget* w) {
+        auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->PageCount();
+        QImage first = preview->RenderPage(1, 0.5);
+        for (int y = 0; y < first.height() && !inked; y += 2)
+            for (int x = 0; x < first.width() && !inked; x += 2) inked = qGray(first.pixel(x, y)) < 128;
+        preview->reject();
+    });
+    ASSERT_TRUE(s.Trigger(ID_FILE_PRINT_PREVIEW));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_GT(pages, 1);  // 300 lines do not fit one sheet
+    EXPECT_TRUE(inked);
+
+    // Print into a PDF file: the print dialog is confirmed as it stands.
+    const QString pdf = QString::fromStdString((s.folder() / "long.pdf").string());
+    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ProgramPrinter().setOutputFileName(pdf);
+    s.dialogs().Dialog([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    ASSERT_TRUE(s.Trigger(ID_FILE_PRINT));
+    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo(pdf).size() > 0; }, 10000);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << s.dialogs().seen.back().kind.toStdString();
+    const std::string doc = ReadBytes(s.folder() / "long.pdf");
+    EXPECT_EQ(doc.substr(0, 5), "%PDF-");
+    // One page object per printed page.
+    int count = 0;
+    for (size_t at = doc.find("/Type /Page"); at != std::string::npos; at = doc.find("/Type /Page", at + 1))
+        if (doc.compare(at, 12, "/Type /Pages") != 0) ++count;
+    EXPECT_EQ(count, pages);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Saving through the menus of the running program: Save As in each of the three
+// variants through the file dialog, and a plain Save after a sort; every saved file
+// reads back as the table that was on screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include "ProgramTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+void ExpectSameTable(const LoadedTable& got, const LoadedTable& want, bool layoutKept) {
+    EXPECT_EQ(got.names, want.names);
+    EXPECT_EQ(got.rows, want.rows);
+    if (layoutKept) {
+        EXPECT_EQ(got.widths, want.widths);
+        EXPECT_EQ(got.sortKeyNames, want.sortKeyNames);
+        EXPECT_EQ(got.sortKinds, want.sortKinds);
+        EXPECT_EQ(got.descending, want.descending);
+    }
+}
+
+TEST(ProgramSave, SaveAsInEachVariantWritesAFileThatReopensTheSame) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("products_extra.csv")));
+    s.Settle();
+    // Columns dragged on screen are saved in their new order.
+    s.ActiveView()->horizontalHeader()->moveSection(4, 0);
+    s.Settle();
+    const LoadedTable shown = Snapshot(*s.ActiveTable());
+    ASSERT_EQ(shown.names.front(), "Stock");
+    ASSERT_NE(shown.sortColumns[0], -1);  // the sample is sorted
+
+    struct Variant {
+        const char* file;
+        int filterEntry;  // 0-based entry of the dialog's list
+        const char* pane;
+        bool layoutKept;
+    };
+    const Variant variants[] = {
+        {"as_extra.csv", 1, " ; :   2", true},
+        {"as_companion.csv", 2, " ; :   3", true},
+        {"as_standard.csv", 0, " ; :   1", false},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.file);
+        const int variantBefore = s.ActiveTable()->saveFormat;
+        const QString target = QString::fromStdString((s.folder() / v.file).string());
+        s.dialogs().File(target, v.filterEntry);
+        ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+        s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target); });
+        ASSERT_TRUE(QFileInfo::exists(target)) << s.dialogs().Messages().join(" | ").toStdString();
+        // The document now is the new file, clean, in the new variant.
+        EXPECT_EQ(s.ActiveTitle(), v.file);
+        // The dialog opened on the document's variant.
+        EXPECT_TRUE(s.dialogs().seen.back().filter.startsWith(QStringLiteral("[%1]").arg(variantBefore + 1)))
+            << s.dialogs().seen.back().filter.toStdString();
+        EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), " ");
+        EXPECT_EQ(s.Pane(ID_PANE_FORMAT), v.pane);
+        EXPECT_EQ(s.BarTexts(), QStringList{QFileInfo(target).completeBaseName()});
+        EXPECT_EQ(QFileInfo::exists(QString(target).replace(".csv", ".CSV1")), v.filterEntry == 2);
+        ExpectSameTable(LoadWithEngine(target), shown, v.layoutKept);
+    }
+    EXPECT_TRUE(s.dialogs().Messages().isEmpty()) << s.dialogs().Messages().join(" | ").toStdString();
+
+    // Re-Open reads the last file back into the window.
+    ASSERT_TRUE(s.Trigger(ID_REOPEN));
+    ASSERT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.ActiveTitle(), "as_standard.csv");
+    ExpectSameTable(Snapshot(*s.ActiveTable()), shown, false);
+}
+
+TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
+    ProgramSession s;
+    const QString path = s.Sample("orders.csv");
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    QTableView* v = s.ActiveView();
+    QHeaderView* h = v->horizontalHeader();
+    const int product = 4;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(product) + 5, h->height() / 2));
+    s.Settle();
+    ASSERT_EQ(s.ActiveTable()->sortColumns[0], product);
+    const LoadedTable shown = Snapshot(*s.ActiveTable());
+    ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_TRUE(s.dialogs().seen.isEmpty());  // a file with a companion saves in place
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), " ");
+    ExpectSameTable(LoadWithEngine(path), shown, true);
+    // The data file itself stays plain: the keys live beside it.
+    LoadedTable plain = LoadWithEngine(path);
+    EXPECT_EQ(plain.names.front(), "Order");
+}
+
+TEST(ProgramSave, CloseAllAsksForEachModifiedDocumentAndSavesOnYes) {
+    ProgramSession s;
+    const QString a = s.Write("a.csv", "K;V\r\nb;2\r\na;1\r\n");
+    const QString b = s.Write("b.csv", "K;V\r\nd;4\r\nc;3\r\n");
+    for (const QString& p : {a, b}) {
+        ASSERT_TRUE(s.frame().OpenPath(p));
+        s.Settle();
+        QHeaderView* h = s.ActiveView()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+        s.Settle();
+    }
+    // Yes for a.csv, No for b.csv.
+    s.dialogs().Button(QMessageBox::Yes);
+    s.dialogs().Button(QMessageBox::No);
+    ASSERT_TRUE(s.Trigger(ID_CLOSE_ALL));
+    s.WaitFor([&] { return s.Windows().isEmpty(); });
+    EXPECT_TRUE(s.Windows().isEmpty());
+    ASSERT_EQ(s.dialogs().Messages().size(), 2);
+    EXPECT_TRUE(s.dialogs().Messages()[0].contains("a.csv"));
+    EXPECT_TRUE(s.dialogs().Messages()[1].contains("b.csv"));
+    EXPECT_EQ(ReadBytes(s.folder() / "b.csv"), "K;V\r\nd;4\r\nc;3\r\n");
+    // a.csv was Standard: saved in place, sorted, without keys.
+    EXPECT_EQ(LoadWithEngine(a).rows, (QList<QStringList>{{"a", "1"}, {"b", "2"}}));
+}
+
+}  // namespace
