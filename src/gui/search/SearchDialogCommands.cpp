@@ -307,9 +307,6 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
 }
 
 void RegisterSearchCommands() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     for (int id : kSearchCommandIds)
         RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
 }
