@@ -14,6 +14,9 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
 #include "search/CFilterOptionsDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "search/SearchDialogCommands.h"
@@ -21,6 +24,7 @@
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
+using mirelo::test::ReadBytes;
 using mirelo::test::TempDir;
 using mirelo::test::WriteBytes;
 
@@ -161,6 +165,45 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     table.filterMode = 2;
     Run(ID_FILTER);
     EXPECT_EQ(table.filterMode, 2);
+}
+
+TEST(FilterBarSaveAsTest, SaveAsOfTheVisibleRecordsTakesTheBarAway) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    ctx.area->show();
+    DocumentManager docs(ctx);
+    const QString saved = QString::fromStdString((dir / "visible.csv").string());
+    docs.saveAsDialog = [saved](const QString&, int, DocumentManager::SaveAsChoice& c) {
+        c.path = saved;
+        c.entry = 1;
+        return true;
+    };
+    WriteBytes(dir / "p.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;porec\r\n");
+    CMirelo01Doc* doc = docs.OpenDocument(QString::fromStdString((dir / "p.csv").string()));
+    ASSERT_NE(doc, nullptr);
+    CMirelo01View& view = *docs.ViewOf(doc);
+    Table& table = doc->table();
+    ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
+    HeaderFilterBar& bar = FilterBarOf(view);
+    bar.editor(1)->setText(QStringLiteral("po"));
+    emit bar.editor(1)->textEdited(QStringLiteral("po"));
+    emit bar.editor(1)->editingFinished();
+    ASSERT_EQ(table.RecordCount(), 2);
+
+    ctx.messages.Queue(MsgAnswer::Yes);  // "Filtered data will be lost. Save anyway?"
+    ASSERT_TRUE(docs.SaveAs(doc));
+    QApplication::processEvents();
+    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_TRUE(bar.editor(1)->text().isEmpty());
+    EXPECT_EQ(ReadBytes(dir / "visible.csv").find("Bruno"), std::string::npos);
+    // The bar comes back empty with the next Filter.
+    ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
+    EXPECT_EQ(table.filterMode, 1);
+    EXPECT_FALSE(bar.isHidden());
+    for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
+    QApplication::processEvents();
 }
 
 }  // namespace
