@@ -17,6 +17,7 @@
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
+#include "edit/ColumnOperations.h"
 #include "search/CFilterOptionsDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "search/SearchDialogCommands.h"
@@ -165,6 +166,25 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     table.filterMode = 2;
     Run(ID_FILTER);
     EXPECT_EQ(table.filterMode, 2);
+}
+
+TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {
+    Load("Name;Town;Code\r\nAnna;Porto;1\r\nBruno;Graz;2\r\nCarla;Porec;3\r\n");
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    bar.editor(1)->setFocus();
+    QTest::keyClicks(bar.editor(1), QStringLiteral("po"));
+    QTest::keyClick(bar.editor(1), Qt::Key_Return);
+    ASSERT_EQ(table.RecordCount(), 2);
+    // Left in place, "po" would now filter Code, which took index 1.
+    ASSERT_TRUE(RemoveColumn(table, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(table.RecordCount(), 3);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    ASSERT_NE(bar.editor(1), nullptr);
+    EXPECT_EQ(bar.editor(2), nullptr);
+    EXPECT_TRUE(bar.editor(1)->text().isEmpty());
+    ExpectBoxesUnderSections(bar);
 }
 
 TEST(FilterBarSaveAsTest, SaveAsOfTheVisibleRecordsTakesTheBarAway) {

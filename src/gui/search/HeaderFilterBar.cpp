@@ -59,6 +59,7 @@ void HeaderFilterBar::Rebuild() {
         Reposition();
         return;
     }
+    const bool hadCells = !cells_.empty();
     for (Cell& cell : cells_) {
         delete cell.edit;
         delete cell.button;
@@ -87,6 +88,7 @@ void HeaderFilterBar::Rebuild() {
     }
     Reposition();
     UpdateTabOrder();
+    if (hadCells) emit columnCountChanged();
 }
 
 void HeaderFilterBar::Reposition() {

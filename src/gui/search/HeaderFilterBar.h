@@ -32,6 +32,8 @@ signals:
     void filterChanged(int column);
     void filterEditEnded(int column);
     void filterButtonClicked(int column);
+    // The table's column count changed under the bar.
+    void columnCountChanged();
 
 private:
     struct Cell {

@@ -124,6 +124,21 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         }
         Done(*v);
     });
+    // The texts are kept by column index: after a column was added or removed they
+    // would filter other columns than the ones they were typed under, so they go,
+    // and every record comes back.
+    QObject::connect(
+        bar, &HeaderFilterBar::columnCountChanged, bar,
+        [v, bar] {
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            if (!state.AnyText()) return;
+            state.ClearTexts();
+            bar->ClearTextsQuietly();
+            ApplyHeaderFilter(v->table(), state, v->table().ColumnCount() - 1);
+            Done(*v);
+        },
+        // after the column operation has finished with the table
+        Qt::QueuedConnection);
     // Save As drops the filter when it writes only the visible records, and the
     // document then has a new name or is unmodified: the bar goes with the filter.
     auto dropped = [v, bar] {
