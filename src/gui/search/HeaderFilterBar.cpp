@@ -61,6 +61,8 @@ void HeaderFilterBar::Rebuild() {
     }
     const bool hadCells = !cells_.empty();
     for (Cell& cell : cells_) {
+        // A box that goes while it has the focus must not report its edit as ended.
+        cell.edit->disconnect(this);
         delete cell.edit;
         delete cell.button;
         delete cell.timer;
