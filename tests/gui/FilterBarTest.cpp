@@ -139,6 +139,17 @@ TEST_F(FilterBarTest, BoxesFollowMovedResizedAndScrolledColumnsAndTabInVisualOrd
     QApplication::processEvents();
     ASSERT_LT(h->sectionViewportPosition(4), 0);  // scrolled out to the left
     ExpectBoxesUnderSections(bar);
+
+    // A larger table font: the strip grows with its boxes and the cells move down.
+    const int before = bar.height();
+    QFont f = view->font();
+    f.setPointSize(f.pointSize() * 2);
+    view->setFont(f);
+    QApplication::processEvents();
+    EXPECT_GT(bar.height(), before);
+    EXPECT_EQ(bar.height(), bar.editor(0)->sizeHint().height());
+    EXPECT_EQ(bar.y(), h->y() + h->viewport()->height());
+    EXPECT_GE(view->viewport()->y(), bar.geometry().bottom() + 1);
 }
 
 TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {

@@ -1,5 +1,6 @@
 #include "search/HeaderFilterBar.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -36,15 +37,23 @@ HeaderFilterBar::HeaderFilterBar(CMirelo01View& view, HeaderFilterState& state)
 void HeaderFilterBar::ShowBar(bool on) {
     if (on) {
         Rebuild();
-        const int height =
-            cells_.empty() ? QLineEdit().sizeHint().height() : cells_[0].edit->sizeHint().height();
-        view_.SetHeaderRow(this, height);
+        view_.SetHeaderRow(this, RowHeight());
         show();
         Reposition();
     } else {
         hide();
         view_.SetHeaderRow(nullptr, 0);
     }
+}
+
+int HeaderFilterBar::RowHeight() const {
+    return cells_.empty() ? fontMetrics().height() + 8 : cells_[0].edit->sizeHint().height();
+}
+
+void HeaderFilterBar::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // The boxes take the table font from the view: the strip follows their height.
+    if (e->type() == QEvent::FontChange && isVisible()) view_.SetHeaderRow(this, RowHeight());
 }
 
 void HeaderFilterBar::Rebuild() {

@@ -35,7 +35,11 @@ signals:
     // The table's column count changed under the bar.
     void columnCountChanged();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    int RowHeight() const;
     struct Cell {
         QLineEdit* edit = nullptr;
         QToolButton* button = nullptr;
