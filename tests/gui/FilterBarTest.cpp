@@ -130,6 +130,16 @@ TEST_F(FilterBarTest, BoxesFollowMovedResizedAndScrolledColumnsAndTabInVisualOrd
     EXPECT_EQ(bar.editor(4)->x(), 0);
     EXPECT_EQ(NextTabStop(bar.editor(4)), bar.editor(0));
     EXPECT_EQ(NextTabStop(bar.editor(3)), bar.editor(5));
+    bar.editor(4)->setFocus();
+    QTest::keyClick(bar.editor(4), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar.editor(0));
+    QTest::keyClick(bar.editor(0), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), bar.editor(4));
+    const int cell = view->currentIndex().column();
+    bar.editor(5)->setFocus();
+    QTest::keyClick(bar.editor(5), Qt::Key_Tab);  // the last box: on to the list
+    EXPECT_EQ(QApplication::focusWidget(), view.get());
+    EXPECT_EQ(view->currentIndex().column(), cell);
 
     h->resizeSection(0, 60);
     QApplication::processEvents();

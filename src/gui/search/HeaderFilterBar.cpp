@@ -56,6 +56,22 @@ void HeaderFilterBar::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange && isVisible()) view_.SetHeaderRow(this, RowHeight());
 }
 
+bool HeaderFilterBar::focusNextPrevChild(bool next) {
+    const QHeaderView* h = view_.horizontalHeader();
+    int visual = -1;
+    for (int c = 0; c < static_cast<int>(cells_.size()); ++c)
+        if (cells_[static_cast<size_t>(c)].edit->hasFocus()) visual = h->visualIndex(c);
+    if (visual < 0) return QWidget::focusNextPrevChild(next);
+    for (int v = visual + (next ? 1 : -1); v >= 0 && v < h->count(); v += next ? 1 : -1) {
+        const int c = h->logicalIndex(v);
+        if (c < 0 || c >= static_cast<int>(cells_.size()) || h->isSectionHidden(c)) continue;
+        cells_[static_cast<size_t>(c)].edit->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    view_.setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void HeaderFilterBar::Rebuild() {
     const int n = view_.table().ColumnCount();
     if (static_cast<int>(cells_.size()) == n) {

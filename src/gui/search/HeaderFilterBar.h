@@ -37,6 +37,9 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
+    // Tab goes from box to box in the header's visual order (the view would take it
+    // to move its current cell); past the last box the list gets the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int RowHeight() const;
