@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/ViewCommands.h"
+#include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
 #include "search/ApplyHeaderFilter.h"
@@ -17,6 +18,7 @@
 #include "search/CReplaceConfirmDlg.h"
 #include "search/CReplaceDlg.h"
 #include "search/CSearchDlg.h"
+#include "search/FilterSaveRules.h"
 #include "search/HeaderFilterBar.h"
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
@@ -122,14 +124,33 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         }
         Done(*v);
     });
-    // Another path may drop the filter (Save As writing only the visible records):
-    // the bar goes with it.
-    QObject::connect(view.tableModel(), &TableModel::modelWasReset, bar, [v, bar] {
-        if (bar->isVisible() && v->table().filterMode != 1) {
-            SearchDataOf(*v).state.headerFilter.ClearTexts();
-            HideBar(*v, *bar);
-        }
-    });
+    // The texts are kept by column index: after a column was added or removed they
+    // would filter other columns than the ones they were typed under, so they go,
+    // and every record comes back.
+    QObject::connect(
+        bar, &HeaderFilterBar::columnCountChanged, bar,
+        [v, bar] {
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            if (!state.AnyText()) return;
+            state.ClearTexts();
+            bar->ClearTextsQuietly();
+            ApplyHeaderFilter(v->table(), state, v->table().ColumnCount() - 1);
+            Done(*v);
+        },
+        // after the column operation has finished with the table
+        Qt::QueuedConnection);
+    // Save As drops the filter when it writes only the visible records, and the
+    // document then has a new name or is unmodified: the bar goes with the filter.
+    auto dropped = [v, bar] {
+        if (bar->isHidden() || v->table().filterMode == 1) return;
+        DropFilterForSaveAs(v->table(), SearchDataOf(*v).state.headerFilter);
+        HideBar(*v, *bar);
+    };
+    QObject::connect(view.tableModel(), &TableModel::modelWasReset, bar, dropped);
+    if (auto* frame = qobject_cast<CChildFrame*>(view.parentWidget()); frame && frame->Document()) {
+        QObject::connect(frame->Document(), &CMirelo01Doc::titleChanged, bar, dropped);
+        QObject::connect(frame->Document(), &CMirelo01Doc::modifiedChanged, bar, dropped);
+    }
     return *bar;
 }
 
