@@ -1,5 +1,7 @@
 #include "search/SearchDialogCommands.h"
 
+#include <QPointer>
+
 #include <QLineEdit>
 
 #include "app/CommandIds.h"
@@ -253,10 +255,13 @@ void InvertSelectionCommand(CMirelo01View& view) {
 void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
 
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
-    return [&documents](CMirelo01View& source) -> Table* {
-        for (CMirelo01Doc* doc : documents.Documents()) {
-            if (documents.ViewOf(doc) != &source) continue;
-            CMirelo01Doc* made = documents.NewFromSelection(doc);
+    // The factory outlives no frame: once the documents are gone it makes nothing.
+    QPointer<DocumentManager> guard(&documents);
+    return [guard](CMirelo01View& source) -> Table* {
+        if (!guard) return nullptr;
+        for (CMirelo01Doc* doc : guard->Documents()) {
+            if (guard->ViewOf(doc) != &source) continue;
+            CMirelo01Doc* made = guard->NewFromSelection(doc);
             return made ? &made->table() : nullptr;
         }
         return nullptr;
