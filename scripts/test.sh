@@ -20,6 +20,6 @@ if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
     -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
-  cmake --build build-fuzz
+  cmake --build build-fuzz --target fuzz_reader
   scripts/run-fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
