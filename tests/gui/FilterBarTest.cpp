@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -92,8 +93,10 @@ TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     town->setFocus();
     QTest::keyClicks(town, QStringLiteral("po"));
     EXPECT_EQ(table.RecordCount(), 4);  // the change waits for the delay or the end of the edit
+    QSignalSpy requests(view.get(), &CMirelo01View::commandRequested);
     QTest::keyClick(town, Qt::Key_Return);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Porto", "porec"}));
+    EXPECT_EQ(requests.count(), 0);  // Enter stays with the box: no Edit Record
     EXPECT_EQ(table.hiddenRecords.size(), 2u);
     EXPECT_TRUE(table.modified);  // the edit ended
 

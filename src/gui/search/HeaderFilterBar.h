@@ -40,6 +40,8 @@ protected:
     // Tab goes from box to box in the header's visual order (the view would take it
     // to move its current cell); past the last box the list gets the focus.
     bool focusNextPrevChild(bool next) override;
+    // Enter ends a box's edit and nothing more: the view would edit the record.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int RowHeight() const;
