@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -117,6 +118,46 @@ TEST(ProgramWorkflow, NewDocumentFromSelectionCopiesTheSelectedRowsInScreenOrder
     EXPECT_EQ(made.rows, (QList<QStringList>{source.rows[1], source.rows[2]}));
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
     EXPECT_EQ(s.Pane(ID_PANE_POSITION), "1/2");
+
+    // Its first Save As starts in the source's folder (the user cancels it here).
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); });
+    ASSERT_FALSE(s.dialogs().seen.isEmpty());
+    EXPECT_EQ(s.dialogs().seen.back().kind, "file");
+    EXPECT_EQ(QFileInfo(s.dialogs().seen.back().folder).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(s.folder().path().string())).canonicalFilePath());
+    EXPECT_EQ(s.BarTexts(), (QStringList{"customers", "customers1"}));
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+TEST(ProgramWorkflow, SaveOfASortedStandardFileAsksForTheVariant) {
+    ProgramSession s;
+    const QString path = s.Write("plain.csv", "K\r\nb\r\na\r\n");
+    // The same file twice on the command line opens once.
+    {
+        ProgramSession twice({path, path});
+        EXPECT_EQ(twice.Windows().size(), 1);
+    }
+
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.ClickHeader(0);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));  // the file dialog opens; nothing queued: cancelled
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); });
+    ASSERT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+    EXPECT_EQ(s.dialogs().seen[0].kind, "file");
+    EXPECT_EQ(ReadBytes(s.folder() / "plain.csv"), "K\r\nb\r\na\r\n");
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+TEST(ProgramWorkflow, AHelperFileOpensBesideItsTable) {
+    TempDir dir;
+    WriteBytes(dir / "PLACES_HELPER.CSV", "Town\r\nLisbon\r\nPorto\r\n");
+    WriteBytes(dir / "places.csv", "Name;Town\r\nAnna;Porto\r\n");
+    ProgramSession s({QString::fromStdString((dir / "places.csv").string())});
+    ASSERT_EQ(s.Windows().size(), 2);
+    EXPECT_EQ(s.BarTexts(), (QStringList{"PLACES_HELPER", "places"}));
+    EXPECT_EQ(s.ActiveTitle(), "places.csv");
 }
 
 TEST(ProgramWorkflow, TheFilterPaneCountsShownAndHiddenRecords) {
@@ -127,13 +168,7 @@ TEST(ProgramWorkflow, TheFilterPaneCountsShownAndHiddenRecords) {
     s.Settle();
     ASSERT_TRUE(s.Trigger(ID_FILTER));
     QTableView* v = s.ActiveView();
-    auto* bar = v->findChild<HeaderFilterBar*>();
-    ASSERT_NE(bar, nullptr);
-    QLineEdit* box = bar->editor(0);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("keep"));
-    QTest::keyClick(box, Qt::Key_Return);
-    s.Settle();
+    ASSERT_TRUE(s.TypeFilter(0, QStringLiteral("keep")));
     ASSERT_EQ(v->model()->rowCount(), 10);
     s.ActiveTable()->DeselectAll();
     s.ActiveTable()->SelectAndShow(2, 0);
