@@ -49,7 +49,7 @@ protected:
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
         RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
-        window->AddRows(3);        // columns a, b, c
+        window->AddRows(100);      // columns a, b, c
         table().MoveColumn(2, 0);  // shown as c, a, b
         view = new CMirelo01View(ctx, table());
         QWidget* placeholder = window->widget();
@@ -105,13 +105,13 @@ TEST_F(ExportImportTest, AppendsByColumnIndexUnderTheTablesNamesAndSelectsTheFir
     EXPECT_EQ(offeredName, Q(dir / "people.csv"));
     EXPECT_EQ(offeredFilters, (QStringList{"CSV Files (*.CSV)", "All Files (*)"}));
 
-    ASSERT_EQ(table().RecordCount(), 5);
+    ASSERT_EQ(table().RecordCount(), 102);
     EXPECT_EQ(table().ColumnName(1), "a");
-    const Record& d = table().RecordAt(3);
+    const Record& d = table().RecordAt(100);
     EXPECT_EQ(d[0], "d1");
     EXPECT_EQ(d[2], "d3");
-    EXPECT_EQ(table().RecordAt(4)[1], "e2");
-    EXPECT_EQ(table().RecordAt(4)[2], "");
+    EXPECT_EQ(table().RecordAt(101)[1], "e2");
+    EXPECT_EQ(table().RecordAt(101)[2], "");
     ASSERT_EQ(ctx.messages.shown.size(), 1u);
     EXPECT_EQ(ctx.messages.shown[0].text, "2 Record(s) added");
     EXPECT_EQ(ctx.messages.shown[0].caption, "Import");
@@ -119,12 +119,15 @@ TEST_F(ExportImportTest, AppendsByColumnIndexUnderTheTablesNamesAndSelectsTheFir
     EXPECT_EQ(table().sortColumns[0], -1);  // the sort state goes: the new records stand unsorted
 
     // The view shows the new rows and the selection on the first of them.
-    EXPECT_EQ(view->model()->rowCount(), 5);
-    EXPECT_EQ(view->model()->index(3, 0).data().toString(), "d1");
+    EXPECT_EQ(view->model()->rowCount(), 102);
+    EXPECT_EQ(view->model()->index(100, 0).data().toString(), "d1");
     EXPECT_EQ(table().SelectedCount(), 1);
-    EXPECT_EQ(table().FocusedIndex(), 3);
-    EXPECT_EQ(ViewSelectedRows(), std::vector<int>{3});
-    EXPECT_EQ(view->currentIndex().row(), 3);
+    EXPECT_EQ(table().FocusedIndex(), 100);
+    EXPECT_EQ(ViewSelectedRows(), std::vector<int>{100});
+    EXPECT_EQ(view->currentIndex().row(), 100);
+    // Scrolled into view.
+    EXPECT_LE(view->rowAt(0), 100);
+    EXPECT_GE(view->rowAt(view->viewport()->height() - 1), 100);
 }
 
 TEST_F(ExportImportTest, HeaderOnlyFileAddsNothingAndCancelChangesNothing) {
@@ -135,7 +138,7 @@ TEST_F(ExportImportTest, HeaderOnlyFileAddsNothingAndCancelChangesNothing) {
 
     WriteBytes(dir / "empty.csv", "X;Y;Z\r\n");
     Import("empty.csv");
-    EXPECT_EQ(table().RecordCount(), 3);
+    EXPECT_EQ(table().RecordCount(), 100);
     EXPECT_EQ(ctx.messages.LastText(), "0 Record(s) added");
     EXPECT_EQ(table().SelectedCount(), 0);
     EXPECT_TRUE(ViewSelectedRows().empty());

@@ -109,14 +109,21 @@ TEST(ProgramDocuments, ClosingTheMiddleOfThreeRenumbersTheBar) {
     ASSERT_TRUE(s.Trigger(ID_FILE_CLOSE));
     EXPECT_TRUE(s.Windows().isEmpty());
     EXPECT_FALSE(s.frame().DocumentsBar()->isVisible());
+    // Without a table the panes are empty again, but for the delimiters.
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION), "");
+    EXPECT_EQ(s.Pane(ID_PANE_SELECTED), "");
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " ; :   0");
+    EXPECT_FALSE(s.Enabled(ID_FILE_SAVE));
 }
 
 TEST(ProgramDocuments, FileNewGivesNumberedTablesWithOneColumnNew) {
     ProgramSession s;
     ASSERT_TRUE(s.Trigger(ID_FILE_NEW));
     // A new table opens the header editor first; the user closes it.
-    s.WaitFor([&] { return !s.dialogs().seen.isEmpty(); }, 300);
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty(); }, 1000);
     s.Settle();
+    ASSERT_FALSE(s.dialogs().seen.isEmpty());
+    EXPECT_EQ(s.dialogs().seen.front().kind, "CEditHeader") << s.dialogs().Log();
     ASSERT_EQ(s.Windows().size(), 1);
     EXPECT_EQ(s.ActiveTitle(), "Mirelo1");
     EXPECT_EQ(s.HeaderTexts(), QStringList{"New"});

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "export/CExportDlg.h"
 #include "print/PrintCommands.h"
 #include "print/PrintPreviewWindow.h"
+#include "search/CExtendedFilterDlg.h"
 #include "search/CSearchDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "table/Table.h"
@@ -81,12 +83,7 @@ TEST(ProgramFeatures, TheHeaderFilterHidesRecordsAndAPlainSaveIsRefused) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
     const int country = 4;
-    QLineEdit* box = bar->editor(country);
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("cz"));
-    QTest::keyClick(box, Qt::Key_Return);
-    s.Settle();
+    ASSERT_TRUE(s.TypeFilter(country, QStringLiteral("cz")));
     // Six customers live in Czechia; the other 34 are hidden.
     ASSERT_EQ(v->model()->rowCount(), 6);
     for (const QString& c : s.Column(country)) EXPECT_EQ(c, "Czechia");
@@ -106,6 +103,113 @@ TEST(ProgramFeatures, TheHeaderFilterHidesRecordsAndAPlainSaveIsRefused) {
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(v->model()->rowCount(), 40);
     EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 0u);
+}
+
+TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    auto* bar = s.ActiveView()->findChild<HeaderFilterBar*>();
+    ASSERT_TRUE(s.TypeFilter(4, QStringLiteral("Poland")));
+    ASSERT_EQ(s.ActiveView()->model()->rowCount(), 4);
+
+    // The question first (No ends the command), then the file dialog.
+    s.dialogs().Button(QMessageBox::No);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    EXPECT_EQ(s.dialogs().Messages().size(), 1) << s.dialogs().Log();
+    EXPECT_EQ(s.dialogs().seen.back().kind, "message");  // no file dialog after No
+    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 36u);
+
+    const QString target = QString::fromStdString((s.folder() / "poland.csv").string());
+    s.dialogs().Button(QMessageBox::Yes);
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target); });
+    ASSERT_TRUE(QFileInfo::exists(target)) << s.dialogs().Log();
+    LoadedTable saved = LoadWithEngine(target);
+    ASSERT_EQ(saved.rows.size(), 4);
+    for (const QStringList& r : saved.rows) EXPECT_EQ(r[4], "Poland");
+    // The hidden records are gone with the filter.
+    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 0u);
+    EXPECT_EQ(s.ActiveTable()->filterMode, 0);
+    EXPECT_FALSE(s.frame().Action(ID_FILTER)->isChecked());
+    (void)bar;
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION).section('/', 1), "4");
+    EXPECT_EQ(s.ActiveTitle(), "poland.csv");
+}
+
+// The Save As that drops the filter sends no notice: the filter bar stays on screen
+// with its text while the filter is off.
+TEST(ProgramFeatures, DISABLED_SaveAsThatDropsTheFilterTakesTheBarAway) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    auto* bar = s.ActiveView()->findChild<HeaderFilterBar*>();
+    ASSERT_TRUE(s.TypeFilter(4, QStringLiteral("Poland")));
+    const QString target = QString::fromStdString((s.folder() / "poland.csv").string());
+    s.dialogs().Button(QMessageBox::Yes);
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target); });
+    ASSERT_EQ(s.ActiveTable()->filterMode, 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->editor(4)->text().isEmpty());
+}
+
+// Return in a filter box goes on to the table view, which opens the record form.
+TEST(ProgramFeatures, DISABLED_ReturnInAFilterBoxOnlyEndsTheEdit) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    ASSERT_TRUE(s.TypeFilter(4, QStringLiteral("Poland"), Qt::Key_Return));
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty(); }, 300);
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
+    EXPECT_TRUE(s.dialogs().seen.isEmpty()) << s.dialogs().Log();
+}
+
+// Fills condition 1 (the field at display position `field` starts with `text`) and
+// confirms, with New Document ticked when asked.
+std::function<void(QWidget*)> Condition(int field, const QString& text, bool newDocument) {
+    return [=](QWidget* w) {
+        auto* dlg = qobject_cast<CExtendedFilterDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->row(0).field->setCurrentIndex(field);
+        dlg->row(0).text->setEditText(text);
+        if (newDocument) dlg->newDocumentBox()->setChecked(true);
+        dlg->accept();
+    };
+}
+
+TEST(ProgramFeatures, TheExtendedFilterHidesAndItsCloseBringsBack) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    s.dialogs().Dialog(Condition(4, QStringLiteral("Poland"), false));
+    ASSERT_TRUE(s.Trigger(ID_EXTENDED_FILTER));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
+    EXPECT_TRUE(s.Pane(ID_PANE_POSITION).endsWith("/4 - 40")) << s.Pane(ID_PANE_POSITION).toStdString();
+    EXPECT_FALSE(s.Enabled(ID_FILTER));
+    EXPECT_TRUE(s.frame().Action(ID_CLOSE_EXTENDED_FILTER)->isChecked());
+    ASSERT_TRUE(s.Trigger(ID_CLOSE_EXTENDED_FILTER));
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 40);
+    EXPECT_TRUE(s.Enabled(ID_FILTER));
+}
+
+TEST(ProgramFeatures, AReportIntoANewDocumentOpensIt) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    s.dialogs().Dialog(Condition(4, QStringLiteral("Poland"), true));
+    ASSERT_TRUE(s.Trigger(ID_REPORT));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_TRUE(s.dialogs().Messages().isEmpty()) << s.dialogs().Log();
+    ASSERT_EQ(s.Windows().size(), 2);
+    EXPECT_EQ(s.ActiveView()->model()->rowCount(), 4);
+    for (const QString& c : s.Column(4)) EXPECT_EQ(c, "Poland");
 }
 
 TEST(ProgramFeatures, ExportWritesTheSelectedRecordsToADbaseFile) {

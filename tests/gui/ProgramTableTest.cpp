@@ -141,6 +141,23 @@ TEST(ProgramTable, MenuEntriesFollowTheActiveTable) {
         {ID_HEADER_INFO, false, true, true},
         {ID_PREFERENCES, true, true, true},
         {ID_DELIMITERS, true, true, true},
+        {ID_EDIT_RECORD, false, false, true},
+        {ID_NEW_RECORD, false, true, true},
+        {ID_ADD_RECORD, false, true, true},
+        {ID_DELETE_RECORD, false, false, true},
+        {ID_DUPLICATE_RECORD, false, false, true},
+        {ID_MOVE_RECORD_UP, false, false, false},  // the focus is on row 0
+        {ID_MOVE_RECORD_DOWN, false, false, true},
+        {ID_EDIT_COPY, false, false, true},
+        {ID_SELECT_DUPLICATES, false, false, true},
+        {ID_SEARCH, false, false, true},
+        {ID_REPLACE, false, false, true},
+        {ID_EXTENDED_SORT, false, false, true},
+        {ID_EXPORT, false, true, true},
+        {ID_IMPORT, false, true, true},
+        {ID_PRINT_OPTIONS, false, true, true},
+        {ID_FILTER, false, true, true},
+        {ID_CLOSE_EXTENDED_FILTER, false, false, false},
     };
     auto check = [&](const char* what, bool Rule::*column) {
         SCOPED_TRACE(what);

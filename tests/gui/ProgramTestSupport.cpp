@@ -25,6 +25,11 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMirelo01App.h"
+#include "app/CommandIds.h"
+#include "app/FeatureCommands.h"
+#include "app/ViewCommands.h"
+#include "search/HeaderFilterBar.h"
+#include "search/SearchDialogCommands.h"
 #include "table/LoadFile.h"
 #include "table/Table.h"
 
@@ -54,12 +59,47 @@ std::string ModalAnswerer::Log() const {
 }
 
 void ModalAnswerer::Poll() {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        if (menu->property("mireloAnswered").toBool() || !menu->isVisible()) return;
+        menu->setProperty("mireloAnswered", true);
+        lastMenuEnabled.clear();
+        lastMenuDisabled.clear();
+        QAction* pick = nullptr;
+        const int want = menuChoices_.empty() ? 0 : menuChoices_.front();
+        if (!menuChoices_.empty()) menuChoices_.pop_front();
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* a : m->actions()) {
+                if (a->menu()) {
+                    walk(a->menu());
+                    continue;
+                }
+                bool ok = false;
+                const int id = a->data().toInt(&ok);
+                if (!ok || id == 0) continue;
+                (a->isEnabled() ? lastMenuEnabled : lastMenuDisabled) << id;
+                if (id == want && a->isEnabled() && m == menu) pick = a;
+            }
+        };
+        walk(menu);
+        seen.push_back({QStringLiteral("menu"), menu->title(), QString::number(want), QString(), QString()});
+        QPointer<QMenu> target(menu);
+        QTimer::singleShot(0, this, [target, pick] {
+            if (!target) return;
+            if (pick) {
+                target->setActiveAction(pick);
+                QTest::keyClick(target, Qt::Key_Return);
+            } else {
+                target->close();
+            }
+        });
+        return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     // Answer only once per dialog: it closes on the next turn of its event loop.
     if (modal->property("mireloAnswered").toBool()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        seen.push_back({QStringLiteral("message"), box->windowTitle(), box->text(), QString()});
+        seen.push_back({QStringLiteral("message"), box->windowTitle(), box->text(), QString(), QString()});
         modal->setProperty("mireloAnswered", true);
         if (!buttons_.empty()) {
             QMessageBox::StandardButton b = buttons_.front();
@@ -76,8 +116,9 @@ void ModalAnswerer::Poll() {
     if (auto* fd = qobject_cast<QFileDialog*>(modal)) {
         modal->setProperty("mireloAnswered", true);
         const QString opened = fd->selectedNameFilter();
+        const QString folder = fd->directory().absolutePath();
         if (files_.empty()) {
-            seen.push_back({QStringLiteral("file"), fd->windowTitle(), QString(), opened});
+            seen.push_back({QStringLiteral("file"), fd->windowTitle(), QString(), opened, folder});
             fd->reject();
             return;
         }
@@ -88,12 +129,12 @@ void ModalAnswerer::Poll() {
         // The dialog fills its folder view later and may put its own name back in
         // the box meanwhile: the typed name is what it reads on accept.
         if (auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(a.path);
-        seen.push_back({QStringLiteral("file"), fd->windowTitle(), a.path, opened});
+        seen.push_back({QStringLiteral("file"), fd->windowTitle(), a.path, opened, folder});
         static_cast<QDialog*>(fd)->accept();  // the file dialog's own accept: it checks the name
         return;
     }
     modal->setProperty("mireloAnswered", true);
-    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(), QString()});
+    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(), QString(), QString()});
     if (!dialogs_.empty()) {
         auto handle = std::move(dialogs_.front());
         dialogs_.pop_front();
@@ -119,6 +160,17 @@ QString CurrentSettingsFolder() {
     return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
 }
 
+// The feature commands, as main() registers them before the application starts.
+// The test program clears the registry after each suite, and the search module
+// registers only once per process: its commands are put back here by id.
+void RegisterProgramCommands() {
+    RegisterFeatureCommands();
+    for (int id : {ID_SEARCH, ID_SEARCH_IN_COLUMN, ID_SEARCH_NEXT, ID_REPLACE, ID_FILTER, ID_FILTER_OPTIONS, ID_REPORT,
+                   ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_SELECT_DUPLICATES, ID_GOTO_RECORD,
+                   ID_NEXT_SELECTED, ID_INVERT_SELECTION})
+        if (!HasViewCommand(id)) RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+}
+
 }  // namespace
 
 ProgramSession::ProgramSession(const QStringList& parameters) {
@@ -129,6 +181,7 @@ ProgramSession::ProgramSession(const QStringList& parameters) {
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());
+    RegisterProgramCommands();
     app_ = std::make_unique<CMirelo01App>();
     started_ = app_->InitInstance(parameters);
     Settle();
@@ -247,6 +300,27 @@ QStringList ProgramSession::HeaderTexts() const {
 QString ProgramSession::Pane(int id) const {
     frame().UpdatePass();
     return frame().PaneText(id);
+}
+
+bool ProgramSession::TypeFilter(int column, const QString& text, Qt::Key end) {
+    QTableView* v = ActiveView();
+    auto* bar = v ? v->findChild<HeaderFilterBar*>() : nullptr;
+    QLineEdit* box = bar && bar->isVisible() ? bar->editor(column) : nullptr;
+    if (!box) return false;
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, end);
+    Settle();
+    return true;
+}
+
+void ProgramSession::ClickHeader(int modelColumn, Qt::KeyboardModifiers mods) {
+    QTableView* v = ActiveView();
+    if (!v) return;
+    QHeaderView* h = v->horizontalHeader();
+    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
+    Settle();
 }
 
 bool ProgramSession::WaitFor(const std::function<bool()>& done, int ms) {

@@ -36,6 +36,7 @@ struct SeenDialog {
     QString title;
     QString text;  // the message, or the file dialog's chosen path
     QString filter;  // a file dialog's filter entry as it opened
+    QString folder;  // and its folder
 };
 
 // Answers the modal dialogs the program opens, in the order they appear: message
@@ -51,11 +52,15 @@ public:
     // `filter` is the 0-based entry of the dialog's filter list, -1 to leave it.
     void File(const QString& path, int filter = -1) { files_.push_back({path, filter}); }
     void Dialog(std::function<void(QWidget*)> handle) { dialogs_.push_back(std::move(handle)); }
+    // A popup menu that opens takes the entry carrying command `id` (0: closes it).
+    void MenuChoice(int id) { menuChoices_.push_back(id); }
+    // The command ids of the entries of the last popup menu, enabled or not.
+    QList<int> lastMenuEnabled, lastMenuDisabled;
     QList<SeenDialog> seen;
     QStringList Messages() const;
     // Every dialog seen, one line each, for failure messages.
     std::string Log() const;
-    bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty(); }
+    bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty() && menuChoices_.empty(); }
 
 private:
     void Poll();
@@ -67,13 +72,15 @@ private:
     std::deque<QMessageBox::StandardButton> buttons_;
     std::deque<FileAnswer> files_;
     std::deque<std::function<void(QWidget*)>> dialogs_;
+    std::deque<int> menuChoices_;
 };
 
 // A copy of a bundled sample in `dir`, with its companion file when it has one.
 QString CopySample(const TempDir& dir, const std::string& name);
 
 // The program started the way main() starts it, with `parameters` as its command
-// line, inside a folder of its own.
+// line, inside a folder of its own. Keep one alive at a time: each one's answerer
+// takes every modal dialog of the process.
 class ProgramSession {
 public:
     explicit ProgramSession(const QStringList& parameters = {});
@@ -107,6 +114,11 @@ public:
     QStringList Column(int modelColumn) const;
     QStringList HeaderTexts() const;
     QString Pane(int id) const;
+    // Types `text` into the filter box of `column` (model column) of the active
+    // table's filter bar and ends the edit with `end`; false without a bar.
+    bool TypeFilter(int column, const QString& text, Qt::Key end = Qt::Key_Return);
+    // A mouse click on the header section of `modelColumn` in the active table.
+    void ClickHeader(int modelColumn, Qt::KeyboardModifiers mods = {});
     // Runs pending events until `done` holds or the time is up.
     bool WaitFor(const std::function<bool()>& done, int ms = 3000);
     void Settle();

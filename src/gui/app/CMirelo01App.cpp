@@ -7,7 +7,6 @@
 #include "app/CMainFrame.h"
 #include "app/CMyCmd.h"
 #include "app/DocumentSetup.h"
-#include "app/FeatureCommands.h"
 #include "app/InstanceChannel.h"
 #include "app/QtSettingsStore.h"
 
@@ -30,7 +29,6 @@ bool CMirelo01App::InitInstance(const QStringList& parameters) {
     const bool singleton = store_->ReadInt("Singleton").value_or(0) != 0;
     if (singleton && !paths.isEmpty() && InstanceChannel::HandOver(paths)) return false;
 
-    RegisterFeatureCommands();
     frame_ = std::make_unique<CMainFrame>(store_.get());
     InstallDocumentHooks(*frame_);
     channel_ = new InstanceChannel(this);

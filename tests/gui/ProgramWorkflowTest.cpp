@@ -1,0 +1,249 @@
+// Longer stretches of use: editing a record through the form and re-opening without
+// saving, a new table saved for the first time, a new document from the selection,
+// the filter's status pane, changed delimiters, recent files, dropped files and
+// leaving the program with unsaved work.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+#include "ProgramTestSupport.h"
+#include "app/CDelimiterDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "edit/CEditDateTime.h"
+#include "edit/CEditDlg.h"
+#include "search/HeaderFilterBar.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+QString Field(const Table& t, int row, int displayPos) {
+    std::string_view f = t.RecordAt(row).Field(static_cast<size_t>(t.DisplayToColumnIndex(displayPos)));
+    return QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()));
+}
+
+TEST(ProgramWorkflow, AnEditThroughTheFormIsDroppedByReOpenWithoutSaving) {
+    ProgramSession s;
+    const QString path = s.Sample("customers.csv");
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_GT(dlg->fieldCount(), 3);
+        Type(dlg->field(2), QStringLiteral("Zimmermann"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_EDIT_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(Field(*s.ActiveTable(), 0, 2), "Zimmermann");
+    EXPECT_EQ(s.ActiveView()->model()->index(0, 2).data().toString(), "Zimmermann");
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+    EXPECT_TRUE(s.Windows()[0]->isWindowModified());
+
+    // Re-Open asks first; No reads the file again without the change.
+    s.dialogs().Button(QMessageBox::No);
+    ASSERT_TRUE(s.Trigger(ID_REOPEN));
+    s.WaitFor([&] { return s.dialogs().Idle() && s.ActiveTable(); });
+    ASSERT_EQ(s.dialogs().Messages().size(), 1);
+    EXPECT_TRUE(s.dialogs().Messages()[0].startsWith("Save changes to")) << s.dialogs().Log();
+    ASSERT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(Field(*s.ActiveTable(), 0, 2), "Dubois");
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), " ");
+    EXPECT_EQ(s.BarTexts(), QStringList{"customers"});
+}
+
+TEST(ProgramWorkflow, ANewTableSavedForTheFirstTimeTakesItsName) {
+    ProgramSession s;
+    ASSERT_TRUE(s.Trigger(ID_FILE_NEW));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 500);
+    ASSERT_TRUE(s.Trigger(ID_ADD_RECORD));
+    ASSERT_TRUE(s.Trigger(ID_ADD_RECORD));
+    ASSERT_EQ(s.ActiveTable()->RecordCount(), 2);
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION).section('/', 1), "2");
+
+    // Save on a table that has no file yet asks for one.
+    const QString target = QString::fromStdString((s.folder() / "fresh.csv").string());
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target); });
+    ASSERT_TRUE(QFileInfo::exists(target)) << s.dialogs().Log();
+    EXPECT_EQ(ReadBytes(s.folder() / "fresh.csv"), "New\r\n\r\n\r\n");
+    EXPECT_EQ(s.ActiveTitle(), "fresh.csv");
+    EXPECT_EQ(s.BarTexts(), QStringList{"fresh"});
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), " ");
+    EXPECT_TRUE(s.Enabled(ID_PROPERTIES));
+    EXPECT_TRUE(s.frame().windowTitle().endsWith("fresh.csv"));
+}
+
+TEST(ProgramWorkflow, NewDocumentFromSelectionCopiesTheSelectedRowsInScreenOrder) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    QTableView* v = s.ActiveView();
+    v->horizontalHeader()->moveSection(3, 0);  // City first
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    s.Settle();
+    const LoadedTable source = Snapshot(*s.ActiveTable());
+    ASSERT_EQ(s.ActiveTable()->SelectedCount(), 2);
+
+    ASSERT_TRUE(s.Trigger(ID_NEW_FROM_SELECTION));
+    ASSERT_EQ(s.Windows().size(), 2);
+    EXPECT_EQ(s.ActiveTitle(), "customers1");
+    EXPECT_EQ(s.BarTexts(), (QStringList{"customers", "customers1"}));
+    const LoadedTable made = Snapshot(*s.ActiveTable());
+    EXPECT_EQ(made.names, source.names);
+    EXPECT_EQ(made.rows, (QList<QStringList>{source.rows[1], source.rows[2]}));
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION), "1/2");
+
+    // Its first Save As starts in the source's folder (the user cancels it here).
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); });
+    ASSERT_FALSE(s.dialogs().seen.isEmpty());
+    EXPECT_EQ(s.dialogs().seen.back().kind, "file");
+    EXPECT_EQ(QFileInfo(s.dialogs().seen.back().folder).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(s.folder().path().string())).canonicalFilePath());
+    EXPECT_EQ(s.BarTexts(), (QStringList{"customers", "customers1"}));
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+TEST(ProgramWorkflow, SaveOfASortedStandardFileAsksForTheVariant) {
+    ProgramSession s;
+    const QString path = s.Write("plain.csv", "K\r\nb\r\na\r\n");
+    // The same file twice on the command line opens once.
+    {
+        ProgramSession twice({path, path});
+        EXPECT_EQ(twice.Windows().size(), 1);
+    }
+
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.ClickHeader(0);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));  // the file dialog opens; nothing queued: cancelled
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); });
+    ASSERT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+    EXPECT_EQ(s.dialogs().seen[0].kind, "file");
+    EXPECT_EQ(ReadBytes(s.folder() / "plain.csv"), "K\r\nb\r\na\r\n");
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+TEST(ProgramWorkflow, AHelperFileOpensBesideItsTable) {
+    TempDir dir;
+    WriteBytes(dir / "PLACES_HELPER.CSV", "Town\r\nLisbon\r\nPorto\r\n");
+    WriteBytes(dir / "places.csv", "Name;Town\r\nAnna;Porto\r\n");
+    ProgramSession s({QString::fromStdString((dir / "places.csv").string())});
+    ASSERT_EQ(s.Windows().size(), 2);
+    EXPECT_EQ(s.BarTexts(), (QStringList{"PLACES_HELPER", "places"}));
+    EXPECT_EQ(s.ActiveTitle(), "places.csv");
+}
+
+TEST(ProgramWorkflow, TheFilterPaneCountsShownAndHiddenRecords) {
+    ProgramSession s;
+    std::string bytes = "Kind;No\r\n";
+    for (int i = 1; i <= 25; ++i) bytes += std::string(i % 5 < 2 ? "keep" : "drop") + ";" + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("kinds.csv", bytes)));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    QTableView* v = s.ActiveView();
+    ASSERT_TRUE(s.TypeFilter(0, QStringLiteral("keep")));
+    ASSERT_EQ(v->model()->rowCount(), 10);
+    s.ActiveTable()->DeselectAll();
+    s.ActiveTable()->SelectAndShow(2, 0);
+    s.Settle();
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION), "3/10 - 25");
+    EXPECT_EQ(s.Pane(ID_PANE_SELECTED), " Sel: 1");
+}
+
+TEST(ProgramWorkflow, OtherDelimitersReadOtherFilesAndShowInThePane) {
+    ProgramSession s;
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CDelimiterDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        Type(dlg->DataBox(), QStringLiteral(","));
+        Type(dlg->QuoteBox(), QStringLiteral("\""));
+        dlg->OkButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_DELIMITERS));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 0");
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("comma.csv", "Name,Note\r\nAnn,\"a, b\"\r\n")));
+    s.Settle();
+    EXPECT_EQ(s.HeaderTexts(), (QStringList{"Name", "Note"}));
+    EXPECT_EQ(s.ActiveView()->model()->index(0, 1).data().toString(), "a, b");
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 1");
+}
+
+TEST(ProgramWorkflow, RecentFilesAndDroppedFilesOpenDocuments) {
+    ProgramSession s;
+    const QString a = s.Write("first.csv", "A\r\n1\r\n");
+    const QString b = s.Write("second.csv", "B\r\n2\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(a));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILE_CLOSE));
+    ASSERT_TRUE(s.Windows().isEmpty());
+    // The File menu lists it and opens it again.
+    ASSERT_TRUE(s.Trigger(ID_FILE_MRU_FIRST));
+    ASSERT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.ActiveTitle(), "first.csv");
+
+    // Files dropped on the frame open too; one already open is only activated.
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    // Dropped on the empty client area, the files reach the frame.
+    QWidget* client = s.frame().MdiArea()->viewport();
+    QApplication::sendEvent(client, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &drop);
+    s.Settle();
+    delete mime;
+    ASSERT_EQ(s.Windows().size(), 2) << s.dialogs().Log() << " accepted " << drop.isAccepted();
+    EXPECT_EQ(s.ActiveTitle(), "first.csv");
+    EXPECT_EQ(s.BarTexts(), (QStringList{"first", "second"}));
+}
+
+TEST(ProgramWorkflow, ExitAsksAboutUnsavedWorkAndCancelKeepsEverything) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("work.csv", "K\r\nb\r\na\r\n")));
+    s.Settle();
+    s.ClickHeader(0);
+    ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+
+    s.dialogs().Button(QMessageBox::Cancel);
+    ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+    EXPECT_TRUE(s.frame().isVisible());
+    ASSERT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.dialogs().Messages().size(), 1) << s.dialogs().Log();
+
+    s.dialogs().Button(QMessageBox::Yes);
+    ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+    EXPECT_FALSE(s.frame().isVisible());
+    EXPECT_TRUE(s.Windows().isEmpty());
+    EXPECT_EQ(ReadBytes(s.folder() / "work.csv"), "K\r\na\r\nb\r\n");
+}
+
+}  // namespace
