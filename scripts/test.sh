@@ -6,20 +6,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 
 scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 | tee -a "$log"
 
 [ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMIRELO_SANITIZE=ON -DMIRELO_BUILD_GUI=OFF -DMIRELO_BUILD_BENCH=OFF
 cmake --build build-asan --target engine_tests mirelo-cli
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine --timeout 900
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine --timeout 900 | tee -a "$log"
 
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
     -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
-  cmake --build build-fuzz
+  cmake --build build-fuzz --target fuzz_reader
   scripts/run-fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
+
+# One closing line over both test runs (ctest's own lines say the same per run).
+awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
+     END { printf "Summary: %d passed, %d failed\n", total - failed, failed }' "$log"

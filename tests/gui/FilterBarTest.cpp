@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +15,10 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
+#include "doc/CChildFrame.h"
+#include "doc/CMirelo01Doc.h"
+#include "doc/DocumentManager.h"
+#include "edit/ColumnOperations.h"
 #include "search/CFilterOptionsDlg.h"
 #include "search/HeaderFilterBar.h"
 #include "search/SearchDialogCommands.h"
@@ -21,6 +26,7 @@
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
+using mirelo::test::ReadBytes;
 using mirelo::test::TempDir;
 using mirelo::test::WriteBytes;
 
@@ -87,8 +93,10 @@ TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     town->setFocus();
     QTest::keyClicks(town, QStringLiteral("po"));
     EXPECT_EQ(table.RecordCount(), 4);  // the change waits for the delay or the end of the edit
+    QSignalSpy requests(view.get(), &CMirelo01View::commandRequested);
     QTest::keyClick(town, Qt::Key_Return);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Porto", "porec"}));
+    EXPECT_EQ(requests.count(), 0);  // Enter stays with the box: no Edit Record
     EXPECT_EQ(table.hiddenRecords.size(), 2u);
     EXPECT_TRUE(table.modified);  // the edit ended
 
@@ -125,6 +133,16 @@ TEST_F(FilterBarTest, BoxesFollowMovedResizedAndScrolledColumnsAndTabInVisualOrd
     EXPECT_EQ(bar.editor(4)->x(), 0);
     EXPECT_EQ(NextTabStop(bar.editor(4)), bar.editor(0));
     EXPECT_EQ(NextTabStop(bar.editor(3)), bar.editor(5));
+    bar.editor(4)->setFocus();
+    QTest::keyClick(bar.editor(4), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar.editor(0));
+    QTest::keyClick(bar.editor(0), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), bar.editor(4));
+    const int cell = view->currentIndex().column();
+    bar.editor(5)->setFocus();
+    QTest::keyClick(bar.editor(5), Qt::Key_Tab);  // the last box: on to the list
+    EXPECT_EQ(QApplication::focusWidget(), view.get());
+    EXPECT_EQ(view->currentIndex().column(), cell);
 
     h->resizeSection(0, 60);
     QApplication::processEvents();
@@ -134,6 +152,17 @@ TEST_F(FilterBarTest, BoxesFollowMovedResizedAndScrolledColumnsAndTabInVisualOrd
     QApplication::processEvents();
     ASSERT_LT(h->sectionViewportPosition(4), 0);  // scrolled out to the left
     ExpectBoxesUnderSections(bar);
+
+    // A larger table font: the strip grows with its boxes and the cells move down.
+    const int before = bar.height();
+    QFont f = view->font();
+    f.setPointSize(f.pointSize() * 2);
+    view->setFont(f);
+    QApplication::processEvents();
+    EXPECT_GT(bar.height(), before);
+    EXPECT_EQ(bar.height(), bar.editor(0)->sizeHint().height());
+    EXPECT_EQ(bar.y(), h->y() + h->viewport()->height());
+    EXPECT_GE(view->viewport()->y(), bar.geometry().bottom() + 1);
 }
 
 TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
@@ -161,6 +190,64 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     table.filterMode = 2;
     Run(ID_FILTER);
     EXPECT_EQ(table.filterMode, 2);
+}
+
+TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {
+    Load("Name;Town;Code\r\nAnna;Porto;1\r\nBruno;Graz;2\r\nCarla;Porec;3\r\n");
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    bar.editor(1)->setFocus();
+    QTest::keyClicks(bar.editor(1), QStringLiteral("po"));
+    QTest::keyClick(bar.editor(1), Qt::Key_Return);
+    ASSERT_EQ(table.RecordCount(), 2);
+    // Left in place, "po" would now filter Code, which took index 1.
+    ASSERT_TRUE(RemoveColumn(table, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(table.RecordCount(), 3);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    ASSERT_NE(bar.editor(1), nullptr);
+    EXPECT_EQ(bar.editor(2), nullptr);
+    EXPECT_TRUE(bar.editor(1)->text().isEmpty());
+    ExpectBoxesUnderSections(bar);
+}
+
+TEST(FilterBarSaveAsTest, SaveAsOfTheVisibleRecordsTakesTheBarAway) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    ctx.area->show();
+    DocumentManager docs(ctx);
+    const QString saved = QString::fromStdString((dir / "visible.csv").string());
+    docs.saveAsDialog = [saved](const QString&, int, DocumentManager::SaveAsChoice& c) {
+        c.path = saved;
+        c.entry = 1;
+        return true;
+    };
+    WriteBytes(dir / "p.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;porec\r\n");
+    CMirelo01Doc* doc = docs.OpenDocument(QString::fromStdString((dir / "p.csv").string()));
+    ASSERT_NE(doc, nullptr);
+    CMirelo01View& view = *docs.ViewOf(doc);
+    Table& table = doc->table();
+    ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
+    HeaderFilterBar& bar = FilterBarOf(view);
+    bar.editor(1)->setText(QStringLiteral("po"));
+    emit bar.editor(1)->textEdited(QStringLiteral("po"));
+    emit bar.editor(1)->editingFinished();
+    ASSERT_EQ(table.RecordCount(), 2);
+
+    ctx.messages.Queue(MsgAnswer::Yes);  // "Filtered data will be lost. Save anyway?"
+    ASSERT_TRUE(docs.SaveAs(doc));
+    QApplication::processEvents();
+    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_TRUE(bar.editor(1)->text().isEmpty());
+    EXPECT_EQ(ReadBytes(dir / "visible.csv").find("Bruno"), std::string::npos);
+    // The bar comes back empty with the next Filter.
+    ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
+    EXPECT_EQ(table.filterMode, 1);
+    EXPECT_FALSE(bar.isHidden());
+    for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -200,9 +200,7 @@ TEST(ProgramFeatures, TheExtendedFilterHidesAndItsCloseBringsBack) {
     EXPECT_TRUE(s.Enabled(ID_FILTER));
 }
 
-// Nothing in the program hands the search module a way to make documents, so a
-// report into a new document ends with "Error creating new document".
-TEST(ProgramFeatures, DISABLED_AReportIntoANewDocumentOpensIt) {
+TEST(ProgramFeatures, AReportIntoANewDocumentOpensIt) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
     s.Settle();

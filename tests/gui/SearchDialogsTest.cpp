@@ -229,6 +229,30 @@ TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
     EXPECT_NE(ctx.messages.LastText(), "End of File");  // no box after Cancel
 }
 
+TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheField) {
+    std::string header, row;
+    for (int c = 0; c < 200; ++c) {
+        header += (c ? ";" : "") + std::string("Column") + std::to_string(c);
+        row += (c ? ";" : "") + std::string(c == 150 ? "0123456789abcdefghijXYZ" : "v");
+    }
+    Load(header + "\r\n" + row + "\r\n");
+    ReplaceSettings s;
+    s.search = "XYZ";
+    const ConfirmRequest request{table, 0, 150, 20, 3, s};
+    CReplaceConfirmDlg d(*view, request);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_LE(d.frameGeometry().height(), d.screen()->availableGeometry().height());
+    EXPECT_EQ(d.fields().size(), 200u);
+    ASSERT_NE(d.currentField(), nullptr);
+    EXPECT_EQ(d.currentField()->selectedText(), QStringLiteral("XYZ"));
+    EXPECT_EQ(d.currentLabel()->text(), QStringLiteral("Column150"));
+    EXPECT_FALSE(d.currentField()->visibleRegion().isEmpty());  // scrolled into view
+    // A click in a field box leaves the selection alone.
+    QTest::mouseClick(d.currentField(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(d.currentField()->selectedText(), QStringLiteral("XYZ"));
+}
+
 TEST_F(SearchDialogsTest, GotoRecordMovesOnlyForANumberInRange) {
     Load("Name\r\na\r\nb\r\nc\r\nd\r\n");
     struct Case {

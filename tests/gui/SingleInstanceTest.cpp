@@ -27,9 +27,9 @@ protected:
         server = root + "/instance.sock";
         qputenv("MIRELO_INSTANCE_SERVER", server.toLocal8Bit());
         QDir(root).mkpath("config/Corvanth");
-        QDir(root).mkpath("work");
+        QDir(root).mkpath("cwd");
         for (const char* name : {"a.csv", "b c.csv", "x.csv"}) {
-            QFile f(root + "/work/" + name);
+            QFile f(root + "/cwd/" + name);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("Name;Town\r\nAnn;Oslo\r\n");
         }
@@ -47,7 +47,7 @@ protected:
         env.insert("MIRELO_INSTANCE_SERVER", server);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(root + "/work");
+        p.setWorkingDirectory(root + "/cwd");
         p.start(QStringLiteral(MIRELO_GUI_PATH), args);
         ASSERT_TRUE(p.waitForStarted(5000));
     }
@@ -94,7 +94,7 @@ TEST_F(SingleInstanceTest, LaterStartHandsEveryPathOverAndEnds) {
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0);
     ASSERT_TRUE(WaitFor([&] { return opened.size() == 3; }, 5000));
-    const QString work = QFileInfo(root + "/work").canonicalFilePath();
+    const QString work = QFileInfo(root + "/cwd").canonicalFilePath();
     EXPECT_EQ(opened, (QStringList{work + "/a.csv", work + "/b c.csv", work + "/x.csv"}));
     EXPECT_EQ(frame->Documents().size(), 3);
 }

@@ -7,6 +7,7 @@
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
+#include "search/SearchDialogCommands.h"
 #include "view/CMirelo01View.h"
 
 void InstallDocumentHooks(CMainFrame& frame) {
@@ -23,6 +24,8 @@ void InstallDocumentHooks(CMainFrame& frame) {
         if (auto* child = qobject_cast<CChildFrame*>(w)) child->View()->RefreshTable();
     };
     frame.SetDocumentHooks(hooks);
+    // A report into a new document gets its table from the document layer.
+    SetReportDocumentFactory(ReportDocumentsFrom(*manager));
 
     QObject::connect(manager, &DocumentManager::documentAdded, f, [f, manager](CMirelo01Doc* doc) {
         if (CMirelo01View* view = manager->ViewOf(doc))

@@ -22,3 +22,7 @@ bool RunViewCommand(int id, CMirelo01View& view) {
 bool HasViewCommand(int id) { return Handlers().count(id) != 0; }
 
 void ClearViewCommands() { Handlers().clear(); }
+
+std::unordered_map<int, ViewCommandHandler> SnapshotViewCommands() { return Handlers(); }
+
+void RestoreViewCommands(std::unordered_map<int, ViewCommandHandler> handlers) { Handlers() = std::move(handlers); }

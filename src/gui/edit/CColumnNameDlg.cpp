@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,7 +42,10 @@ void CColumnNameDlg::accept() {
 }
 
 bool RunColumnNameDialog(QWidget* parent, Table& table, ColumnOp op, int column, const TextCodec& codec) {
-    CColumnNameDlg dlg(table, op, column, codec, parent);
-    dlg.exec();
-    return dlg.done();
+    QPointer<CColumnNameDlg> dlg = new CColumnNameDlg(table, op, column, codec, parent);
+    dlg->exec();
+    if (!dlg) return false;  // gone with its parent
+    const bool done = dlg->done();
+    delete dlg.data();
+    return done;
 }

@@ -28,6 +28,6 @@ private:
     bool done_ = false;
 };
 
-// Runs the dialog modally; its done flag.
+// Runs the dialog modally; its done flag (false when the parent went away meanwhile).
 bool RunColumnNameDialog(QWidget* parent, mirelo::Table& table, mirelo::ColumnOp op, int column,
                          const TextCodec& codec);

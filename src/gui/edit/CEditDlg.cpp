@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,8 +158,14 @@ void CEditDlg::showEvent(QShowEvent* e) {
     }
 }
 
-void OpenEditRecordDialog(CMirelo01View& view, int recordIndex) {
-    CEditDlg dlg(view, recordIndex);
-    dlg.exec();
+bool OpenEditRecordDialog(CMirelo01View& view, int recordIndex) {
+    // On the heap: closing the document while the dialog runs deletes the view and
+    // the dialog with it.
+    QPointer<CMirelo01View> guard(&view);
+    QPointer<CEditDlg> dlg = new CEditDlg(view, recordIndex);
+    dlg->exec();
+    if (!guard) return false;
+    delete dlg.data();
     view.SyncSelectionFromEngine();
+    return true;
 }

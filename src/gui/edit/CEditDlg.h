@@ -56,4 +56,5 @@ private:
 };
 
 // Opens the dialog modally on the view's table.
-void OpenEditRecordDialog(CMirelo01View& view, int recordIndex);
+// False when the view went away meanwhile (its document was closed).
+bool OpenEditRecordDialog(CMirelo01View& view, int recordIndex);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -90,7 +91,9 @@ void CEditHeader::Run(ColumnOp op) {
     if (op == ColumnOp::Join && !editor_.Buttons().join) return;
     const int column = op == ColumnOp::Add ? -1 : editor_.SelectedColumn();
     if (op != ColumnOp::Add && column < 0) return;
+    QPointer<CEditHeader> self(this);
     bool done = RunColumnNameDialog(this, view_.table(), op, column, CodecOf(view_));
+    if (!self) return;  // the document was closed under the dialogs
     editor_.AfterColumnDialog(op, done);
     Refresh();
 }
@@ -115,8 +118,12 @@ void CEditHeader::MoveDown() {
     Refresh();
 }
 
-void OpenHeaderEditor(CMirelo01View& view) {
-    CEditHeader dlg(view);
-    dlg.exec();
+bool OpenHeaderEditor(CMirelo01View& view) {
+    QPointer<CMirelo01View> guard(&view);
+    QPointer<CEditHeader> dlg = new CEditHeader(view);
+    dlg->exec();
+    if (!guard) return false;
+    delete dlg.data();
     view.viewport()->update();
+    return true;
 }

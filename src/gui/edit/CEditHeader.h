@@ -32,4 +32,5 @@ private:
     bool refreshing_ = false;
 };
 
-void OpenHeaderEditor(CMirelo01View& view);
+// False when the view went away meanwhile (its document was closed).
+bool OpenHeaderEditor(CMirelo01View& view);

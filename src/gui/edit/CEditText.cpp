@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -143,9 +144,13 @@ void CEditText::showEvent(QShowEvent* e) {
     }
 }
 
-void OpenFieldWindow(CMirelo01View& view, int row, int column) {
+bool OpenFieldWindow(CMirelo01View& view, int row, int column) {
     Table& t = view.table();
-    if (row < 0 || column < 0 || row >= t.RecordCount() || column >= t.ColumnCount()) return;
-    CEditText dlg(view, row, column);
-    dlg.exec();
+    if (row < 0 || column < 0 || row >= t.RecordCount() || column >= t.ColumnCount()) return true;
+    QPointer<CMirelo01View> guard(&view);
+    QPointer<CEditText> dlg = new CEditText(view, row, column);
+    dlg->exec();
+    if (!guard) return false;
+    delete dlg.data();
+    return true;
 }

@@ -35,4 +35,5 @@ private:
     bool shown_ = false;
 };
 
-void OpenFieldWindow(CMirelo01View& view, int row, int column);
+// False when the view went away meanwhile (its document was closed).
+bool OpenFieldWindow(CMirelo01View& view, int row, int column);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <utility>
 #include <vector>
 
@@ -112,8 +113,9 @@ void ColumnDialog(CMirelo01View& view, ColumnOp op) {
             break;
     }
     if (!allowed) return;
+    QPointer<CMirelo01View> guard(&view);
     RunColumnNameDialog(&view, t, op, column, CodecOf(view));
-    Done(view);
+    if (guard) Done(view);
 }
 
 void RunScript(CMirelo01View& view, int row, int column) {
@@ -140,13 +142,11 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
     // Record dialog
     add(ID_EDIT_RECORD, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;
-        OpenEditRecordDialog(v, v.table().FocusedIndex());
-        Done(v);
+        if (OpenEditRecordDialog(v, v.table().FocusedIndex())) Done(v);
     });
     add(ID_NEW_RECORD, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
-        OpenEditRecordDialog(v, -1);
-        Done(v);
+        if (OpenEditRecordDialog(v, -1)) Done(v);
     });
 
     // Field editors on the current cell
@@ -155,8 +155,7 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
     add(ID_EDIT_FIELD_IN_LIST,
         [](CMirelo01View& v) { StartInListEditor(v, CurrentRow(v), CurrentColumn(v)); });
     add(ID_EDIT_FIELD_IN_WINDOW, [](CMirelo01View& v) {
-        OpenFieldWindow(v, CurrentRow(v), CurrentColumn(v));
-        Done(v);
+        if (OpenFieldWindow(v, CurrentRow(v), CurrentColumn(v))) Done(v);
     });
 
     // Records
@@ -167,11 +166,15 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
     });
     add(ID_APPEND_RECORDS, [](CMirelo01View& v) {
         NumberPrompt p = AppendRecordsPrompt();
-        CNumberDlg dlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label),
-                       QString::fromUtf8(p.initialText), &v);
-        const bool ok = dlg.exec() == QDialog::Accepted;
+        QPointer<CMirelo01View> guard(&v);
+        QPointer<CNumberDlg> dlg = new CNumberDlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label),
+                                                  QString::fromUtf8(p.initialText), &v);
+        const bool ok = dlg->exec() == QDialog::Accepted;
+        if (!guard) return;
+        const std::string typed = dlg->text().toStdString();
+        delete dlg.data();
         WaitCursor wait;
-        AppendRecordsFromPrompt(v.table(), ok, dlg.text().toStdString());
+        AppendRecordsFromPrompt(v.table(), ok, typed);
         Done(v);
     });
     add(ID_DUPLICATE_RECORD, [](CMirelo01View& v) {
@@ -209,8 +212,7 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
     add(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
     add(ID_EDIT_HEADER, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
-        OpenHeaderEditor(v);
-        Done(v);
+        if (OpenHeaderEditor(v)) Done(v);
     });
 
     // Widths

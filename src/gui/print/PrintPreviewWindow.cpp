@@ -1,5 +1,7 @@
 #include "print/PrintPreviewWindow.h"
 
+#include <QTimer>
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -194,7 +196,14 @@ void PrintPreviewWindow::Redraw() {
     image_->setPixmap(QPixmap::fromImage(RenderPage(page_, Zoom())));
 }
 
+// The scroll area's viewport takes its new size only once the layout has run, so a
+// fitted page is drawn again after that, not from inside the event.
 void PrintPreviewWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (zoom_ <= 0) Redraw();
+    if (zoom_ <= 0) QTimer::singleShot(0, this, [this] { Redraw(); });
+}
+
+void PrintPreviewWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (zoom_ <= 0) QTimer::singleShot(0, this, [this] { Redraw(); });
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -36,32 +37,50 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     const TextCodec codec = SearchCodecOf(view);
     setWindowTitle(codec.Decode(ConfirmCaption(request.row)));
 
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
-    auto addLine = [&](int row, const QString& label, QWidget* value) {
-        auto* l = new QLabel(label, this);
+    // One label column for the texts and the column names, as wide as the widest.
+    const QFontMetrics fm(font());
+    int labelWidth = qMax(fm.horizontalAdvance(QStringLiteral("Search for:")),
+                          fm.horizontalAdvance(QStringLiteral("Replace with:")));
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        labelWidth = qMax(labelWidth, fm.horizontalAdvance(codec.Decode(t.ColumnName(p))));
+    labelWidth += 8;
+    auto addLine = [&](QGridLayout* grid, int row, const QString& label, QWidget* value) {
+        auto* l = new QLabel(label, value->parentWidget());
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFixedWidth(labelWidth);
         grid->addWidget(l, row, 0);
         grid->addWidget(value, row, 1);
         return l;
     };
-    addLine(0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
-    addLine(1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
+    auto* head = new QGridLayout;
+    head->setColumnStretch(1, 1);
+    addLine(head, 0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
+    addLine(head, 1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 2, 0, 1, 2);
+
+    // The record's lines scroll when there are more than the screen can hold, so the
+    // buttons always stay in reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* lines = new QWidget(scroll);
+    auto* grid = new QGridLayout(lines);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
 
     const Record& rec = t.RecordAt(request.row);
     for (int p = 0; p < t.ColumnCount(); ++p) {
         const int c = t.DisplayToColumnIndex(p);
         const std::string_view field =
             static_cast<size_t>(c) < rec.size() ? rec.Field(static_cast<size_t>(c)) : std::string_view();
-        auto* edit = new QLineEdit(codec.Decode(field), this);
+        auto* edit = new QLineEdit(codec.Decode(field), lines);
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->installEventFilter(this);
-        QLabel* label = addLine(3 + p, codec.Decode(t.ColumnName(p)), edit);
+        QLabel* label = addLine(grid, p, codec.Decode(t.ColumnName(p)), edit);
         fields_.push_back(edit);
         if (c != request.column) continue;
         current_ = edit;
@@ -73,11 +92,18 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
         const int first = static_cast<int>(codec.Decode(field.substr(0, ConfirmFirstVisible(start))).size());
         const int from = static_cast<int>(codec.Decode(field.substr(0, start)).size());
         const int count = static_cast<int>(codec.Decode(field.substr(start, length)).size());
-        // Home first, then the start of the visible part: the box scrolls that far.
-        edit->setCursorPosition(edit->text().size());
+        // To the end first, then back to the start of the visible part: the box
+        // scrolls so that this is its first character.
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
         edit->setCursorPosition(first);
         if (count > 0) edit->setSelection(from, count);
     }
+    scroll->setWidget(lines);
+    const int rowsHeight = lines->sizeHint().height();
+    const QScreen* screen = view.screen();
+    const int room = screen ? screen->availableGeometry().height() * 2 / 3 : 600;
+    scroll->setMinimumHeight(qMin(rowsHeight, room));
+    if (current_) scroll->ensureWidgetVisible(current_);
 
     auto* buttons = new QHBoxLayout;
     struct Entry {
@@ -99,7 +125,9 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
         buttons->addWidget(b);
     }
     auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
+    top->addLayout(head);
+    top->addWidget(line);
+    top->addWidget(scroll, 1);
     top->addLayout(buttons);
     if (LastPosition()) move(*LastPosition());
 }

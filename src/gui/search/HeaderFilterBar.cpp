@@ -1,6 +1,8 @@
 #include "search/HeaderFilterBar.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -36,15 +38,47 @@ HeaderFilterBar::HeaderFilterBar(CMirelo01View& view, HeaderFilterState& state)
 void HeaderFilterBar::ShowBar(bool on) {
     if (on) {
         Rebuild();
-        const int height =
-            cells_.empty() ? QLineEdit().sizeHint().height() : cells_[0].edit->sizeHint().height();
-        view_.SetHeaderRow(this, height);
+        view_.SetHeaderRow(this, RowHeight());
         show();
         Reposition();
     } else {
         hide();
         view_.SetHeaderRow(nullptr, 0);
     }
+}
+
+int HeaderFilterBar::RowHeight() const {
+    return cells_.empty() ? fontMetrics().height() + 8 : cells_[0].edit->sizeHint().height();
+}
+
+void HeaderFilterBar::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // The boxes take the table font from the view: the strip follows their height.
+    if (e->type() == QEvent::FontChange && isVisible()) view_.SetHeaderRow(this, RowHeight());
+}
+
+bool HeaderFilterBar::focusNextPrevChild(bool next) {
+    const QHeaderView* h = view_.horizontalHeader();
+    int visual = -1;
+    for (int c = 0; c < static_cast<int>(cells_.size()); ++c)
+        if (cells_[static_cast<size_t>(c)].edit->hasFocus()) visual = h->visualIndex(c);
+    if (visual < 0) return QWidget::focusNextPrevChild(next);
+    for (int v = visual + (next ? 1 : -1); v >= 0 && v < h->count(); v += next ? 1 : -1) {
+        const int c = h->logicalIndex(v);
+        if (c < 0 || c >= static_cast<int>(cells_.size()) || h->isSectionHidden(c)) continue;
+        cells_[static_cast<size_t>(c)].edit->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    view_.setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void HeaderFilterBar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void HeaderFilterBar::Rebuild() {
@@ -59,7 +93,10 @@ void HeaderFilterBar::Rebuild() {
         Reposition();
         return;
     }
+    const bool hadCells = !cells_.empty();
     for (Cell& cell : cells_) {
+        // A box that goes while it has the focus must not report its edit as ended.
+        cell.edit->disconnect(this);
         delete cell.edit;
         delete cell.button;
         delete cell.timer;
@@ -87,6 +124,7 @@ void HeaderFilterBar::Rebuild() {
     }
     Reposition();
     UpdateTabOrder();
+    if (hadCells) emit columnCountChanged();
 }
 
 void HeaderFilterBar::Reposition() {

@@ -32,8 +32,19 @@ signals:
     void filterChanged(int column);
     void filterEditEnded(int column);
     void filterButtonClicked(int column);
+    // The table's column count changed under the bar.
+    void columnCountChanged();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    // Tab goes from box to box in the header's visual order (the view would take it
+    // to move its current cell); past the last box the list gets the focus.
+    bool focusNextPrevChild(bool next) override;
+    // Enter ends a box's edit and nothing more: the view would edit the record.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    int RowHeight() const;
     struct Cell {
         QLineEdit* edit = nullptr;
         QToolButton* button = nullptr;

@@ -1,5 +1,7 @@
 #include "search/SearchDialogCommands.h"
 
+#include <QPointer>
+
 #include <QLineEdit>
 
 #include "app/CommandIds.h"
@@ -7,6 +9,7 @@
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/ViewCommands.h"
+#include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
 #include "search/ApplyHeaderFilter.h"
@@ -17,6 +20,7 @@
 #include "search/CReplaceConfirmDlg.h"
 #include "search/CReplaceDlg.h"
 #include "search/CSearchDlg.h"
+#include "search/FilterSaveRules.h"
 #include "search/HeaderFilterBar.h"
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
@@ -122,14 +126,33 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         }
         Done(*v);
     });
-    // Another path may drop the filter (Save As writing only the visible records):
-    // the bar goes with it.
-    QObject::connect(view.tableModel(), &TableModel::modelWasReset, bar, [v, bar] {
-        if (bar->isVisible() && v->table().filterMode != 1) {
-            SearchDataOf(*v).state.headerFilter.ClearTexts();
-            HideBar(*v, *bar);
-        }
-    });
+    // The texts are kept by column index: after a column was added or removed they
+    // would filter other columns than the ones they were typed under, so they go,
+    // and every record comes back.
+    QObject::connect(
+        bar, &HeaderFilterBar::columnCountChanged, bar,
+        [v, bar] {
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            if (!state.AnyText()) return;
+            state.ClearTexts();
+            bar->ClearTextsQuietly();
+            ApplyHeaderFilter(v->table(), state, v->table().ColumnCount() - 1);
+            Done(*v);
+        },
+        // after the column operation has finished with the table
+        Qt::QueuedConnection);
+    // Save As drops the filter when it writes only the visible records, and the
+    // document then has a new name or is unmodified: the bar goes with the filter.
+    auto dropped = [v, bar] {
+        if (bar->isHidden() || v->table().filterMode == 1) return;
+        DropFilterForSaveAs(v->table(), SearchDataOf(*v).state.headerFilter);
+        HideBar(*v, *bar);
+    };
+    QObject::connect(view.tableModel(), &TableModel::modelWasReset, bar, dropped);
+    if (auto* frame = qobject_cast<CChildFrame*>(view.parentWidget()); frame && frame->Document()) {
+        QObject::connect(frame->Document(), &CMirelo01Doc::titleChanged, bar, dropped);
+        QObject::connect(frame->Document(), &CMirelo01Doc::modifiedChanged, bar, dropped);
+    }
     return *bar;
 }
 
@@ -232,10 +255,13 @@ void InvertSelectionCommand(CMirelo01View& view) {
 void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
 
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
-    return [&documents](CMirelo01View& source) -> Table* {
-        for (CMirelo01Doc* doc : documents.Documents()) {
-            if (documents.ViewOf(doc) != &source) continue;
-            CMirelo01Doc* made = documents.NewFromSelection(doc);
+    // The factory outlives no frame: once the documents are gone it makes nothing.
+    QPointer<DocumentManager> guard(&documents);
+    return [guard](CMirelo01View& source) -> Table* {
+        if (!guard) return nullptr;
+        for (CMirelo01Doc* doc : guard->Documents()) {
+            if (guard->ViewOf(doc) != &source) continue;
+            CMirelo01Doc* made = guard->NewFromSelection(doc);
             return made ? &made->table() : nullptr;
         }
         return nullptr;
@@ -307,9 +333,6 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
 }
 
 void RegisterSearchCommands() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     for (int id : kSearchCommandIds)
         RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
 }

@@ -26,9 +26,13 @@ SearchAppState& SearchAppStateOf() {
     return state;
 }
 
-TextCodec SearchCodecOf(const CMirelo01View& view) { return TextCodec::FromName(view.context().TextEncoding()); }
+TextCodec SearchCodecOf(const CMirelo01View& view) {
+    return TextCodec::FromName(view.context().TextEncoding());
+}
 QString ToQt(const CMirelo01View& view, std::string_view bytes) { return SearchCodecOf(view).Decode(bytes); }
-std::string ToBytes(const CMirelo01View& view, const QString& text) { return SearchCodecOf(view).Encode(text); }
+std::string ToBytes(const CMirelo01View& view, const QString& text) {
+    return SearchCodecOf(view).Encode(text);
+}
 
 RowProgress StatusRowProgress(CMirelo01View& view) {
     QPointer<QLabel> pane = view.window()->findChild<QLabel*>(QStringLiteral("pane%1").arg(ID_PANE_POSITION));

@@ -77,7 +77,14 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     ApplyColumnsFromTable();
 }
 
-CMirelo01View::~CMirelo01View() = default;
+CMirelo01View::~CMirelo01View() {
+    // The watched children go after this object's members: they must not call back.
+    for (QWidget* w : std::as_const(watched_)) {
+        w->removeEventFilter(this);
+        disconnect(w, nullptr, this, nullptr);
+    }
+    watched_.clear();
+}
 
 namespace {
 
@@ -521,6 +528,13 @@ int CMirelo01View::AcceleratorCommand(const QKeyEvent* e) {
 // ---- keyboard ----
 
 void CMirelo01View::keyPressEvent(QKeyEvent* e) {
+    // Keys a child left unhandled (a filter edit under the header) are not the
+    // table's: Enter there must not open the record dialog.
+    if (keyFromChild_) {
+        keyFromChild_ = false;
+        e->ignore();
+        return;
+    }
     // The frame's shortcuts normally take these first; this keeps them working
     // when the view has them to itself.
     if (int acc = AcceleratorCommand(e)) {
@@ -649,8 +663,32 @@ void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool
     if (id) Request(id);
 }
 
+void CMirelo01View::childEvent(QChildEvent* e) {
+    QTableView::childEvent(e);
+    if (e->added() && e->child()->isWidgetType()) WatchChild(static_cast<QWidget*>(e->child()));
+}
+
+// Widgets that other parts place on the view (the filter bar and its edits) pass
+// their key presses up to it; the view notes them so it does not act on them.
+void CMirelo01View::WatchChild(QWidget* w) {
+    if (w == viewport() || watched_.contains(w)) return;
+    watched_.insert(w);
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, this, [this, w] { watched_.remove(w); });
+    for (QObject* c : w->children())
+        if (c->isWidgetType()) WatchChild(static_cast<QWidget*>(c));
+}
+
 bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == header_->viewport() && e->type() == QEvent::ContextMenu) {
+    if (e->type() == QEvent::KeyPress && watched_.contains(static_cast<QWidget*>(watched))) {
+        keyFromChild_ = true;
+        // Cleared once this key is done, whoever took it.
+        QMetaObject::invokeMethod(this, [this] { keyFromChild_ = false; }, Qt::QueuedConnection);
+    } else if (e->type() == QEvent::ChildAdded && watched_.contains(static_cast<QWidget*>(watched))) {
+        QObject* c = static_cast<QChildEvent*>(e)->child();
+        if (c->isWidgetType()) WatchChild(static_cast<QWidget*>(c));
+    }
+    if (header_ && watched == header_->viewport() && e->type() == QEvent::ContextMenu) {
         auto* ce = static_cast<QContextMenuEvent*>(e);
         ShowContextMenu(ce->globalPos(), false, ce->modifiers() & Qt::ControlModifier);
         return true;

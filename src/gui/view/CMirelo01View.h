@@ -3,6 +3,7 @@
 // keyboard, mouse, wheel and context-menu rules of the program. The table owns
 // the selection, focus and mark; the view mirrors them both ways.
 #include <QKeySequence>
+#include <QSet>
 #include <QTableView>
 #include <functional>
 #include <utility>
@@ -87,6 +88,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
     void updateGeometries() override;
 
 private:
@@ -104,6 +106,7 @@ private:
     void OnSectionClicked(int logical);
     QItemSelectionModel::SelectionFlags AdjustSelectionCommand(const QModelIndex& index, const QEvent* event,
                                                                QItemSelectionModel::SelectionFlags cmd);
+    void WatchChild(QWidget* w);
     void CloseEditor();
     void OnFontChanged();
     void RunSort(const std::function<void()>& sort);
@@ -113,13 +116,15 @@ private:
 
     GuiContext& context_;
     mirelo::Table& table_;
-    TableModel* model_;
-    TableHeader* header_;
+    TableModel* model_ = nullptr;
+    TableHeader* header_ = nullptr;
     std::function<bool(int)> documentCommands_;
     std::function<void(int)> headerClick_;
     QString encodingName_;
     // More runs of selected rows than this stay in the table only (see SyncSelectionFromEngine).
     static constexpr size_t kMaxMirroredRuns = 256;
+    QSet<QWidget*> watched_;     // children whose unhandled keys reach the view
+    bool keyFromChild_ = false;
     bool detached_ = false;      // the table's selection is not mirrored in Qt's
     bool syncing_ = false;       // writing the table's selection into Qt
     bool syncPending_ = false;

@@ -1,5 +1,6 @@
-// The helper value list with real documents: a table and its helper file open side
-// by side, F8 and the "Helper" entry of the smart edit in the on-site editor.
+// Editing among real documents: a table and its helper file open side by side (F8
+// and the "Helper" entry of the on-site editor), and a document closed while one
+// of the editing dialogs is open over it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,7 +25,7 @@ using namespace mirelo;
 
 namespace {
 
-class EditHelperTest : public ::testing::Test {
+class EditDocumentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         docs = std::make_unique<DocumentManager>(ctx);
@@ -79,7 +80,7 @@ protected:
     int preselected = -1;
 };
 
-TEST_F(EditHelperTest, F8OffersTheHelperColumnAndStoresTheChoice) {
+TEST_F(EditDocumentsTest, F8OffersTheHelperColumnAndStoresTheChoice) {
     // Opening the table opens its helper beside it.
     test::WriteBytes(dir / "STOCK_HELPER.CSV", "Item;Place\n;Milan\nx;Paris\n;mid\n;Paris\n");
     CMirelo01Doc* doc = Open("Stock.csv", "Item;Place;Price\nnut;Rome;1\nbolt;Oslo;2\n");
@@ -121,7 +122,7 @@ TEST_F(EditHelperTest, F8OffersTheHelperColumnAndStoresTheChoice) {
     EXPECT_EQ(view.table().RecordAt(0).Field(2), "1");
 }
 
-TEST_F(EditHelperTest, NoHelperEntryWithoutTheHelperDocument) {
+TEST_F(EditDocumentsTest, NoHelperEntryWithoutTheHelperDocument) {
     CMirelo01Doc* doc = Open("plain.csv", "A\nx\n");
     ASSERT_NE(doc, nullptr);
     CMirelo01View& view = *docs->ViewOf(doc);
@@ -133,6 +134,33 @@ TEST_F(EditHelperTest, NoHelperEntryWithoutTheHelperDocument) {
         for (QAction* a : menu->actions()) EXPECT_NE(a->text(), "Helper");
     }
     QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+TEST_F(EditDocumentsTest, ClosingTheDocumentUnderAnOpenDialogIsSafe) {
+    const int ids[] = {ID_EDIT_HEADER, ID_EDIT_RECORD, ID_APPEND_RECORDS, ID_EDIT_FIELD_IN_WINDOW,
+                       ID_RENAME_COLUMN};
+    for (int id : ids) {
+        CMirelo01Doc* doc = Open("closing.csv", "A;B\nx;y\n");
+        ASSERT_NE(doc, nullptr);
+        CMirelo01View* view = docs->ViewOf(doc);
+        view->table().lastClickRow = 0;
+        view->table().lastClickColumn = 0;
+        bool shown = false;
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, doc, &shown] {
+            if (!QApplication::activeModalWidget()) return;
+            timer->stop();
+            timer->deleteLater();
+            shown = true;
+            docs->FrameOf(doc)->CloseQuietly();
+        });
+        timer->start();
+        EXPECT_TRUE(RunEditCommand(id, *view));
+        EXPECT_TRUE(shown) << id;
+        QApplication::processEvents();
+        EXPECT_TRUE(docs->Documents().empty()) << id;
+    }
 }
 
 }  // namespace
