@@ -140,9 +140,8 @@ TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
     EXPECT_EQ(s.ActiveTitle(), "poland.csv");
 }
 
-// The Save As that drops the filter sends no notice: the filter bar stays on screen
-// with its text while the filter is off.
-TEST(ProgramFeatures, DISABLED_SaveAsThatDropsTheFilterTakesTheBarAway) {
+// The Save As that drops the filter takes the bar and its texts away.
+TEST(ProgramFeatures, SaveAsThatDropsTheFilterTakesTheBarAway) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
     s.Settle();
@@ -159,8 +158,8 @@ TEST(ProgramFeatures, DISABLED_SaveAsThatDropsTheFilterTakesTheBarAway) {
     EXPECT_TRUE(bar->editor(4)->text().isEmpty());
 }
 
-// Return in a filter box goes on to the table view, which opens the record form.
-TEST(ProgramFeatures, DISABLED_ReturnInAFilterBoxOnlyEndsTheEdit) {
+// Return in a filter box ends the edit; it does not reach the table's record form.
+TEST(ProgramFeatures, ReturnInAFilterBoxOnlyEndsTheEdit) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
     s.Settle();
