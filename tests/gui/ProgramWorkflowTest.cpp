@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -367,6 +368,38 @@ TEST(ProgramWorkflow, DISABLED_TheClipboardKeepsTheBytes) {
     s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 500);
     ASSERT_EQ(s.ActiveTable()->RecordCount(), 1) << s.dialogs().Log();
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+}  // namespace
+
+namespace {
+
+// CEditList encodes the shown text of the picked entry again: a value picked from the
+// list whose bytes are no UTF-8 is stored with U+FFFD instead.
+TEST(ProgramWorkflow, DISABLED_AValuePickedFromTheListKeepsItsBytes) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("pick.csv", "Name\r\nJos\xe9\r\nAna\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 3;  // the list of the column's values
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(1, 0)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(s.WaitFor([&] {
+        for (QListWidget* l : v->viewport()->findChildren<QListWidget*>())
+            if (l->isVisible()) list = l;
+        return list != nullptr;
+    }, 1000));
+    int jose = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith("Jos")) jose = i;
+    ASSERT_GE(jose, 0);
+    list->setCurrentRow(jose);
+    QTest::keyClick(list, Qt::Key_Return);
+    s.Settle();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(1).Field(0)), "Jos\xe9");
 }
 
 }  // namespace
