@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -211,6 +212,30 @@ TEST(ProgramDocuments, TheToolbarAndItsRecentFilesDropDown) {
     s.Settle();
     ASSERT_EQ(s.Windows().size(), 1);
     EXPECT_EQ(s.ActiveTitle(), "again.csv");
+}
+
+// The Window menu lists the documents and brings the chosen one forward.
+TEST(ProgramDocuments, TheWindowMenuListsAndActivatesDocuments) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("one.csv", "A\r\n1\r\n")));
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("two.csv", "A\r\n2\r\n")));
+    s.Settle();
+    QMenu* window = nullptr;
+    for (QAction* a : s.frame().menuBar()->actions())
+        if (a->menu() && a->text().remove('&') == "Window") window = a->menu();
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QAction* first = nullptr;
+    QStringList texts;
+    for (QAction* a : window->actions()) {
+        texts << a->text();
+        if (a->text() == "&1 one.csv") first = a;
+    }
+    ASSERT_NE(first, nullptr) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("&2 two.csv"));
+    first->trigger();
+    s.Settle();
+    EXPECT_EQ(s.ActiveTitle(), "one.csv");
 }
 
 }  // namespace
