@@ -1,8 +1,6 @@
 // mirelo-cli as a user runs it: real files, its output, its exit status.
 #include <gtest/gtest.h>
 
-
-
 #include "CliRunner.h"
 #include "TestSupport.h"
 

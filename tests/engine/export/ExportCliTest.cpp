@@ -1,7 +1,6 @@
 // mirelo-cli convert to the export formats and import, on real files.
 #include <gtest/gtest.h>
 
-
 #include "ExportTestSupport.h"
 #include "CliRunner.h"
 #include "TestSupport.h"

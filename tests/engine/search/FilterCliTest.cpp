@@ -1,7 +1,6 @@
 // mirelo-cli's filter options, run as a user runs them on real files.
 #include <gtest/gtest.h>
 
-
 #include "CliRunner.h"
 #include "TestSupport.h"
 

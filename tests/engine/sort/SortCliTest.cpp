@@ -1,7 +1,6 @@
 // mirelo-cli's sort options, run as a user runs them: real files, output, status.
 #include <gtest/gtest.h>
 
-
 #include <string>
 #include <vector>
 
