@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -181,6 +182,35 @@ TEST(ProgramDocuments, AFileThatFailsToLoadLeavesNoWindow) {
     s.Settle();
     EXPECT_GT(s.dialogs().Messages().size(), before);
     EXPECT_EQ(s.Windows().size(), 1);
+}
+
+// The main toolbar in its order (0 = separator), and the Open button's drop-down with
+// the recent files, which opens one again.
+TEST(ProgramDocuments, TheToolbarAndItsRecentFilesDropDown) {
+    ProgramSession s;
+    QList<int> ids;
+    for (QAction* a : s.frame().MainToolBar()->actions()) ids << (a->isSeparator() ? 0 : a->data().toInt());
+    const QList<int> want = {ID_NEXT_DOCUMENT, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT_OPTIONS,
+                             ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_RECORD,
+                             ID_NEW_RECORD, ID_ADD_RECORD, ID_DUPLICATE_RECORD, ID_DELETE_RECORD, 0, ID_SEARCH,
+                             ID_SEARCH_NEXT, ID_REPLACE, 0, ID_EXTENDED_SORT, ID_RESORT, 0, ID_FILTER,
+                             ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_EXACT_SIZE, ID_JUSTIFY,
+                             ID_LEFT_ALIGN, 0, ID_APP_ABOUT};
+    EXPECT_EQ(ids, want);
+
+    const QString a = s.Write("again.csv", "A\r\n1\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(a));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILE_CLOSE));
+    ASSERT_TRUE(s.Windows().isEmpty());
+    QMenu* recent = s.frame().RecentFilesMenu();
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_TRUE(recent->actions().first()->text().endsWith("again.csv"));
+    recent->actions().first()->trigger();
+    s.Settle();
+    ASSERT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.ActiveTitle(), "again.csv");
 }
 
 }  // namespace

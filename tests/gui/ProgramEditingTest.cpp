@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -15,6 +16,8 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "edit/CColumnNameDlg.h"
+#include "edit/CEditDateTime.h"
+#include "edit/CEditDlg.h"
 #include "search/CGotoDlg.h"
 #include "table/Table.h"
 
@@ -182,6 +185,39 @@ TEST(ProgramEditing, ADoubleClickOpensTheFormOrTheEditorInTheCell) {
     EXPECT_FALSE(s.frame().ActiveTableWindow()->FieldEditorOpen());
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
     EXPECT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramEditing, NewRecordThroughTheFormAndDuplicateRecord) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("n.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\n")));
+    s.Settle();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->field(0)->setText(QStringLiteral("Carla"));
+        dlg->field(1)->setText(QStringLiteral("Cork"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_NEW_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    const LoadedTable t = Snapshot(*s.ActiveTable());
+    ASSERT_EQ(t.rows.size(), 3) << s.dialogs().Log();
+    EXPECT_TRUE(t.rows.contains(QStringList{"Carla", "Cork"}));
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+
+    // Duplicate Record copies the focused record next to it.
+    s.ActiveTable()->DeselectAll();
+    s.ActiveTable()->SelectAndShow(0, 0);
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_DUPLICATE_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 300);
+    const LoadedTable d = Snapshot(*s.ActiveTable());
+    ASSERT_EQ(d.rows.size(), 4) << s.dialogs().Log();
+    EXPECT_EQ(d.rows.count(QStringList{"Anna", "Porto"}), 2);
 }
 
 }  // namespace

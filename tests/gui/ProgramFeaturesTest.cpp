@@ -22,6 +22,7 @@
 #include "app/CommandIds.h"
 #include "export/CExportDlg.h"
 #include "print/PrintCommands.h"
+#include "print/PrintOptionsDialog.h"
 #include "print/PrintPreviewWindow.h"
 #include "search/CExtendedFilterDlg.h"
 #include "search/CSearchDlg.h"
@@ -139,9 +140,8 @@ TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
     EXPECT_EQ(s.ActiveTitle(), "poland.csv");
 }
 
-// The Save As that drops the filter sends no notice: the filter bar stays on screen
-// with its text while the filter is off.
-TEST(ProgramFeatures, DISABLED_SaveAsThatDropsTheFilterTakesTheBarAway) {
+// The Save As that drops the filter takes the bar and its texts away.
+TEST(ProgramFeatures, SaveAsThatDropsTheFilterTakesTheBarAway) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
     s.Settle();
@@ -158,8 +158,8 @@ TEST(ProgramFeatures, DISABLED_SaveAsThatDropsTheFilterTakesTheBarAway) {
     EXPECT_TRUE(bar->editor(4)->text().isEmpty());
 }
 
-// Return in a filter box goes on to the table view, which opens the record form.
-TEST(ProgramFeatures, DISABLED_ReturnInAFilterBoxOnlyEndsTheEdit) {
+// Return in a filter box ends the edit; it does not reach the table's record form.
+TEST(ProgramFeatures, ReturnInAFilterBoxOnlyEndsTheEdit) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
     s.Settle();
@@ -285,6 +285,32 @@ TEST(ProgramFeatures, PrintPreviewShowsPagesAndPrintWritesThem) {
     for (size_t at = doc.find("/Type /Page"); at != std::string::npos; at = doc.find("/Type /Page", at + 1))
         if (doc.compare(at, 12, "/Type /Pages") != 0) ++count;
     EXPECT_EQ(count, pages);
+}
+
+// "Single record" in Print Options: the preview shows one page per record.
+TEST(ProgramFeatures, PrintOptionsSingleRecordGivesAPagePerRecord) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("few.csv", "A;B\r\n1;x\r\n2;y\r\n3;z\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_SELECT_ALL));
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<PrintOptionsDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->singleRecordBox()->setChecked(true);
+        dlg->accept();
+    });
+    ASSERT_TRUE(s.Trigger(ID_PRINT_OPTIONS));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    int pages = 0;
+    s.dialogs().Dialog([&](QWidget* w) {
+        auto* preview = qobject_cast<PrintPreviewWindow*>(w);
+        ASSERT_NE(preview, nullptr);
+        pages = preview->PageCount();
+        preview->reject();
+    });
+    ASSERT_TRUE(s.Trigger(ID_FILE_PRINT_PREVIEW));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(pages, 3) << s.dialogs().Log();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -88,12 +89,8 @@ TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
     const QString path = s.Sample("orders.csv");
     ASSERT_TRUE(s.frame().OpenPath(path));
     s.Settle();
-    QTableView* v = s.ActiveView();
-    QHeaderView* h = v->horizontalHeader();
     const int product = 4;
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(product) + 5, h->height() / 2));
-    s.Settle();
+    s.ClickHeader(product);
     ASSERT_EQ(s.ActiveTable()->sortColumns[0], product);
     const LoadedTable shown = Snapshot(*s.ActiveTable());
     ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
@@ -114,9 +111,7 @@ TEST(ProgramSave, CloseAllAsksForEachModifiedDocumentAndSavesOnYes) {
     for (const QString& p : {a, b}) {
         ASSERT_TRUE(s.frame().OpenPath(p));
         s.Settle();
-        QHeaderView* h = s.ActiveView()->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
-        s.Settle();
+        s.ClickHeader(0);
     }
     // Yes for a.csv, No for b.csv.
     s.dialogs().Button(QMessageBox::Yes);
@@ -130,6 +125,32 @@ TEST(ProgramSave, CloseAllAsksForEachModifiedDocumentAndSavesOnYes) {
     EXPECT_EQ(ReadBytes(s.folder() / "b.csv"), "K;V\r\nd;4\r\nc;3\r\n");
     // a.csv was Standard: saved in place, sorted, without keys.
     EXPECT_EQ(LoadWithEngine(a).rows, (QList<QStringList>{{"a", "1"}, {"b", "2"}}));
+}
+
+// A new table at exit: Yes asks for a file; cancelling that dialog keeps the program
+// running with the table, choosing a file saves it and the program ends.
+TEST(ProgramSave, ExitWithANewTableAsksForItsFile) {
+    ProgramSession s;
+    ASSERT_TRUE(s.Trigger(ID_FILE_NEW));
+    s.WaitFor([&] { return !s.dialogs().seen.isEmpty() && !QApplication::activeModalWidget(); }, 500);
+    ASSERT_TRUE(s.Trigger(ID_ADD_RECORD));
+    const qsizetype before = s.dialogs().seen.size();
+
+    s.dialogs().Button(QMessageBox::Yes);  // the file dialog after it is cancelled
+    ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_TRUE(s.frame().isVisible()) << s.dialogs().Log();
+    ASSERT_EQ(s.Windows().size(), 1);
+    ASSERT_GE(s.dialogs().seen.size(), before + 2);
+    EXPECT_EQ(s.dialogs().seen.back().kind, "file");
+
+    const QString target = QString::fromStdString((s.folder() / "kept.csv").string());
+    s.dialogs().Button(QMessageBox::Yes);
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+    s.WaitFor([&] { return s.dialogs().Idle() && !s.frame().isVisible(); });
+    EXPECT_FALSE(s.frame().isVisible()) << s.dialogs().Log();
+    EXPECT_EQ(ReadBytes(s.folder() / "kept.csv"), "New\r\n\r\n");
 }
 
 }  // namespace

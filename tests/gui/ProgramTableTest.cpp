@@ -20,13 +20,6 @@ using namespace mirelo::test;
 
 namespace {
 
-// A click on the header section of `modelColumn`, as the mouse gives it.
-void ClickHeader(QTableView* view, int modelColumn, Qt::KeyboardModifiers mods = {}) {
-    QHeaderView* h = view->horizontalHeader();
-    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2);
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
-}
-
 QStringList Sorted(QStringList v, bool descending) {
     // Generic order: letters without regard to case.
     std::stable_sort(v.begin(), v.end(), [](const QString& a, const QString& b) {
@@ -86,8 +79,7 @@ TEST(ProgramTable, AClickOnTheHeaderSortsTheRowsOnScreen) {
     ASSERT_NE(before, Sorted(before, false));
     EXPECT_FALSE(s.Enabled(ID_RESORT));
 
-    ClickHeader(v, lastName);
-    s.Settle();
+    s.ClickHeader(lastName);
     EXPECT_EQ(s.Column(lastName), Sorted(before, false));
     EXPECT_EQ(s.ActiveTable()->sortColumns[0], lastName);
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");  // a sort changes the document
@@ -104,15 +96,13 @@ TEST(ProgramTable, AClickOnTheHeaderSortsTheRowsOnScreen) {
     }
 
     // The second click turns the direction round.
-    ClickHeader(v, lastName);
-    s.Settle();
+    s.ClickHeader(lastName);
     EXPECT_EQ(s.Column(lastName), Sorted(before, true));
     EXPECT_TRUE(s.ActiveTable()->sortDescending);
 
     // A click on another column sorts by it alone, ascending.
     const int city = 3;
-    ClickHeader(v, city);
-    s.Settle();
+    s.ClickHeader(city);
     EXPECT_EQ(s.Column(city), Sorted(s.Column(city), false));
     EXPECT_EQ(s.ActiveTable()->sortColumns[0], city);
     EXPECT_EQ(s.ActiveTable()->sortColumns[1], -1);
@@ -181,6 +171,23 @@ TEST(ProgramTable, MenuEntriesFollowTheActiveTable) {
     ASSERT_TRUE(s.Trigger(ID_CLOSE_ALL));
     EXPECT_TRUE(s.Windows().isEmpty());
     check("all closed", &Rule::noTable);
+}
+
+// A sort made while the filter hides records holds for all of them once it is off.
+TEST(ProgramTable, RecordsBackFromTheFilterTakeTheSortMadeMeanwhile) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Sample("customers.csv")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    ASSERT_TRUE(s.TypeFilter(4, QStringLiteral("Po")));  // Poland and Portugal
+    ASSERT_EQ(s.ActiveView()->model()->rowCount(), 8);
+    const int lastName = 2;
+    s.ClickHeader(lastName);
+    s.ClickHeader(lastName);  // descending
+    EXPECT_EQ(s.Column(lastName), Sorted(s.Column(lastName), true));
+    ASSERT_TRUE(s.Trigger(ID_FILTER));
+    ASSERT_EQ(s.ActiveView()->model()->rowCount(), 40);
+    EXPECT_EQ(s.Column(lastName), Sorted(s.Column(lastName), true));
 }
 
 }  // namespace

@@ -173,11 +173,12 @@ void RegisterProgramCommands() {
 
 }  // namespace
 
-ProgramSession::ProgramSession(const QStringList& parameters) {
+ProgramSession::ProgramSession(const QStringList& parameters, const QString& configFolder) {
     previousSettings_ = CurrentSettingsFolder();
     const QString root = QString::fromStdString(dir_.path().string());
-    QDir(root).mkpath(QStringLiteral("config"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + QStringLiteral("/config"));
+    const QString config = configFolder.isEmpty() ? root + QStringLiteral("/config") : configFolder;
+    QDir().mkpath(config);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());
@@ -318,7 +319,8 @@ void ProgramSession::ClickHeader(int modelColumn, Qt::KeyboardModifiers mods) {
     QTableView* v = ActiveView();
     if (!v) return;
     QHeaderView* h = v->horizontalHeader();
-    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2);
+    // Near the top: a filter bar lies over the header's bottom part.
+    QPoint at(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, 5);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
     Settle();
 }

@@ -83,7 +83,9 @@ QString CopySample(const TempDir& dir, const std::string& name);
 // takes every modal dialog of the process.
 class ProgramSession {
 public:
-    explicit ProgramSession(const QStringList& parameters = {});
+    // `configFolder`: keep the settings there (to start again with them), else in the
+    // session's own folder.
+    explicit ProgramSession(const QStringList& parameters = {}, const QString& configFolder = {});
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include "app/CommandIds.h"
 #include "edit/CEditDateTime.h"
 #include "edit/CEditDlg.h"
+#include "edit/CEditText.h"
 #include "search/HeaderFilterBar.h"
 #include "table/Table.h"
 
@@ -244,6 +246,160 @@ TEST(ProgramWorkflow, ExitAsksAboutUnsavedWorkAndCancelKeepsEverything) {
     EXPECT_FALSE(s.frame().isVisible());
     EXPECT_TRUE(s.Windows().isEmpty());
     EXPECT_EQ(ReadBytes(s.folder() / "work.csv"), "K\r\na\r\nb\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramWorkflow, SettingsWrittenAtExitComeBackAtTheNextStart) {
+    TempDir keep;
+    const QString config = QString::fromStdString(keep.path().string());
+    QString file;
+    {
+        ProgramSession s({}, config);
+        file = s.Write("r.csv", "A\r\n1\r\n");
+        ASSERT_TRUE(s.frame().OpenPath(file));
+        s.dialogs().Dialog([](QWidget* w) {
+            auto* dlg = qobject_cast<CDelimiterDlg*>(w);
+            ASSERT_NE(dlg, nullptr);
+            Type(dlg->DataBox(), QStringLiteral("|"));
+            dlg->OkButton()->click();
+        });
+        ASSERT_TRUE(s.Trigger(ID_DELIMITERS));
+        s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+        ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+        ASSERT_FALSE(s.frame().isVisible());
+    }
+    ProgramSession again({}, config);
+    EXPECT_EQ(again.Pane(ID_PANE_FORMAT), " | :   0");
+    ASSERT_FALSE(again.frame().Recent().Entries().empty());
+    EXPECT_EQ(QString::fromStdString(again.frame().Recent().Entries().front()), file);
+}
+
+}  // namespace
+
+namespace {
+
+// CEditDlg::Collect encodes every box again: bytes that are no UTF-8 (a Windows-1252
+// "é") in a field the user did not touch come back as U+FFFD and are saved so.
+TEST(ProgramWorkflow, DISABLED_TheFormKeepsTheBytesOfFieldsItDidNotChange) {
+    ProgramSession s;
+    const QString path = s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        Type(dlg->field(1), QStringLiteral("Braga"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_EDIT_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    const Record& r = s.ActiveTable()->RecordAt(0);
+    EXPECT_EQ(std::string(r.Field(1)), "Braga") << s.dialogs().Log();
+    EXPECT_EQ(std::string(r.Field(0)), "Jos\xe9");
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_EQ(ReadBytes(s.folder() / "latin.csv"), "Name;Town\r\nJos\xe9;Braga\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// COnSiteDelegate::setModelData encodes the box again: the same loss in the editor in
+// the cell, confirmed with Return without a change.
+TEST(ProgramWorkflow, DISABLED_TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 1;
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(s.WaitFor([&] { return s.frame().ActiveTableWindow()->FieldEditorOpen(); }, 1000));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    s.Settle();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+}  // namespace
+
+namespace {
+
+// CEditText encodes its text again on OK: the field window, closed with nothing
+// typed, loses bytes that are no UTF-8 in the same way.
+TEST(ProgramWorkflow, DISABLED_TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 2;  // the field window
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditText*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->accept();
+    });
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(s.dialogs().seen.size(), 1) << s.dialogs().Log();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+// The clipboard holds decoded text only: records copied and pasted into another
+// table within the program lose bytes that are no UTF-8.
+TEST(ProgramWorkflow, DISABLED_TheClipboardKeepsTheBytes) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_COPY));
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("other.csv", "Name;Town\r\n")));
+    s.Settle();
+    ASSERT_TRUE(s.Trigger(ID_EDIT_PASTE));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 500);
+    ASSERT_EQ(s.ActiveTable()->RecordCount(), 1) << s.dialogs().Log();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+}
+
+}  // namespace
+
+namespace {
+
+// CEditList encodes the shown text of the picked entry again: a value picked from the
+// list whose bytes are no UTF-8 is stored with U+FFFD instead.
+TEST(ProgramWorkflow, DISABLED_AValuePickedFromTheListKeepsItsBytes) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("pick.csv", "Name\r\nJos\xe9\r\nAna\r\n")));
+    s.Settle();
+    s.frame().MutableSettings().subEdit = 3;  // the list of the column's values
+    QTableView* v = s.ActiveView();
+    const QPoint at = v->visualRect(v->model()->index(1, 0)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(s.WaitFor([&] {
+        for (QListWidget* l : v->viewport()->findChildren<QListWidget*>())
+            if (l->isVisible()) list = l;
+        return list != nullptr;
+    }, 1000));
+    int jose = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith("Jos")) jose = i;
+    ASSERT_GE(jose, 0);
+    list->setCurrentRow(jose);
+    QTest::keyClick(list, Qt::Key_Return);
+    s.Settle();
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(1).Field(0)), "Jos\xe9");
 }
 
 }  // namespace
