@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "FakeTableWindow.h"
+#include "OnModal.h"
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
 #include "export/CExportDlg.h"
@@ -25,29 +26,6 @@ using namespace mirelo;
 using namespace mirelo::test;
 
 namespace {
-
-// Runs `act` on the modal dialog of type W as soon as it shows (dialogs run
-// their own event loop, so the test acts from a timer inside it).
-template <class W>
-void OnModal(std::function<void(W*)> act) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            timer->stop();
-            act(w);
-            timer->deleteLater();
-        } else if (clock->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the expected dialog did not show";
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        }
-    });
-    timer->start(5);
-}
 
 void ClickItem(CSelListBox* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FakeTableWindow.h"
+#include "OnModal.h"
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
 #include "export/ExportCommands.h"
@@ -20,28 +21,6 @@ using namespace mirelo;
 using namespace mirelo::test;
 
 namespace {
-
-// Runs `act` on the modal dialog of type W as soon as it shows.
-template <class W>
-void OnModal(std::function<void(W*)> act) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, act, clock] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            timer->stop();
-            act(w);
-            timer->deleteLater();
-        } else if (clock->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the expected dialog did not show";
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        }
-    });
-    timer->start(5);
-}
 
 class ExportImportTest : public ::testing::Test {
 protected:

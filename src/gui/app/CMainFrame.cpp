@@ -521,6 +521,12 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
 
 // ---------------------------------------------------------------- commands
 
+bool CMainFrame::CommandEnabled(int id) {
+    UpdatePass();
+    QAction* a = Action(id);
+    return !a || a->isEnabled();
+}
+
 void CMainFrame::RunCommand(int id) {
     emit CommandRun(id);
     if (!RunFrameCommand(id)) {

@@ -75,6 +75,7 @@ public:
     void UpdateCommands() override { ScheduleUpdate(); }
     void AddRecentFile(const QString& path) override;
     QString TextEncoding() const override { return QString::fromStdString(settings_.encoding); }
+    bool CommandEnabled(int id) override;
     bool OpenMaximized() const override { return settings_.maximized; }
     void StoreMaximized(bool maximized) override;
     const mirelo::Settings* ProgramSettings() const override { return &settings_; }

@@ -29,6 +29,9 @@ public:
     virtual void AddRecentFile(const QString& path) = 0;
     // Text encoding for display and edits ("UTF-8" or "Windows-1252").
     virtual QString TextEncoding() const = 0;
+    // Whether a command may run now by the enabling rules (keys and menus of the view
+    // ask before they act, so a shortcut cannot run what the menu shows disabled).
+    virtual bool CommandEnabled(int /*id*/) { return true; }
     // The Maximized setting: the first document window opens maximized; a save
     // stores whether its window is.
     virtual bool OpenMaximized() const { return false; }

@@ -405,6 +405,7 @@ void CMirelo01View::NoteMark(Qt::KeyboardModifiers mods) {
 // ---- commands ----
 
 void CMirelo01View::Request(int id) {
+    if (!context_.CommandEnabled(id)) return;
     if (!HandleCommand(id)) emit commandRequested(id);
 }
 

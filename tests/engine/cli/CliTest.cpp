@@ -1,45 +1,17 @@
 // mirelo-cli as a user runs it: real files, its output, its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-
+#include "CliRunner.h"
 #include "TestSupport.h"
 
 using namespace mirelo::test;
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the program with its settings folder inside `dir`.
-CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = "XDG_CONFIG_HOME=" + Quoted((dir / "config").string()) + " " + Quoted(MIRELO_CLI_PATH);
-    for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >" + Quoted((dir / "stdout").string()) + " 2>" + Quoted((dir / "stderr").string());
-    int raw = std::system(cmd.c_str());
-    CliResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadBytes(dir / "stdout");
-    r.err = ReadBytes(dir / "stderr");
-    return r;
-}
-
 TEST(Cli, InfoOfTheBundledSamples) {
     TempDir dir;
     std::string examples = (SourceDir() / "resources" / "examples").string();
-    CliResult r = RunCli(dir, {"info", examples + "/orders.csv"});
+    CliRun r = RunCli(dir, {"info", examples + "/orders.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Save format: 2 (CSV + CSV1)\nRecords: 50\nColumns: 8\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  7. Total  width 70  sort key 1, kind 3 (Numeric)\n"), std::string::npos) << r.out;
@@ -56,7 +28,7 @@ TEST(Cli, DumpWritesEveryByteAsItsCodePoint) {
     TempDir dir;
     std::string bytes = std::string("Na\xefme:90:1:-8;Q\"t\r\n\xff;a\\b\r\nx", 27) + std::string(1, '\0') + "\t;\n";
     WriteBytes(dir / "d.csv", bytes);
-    CliResult r = RunCli(dir, {"dump", (dir / "d.csv").string()});
+    CliRun r = RunCli(dir, {"dump", (dir / "d.csv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
@@ -69,7 +41,7 @@ TEST(Cli, ConvertKeepsOrChangesTheVariant) {
     TempDir dir;
     std::string examples = (SourceDir() / "resources" / "examples").string();
     std::string out = (dir / "o.csv").string();
-    CliResult r = RunCli(dir, {"convert", examples + "/orders.csv", out});
+    CliRun r = RunCli(dir, {"convert", examples + "/orders.csv", out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(out), ReadBytes(examples + "/orders.csv"));
     EXPECT_EQ(ReadBytes(dir / "o.CSV1"), ReadBytes(examples + "/orders.CSV1"));
@@ -89,7 +61,7 @@ TEST(Cli, ConvertKeepsOrChangesTheVariant) {
 TEST(Cli, FormatCharactersFromOptionsAndFromTheDesktopSettings) {
     TempDir dir;
     WriteBytes(dir / "t.csv", "A\tB\n'x\ty'\tz\n");
-    CliResult r = RunCli(dir, {"dump", "--delimiter", "\\t", "--quote", "'", (dir / "t.csv").string()});
+    CliRun r = RunCli(dir, {"dump", "--delimiter", "\\t", "--quote", "'", (dir / "t.csv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("[\"x\\ty\",\"z\"]"), std::string::npos) << r.out;
     r = RunCli(dir, {"dump", "--delimiter=\\t", "--quote=none", (dir / "t.csv").string()});
@@ -124,12 +96,12 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        CliResult r = RunCli(dir, c.args);
+        CliRun r = RunCli(dir, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\r\n1;2;3\r\n");
-    CliResult help = RunCli(dir, {"--help"});
+    CliRun help = RunCli(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("convert IN OUT"), std::string::npos);
 }

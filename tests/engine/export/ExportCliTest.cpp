@@ -1,34 +1,13 @@
 // mirelo-cli convert to the export formats and import, on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "ExportTestSupport.h"
+#include "CliRunner.h"
 #include "TestSupport.h"
 
 using namespace mirelo::test;
 
 namespace {
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
-
-CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = "XDG_CONFIG_HOME=" + Quoted((dir / "config").string()) + " " + Quoted(MIRELO_CLI_PATH);
-    for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >/dev/null 2>" + Quoted((dir / "stderr").string());
-    int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir / "stderr")};
-}
 
 struct CliFiles {
     CliFiles() {
@@ -41,7 +20,7 @@ struct CliFiles {
 
 TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
     CliFiles f;
-    CliRun r = Cli(f.dir, {"convert", f("in.csv"), f("out.xls"), "--columns", "Age,Name"});
+    CliRun r = RunCli(f.dir, {"convert", f("in.csv"), f("out.xls"), "--columns", "Age,Name"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(f("out.xls") + "  Exported!"), std::string::npos);
     CommandResult x = RunPython(
@@ -51,16 +30,16 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
         f("out.xls"));
     EXPECT_EQ(x.output, "[['Age', 'Name'], ['30', 'Al'], ['41', 'Bo b']]\n");
 
-    r = Cli(f.dir, {"convert", f("in.csv"), f("out.TAB"), "--delimiter", ";"});
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("out.TAB"), "--delimiter", ";"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(f("out.TAB")), "Name\tTown\tAge\r\nAl\tLisbon\t30\r\nBo b\tRome\t41\r\n");
 
-    r = Cli(f.dir, {"convert", f("in.csv"), f("out.csv"), "--out-delimiter", ",", "--out-quote", "'",
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("out.csv"), "--out-delimiter", ",", "--out-quote", "'",
                     "--columns", "Town,Name"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(f("out.csv")), "Town,Name\r\nLisbon,Al\r\nRome,Bo b\r\n");
 
-    r = Cli(f.dir, {"convert", f("in.csv"), f("out.dbf")});
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("out.dbf")});
     ASSERT_EQ(r.status, 0) << r.err;
     x = RunPython("import sys, dbfread\nprint([list(r.values()) for r in dbfread.DBF(sys.argv[1])])\n",
                   f("out.dbf"));
@@ -69,31 +48,31 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
 
 TEST(ExportCli, RefusalsAndErrors) {
     CliFiles f;
-    CliRun r = Cli(f.dir, {"convert", f("in.csv"), f("out.xml"), "--columns", "Name,Nope"});
+    CliRun r = RunCli(f.dir, {"convert", f("in.csv"), f("out.xml"), "--columns", "Name,Nope"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no column 'Nope'"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(f("out.xml")));
 
-    r = Cli(f.dir, {"convert", f("in.csv"), f("out.htm"), "--columns", "Name"});
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("out.htm"), "--columns", "Name"});
     EXPECT_EQ(r.status, 2);
 
     WriteBytes(f("old.html"), "keep");
-    r = Cli(f.dir, {"convert", f("in.csv"), f("old.html")});
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("old.html")});
     EXPECT_EQ(r.status, 1);  // the overwrite question takes its default, No
     EXPECT_EQ(ReadBytes(f("old.html")), "keep");
-    r = Cli(f.dir, {"convert", f("in.csv"), f("old.html"), "--yes"});
+    r = RunCli(f.dir, {"convert", f("in.csv"), f("old.html"), "--yes"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(ReadBytes(f("old.html")).starts_with("<HTML>\r\n"));
 }
 
 TEST(ExportCli, ImportAppendsAndWritesTheResult) {
     CliFiles f;
-    CliRun r = Cli(f.dir, {"import", f("in.csv"), f("extra.csv"), f("all.csv")});
+    CliRun r = RunCli(f.dir, {"import", f("in.csv"), f("extra.csv"), f("all.csv")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Import: 1 Record(s) added"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(f("all.csv")), "Name;Town;Age\r\nAl;Lisbon;30\r\nBo b;Rome;41\r\nCy;Oslo;7\r\n");
 
-    r = Cli(f.dir, {"import", f("in.csv"), f("extra.csv"), f("all.xml"), "--columns", "Age"});
+    r = RunCli(f.dir, {"import", f("in.csv"), f("extra.csv"), f("all.xml"), "--columns", "Age"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(
         ReadBytes(f("all.xml")),
@@ -101,10 +80,10 @@ TEST(ExportCli, ImportAppendsAndWritesTheResult) {
         "  </record>\r\n    <record>\r\n    <Age>7</Age>\r\n  </record>\r\n</XML>\r\n<!-- Corvanth MIRELO "
         "-->\r\n");
 
-    r = Cli(f.dir, {"import", f("in.csv"), f("missing.csv"), f("none.csv")});
+    r = RunCli(f.dir, {"import", f("in.csv"), f("missing.csv"), f("none.csv")});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(std::filesystem::exists(f("none.csv")));
-    EXPECT_EQ(Cli(f.dir, {"import", f("in.csv"), f("extra.csv")}).status, 2);
+    EXPECT_EQ(RunCli(f.dir, {"import", f("in.csv"), f("extra.csv")}).status, 2);
 }
 
 }  // namespace

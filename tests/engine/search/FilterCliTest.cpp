@@ -1,38 +1,12 @@
 // mirelo-cli's filter options, run as a user runs them on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-
+#include "CliRunner.h"
 #include "TestSupport.h"
 
 using namespace mirelo::test;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = "XDG_CONFIG_HOME=" + Quoted((dir / "config").string()) + " " + Quoted(MIRELO_CLI_PATH);
-    for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >" + Quoted((dir / "stdout").string()) + " 2>" + Quoted((dir / "stderr").string());
-    int raw = std::system(cmd.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadBytes(dir / "stdout");
-    r.err = ReadBytes(dir / "stderr");
-    return r;
-}
 
 // The record lines of a dump (after its column line).
 std::string Records(const std::string& dump) {
@@ -56,7 +30,7 @@ protected:
         std::vector<std::string> args{"dump"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(path);
-        CliRun r = Cli(dir, args);
+        CliRun r = RunCli(dir, args);
         EXPECT_EQ(r.status, 0) << r.err;
         return Records(r.out);
     }
@@ -94,7 +68,7 @@ TEST_F(FilterCli, ExtendedFilterConditionsAndJoins) {
 
 TEST_F(FilterCli, ConvertWritesOnlyWhatPasses) {
     std::string out = (dir / "o.csv").string();
-    CliRun r = Cli(dir, {"convert", "--filter", "City=lyon", "--where", "Name:not-start:x", path, out});
+    CliRun r = RunCli(dir, {"convert", "--filter", "City=lyon", "--where", "Name:not-start:x", path, out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(out), "Name;City;Price\r\nabc;Lyon;150\r\nABX;lyon;1e3\r\n");
 }
@@ -109,9 +83,9 @@ TEST_F(FilterCli, BadUsageAndUnknownColumns) {
         std::vector<std::string> args{"dump"};
         args.insert(args.end(), bad.begin(), bad.end());
         args.push_back(path);
-        EXPECT_EQ(Cli(dir, args).status, 2) << bad[1];
+        EXPECT_EQ(RunCli(dir, args).status, 2) << bad[1];
     }
-    CliRun r = Cli(dir, {"dump", "--filter", "Nope=a", path});
+    CliRun r = RunCli(dir, {"dump", "--filter", "Nope=a", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Nope"), std::string::npos);
 }

@@ -1,41 +1,15 @@
 // mirelo-cli's sort options, run as a user runs them: real files, output, status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "CliRunner.h"
 #include "TestSupport.h"
 
 using namespace mirelo::test;
 
 namespace {
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = "XDG_CONFIG_HOME=" + Quoted((dir / "config").string()) + " " + Quoted(MIRELO_CLI_PATH);
-    for (const auto& a : args) cmd += " " + Quoted(a);
-    cmd += " >" + Quoted((dir / "stdout").string()) + " 2>" + Quoted((dir / "stderr").string());
-    int raw = std::system(cmd.c_str());
-    CliResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadBytes(dir / "stdout");
-    r.err = ReadBytes(dir / "stderr");
-    return r;
-}
 
 // The data lines of a dump (everything after the columns line).
 std::string DumpRows(const std::string& out) { return out.substr(out.find('\n') + 1); }
@@ -51,7 +25,7 @@ TEST(SortCli, ConvertStoresTheSortStateInTheExtraHeader) {
     TempDir dir;
     WriteBytes(dir / "t.csv", kTable);
     std::string out = (dir / "o.csv").string();
-    CliResult r = RunCli(dir, {"convert", "--format", "extra", "--sort", "Amount:numeric", "--descending",
+    CliRun r = RunCli(dir, {"convert", "--format", "extra", "--sort", "Amount:numeric", "--descending",
                                (dir / "t.csv").string(), out});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string bytes = ReadBytes(out);
@@ -66,7 +40,7 @@ TEST(SortCli, DumpWithKeysByPositionAndKindCodes) {
     TempDir dir;
     WriteBytes(dir / "t.csv", kTable);
     // Dates first, then names case-sensitively: code 2.
-    CliResult r = RunCli(dir, {"dump", "--sort", "2:date-dmy,Name:2", (dir / "t.csv").string()});
+    CliRun r = RunCli(dir, {"dump", "--sort", "2:date-dmy,Name:2", (dir / "t.csv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"name\":\"When\",\"width\":null,\"sortKey\":1,\"kind\":4"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"name\":\"Name\",\"width\":null,\"sortKey\":2,\"kind\":2"), std::string::npos) << r.out;
@@ -97,7 +71,7 @@ TEST(SortCli, BadRequestsAreUsageErrors) {
         {"dump", "--case-sensitive", "--sort", "1", in},
     };
     for (const auto& args : cases) {
-        CliResult r = RunCli(dir, args);
+        CliRun r = RunCli(dir, args);
         EXPECT_EQ(r.status, 2) << args[2] << " " << args[3];
         EXPECT_NE(r.err.find("mirelo-cli: "), std::string::npos) << args[2];
         EXPECT_TRUE(r.out.empty()) << args[2] << " " << args[3];

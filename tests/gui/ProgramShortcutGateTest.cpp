@@ -1,0 +1,51 @@
+// A key of the table's accelerator table runs its command only when the enabling
+// rules allow it, as the menu shows it: Alt+Up on the first record does nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
+#include "ProgramTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/FeatureCommands.h"
+#include "app/ViewCommands.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+TEST(ProgramShortcutGate, AKeyRunsItsCommandOnlyWhenTheRulesEnableIt) {
+    ProgramSession s;
+    const QString a = s.Write("a.csv", "Name\r\nAnna\r\nBruno\r\nCarla\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(a));
+    s.Settle();
+    int runs = 0;
+    RegisterViewCommand(ID_MOVE_RECORD_UP, [&runs](CMirelo01View&) { ++runs; });
+    s.frame().activateWindow();
+    QApplication::setActiveWindow(&s.frame());
+    s.ActiveView()->setFocus();
+    s.Settle();
+
+    ASSERT_EQ(s.ActiveTable()->FocusedIndex(), 0);
+    EXPECT_FALSE(s.frame().CommandEnabled(ID_MOVE_RECORD_UP));
+    QTest::keyClick(s.frame().windowHandle(), Qt::Key_Up, Qt::AltModifier);
+    s.Settle();
+    EXPECT_EQ(runs, 0);
+
+    QTest::keyClick(s.frame().windowHandle(), Qt::Key_Down);
+    s.Settle();
+    ASSERT_EQ(s.ActiveTable()->FocusedIndex(), 1);
+    EXPECT_TRUE(s.frame().CommandEnabled(ID_MOVE_RECORD_UP));
+    QTest::keyClick(s.frame().windowHandle(), Qt::Key_Up, Qt::AltModifier);
+    s.Settle();
+    EXPECT_EQ(runs, 1);
+    RegisterFeatureCommands();  // the real handler back for the tests after this one
+}
+
+}  // namespace
