@@ -281,9 +281,9 @@ TEST(ProgramWorkflow, SettingsWrittenAtExitComeBackAtTheNextStart) {
 
 namespace {
 
-// CEditDlg::Collect encodes every box again: bytes that are no UTF-8 (a Windows-1252
-// "é") in a field the user did not touch come back as U+FFFD and are saved so.
-TEST(ProgramWorkflow, DISABLED_TheFormKeepsTheBytesOfFieldsItDidNotChange) {
+// Bytes that are no UTF-8 (a Windows-1252 "é") shown with the default encoding:
+// editing another field of the record through the form leaves them as they were.
+TEST(ProgramWorkflow, TheFormKeepsTheBytesOfFieldsItDidNotChange) {
     ProgramSession s;
     const QString path = s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n");
     ASSERT_TRUE(s.frame().OpenPath(path));

@@ -76,7 +76,7 @@ CEditDlg::CEditDlg(CMirelo01View& view, int recordIndex, QWidget* parent)
 void CEditDlg::Collect() {
     const TextCodec& codec = CodecOf(view_);
     for (size_t j = 0; j < fields_.size() && j < form_.values.size(); ++j)
-        form_.values[j] = codec.Encode(fields_[j]->text());
+        form_.values[j] = codec.EncodeEdited(fields_[j]->text(), form_.values[j]);
 }
 
 void CEditDlg::ShowForm() {

@@ -32,6 +32,11 @@ QString TextCodec::Decode(std::string_view bytes) const {
     return out;
 }
 
+std::string TextCodec::EncodeEdited(const QString& text, std::string_view original) const {
+    if (text == Decode(original)) return std::string(original);
+    return Encode(text);
+}
+
 std::string TextCodec::Encode(const QString& text) const {
     if (encoding_ == Encoding::Utf8) {
         QByteArray b = text.toUtf8();

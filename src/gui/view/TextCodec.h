@@ -16,6 +16,9 @@ public:
     Encoding encoding() const { return encoding_; }
     QString Decode(std::string_view bytes) const;
     std::string Encode(const QString& text) const;
+    // `text` as bytes, but `original` itself when `text` is what it shows: an edit
+    // box confirmed unchanged keeps bytes the encoding cannot show.
+    std::string EncodeEdited(const QString& text, std::string_view original) const;
     // At most `maxBytes` bytes of `bytes`, never ending inside a UTF-8 sequence.
     std::string_view Cut(std::string_view bytes, size_t maxBytes) const;
 
