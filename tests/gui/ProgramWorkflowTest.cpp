@@ -307,9 +307,8 @@ TEST(ProgramWorkflow, TheFormKeepsTheBytesOfFieldsItDidNotChange) {
 
 namespace {
 
-// COnSiteDelegate::setModelData encodes the box again: the same loss in the editor in
-// the cell, confirmed with Return without a change.
-TEST(ProgramWorkflow, DISABLED_TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
+// The same for the editor in the cell, confirmed with Return without a change.
+TEST(ProgramWorkflow, TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
     s.Settle();
