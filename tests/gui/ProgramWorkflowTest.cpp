@@ -332,9 +332,8 @@ TEST(ProgramWorkflow, TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
 
 namespace {
 
-// CEditText encodes its text again on OK: the field window, closed with nothing
-// typed, loses bytes that are no UTF-8 in the same way.
-TEST(ProgramWorkflow, DISABLED_TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
+// And for the field window closed with OK and nothing typed.
+TEST(ProgramWorkflow, TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
     s.Settle();

@@ -100,7 +100,7 @@ void CEditText::Load() {
 }
 
 void CEditText::Step(void (FieldWindow::*step)()) {
-    window_.text = CodecOf(view_).Encode(edit_->toPlainText());
+    window_.text = CodecOf(view_).EncodeEdited(edit_->toPlainText(), window_.text);
     const int row = window_.Row();
     (window_.*step)();
     if (window_.Row() != row) {
@@ -112,7 +112,7 @@ void CEditText::Step(void (FieldWindow::*step)()) {
 }
 
 void CEditText::accept() {
-    window_.text = CodecOf(view_).Encode(edit_->toPlainText());
+    window_.text = CodecOf(view_).EncodeEdited(edit_->toPlainText(), window_.text);
     window_.Ok();
     QDialog::accept();
 }
