@@ -372,9 +372,8 @@ TEST(ProgramWorkflow, DISABLED_TheClipboardKeepsTheBytes) {
 
 namespace {
 
-// CEditList encodes the shown text of the picked entry again: a value picked from the
-// list whose bytes are no UTF-8 is stored with U+FFFD instead.
-TEST(ProgramWorkflow, DISABLED_AValuePickedFromTheListKeepsItsBytes) {
+// A value picked from the list of the column's values keeps bytes that are no UTF-8.
+TEST(ProgramWorkflow, AValuePickedFromTheListKeepsItsBytes) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("pick.csv", "Name\r\nJos\xe9\r\nAna\r\n")));
     s.Settle();

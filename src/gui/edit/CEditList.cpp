@@ -20,11 +20,18 @@ CEditList::CEditList(CMirelo01View& view, int row, int column)
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { Finish(true); });
 }
 
+std::string CEditList::ItemBytes(const QListWidgetItem& item) const {
+    const QVariant bytes = item.data(Qt::UserRole);
+    if (!bytes.isValid()) return CodecOf(view_).Encode(item.text());
+    const QByteArray b = bytes.toByteArray();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
 void CEditList::Finish(bool accept) {
     if (finished_) return;
     finished_ = true;
     if (accept && currentItem())
-        AcceptColumnValue(view_.table(), Cell{row_, column_}, CodecOf(view_).Encode(currentItem()->text()));
+        AcceptColumnValue(view_.table(), Cell{row_, column_}, ItemBytes(*currentItem()));
     hide();
     deleteLater();
     view_.setFocus(Qt::OtherFocusReason);
@@ -71,7 +78,9 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
     for (const std::string& v : values) {
         QString text = codec.Decode(v);
         widest = qMax(widest, fm.horizontalAdvance(text));
-        list->addItem(text);
+        // The entry keeps the value's bytes: text the encoding cannot show comes back whole.
+        auto* item = new QListWidgetItem(text, list);
+        item->setData(Qt::UserRole, QByteArray(v.data(), static_cast<qsizetype>(v.size())));
     }
     const std::string current(t.RecordAt(row).Field(static_cast<size_t>(column)));
     const int pre = ColumnValuePreselection(values, current);

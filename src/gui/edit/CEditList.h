@@ -2,6 +2,7 @@
 // The in-list field editor: a list under (or over) the cell with the distinct
 // values of its column; Enter or a double click stores the chosen one.
 #include <QListWidget>
+#include <string>
 
 class CMirelo01View;
 
@@ -17,6 +18,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // The value an entry stands for, as bytes.
+    std::string ItemBytes(const QListWidgetItem& item) const;
+
     CMirelo01View& view_;
     int row_;
     int column_;
