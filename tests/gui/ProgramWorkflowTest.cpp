@@ -353,9 +353,8 @@ TEST(ProgramWorkflow, TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
 }
 
-// The clipboard holds decoded text only: records copied and pasted into another
-// table within the program lose bytes that are no UTF-8.
-TEST(ProgramWorkflow, DISABLED_TheClipboardKeepsTheBytes) {
+// Records copied and pasted into another table keep bytes that are no UTF-8.
+TEST(ProgramWorkflow, TheClipboardKeepsTheBytes) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
     s.Settle();
