@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QToolBar>
 
 #include "TestSupport.h"
@@ -29,7 +29,9 @@ class DocFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearFeatureCommands();
-        // The frame's settings live in this test's own folder.
+        // The frame's settings live in this test's own folder; the run's folder comes
+        // back afterwards (never the user's own settings).
+        previousSettings = SettingsFolder();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((settingsDir.path()).string()));
         store = std::make_unique<QtSettingsStore>();
@@ -45,8 +47,12 @@ protected:
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
         frame.reset();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previousSettings);
+    }
+    // The folder QSettings uses for per-user files now (it has no getter of its own).
+    static QString SettingsFolder() {
+        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe"), QStringLiteral("probe"));
+        return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
     }
     QString Write(const char* name, std::string_view bytes) {
         WriteBytes(dir / name, bytes);
@@ -54,6 +60,7 @@ protected:
     }
 
     TempDir dir, settingsDir;
+    QString previousSettings;
     std::unique_ptr<QtSettingsStore> store;
     std::unique_ptr<CMainFrame> frame;
     DocumentManager* docs = nullptr;
