@@ -10,24 +10,13 @@
 
 #include "table/LoadFile.h"
 #include "table/SaveFile.h"
+#include "BenchMeasure.h"
 
 using namespace mirelo;
 
+using namespace mirelo::bench;
+
 namespace {
-
-// Resident and peak resident memory of this process in bytes.
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0) return std::atoll(line.c_str() + n + 1) * 1024;
-    return -1;
-}
-
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 }  // namespace
 

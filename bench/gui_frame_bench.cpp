@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "BenchData.h"
+#include "BenchMeasure.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/DocumentSetup.h"
@@ -21,11 +22,9 @@
 
 using namespace mirelo;
 
-namespace {
+using namespace mirelo::bench;
 
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+namespace {
 
 // The first update pass after a change (actions and panes change state) and the best
 // of the following ones, in microseconds.

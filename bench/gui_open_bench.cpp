@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchData.h"
+#include "BenchMeasure.h"
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "doc/CChildFrame.h"
@@ -27,20 +28,9 @@
 
 using namespace mirelo;
 
+using namespace mirelo::bench;
+
 namespace {
-
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0) return std::atoll(line.c_str() + n + 1) * 1024;
-    return -1;
-}
-
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 class BenchContext : public GuiContext {
 public:

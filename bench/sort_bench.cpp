@@ -20,16 +20,15 @@
 #include "table/Table.h"
 #if __has_include("table/LoadFile.h")
 #include "table/LoadFile.h"
+#include "BenchMeasure.h"
 #define MIRELO_HAVE_LOADFILE 1
 #endif
 
 using namespace mirelo;
 
-namespace {
+using namespace mirelo::bench;
 
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+namespace {
 
 #ifndef MIRELO_HAVE_LOADFILE
 // Stand-in loader: splits each line into the columns and packs the fields of all
