@@ -35,4 +35,14 @@ bool ParseFormatChar(std::string_view text, char& out) {
     return false;
 }
 
+int WriteOutput(CliRun& run) {
+    for (CliFeature* f : CliFeatures()) {
+        if (!f->Active()) continue;
+        bool handled = false;
+        int r = f->Write(run, handled);
+        if (handled || r) return r;
+    }
+    return WriteCsvOutput(run);
+}
+
 }  // namespace mirelo::cli

@@ -15,6 +15,9 @@ int ApplyFeatures(CliRun& run);
 // Writes run.table to run.outPath as CSV in run.saveFormat (or the detected one),
 // after the companion-file rule of Save As. 0 or 1.
 int WriteCsvOutput(CliRun& run);
+// Writes run.table to run.outPath: the first active feature whose Write hook takes
+// the output (an export format), else WriteCsvOutput. 0 or the hook's result.
+int WriteOutput(CliRun& run);
 
 // A format character given on the command line: one byte, or \t for a tab.
 bool ParseFormatChar(std::string_view text, char& out);

@@ -8,13 +8,7 @@ namespace mirelo::cli {
 int RunConvert(CliRun& run) {
     if (LoadInput(run)) return 1;
     if (int r = ApplyFeatures(run)) return r;
-    for (CliFeature* f : CliFeatures()) {
-        if (!f->Active()) continue;
-        bool handled = false;
-        int r = f->Write(run, handled);
-        if (handled || r) return r;
-    }
-    return WriteCsvOutput(run);
+    return WriteOutput(run);
 }
 
 }  // namespace mirelo::cli

@@ -32,13 +32,7 @@ public:
         if (LoadInput(run)) return 1;
         if (ImportFile(run.table, run.files[1], run.chars) < 0) return 1;
         if (int r = ApplyFeatures(run)) return r;
-        for (CliFeature* f : CliFeatures()) {
-            if (!f->Active()) continue;
-            bool handled = false;
-            int r = f->Write(run, handled);
-            if (handled || r) return r;
-        }
-        return WriteCsvOutput(run);
+        return WriteOutput(run);
     }
 };
 

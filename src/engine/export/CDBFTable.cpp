@@ -89,11 +89,7 @@ int CDBFTable::WriteRecord(std::span<const std::string_view> fields) {
 int CDBFTable::Close() {
     if (!file_.IsOpen()) return -1;
     file_.Write("\x1A");
-    if (!file_.Close()) {
-        ShowSystemError(messages_, path_, file_.Error());
-        return -2;
-    }
-    return 0;
+    return CloseAndReport(file_, messages_, path_);
 }
 
 }  // namespace mirelo

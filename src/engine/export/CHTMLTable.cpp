@@ -113,11 +113,7 @@ int CHTMLTable::Close() {
     file_.Write(
         "</TABLE>\r\n<P>\r\n<HR>\r\n<CENTER>\r\n<FONT COLOR=\"BLUE\">\r\nCorvanth "
         "MIRELO\r\n</BODY>\r\n</HTML>");
-    if (!file_.Close()) {
-        ShowSystemError(messages_, path_, file_.Error());
-        return -2;
-    }
-    return 0;
+    return CloseAndReport(file_, messages_, path_);
 }
 
 }  // namespace mirelo

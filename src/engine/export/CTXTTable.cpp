@@ -32,11 +32,7 @@ int CTXTTable::WriteRecord(std::span<const std::string_view> fields) {
 
 int CTXTTable::Close() {
     if (!file_.IsOpen()) return -1;
-    if (!file_.Close()) {
-        ShowSystemError(messages_, path_, file_.Error());
-        return -2;
-    }
-    return 0;
+    return CloseAndReport(file_, messages_, path_);
 }
 
 }  // namespace mirelo

@@ -51,11 +51,7 @@ int CXLSfile::Close() {
     if (!file_.IsOpen()) return 0;
     static const char eof[4] = {0x0A, 0x00, 0x00, 0x00};
     file_.Write({eof, sizeof eof});
-    if (!file_.Close()) {
-        ShowSystemError(messages_, path_, file_.Error());
-        return -2;
-    }
-    return 0;
+    return CloseAndReport(file_, messages_, path_);
 }
 
 }  // namespace mirelo

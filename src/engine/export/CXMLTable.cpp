@@ -64,11 +64,7 @@ int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
 int CXMLTable::Close() {
     if (!file_.IsOpen()) return -1;
     file_.Write("</XML>\r\n<!-- Corvanth MIRELO -->\r\n");
-    if (!file_.Close()) {
-        ShowSystemError(messages_, path_, file_.Error());
-        return -2;
-    }
-    return 0;
+    return CloseAndReport(file_, messages_, path_);
 }
 
 }  // namespace mirelo

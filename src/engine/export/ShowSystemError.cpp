@@ -1,5 +1,7 @@
 #include "export/ShowSystemError.h"
 
+#include "export/OutputFile.h"
+
 #include <cstring>
 
 namespace mirelo {
@@ -9,6 +11,12 @@ void ShowSystemError(IMessages& messages, const std::string& path, int errorCode
     text += "\n\n";
     text += std::strerror(errorCode);
     ShowError(messages, text);
+}
+
+int CloseAndReport(OutputFile& file, IMessages& messages, const std::string& path) {
+    if (file.Close()) return 0;
+    ShowSystemError(messages, path, file.Error());
+    return -2;
 }
 
 }  // namespace mirelo

@@ -9,4 +9,9 @@ namespace mirelo {
 
 void ShowSystemError(IMessages& messages, const std::string& path, int errorCode);
 
+class OutputFile;
+// Closes a writer's file; a failed write anywhere since it was created is reported
+// here. 0, or -2 after the message.
+int CloseAndReport(OutputFile& file, IMessages& messages, const std::string& path);
+
 }  // namespace mirelo
