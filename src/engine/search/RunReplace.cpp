@@ -189,4 +189,32 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
     return out;
 }
 
+namespace {
+
+// Replace All needs no dialog: one that is never asked.
+class NoConfirm final : public IReplaceConfirm {
+public:
+    ConfirmAnswer Confirm(const ConfirmRequest&) override { return ConfirmAnswer::ReplaceAll; }
+};
+
+}  // namespace
+
+ReplaceOutcome ReplaceEverywhere(Table& t, const ReplaceSettings& s) {
+    ReplaceOutcome out;
+    if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
+    const ReplacePlan plan(s);
+    if (!s.usePattern && !plan.ok()) return out;
+    const int columns = t.ColumnCount();
+    const int chosen = ReplaceColumn(t, s);
+    const int firstCol = chosen >= columns ? 0 : chosen;
+    const int endCol = chosen >= columns ? columns : chosen + 1;
+    NoConfirm confirm;
+    ConfirmAnswer state = ConfirmAnswer::ReplaceAll;
+    for (int row = 0; row < t.RecordCount(); ++row)
+        for (int c = firstCol; c < endCol; ++c)
+            if (ReplaceWithPlan(t, row, c, plan, state, confirm, &out.replacements) == FieldResult::Changed)
+                out.lastChangedRow = row;
+    return out;
+}
+
 }  // namespace mirelo
