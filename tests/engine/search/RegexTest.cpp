@@ -256,8 +256,13 @@ TEST(RegexFilters, HeaderFilterKeepsTheFieldsTheExpressionMatches) {
     state.SetText(1, "@example\\.com$");
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"AB1234"}));
-    // A bad expression passes nothing (the dialogs do not let one through).
+    // A bad expression passes no field, and the filter leaves it out (its box says
+    // what is wrong) instead of hiding every record.
     EXPECT_FALSE(FilterTest("AB1234", "(", state.options));
+    state.SetText(1, "(");
+    ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
+    // (without case the code filter passes ab1234 too; records coming back go first)
+    EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab1234", "XY9999", "AB1234"}));
     EXPECT_TRUE(FilterTest("AB1234", "B1", state.options));  // anywhere in the field
 }
 
