@@ -76,6 +76,7 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
     SearchViewData& data = SearchDataOf(view);
     const int preset = presetColumn ? ColumnSearchPresetPosition(t) : -1;
     if (presetColumn && (preset < 0 || t.RecordCount() == 0)) return;
+    data.state.search.utf8 = TableIsUtf8(view);
     CSearchDlg dlg(view, data.state.search, preset);
     const bool run = dlg.exec() == QDialog::Accepted;
     data.state.search = dlg.Result();
@@ -84,7 +85,9 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
 }
 
 void SearchNextCommand(CMirelo01View& view) {
-    RunSearchWithWait(view, SearchDataOf(view).state.search);
+    SearchSettings& s = SearchDataOf(view).state.search;
+    s.utf8 = TableIsUtf8(view);
+    RunSearchWithWait(view, s);
     Done(view);
 }
 
@@ -106,7 +109,9 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
         {
             SearchWaitCursor wait;
-            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            state.options.utf8 = TableIsUtf8(*v);
+            ApplyHeaderFilter(v->table(), state, column);
         }
         // The list takes the keyboard after a filter, as after any rebuild of it.
         if (v->table().RecordCount() > 0) v->setFocus();
@@ -120,10 +125,13 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
         CFilterOptionsDlg dlg(state.options, v);
         if (dlg.exec() != QDialog::Accepted) return;
+        FilterOptions options = dlg.options();
+        options.utf8 = TableIsUtf8(*v);
         {
             SearchWaitCursor wait;
-            FilterOptionsFromButton(v->table(), state, column, dlg.options());
+            FilterOptionsFromButton(v->table(), state, column, options);
         }
+        if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
     });
     // The texts are kept by column index: after a column was added or removed they
@@ -177,7 +185,10 @@ void FilterOptionsCommand(CMirelo01View& view) {
     if (view.table().filterMode == 2) return;
     HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
     CFilterOptionsDlg dlg(state.options, &view);
-    if (dlg.exec() == QDialog::Accepted) state.options = dlg.options();
+    if (dlg.exec() != QDialog::Accepted) return;
+    state.options = dlg.options();
+    state.options.utf8 = TableIsUtf8(view);
+    if (SearchViewData& data = SearchDataOf(view); data.filterBar) data.filterBar->MarkProblems();
 }
 
 void ReportCommand(CMirelo01View& view) {
