@@ -7,6 +7,7 @@
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
 #include "search/SortBridge.h"
+#include "app/Strings.h"
 #include "search/text/MatcherChoice.h"
 #include "table/Table.h"
 
@@ -114,6 +115,9 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         t.SelectAndShow(target < 0 || target >= t.RecordCount() ? 0 : target, 0);
     }
     if (changed) ReSortKeepingModified(t);
+    uint64_t gaveUp = 0;
+    for (const ColumnFilter& f : filters) gaveUp += f.filter.LimitHits();
+    ShowRegexLimitNotice(t.Messages(), gaveUp, Str(S_FILTER_OPTIONS));
     return rc;
 }
 

@@ -8,6 +8,7 @@
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
 #include "search/SortBridge.h"
+#include "search/text/Regex.h"
 #include "table/Progress.h"
 #include "table/Table.h"
 
@@ -60,6 +61,8 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
         }))
         return -1;
     t.DeselectAll();
+    ShowRegexLimitNotice(t.Messages(), conditions.LimitHits(),
+                         Str(mode == ReportMode::Filter ? S_EXTENDED_FILTER : S_REPORT));
     Progress progress(t.ProgressSink());
     progress.Begin(n);
 

@@ -136,11 +136,7 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
     refine_->setVisible(kind == Kind::ExtendedFilter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("regexProblem"));
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addWidget(problem_);
@@ -185,8 +181,7 @@ void CExtendedFilterDlg::CheckExpressions() {
         const RegexProblem p = ConditionProblem(c, TableIsUtf8(view_));
         if (!p.message.empty()) text = QStringLiteral("%1: %2").arg(r + 1).arg(QString::fromUtf8(p.Text()));
     }
-    problem_->setText(text);
-    problem_->setVisible(!text.isEmpty());
+    ShowProblemText(problem_, text);
     ok_->setEnabled(text.isEmpty());
 }
 

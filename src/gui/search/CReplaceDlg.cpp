@@ -42,11 +42,7 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     marked_->setChecked(MarkedBlockDefault(t));
     regex_ = new QCheckBox(QString::fromUtf8(Str(S_REGEX)), this);
     regex_->setChecked(settings.regex && !settings.usePattern);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("regexProblem"));
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Search:"), search_);
@@ -85,8 +81,7 @@ void CReplaceDlg::Check() {
         problem = CheckRegex(ToBytes(view_, search_->text()), case_->isChecked(), TableIsUtf8(view_), &replacement)
                       .Text();
     }
-    problem_->setText(QString::fromUtf8(problem));
-    problem_->setVisible(!problem.empty());
+    ShowProblemText(problem_, QString::fromUtf8(problem));
     searchButton_->setEnabled(problem.empty());
 }
 
