@@ -141,6 +141,7 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
     top->addLayout(grid);
     top->addWidget(problem_);
     top->addWidget(kind == Kind::Report ? newDocument_ : refine_);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CExtendedFilterDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -56,6 +56,7 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     for (QCheckBox* b : {case_, wholeWord_, pattern_, regex_, marked_}) top->addWidget(b);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(searchButton_, &QPushButton::clicked, this, &CReplaceDlg::OnSearch);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -49,6 +49,7 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     for (QCheckBox* b : {case_, anyway_, wholeWords_, sorted_, regex_}) top->addWidget(b);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
