@@ -21,18 +21,27 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A target that is a symbolic link keeps being one: the file it names is replaced.
+// A target that is a symbolic link keeps being one: the file it names is replaced,
+// and a link that names no file yet (dangling) gets that file created. Links are
+// followed one by one (a relative link is relative to its own folder) so the
+// dangling case resolves too, which realpath cannot do.
 std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (real) {
-            std::string r = real;
-            std::free(real);
-            return r;
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return current;
+        link.resize(static_cast<size_t>(n));
+        if (link[0] == '/') {
+            current = link;
+        } else {
+            size_t slash = current.rfind('/');
+            current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
         }
     }
-    return path;
+    return current;  // a loop: open then fails with the system's reason
 }
 
 }  // namespace
@@ -63,13 +72,14 @@ int SafeFileWriter::Open(const std::string& path) {
         temp_.clear();
         return EEXIST;
     }
-    // The replacement keeps the permissions (and, where allowed, the owner) of the old file.
+    // The replacement keeps the owner (where allowed) and every mode bit of the old
+    // file. The owner comes first: a change of owner clears setuid and setgid.
     struct stat st;
     if (::stat(target_.c_str(), &st) == 0) {
-        ::fchmod(fd_, st.st_mode & 07777);
         if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
             // Not allowed to give it away: the new file stays ours.
         }
+        ::fchmod(fd_, st.st_mode & 07777);
     }
     buffer_.clear();
     buffer_.reserve(kBufferBytes + 65536);

@@ -234,16 +234,51 @@ TEST(SaveFile, ReplacementKeepsPermissionsAndSymbolicLinks) {
     TempDir dir;
     std::string path = (dir / "m.csv").string();
     WriteBytes(path, "A\n");
-    ::chmod(path.c_str(), 0640);
+    // Every mode bit, setuid and setgid included, under an owner of its own where we may give one.
+    uid_t uid = ::geteuid() == 0 ? 4321 : ::geteuid();
+    gid_t gid = ::geteuid() == 0 ? 4321 : ::getegid();
+    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 06751), 0);
+    std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink(path, dir / "link.csv");
+    std::filesystem::create_symlink("../m.csv", dir / "sub" / "rel.csv");
+    std::filesystem::create_symlink("rel.csv", dir / "sub" / "chain.csv");
+    std::filesystem::create_symlink("new/d.csv", dir / "dangling.csv");
+    std::filesystem::create_directory(dir / "new");
+    struct Case {
+        std::string saved;   // the path the document has
+        std::string target;  // the regular file that gets the content
+    };
+    const Case cases[] = {
+        {path, path},
+        {(dir / "link.csv").string(), path},
+        {(dir / "sub" / "rel.csv").string(), path},
+        {(dir / "sub" / "chain.csv").string(), path},
+        {(dir / "dangling.csv").string(), (dir / "new" / "d.csv").string()},
+    };
     Table t;
     t.CreateColumns({"A"});
-    ASSERT_EQ(SaveFile(t, (dir / "link.csv").string(), FormatChars{}, 0), 0);
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
-    EXPECT_EQ(ReadBytes(path), "A\r\n");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        t.InsertRecord(0, std::vector<std::string_view>{std::to_string(++n)});
+        ASSERT_EQ(SaveFile(t, c.saved, FormatChars{}, 0), 0);
+        EXPECT_EQ(ReadBytes(c.target).substr(0, 6), "A\r\n" + std::to_string(n) + "\r\n");
+        struct stat st;
+        if (c.target == path) {
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 06751u);
+            EXPECT_EQ(st.st_uid, uid);
+            EXPECT_EQ(st.st_gid, gid);
+        }
+        if (c.saved != c.target) {
+            ASSERT_EQ(::lstat(c.saved.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+    }
+    // No stray file beside the links or their targets.
+    EXPECT_EQ(EntryCount(dir.path()), 5u);
+    EXPECT_EQ(EntryCount(dir / "new"), 1u);
 }
 
 TEST(SaveFile, LargeTablesWrittenInParallelKeepListOrderAndProgress) {
