@@ -75,6 +75,12 @@ constexpr Entry kStrings[] = {
     {S_DELIMITER_LINE_BREAK, "A line break or NUL cannot be a delimiter or the quote character."},
     {S_DELIMITER_NUMBER_SIGN,
      "A digit or a minus sign cannot be a delimiter: column widths and sort keys are written with them."},
+    {S_SOURCE_CHANGED,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
+    {S_SOURCE_CHANGED_SAVE,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "be saved with wrong text.\n\nSave anyway?"},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},
