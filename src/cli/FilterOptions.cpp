@@ -132,7 +132,7 @@ public:
                 if (c < 0) return Unknown(run, f.column);
                 state.SetText(c, f.text);
             }
-            t.filterMode = 1;
+            t.SetFilterMode(1);
             if (ApplyHeaderFilter(t, state, t.ColumnCount() - 1) != 0) return 1;
         }
         if (!conditions_.empty()) {

@@ -18,41 +18,29 @@ struct ColumnFilter {
     PreparedFilter filter;
 };
 
-// Step b and c of a filter pass: list behind hidden, then the walk. Returns the new
-// list index of the record in `focusedSlot` of the combined list, or -1.
+// Step b and c of a filter pass: the hidden records come back in front of the
+// list, then every record is tested again. Returns the new list index of the
+// focused record, or -1.
 int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex, bool& failed) {
-    std::vector<Record>& list = t.Records();
-    std::vector<Record>& hidden = t.hiddenRecords;
-    const size_t oldHidden = hidden.size();
-    hidden.reserve(oldHidden + list.size());  // may throw before anything moved
-    const size_t focusedSlot = focusedIndex >= 0 ? oldHidden + static_cast<size_t>(focusedIndex) : SIZE_MAX;
-    for (Record& r : list) hidden.push_back(std::move(r));
-    list.clear();  // keeps its capacity for the records coming back
-
+    const int oldHidden = t.HiddenCount();
+    if (t.UnhideRecords(true) < 0) {
+        failed = true;  // nothing moved
+        return -1;
+    }
+    const std::vector<Record>& all = t.Records();
+    const int focusedSlot = focusedIndex >= 0 ? oldHidden + focusedIndex : -1;
     std::vector<uint8_t> pass;
-    EvaluateAll(hidden.size(), pass, [&](size_t i) {
+    EvaluateAll(all.size(), pass, [&](size_t i) {
         for (const ColumnFilter& f : filters)
-            if (!f.filter.Passes(hidden[i].Field(f.column))) return false;
+            if (!f.filter.Passes(all[i].Field(f.column))) return false;
         return true;
     });
-
     int focusTarget = -1;
-    size_t keep = 0;
-    for (size_t i = 0; i < hidden.size(); ++i) {
-        Record& r = hidden[i];
-        if (pass[i] && !failed) {
-            try {
-                list.push_back(std::move(r));
-                if (i == focusedSlot) focusTarget = static_cast<int>(list.size()) - 1;
-                continue;
-            } catch (const std::bad_alloc&) {
-                failed = true;  // r is untouched; it and the rest stay hidden
-            }
-        }
-        if (keep != i) hidden[keep] = std::move(r);
-        ++keep;
+    if (focusedSlot >= 0 && pass[static_cast<size_t>(focusedSlot)]) {
+        focusTarget = 0;
+        for (int i = 0; i < focusedSlot; ++i) focusTarget += pass[static_cast<size_t>(i)] ? 1 : 0;
     }
-    hidden.resize(keep);
+    if (t.HideRecords(pass) < 0) failed = true;  // all stay in the list
     return focusTarget;
 }
 
@@ -87,7 +75,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
         }
         if (failed) rc = -1;
         changed = true;
-    } else if (!t.hiddenRecords.empty()) {
+    } else if (t.HiddenCount() > 0) {
         rc = RestoreHiddenRecords(t);
         changed = true;
     }
@@ -101,8 +89,8 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
 }
 
 int FilterCommand(Table& t, HeaderFilterState& state) {
-    if (t.filterMode == 2) return -1;
-    t.filterMode = t.filterMode == 1 ? 0 : 1;
+    if (t.FilterMode() == 2) return -1;
+    t.SetFilterMode(t.FilterMode() == 1 ? 0 : 1);
     state.filterBarToggled = true;
     state.ClearTexts();
     // Clearing the texts sends one notice per column; only the last one acts.
@@ -120,6 +108,6 @@ int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, cons
     return ApplyHeaderFilter(t, state, column);
 }
 
-void FilterEditEnded(Table& t) { t.modified = true; }
+void FilterEditEnded(Table& t) { t.MarkModified(); }
 
 }  // namespace mirelo

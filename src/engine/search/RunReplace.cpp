@@ -19,12 +19,6 @@ ConfirmAnswer Ask(Table& t, int row, int column, size_t start, size_t length, co
     return confirm.Confirm(request);
 }
 
-void StoreField(Table& t, int row, int column, const std::string& text) {
-    t.RecordAt(row).SetField(static_cast<size_t>(column), text);
-    t.modified = true;
-    t.NotifyRowsChanged(row, row);
-}
-
 }  // namespace
 
 FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s,
@@ -39,7 +33,7 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
-                StoreField(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
+                t.SetField(row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
                 if (replacements) ++*replacements;
                 return FieldResult::Changed;
             case ConfirmAnswer::SkipRecord:
@@ -64,7 +58,7 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
                 f.replace(p, s.search.size(), s.replacement);
-                StoreField(t, row, column, f);
+                t.SetField(row, column, f);
                 changed = true;
                 if (replacements) ++*replacements;
                 // Go on behind the inserted text, so a replacement that contains the

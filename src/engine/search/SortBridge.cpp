@@ -9,10 +9,9 @@
 namespace mirelo {
 
 void ReSortKeepingModified(Table& t) {
-    if (t.sortColumns[0] < 0) return;
-    const bool modified = t.modified;
+    if (t.SortColumns()[0] < 0) return;
+    Table::LayoutScope layout(t);
     ReSort(t);
-    t.modified = modified;
 }
 
 int CompareKind(int kind, std::string_view a, std::string_view b) { return CompareByKind(kind, a, b); }

@@ -59,8 +59,8 @@ QLineEdit* OpenOnSiteEdit(CMirelo01View& view) {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
-int CurrentRow(const CMirelo01View& view) { return view.table().lastClickRow; }
-int CurrentColumn(const CMirelo01View& view) { return view.table().lastClickColumn; }
+int CurrentRow(const CMirelo01View& view) { return view.table().LastClickRow(); }
+int CurrentColumn(const CMirelo01View& view) { return view.table().LastClickColumn(); }
 
 void Copy(CMirelo01View& view, CopyKind kind) {
     if (QLineEdit* edit = OpenOnSiteEdit(view)) {
@@ -145,7 +145,7 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
         if (OpenEditRecordDialog(v, v.table().FocusedIndex())) Done(v);
     });
     add(ID_NEW_RECORD, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenEditRecordDialog(v, -1)) Done(v);
     });
 
@@ -160,7 +160,7 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
 
     // Records
     add(ID_ADD_RECORD, [](CMirelo01View& v) {
-        if (!v.table().tableReady || v.EditorOpen()) return;
+        if (!v.table().TableReady() || v.EditorOpen()) return;
         AddEmptyRecords(v.table(), 1);
         Done(v);
     });
@@ -211,7 +211,7 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
     add(ID_JOIN_COLUMNS, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
     add(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
     add(ID_EDIT_HEADER, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenHeaderEditor(v)) Done(v);
     });
 
@@ -227,13 +227,13 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
     });
     add(ID_EXACT_SIZE, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
     });
     add(ID_LEFT_ALIGN, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
     });
     add(ID_JUSTIFY, [](CMirelo01View& v) {
-        if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
+        if (v.table().TableReady()) Justify(v.table(), v.viewport()->width());
     });
 
     // Clipboard

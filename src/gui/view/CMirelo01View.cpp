@@ -216,14 +216,14 @@ void CMirelo01View::OnSectionMoved() {
     std::vector<int> order(static_cast<size_t>(header_->count()));
     for (int v = 0; v < header_->count(); ++v) order[static_cast<size_t>(v)] = header_->logicalIndex(v);
     headerSync_ = true;
-    table_.SetColumnOrder(order);
+    table_.ReorderColumnsInView(order);
     headerSync_ = false;
 }
 
 void CMirelo01View::OnSectionResized(int logical, int newSize) {
     if (headerSync_) return;
     headerSync_ = true;
-    table_.SetColumnWidth(logical, newSize);
+    table_.ResizeColumnInView(logical, newSize);
     headerSync_ = false;
 }
 
@@ -423,7 +423,7 @@ bool CMirelo01View::HandleCommand(int id) {
     case ID_EDIT_FIELD_ON_SITE: {
         // An editing module may bring its own on-site editor.
         if (RunViewCommand(id, *this)) return true;
-        int r = table_.lastClickRow, c = table_.lastClickColumn;
+        int r = table_.LastClickRow(), c = table_.LastClickColumn();
         if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return true;
         QModelIndex idx = model_->index(r, c);
         scrollTo(idx);
@@ -552,7 +552,7 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
         break;
     case Qt::Key_Insert:
-        if (table_.tableReady && !shift && !ctrl) Request(ID_NEW_RECORD);
+        if (table_.TableReady() && !shift && !ctrl) Request(ID_NEW_RECORD);
         break;
     case Qt::Key_Delete:
         if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
@@ -611,8 +611,7 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
         return;
     }
     int code = (e->modifiers() & Qt::AltModifier) ? context_.SubEdit2() : context_.SubEdit();
-    table_.lastClickRow = idx.row();
-    table_.lastClickColumn = idx.column();
+    table_.SetLastClick(idx.row(), idx.column());
     static constexpr int kActions[] = {ID_EDIT_RECORD, ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_WINDOW,
                                        ID_EDIT_FIELD_IN_LIST, ID_EXECUTE_SCRIPT};
     if (code >= 0 && code < 5) Request(kActions[code]);
@@ -643,10 +642,8 @@ bool CMirelo01View::PrepareContextMenu(const QPoint& globalPos, bool keyboard, b
             }
         }
     }
-    table_.lastClickRow = row;
-    table_.lastClickColumn = column;
     bool columnMenu = inHeader || row < 0 || column < 0;
-    if (columnMenu) table_.lastClickRow = -2;
+    table_.SetLastClick(columnMenu ? -2 : row, column);
     return columnMenu;
 }
 
