@@ -28,7 +28,7 @@ namespace {
 class DocLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearFeatureCommands();
+        ctx.commands = CommandsHandingOnDialogs();
         docs = std::make_unique<DocumentManager>(ctx);
         docs->saveAsDialog = [this](const QString& initial, int preselected, DocumentManager::SaveAsChoice& c) {
             dialogInitial = initial;
@@ -41,7 +41,6 @@ protected:
         ctx.area->show();
     }
     void TearDown() override {
-        RestoreFeatureCommands();
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
     }

@@ -59,8 +59,7 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
     Command(ID_COPY_AS_TEXT);
     EXPECT_EQ(cb->text(), "\"x;y\";b\r\nc;d\r\n");
 
-    table.SetLastClick(0, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 1);
+    table.SetLastClick(0, 1);
     Command(ID_COPY_COLUMN);
     EXPECT_EQ(cb->text(), "b\r\nd\r\n");
 
@@ -78,8 +77,7 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
 
     // Paste Column from the second-to-last record: the lines past the end are dropped.
     cb->setText("p\r\nq\r\nr\r\n");
-    table.SetLastClick(4, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 0);
+    table.SetLastClick(4, 0);
     Command(ID_PASTE_COLUMN);
     EXPECT_EQ(Field(4, 0), "p");
     EXPECT_EQ(Field(5, 0), "q");
@@ -100,8 +98,7 @@ TEST_F(EditCommandsTest, ClipboardTextIsInTheChosenEncoding) {
 
 TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     Load("A;B\na1;b1\na2;b2\n");
-    table.SetLastClick(0, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 0);
+    table.SetLastClick(0, 0);
     Command(ID_EDIT_FIELD_ON_SITE);
     QLineEdit* edit = OpenEditor();
     ASSERT_NE(edit, nullptr);
@@ -154,8 +151,7 @@ TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
 
 TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     Load("A;B\nx;1\nX;2\ny ;3\n;4\n");
-    table.SetLastClick(3, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 0);
+    table.SetLastClick(3, 0);
     Command(ID_EDIT_FIELD_IN_LIST);
     auto* list = qobject_cast<CEditList*>(QApplication::focusWidget());
     ASSERT_NE(list, nullptr);
@@ -197,8 +193,7 @@ TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     const auto out = dir / "args.txt";
     test::WriteBytes(dir / "data.VBS",
                      "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() + "'\nexit 3\n");
-    table.SetLastClick(1, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 2);
+    table.SetLastClick(1, 2);
     Command(ID_EXECUTE_SCRIPT);
     EXPECT_EQ(test::ReadBytes(out), "[2][2][a b][q\"r][c]");
     EXPECT_EQ(ctx.messages.LastText(), "ERROR 3");

@@ -193,8 +193,7 @@ TEST_F(EditDialogsTest, HeaderDialogAddsRenamesAndMovesOnlyTheOrder) {
 
 TEST_F(EditDialogsTest, JoinColumnsThroughTheColumnMenu) {
     Load("First;Last;Age\nAnn;Lee;3\n;Ray;4\n");
-    table.SetLastClick(-2, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 0);
+    table.SetLastClick(-2, 0);
     WhenModal([](QWidget* w) {
         auto* name = qobject_cast<CColumnNameDlg*>(w);
         ASSERT_NE(name, nullptr);

@@ -42,9 +42,8 @@ protected:
         return docs->OpenDocument(QString::fromStdString((dir / name).string()));
     }
     QLineEdit* StartEditor(CMirelo01View& view, int row, int column) {
-        view.table().SetLastClick(row, view.table().LastClickColumn());
-        view.table().SetLastClick(view.table().LastClickRow(), column);
-        EXPECT_TRUE(RunEditCommand(ID_EDIT_FIELD_ON_SITE, view));
+        view.table().SetLastClick(row, column);
+        EXPECT_TRUE(view.context().Commands().RunOnView(ID_EDIT_FIELD_ON_SITE, view));
         return view.findChild<CEditDateTime*>();
     }
     // Answers the helper list once it shows: notes its entries and picks one (-1: cancel).
@@ -143,8 +142,7 @@ TEST_F(EditDocumentsTest, ClosingTheDocumentUnderAnOpenDialogIsSafe) {
         CMirelo01Doc* doc = Open("closing.csv", "A;B\nx;y\n");
         ASSERT_NE(doc, nullptr);
         CMirelo01View* view = docs->ViewOf(doc);
-        view->table().SetLastClick(0, view->table().LastClickColumn());
-        view->table().SetLastClick(view->table().LastClickRow(), 0);
+        view->table().SetLastClick(0, 0);
         bool shown = false;
         auto* timer = new QTimer;
         timer->setInterval(10);
@@ -156,7 +154,7 @@ TEST_F(EditDocumentsTest, ClosingTheDocumentUnderAnOpenDialogIsSafe) {
             docs->FrameOf(doc)->CloseQuietly();
         });
         timer->start();
-        EXPECT_TRUE(RunEditCommand(id, *view));
+        EXPECT_TRUE(view->context().Commands().RunOnView(id, *view));
         EXPECT_TRUE(shown) << id;
         QApplication::processEvents();
         EXPECT_TRUE(docs->Documents().empty()) << id;

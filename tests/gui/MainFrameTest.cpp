@@ -26,6 +26,7 @@
 #include "app/CMainFrame.h"
 #include "app/CPreferDlg.h"
 #include "app/CommandIds.h"
+#include "app/ProgramCommands.h"
 #include "app/QtSettingsStore.h"
 
 using namespace mirelo;
@@ -45,7 +46,7 @@ protected:
     void Make() {
         frame.reset();
         store = std::make_unique<QtSettingsStore>();
-        frame = std::make_unique<CMainFrame>(store.get());
+        frame = std::make_unique<CMainFrame>(store.get(), ProgramCommands());
         DocumentHooks hooks;
         hooks.open = [this](const QString& path) {
             auto* w = new FakeTableWindow(path);
@@ -148,8 +149,7 @@ TEST_F(MainFrameTest, UpdatePassEnablesAndChecksFromTheActiveTable) {
     frame->UpdatePass();
     EXPECT_FALSE(On(ID_REPLACE));
     // Header click: column commands on, cell commands off; filter mode 1 checks Filter.
-    w->table.SetLastClick(-2, w->table.LastClickColumn());
-    w->table.SetLastClick(w->table.LastClickRow(), 1);
+    w->table.SetLastClick(-2, 1);
     w->table.SetFilterMode(1);
     frame->UpdatePass();
     EXPECT_TRUE(On(ID_RENAME_COLUMN));

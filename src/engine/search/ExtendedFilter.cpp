@@ -2,6 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/SortBridge.h"
+#include "search/text/MatcherChoice.h"
 
 namespace mirelo {
 namespace {
@@ -47,20 +48,20 @@ const char* FilterOperatorText(FilterOperator op) {
             return Str(S_OP_GREATER);
         case FilterOperator::Smaller:
             return Str(S_OP_SMALLER);
+        case FilterOperator::Matches:
+            return Str(S_OP_MATCHES);
     }
     return "";
 }
 
-bool TestCondition(const FilterCondition& c, const Record& r) {
+bool TestCondition(const FilterCondition& c, const Record& r, bool utf8) {
     const std::string_view f = FieldOf(r, c.column);
-    const bool caseSensitive = c.kind == 2;
     bool yes;
     switch (c.op) {
         case FilterOperator::StartWith:
-            yes = MatchPrefix(f, c.text, caseSensitive);
-            break;
         case FilterOperator::Include:
-            yes = ContainsPhrase(f, c.text, caseSensitive, false);
+        case FilterOperator::Matches:
+            yes = TextMatcher(ConditionMatchSpec(c, utf8)).Matches(f);
             break;
         default:
             yes = Compared(c, f);
@@ -71,9 +72,9 @@ bool TestCondition(const FilterCondition& c, const Record& r) {
 
 bool TestRecord(const ExtendedFilterSettings& s, const Record& r) {
     const int used = UsedConditions(s, static_cast<int>(r.size()));
-    bool a = TestCondition(s.conditions[0], r);
-    if (used >= 2) a = Join(a, TestCondition(s.conditions[1], r), s.joinAnd[0]);
-    if (used >= 3) a = Join(a, TestCondition(s.conditions[2], r), s.joinAnd[1]);
+    bool a = TestCondition(s.conditions[0], r, s.utf8);
+    if (used >= 2) a = Join(a, TestCondition(s.conditions[1], r, s.utf8), s.joinAnd[0]);
+    if (used >= 3) a = Join(a, TestCondition(s.conditions[2], r, s.utf8), s.joinAnd[1]);
     return a;
 }
 
@@ -82,7 +83,7 @@ PreparedConditions::PreparedConditions(const ExtendedFilterSettings& s, int colu
     for (int i = 0; i < used_; ++i) {
         const FilterCondition& c = s.conditions[static_cast<size_t>(i)];
         prepared_[static_cast<size_t>(i)].condition = c;
-        prepared_[static_cast<size_t>(i)].text = PreparedText(c.text, c.kind == 2);
+        prepared_[static_cast<size_t>(i)].text = TextMatcher(ConditionMatchSpec(c, s.utf8));
     }
 }
 
@@ -92,10 +93,9 @@ bool PreparedConditions::Prepared::Test(const Record& r) const {
     bool yes;
     switch (c.op) {
         case FilterOperator::StartWith:
-            yes = text.Prefix(f);
-            break;
         case FilterOperator::Include:
-            yes = text.Phrase(f, false);
+        case FilterOperator::Matches:
+            yes = text.Matches(f);
             break;
         default:
             yes = Compared(c, f);

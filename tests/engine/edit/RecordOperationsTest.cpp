@@ -163,8 +163,7 @@ TEST_F(RecordOps, MovesAtTheEndsDoNothingAndAMoveEndsTheSort) {
 
 TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
     t.SetField(4, 1, "");
-    t.SetLastClick(4, t.LastClickColumn());
-    t.SetLastClick(t.LastClickRow(), 1);
+    t.SetLastClick(4, 1);
     for (int i : {1, 4, 7}) t.SetSelected(i, true);
     EXPECT_EQ(UniformFieldsQuestion(t), "Confirm Uniform Column 'B' to:\n\n''");
     msgs.Queue(MsgAnswer::No);

@@ -47,8 +47,7 @@ protected:
         return v;
     }
     void OpenMenuOn(int column) {
-        table.SetLastClick(-2, table.LastClickColumn());
-        table.SetLastClick(table.LastClickRow(), column);
+        table.SetLastClick(-2, column);
     }
     Table table;
     RecordingObserver observer;
@@ -126,8 +125,7 @@ TEST_F(SortStateTest, CtrlClicksBuildAndRemoveKeys) {
 
 TEST_F(SortStateTest, SortMenuDecisions) {
     Build(kRows);
-    table.SetLastClick(3, table.LastClickColumn());
-    table.SetLastClick(table.LastClickRow(), 1);
+    table.SetLastClick(3, 1);
     EXPECT_FALSE(SortMenuEnabled(table));  // opened over a cell
     EXPECT_FALSE(SortMenuChoice(table, kCmdSortGeneric, false).sorted);
     OpenMenuOn(7);
