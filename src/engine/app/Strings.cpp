@@ -68,6 +68,12 @@ constexpr Entry kStrings[] = {
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_SOURCE_CHANGED,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
+    {S_SOURCE_CHANGED_SAVE,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "be saved with wrong text.\n\nSave anyway?"},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},

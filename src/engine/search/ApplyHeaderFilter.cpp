@@ -19,22 +19,16 @@ struct ColumnFilter {
 };
 
 // Step b and c of a filter pass: the hidden records come back in front of the
-// list, then every record is tested again. Returns the new list index of the
-// focused record, or -1.
-int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex, bool& failed) {
+// list, then those failing leave it again, with pass[i] telling for the i-th
+// record of that combined list. Returns the new list index of the focused
+// record, or -1.
+int Rebuild(Table& t, const std::vector<uint8_t>& pass, int focusedIndex, bool& failed) {
     const int oldHidden = t.HiddenCount();
     if (t.UnhideRecords(true) < 0) {
         failed = true;  // nothing moved
         return -1;
     }
-    const std::vector<Record>& all = t.Records();
     const int focusedSlot = focusedIndex >= 0 ? oldHidden + focusedIndex : -1;
-    std::vector<uint8_t> pass;
-    EvaluateAll(all.size(), pass, [&](size_t i) {
-        for (const ColumnFilter& f : filters)
-            if (!f.filter.Matches(all[i].Field(f.column))) return false;
-        return true;
-    });
     int focusTarget = -1;
     if (focusedSlot >= 0 && pass[static_cast<size_t>(focusedSlot)]) {
         focusTarget = 0;
@@ -46,7 +40,7 @@ int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex
 
 }  // namespace
 
-int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
+int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunner* runner) {
     const int columns = t.ColumnCount();
     if (state.filterBarToggled && column < columns - 1) return 0;
     state.filterBarToggled = false;
@@ -65,12 +59,32 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
     bool changed = false;
     int target = focused;
     if (!filters.empty()) {
+        // Which records pass, hidden ones first, before anything moves: a scan that is
+        // cancelled leaves the table as it was.
+        const std::vector<Record>& list = t.Records();
+        const std::vector<Record>& hidden = t.HiddenRecords();
+        const size_t total = hidden.size() + list.size();
+        auto passes = [&](size_t i) {
+            const Record& r = i < hidden.size() ? hidden[i] : list[i - hidden.size()];
+            for (const ColumnFilter& f : filters)
+                if (!f.filter.Matches(r.Field(f.column))) return false;
+            return true;
+        };
+        std::vector<uint8_t> pass;
+        try {
+            const bool done = RunScan(runner, static_cast<int64_t>(total), [&](ScanControl& control) {
+                EvaluateAll(total, pass, Watched(passes, control, false));
+            });
+            if (!done) return 1;
+        } catch (const std::bad_alloc&) {
+            return -1;  // nothing moved
+        }
         bool failed = false;
         {
             Table::ResetScope scope(t);
             ClearRowStates(t);
             try {
-                target = Rebuild(t, filters, focused, failed);
+                target = Rebuild(t, pass, focused, failed);
                 if (target < 0) target = 0;
             } catch (const std::bad_alloc&) {
                 failed = true;  // nothing moved
@@ -106,9 +120,10 @@ int FilterCommand(Table& t, HeaderFilterState& state) {
     return rc;
 }
 
-int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options) {
+int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options,
+                            IScanRunner* runner) {
     state.options = options;
-    return ApplyHeaderFilter(t, state, column);
+    return ApplyHeaderFilter(t, state, column, runner);
 }
 
 void FilterEditEnded(Table& t) { t.MarkModified(); }

@@ -16,12 +16,9 @@ namespace {
 
 // Filter mode: the failing records leave the list for the hidden ones, in list
 // order. Out of memory, all stay in the list.
-int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progress) {
+int HideFailing(Table& t, const std::vector<uint8_t>& passes, Progress& progress) {
     Table::ResetScope scope(t);
     ClearRowStates(t);
-    const std::vector<Record>& list = t.Records();
-    std::vector<uint8_t> passes;
-    EvaluateAll(list.size(), passes, [&](size_t i) { return conditions.Test(list[i]); });
     int passed = 0;
     for (uint8_t p : passes) passed += p ? 1 : 0;
     progress.Advance(static_cast<int64_t>(passes.size()));
@@ -31,12 +28,20 @@ int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progre
 
 }  // namespace
 
-int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory) {
+int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory,
+              IScanRunner* runner) {
     const int remembered = t.FocusedIndex();
-    t.DeselectAll();
     const int n = t.RecordCount();
     const int columns = t.ColumnCount();
     const PreparedConditions conditions(s, columns);
+    // Which records pass, before anything changes: a cancelled scan changes nothing.
+    std::vector<uint8_t> passes;
+    auto test = [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); };
+    if (!RunScan(runner, n, [&](ScanControl& control) {
+            EvaluateAll(static_cast<size_t>(n), passes, Watched(test, control, false));
+        }))
+        return -1;
+    t.DeselectAll();
     Progress progress(t.ProgressSink());
     progress.Begin(n);
 
@@ -44,13 +49,10 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     Table* target = nullptr;
     bool creationFailed = false;
     if (mode == ReportMode::Filter) {
-        passed = HideFailing(t, conditions, progress);
+        passed = HideFailing(t, passes, progress);
     } else {
         bool copying = true;
         std::vector<std::string_view> fields(static_cast<size_t>(columns));
-        std::vector<uint8_t> passes;
-        EvaluateAll(static_cast<size_t>(n), passes,
-                    [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); });
         for (int i = 0; i < n; ++i) {
             const Record& r = t.RecordAt(i);
             if (passes[static_cast<size_t>(i)]) {
@@ -112,9 +114,9 @@ void CloseExtendedFilter(Table& t) {
     t.SetFilterMode(0);
 }
 
-int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s) {
+int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s, IScanRunner* runner) {
     if (!s.refine) CloseExtendedFilter(t);
-    const int passed = RunReport(t, s, ReportMode::Filter);
+    const int passed = RunReport(t, s, ReportMode::Filter, {}, runner);
     if (t.HiddenCount() > 0) t.SetFilterMode(2);
     return passed;
 }
