@@ -150,7 +150,8 @@ bool CurrentCellValid(const Table& t) {
 std::string UniformFieldsQuestion(const Table& table) {
     if (!CurrentCellValid(table)) return {};
     std::string name = table.ColumnName(table.ColumnIndexToDisplayPosition(table.LastClickColumn()));
-    std::string value(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(table.LastClickColumn())));
+    // The field may be hundreds of MB: the question shows its beginning.
+    std::string value(ShownInMessage(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(table.LastClickColumn()))));
     return StrFormat(Str(S_CONFIRM_UNIFORM), name.c_str(), value.c_str());
 }
 
@@ -159,9 +160,9 @@ int UniformFields(Table& table) {
     MsgAnswer a = table.Messages().Message(UniformFieldsQuestion(table), {}, MsgIcon::Question, MsgButtons::YesNo,
                                            MsgAnswer::Yes);
     if (a != MsgAnswer::Yes) return 1;
-    const size_t column = static_cast<size_t>(table.LastClickColumn());
+    const int column = table.LastClickColumn();
     // A copy: the cell's own record may be among those changed.
-    const std::string value(table.RecordAt(table.LastClickRow()).Field(column));
+    const std::string value(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(column)));
     for (int i : table.SelectedIndices()) table.SetField(i, column, value);
     return 0;
 }
