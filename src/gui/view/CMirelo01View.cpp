@@ -27,7 +27,7 @@
 using namespace mirelo;
 
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
-    : QTableView(parent), context_(context), table_(table) {
+    : QTableView(parent), context_(context), table_(table), state_(table) {
     model_ = new TableModel(table_, this);
     encodingName_ = context_.TextEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
