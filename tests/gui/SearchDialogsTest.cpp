@@ -267,7 +267,6 @@ TEST_F(SearchDialogsTest, RegularExpressionSearchAndItsProblemUnderTheBox) {
 
 TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes) {
     Load("Name;City\r\nDoe, John;Rome\r\nRoe, Jane;Oslo\r\nPoe, Ed;Bern\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Skip", "Replace All"};
     WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
