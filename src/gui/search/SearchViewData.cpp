@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 
 #include "app/CommandIds.h"
@@ -24,6 +25,25 @@ SearchViewData& SearchDataOf(CMirelo01View& view) {
 }
 
 SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Program().search; }
+
+QLabel* NewProblemLabel(QWidget* dialog) {
+    auto* label = new QLabel(dialog);
+    label->setObjectName(QStringLiteral("regexProblem"));
+    label->setStyleSheet(QStringLiteral("color: #b00000"));
+    label->hide();
+    return label;
+}
+
+void ShowProblemText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    QWidget* dialog = label->window();
+    if (!dialog->layout()) return;
+    dialog->layout()->activate();
+    const QSize hint = dialog->sizeHint();
+    if (hint.width() > dialog->width() || hint.height() > dialog->height())
+        dialog->resize(hint.expandedTo(dialog->size()));
+}
 
 bool TableIsUtf8(const CMirelo01View& view) {
     return CodecOf(view).encoding() == TextCodec::Encoding::Utf8;
