@@ -1,11 +1,16 @@
 #pragma once
 // The measuring pass of the TXT and dBase exports: per column, the longest text
-// among its name and the fields of the records being exported, in bytes.
+// among its name and the fields of the records being exported, in bytes of the
+// file (a converter gives the length each text has once converted).
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "table/Table.h"
+
+namespace mirelo {
+class FieldConverter;
+}
 
 namespace mirelo {
 
@@ -14,6 +19,7 @@ namespace mirelo {
 // the records: the selected ones when exportSelectedOnly, else all. `showCounter`
 // receives the record number every 1024 records (the status bar's counter pane).
 void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
-                       const std::function<void(int)>& showCounter = {});
+                       const std::function<void(int)>& showCounter = {},
+                       const FieldConverter* converter = nullptr);
 
 }  // namespace mirelo
