@@ -93,9 +93,9 @@ protected:
     QStringList offeredFilters;
 };
 
-const QString kCsv = QStringLiteral("CSV File (*.CSV)");
-const QString kTab = QStringLiteral("TAB File (*.TAB)");
-const QString kHtml = QStringLiteral("HTML File (*.HTML)");
+const QString kCsv = QStringLiteral("CSV File (*.csv *.CSV)");
+const QString kTab = QStringLiteral("TAB File (*.tab *.TAB)");
+const QString kHtml = QStringLiteral("HTML File (*.html *.HTML)");
 
 TEST_F(ExportDialogTest, OpensWithFieldsInDisplayOrderAndSelectedOnlyForSeveralRecords) {
     table().exportColumnFlags[1] = false;  // Name, at display position 1
@@ -131,10 +131,13 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
     table().SetSelected(2, true);
     Export([](CExportDlg* dlg) { ClickItem(dlg->fieldList(), 2); },  // untick Town
            kCsv, "out.Csv");
-    // The save dialog offers the document's name without its extension and the seven types.
+    // The save dialog offers the document's name without its extension and the export types.
     EXPECT_EQ(offeredName, Q(dir / "people"));
     EXPECT_EQ(offeredFilter, kCsv);
-    EXPECT_EQ(offeredFilters.size(), 7);
+    EXPECT_EQ(offeredFilters,
+              (QStringList{kCsv, "dBase IV File (*.dbf *.DBF)", "Excel File (*.xls *.XLS)",
+                           "Excel Workbook (*.xlsx *.XLSX)", kTab, kHtml, "Text File (*.txt *.TXT)",
+                           "XML File (*.xml *.XML)"}));
 
     const auto path = dir / "out.Csv";
     EXPECT_EQ(ReadBytes(path), "Age;Name\r\n30;Al\r\n7;Cy\r\n");
@@ -211,7 +214,7 @@ TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
     // A Windows-1252 byte is no UTF-8: only the declared encoding makes the file well-formed.
     ctx.encoding = QStringLiteral("Windows-1252");
     table().RecordAt(0).SetField(0, "Caf\xE9");
-    Export({}, QStringLiteral("XML File (*.XML)"), "t.xml");
+    Export({}, QStringLiteral("XML File (*.xml *.XML)"), "t.xml");
     const auto path = dir / "t.xml";
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>&1";

@@ -157,6 +157,9 @@ constexpr Entry kStrings[] = {
     {S_EXPORT_UNREPRESENTABLE, "%lld characters in %lld fields cannot be written in %s and were written as ?."},
     {S_EXPORT_INVALID_TEXT,
      "%lld bytes in %lld fields are not %s text and were written as the replacement character U+FFFD."},
+    {S_EXPORT_BAD_DELIMITER, "The delimiter must be one character other than a line end."},
+    {S_EXPORT_BAD_QUOTE, "The quote character must be one character other than a line end, or None."},
+    {S_EXPORT_QUOTE_IS_DELIMITER, "The delimiter and the quote character must differ."},
     {S_EXPORT_CUT, "%lld fields were longer than %d bytes, the most this format holds in a field, and were cut."},
 
     // ---- printing (65000-65999) ----
