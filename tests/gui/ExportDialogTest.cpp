@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "OnModal.h"
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
+#include "app/QtSettingsStore.h"
 #include "export/CExportDlg.h"
 #include "export/CSelListBox.h"
 #include "export/ExportCommands.h"
@@ -37,6 +41,7 @@ class ExportDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+        QtSettingsStore(QStringLiteral("Export")).Raw().remove(QStringLiteral("Export"));
         RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
         Table& t = window->table;
@@ -219,6 +224,54 @@ TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(path);
+}
+
+TEST_F(ExportDialogTest, ItsOwnDelimiterQuoteAndEncodingShapeTheFileAndAreRemembered) {
+    table().RecordAt(0).SetField(1, "Caf\xC3\xA9, \"Bar\"");  // Town: Café, "Bar" in the table's UTF-8
+    auto type = [](QComboBox* box, const QString& text) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    };
+    // The delimiter and quote the same: the dialog says so and stays open.
+    bool stillOpen = false;
+    QString warning;
+    OnModal<CExportDlg>([&](CExportDlg* dlg) {
+        type(dlg->delimiterBox(), QStringLiteral("'"));
+        type(dlg->quoteBox(), QStringLiteral("'"));
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(dlg->exportButton(), Qt::LeftButton);
+        stillOpen = dlg->isVisible();
+        dlg->reject();
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXPORT));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(warning, QStringLiteral("The delimiter and the quote character must differ."));
+
+    Export(
+        [&](CExportDlg* dlg) {
+            ClickRadio(dlg->allRecordsButton());
+            type(dlg->delimiterBox(), QStringLiteral(","));
+            type(dlg->quoteBox(), QStringLiteral("None"));
+            dlg->encodingBox()->setCurrentIndex(dlg->encodingBox()->findText(QStringLiteral("Windows-1252")));
+        },
+        kCsv, "opts.csv");
+    EXPECT_EQ(ReadBytes(dir / "opts.csv"), "Age,Name,Town\r\n30,Al,Caf\xE9, \"Bar\"\r\n41,Bo,Rome\r\n7,Cy,Oslo\r\n");
+    EXPECT_EQ(ctx.Chars().delimiter, ';');  // the program's own setting is untouched
+
+    QString delimiter, quote, encoding;
+    OnModal<CExportDlg>([&](CExportDlg* dlg) {
+        delimiter = dlg->delimiterBox()->currentText();
+        quote = dlg->quoteBox()->currentText();
+        encoding = dlg->encodingBox()->currentText();
+        dlg->reject();
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXPORT));
+    EXPECT_EQ(delimiter, QStringLiteral(","));
+    EXPECT_EQ(quote, QStringLiteral("None"));
+    EXPECT_EQ(encoding, QStringLiteral("Windows-1252"));
 }
 
 }  // namespace
