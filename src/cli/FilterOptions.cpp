@@ -7,9 +7,9 @@
 
 #include "CliFeature.h"
 #include "search/ApplyHeaderFilter.h"
-#include "search/AsciiCase.h"
 #include "search/ExtendedFilter.h"
 #include "search/RunReport.h"
+#include "search/text/AsciiCase.h"
 #include "sort/SortKind.h"
 
 namespace mirelo::cli {

@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
         QtSettingsStore(QStringLiteral("Export")).Raw().remove(QStringLiteral("Export"));
-        RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
         Table& t = window->table;
         t.SetColumnName(0, "Name");

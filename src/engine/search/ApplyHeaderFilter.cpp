@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "search/FilterTest.h"
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
 #include "search/SortBridge.h"
+#include "search/text/MatcherChoice.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -15,7 +15,7 @@ namespace {
 
 struct ColumnFilter {
     size_t column;
-    PreparedFilter filter;
+    TextMatcher filter;
 };
 
 // Step b and c of a filter pass: list behind hidden, then the walk. Returns the new
@@ -32,7 +32,7 @@ int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex
     std::vector<uint8_t> pass;
     EvaluateAll(hidden.size(), pass, [&](size_t i) {
         for (const ColumnFilter& f : filters)
-            if (!f.filter.Passes(hidden[i].Field(f.column))) return false;
+            if (!f.filter.Matches(hidden[i].Field(f.column))) return false;
         return true;
     });
 
@@ -67,7 +67,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
     std::vector<ColumnFilter> filters;
     for (int c = 0; c < columns; ++c) {
         std::string_view text = state.Text(c);
-        if (!text.empty()) filters.push_back({static_cast<size_t>(c), PreparedFilter(text, state.options)});
+        if (!text.empty()) filters.push_back({static_cast<size_t>(c), TextMatcher(FilterMatchSpec(text, state.options))});
     }
 
     int rc = 0;

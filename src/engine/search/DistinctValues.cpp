@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "search/AsciiCase.h"
+#include "search/text/AsciiCase.h"
 #include "table/Table.h"
 
 namespace mirelo {

@@ -2,6 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/SortBridge.h"
+#include "search/text/MatcherChoice.h"
 
 namespace mirelo {
 namespace {
@@ -53,14 +54,11 @@ const char* FilterOperatorText(FilterOperator op) {
 
 bool TestCondition(const FilterCondition& c, const Record& r) {
     const std::string_view f = FieldOf(r, c.column);
-    const bool caseSensitive = c.kind == 2;
     bool yes;
     switch (c.op) {
         case FilterOperator::StartWith:
-            yes = MatchPrefix(f, c.text, caseSensitive);
-            break;
         case FilterOperator::Include:
-            yes = ContainsPhrase(f, c.text, caseSensitive, false);
+            yes = TextMatcher(ConditionMatchSpec(c)).Matches(f);
             break;
         default:
             yes = Compared(c, f);
@@ -82,7 +80,7 @@ PreparedConditions::PreparedConditions(const ExtendedFilterSettings& s, int colu
     for (int i = 0; i < used_; ++i) {
         const FilterCondition& c = s.conditions[static_cast<size_t>(i)];
         prepared_[static_cast<size_t>(i)].condition = c;
-        prepared_[static_cast<size_t>(i)].text = PreparedText(c.text, c.kind == 2);
+        prepared_[static_cast<size_t>(i)].text = TextMatcher(ConditionMatchSpec(c));
     }
 }
 
@@ -92,10 +90,8 @@ bool PreparedConditions::Prepared::Test(const Record& r) const {
     bool yes;
     switch (c.op) {
         case FilterOperator::StartWith:
-            yes = text.Prefix(f);
-            break;
         case FilterOperator::Include:
-            yes = text.Phrase(f, false);
+            yes = text.Matches(f);
             break;
         default:
             yes = Compared(c, f);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/TextMatchers.h"
+#include "search/text/TextMatcher.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -51,7 +51,7 @@ public:
 private:
     struct Prepared {
         FilterCondition condition;
-        PreparedText text;
+        TextMatcher text;
         bool Test(const Record& r) const;
     };
     std::array<Prepared, 3> prepared_;

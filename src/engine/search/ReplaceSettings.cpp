@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Strings.h"
-#include "search/SearchPatterns.h"
+#include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 
 namespace mirelo {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/Strings.h"
-#include "search/FindText.h"
-#include "search/SearchPatterns.h"
+#include "search/text/MatcherChoice.h"
+#include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -53,7 +53,8 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
     }
 
     // Most fields hold nothing to replace: look before copying.
-    size_t p = FindText(t.RecordAt(row).Field(col), s.search, 0, s.caseSensitive, s.wholeWord);
+    const TextMatcher matcher(ReplaceMatchSpec(s));
+    size_t p = matcher.Find(t.RecordAt(row).Field(col)).start;
     if (p == std::string::npos) return FieldResult::Unchanged;
     std::string f(t.RecordAt(row).Field(col));
     bool changed = false;
@@ -69,10 +70,10 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
                 if (replacements) ++*replacements;
                 // Go on behind the inserted text, so a replacement that contains the
                 // search text is never searched again.
-                p = FindText(f, s.search, p + s.replacement.size(), s.caseSensitive, s.wholeWord);
+                p = matcher.Find(f, p + s.replacement.size()).start;
                 break;
             case ConfirmAnswer::Skip:
-                p = FindText(f, s.search, p + 1, s.caseSensitive, s.wholeWord);
+                p = matcher.Find(f, p + 1).start;
                 break;
             case ConfirmAnswer::SkipField:
                 return changed ? FieldResult::Changed : FieldResult::Unchanged;

@@ -1,9 +1,9 @@
 #include "search/RunSearch.h"
 
 #include "app/Strings.h"
-#include "search/AsciiCase.h"
 #include "search/ParallelScan.h"
-#include "search/SearchMatcher.h"
+#include "search/text/AsciiCase.h"
+#include "search/text/MatcherChoice.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -36,7 +36,7 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     const int last = n - 1;
     const int focused = t.FocusedIndex();
     const int start = focused < last ? focused + 1 : last;
-    const SearchMatcher matcher(s);
+    const TextMatcher matcher(SearchMatchSpec(s));
     const size_t column = static_cast<size_t>(s.column);
     auto test = [&](size_t r) {
         const Record& rec = t.RecordAt(static_cast<int>(r));

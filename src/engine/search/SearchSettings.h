@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "search/TextMatchers.h"
+#include "search/text/TextMatchers.h"
 
 namespace mirelo {
 

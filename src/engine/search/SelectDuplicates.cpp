@@ -1,9 +1,9 @@
 #include "search/SelectDuplicates.h"
 
 #include "app/Strings.h"
-#include "search/AsciiCase.h"
 #include "search/ParallelScan.h"
 #include "search/SortBridge.h"
+#include "search/text/AsciiCase.h"
 #include "table/Table.h"
 
 namespace mirelo {

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "search/ReplaceSettings.h"
-#include "search/SearchPatterns.h"
 #include "search/SearchViewData.h"
+#include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 

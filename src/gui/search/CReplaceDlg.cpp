@@ -11,8 +11,8 @@
 
 #include "app/GuiContext.h"
 #include "search/ExtendedFilterDialogRules.h"
-#include "search/SearchPatterns.h"
 #include "search/SearchViewData.h"
+#include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 

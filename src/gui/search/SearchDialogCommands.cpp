@@ -8,7 +8,7 @@
 #include "app/GuiContext.h"
 #include "app/Messages.h"
 #include "app/Strings.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -268,24 +268,6 @@ ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     };
 }
 
-namespace {
-
-const int kSearchCommandIds[] = {ID_SEARCH,
-                                 ID_SEARCH_IN_COLUMN,
-                                 ID_SEARCH_NEXT,
-                                 ID_REPLACE,
-                                 ID_FILTER,
-                                 ID_FILTER_OPTIONS,
-                                 ID_REPORT,
-                                 ID_EXTENDED_FILTER,
-                                 ID_CLOSE_EXTENDED_FILTER,
-                                 ID_SELECT_DUPLICATES,
-                                 ID_GOTO_RECORD,
-                                 ID_NEXT_SELECTED,
-                                 ID_INVERT_SELECTION};
-
-}  // namespace
-
 bool RunSearchCommand(int id, CMirelo01View& view) {
     switch (id) {
         case ID_SEARCH:
@@ -332,7 +314,24 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
     }
 }
 
-void RegisterSearchCommands() {
-    for (int id : kSearchCommandIds)
-        RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+void AddSearchCommands(CommandTable& t) {
+    const CommandTexts entries[] = {
+        {ID_SEARCH, "Search...\tAlt+S", "Alt+S", "search", "Search"},
+        {ID_SEARCH_IN_COLUMN, "Search...", nullptr, nullptr, "Search in this column"},
+        {ID_SEARCH_NEXT, "Search Next\tF3", "F3", "searchnext", "Search the next occurrence"},
+        {ID_REPLACE, "Replace...", nullptr, "replace", "Replace"},
+        {ID_FILTER, "Filter", nullptr, "filter", "Show the filter bar"},
+        {ID_FILTER_OPTIONS, "Filter Options...", nullptr, nullptr, "How the filter bar compares"},
+        {ID_REPORT, "Report...", nullptr, "report", "Find the records that meet conditions"},
+        {ID_EXTENDED_FILTER, "Extended Filter...", nullptr, "extfilter", "Filter by up to three conditions"},
+        {ID_CLOSE_EXTENDED_FILTER, "Close Extended Filter", nullptr, "closeextfilter", "Show every record again"},
+        {ID_SELECT_DUPLICATES, "Select Duplicated Records...", nullptr, nullptr, "Select repeated records"},
+        {ID_GOTO_RECORD, "Goto Record...\tAlt+G", "Alt+G", nullptr, "Go to a record by number"},
+        {ID_NEXT_SELECTED, "Next Selected Record\tF9", "F9", nullptr, "Go to the next selected record"},
+        {ID_INVERT_SELECTION, "Invert Selection", nullptr, nullptr, "Select the unselected records"},
+    };
+    for (const CommandTexts& e : entries) {
+        const int id = e.id;
+        t.AddView(e, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+    }
 }

@@ -8,8 +8,8 @@
 
 #include "SearchFixtures.h"
 #include "search/ApplyHeaderFilter.h"
-#include "search/FilterTest.h"
 #include "search/RunReport.h"
+#include "search/text/MatcherChoice.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "search/ApplyHeaderFilter.h"
 #include "search/FilterSaveRules.h"
-#include "search/FilterTest.h"
 #include "search/HiddenRecords.h"
+#include "search/text/MatcherChoice.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

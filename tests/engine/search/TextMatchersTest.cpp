@@ -3,10 +3,10 @@
 #include <random>
 #include <string>
 
-#include "search/AsciiCase.h"
-#include "search/FindText.h"
-#include "search/TextFind.h"
-#include "search/TextMatchers.h"
+#include "search/text/AsciiCase.h"
+#include "search/text/TextFind.h"
+#include "search/text/TextMatcher.h"
+#include "search/text/TextMatchers.h"
 
 using namespace mirelo;
 
@@ -133,6 +133,14 @@ TEST(SearchMatchers, PreparedAndPlainMatchersAgree) {
         bool expected = t.empty() || (!(f.empty() && !cs) && F.find(T) != std::string::npos &&
                                       (!ww || WholeWordAt(F, F.find(T), T.size())));
         ASSERT_EQ(ContainsPhrase(f, t, cs, ww), expected) << f << "/" << t;
+        // Replace's step through the shared matcher is FindText.
+        MatchSpec phrase;
+        phrase.text = t;
+        phrase.rule = MatchRule::Phrase;
+        phrase.caseSensitive = cs;
+        phrase.wholeWord = ww;
+        const size_t from = rng() % (fl + 2);
+        ASSERT_EQ(TextMatcher(phrase).Find(f, from).start, FindText(f, t, from, cs, ww)) << f << "/" << t;
     }
 }
 

@@ -1,7 +1,7 @@
-#include "search/TextMatchers.h"
+#include "search/text/TextMatchers.h"
 
-#include "search/AsciiCase.h"
-#include "search/TextFind.h"
+#include "search/text/AsciiCase.h"
+#include "search/text/TextFind.h"
 
 namespace mirelo {
 

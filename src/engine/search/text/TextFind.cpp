@@ -1,8 +1,9 @@
-#include "search/TextFind.h"
+#include "search/text/TextFind.h"
 
 #include <cstring>
 
-#include "search/AsciiCase.h"
+#include "search/text/AsciiCase.h"
+#include "search/text/TextMatchers.h"
 
 namespace mirelo {
 
@@ -59,6 +60,16 @@ size_t FindNoCaseAnyNeedle(std::string_view hay, std::string_view needle, size_t
         if (k == m) return i;
     }
     return std::string_view::npos;
+}
+
+size_t FindText(std::string_view field, std::string_view text, size_t start, bool caseSensitive,
+                bool wholeWord) {
+    // An empty text would be "found" at every offset and never let a replace run end.
+    if (text.empty() || start > field.size()) return std::string_view::npos;
+    const size_t p = caseSensitive ? FindExact(field, text, start) : FindNoCaseAnyNeedle(field, text, start);
+    if (p == std::string_view::npos) return p;
+    if (wholeWord && !WholeWordAt(field.substr(start), p - start, text.size())) return std::string_view::npos;
+    return p;
 }
 
 }  // namespace mirelo

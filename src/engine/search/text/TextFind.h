@@ -22,4 +22,12 @@ inline size_t FindPrepared(std::string_view hay, std::string_view preparedNeedle
     return caseSensitive ? FindExact(hay, preparedNeedle, from) : FindNoCase(hay, preparedNeedle, from);
 }
 
+// Replace's search inside one field: the offset of the first occurrence of `text`
+// in `field` at or after `start`, or npos. With `wholeWord` that occurrence must be
+// a whole word of the text examined, which begins at `start` (the byte before it is
+// not looked at); a failing first occurrence gives npos even when a later one would
+// pass. An empty text is never found.
+size_t FindText(std::string_view field, std::string_view text, size_t start, bool caseSensitive,
+                bool wholeWord);
+
 }  // namespace mirelo

@@ -1,8 +1,8 @@
-#include "search/SearchPatterns.h"
+#include "search/text/SearchPatterns.h"
 
 #include "app/Messages.h"
 #include "app/Strings.h"
-#include "search/AsciiCase.h"
+#include "search/text/AsciiCase.h"
 
 namespace mirelo {
 namespace {

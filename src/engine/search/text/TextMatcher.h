@@ -1,0 +1,56 @@
+#pragma once
+// One shape for every text test of search, replace and both filters: each says what
+// it looks for as a MatchSpec (MatcherChoice.h holds those choices), and a
+// TextMatcher, prepared once, answers for one field at a time. A matcher only reads,
+// so one matcher serves every thread of a scan.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "search/text/TextMatchers.h"
+
+namespace mirelo {
+
+enum class MatchRule {
+    Prefix,  // the field begins with the text
+    Equal,   // the field is the text
+    Phrase,  // the text anywhere (with whole word: its first occurrence is a whole word)
+    Words,   // the words of the text by MatchMode
+};
+
+struct MatchSpec {
+    std::string text;
+    MatchRule rule = MatchRule::Prefix;
+    MatchMode mode = MatchMode::AllWords;  // Words only
+    bool caseSensitive = false;
+    bool wholeWord = false;  // Phrase and Words only
+};
+
+// A part of a field: `start` is npos when nothing was found.
+struct Occurrence {
+    size_t start = std::string_view::npos;
+    size_t length = 0;
+    bool found() const { return start != std::string_view::npos; }
+};
+
+class TextMatcher {
+public:
+    TextMatcher() = default;
+    explicit TextMatcher(const MatchSpec& spec);
+
+    bool Matches(std::string_view field) const;
+
+    // Replace's step: the first occurrence at or after `from`. Phrase: as FindText
+    // (the whole-word test sees the text from `from` on; an empty text is never
+    // found). Prefix and Equal: the matched start or whole field, from 0 only.
+    // Words has no single occurrence: never found.
+    Occurrence Find(std::string_view field, size_t from = 0) const;
+
+    const MatchSpec& spec() const { return spec_; }
+
+private:
+    MatchSpec spec_;
+    PreparedText text_;
+};
+
+}  // namespace mirelo
