@@ -18,8 +18,9 @@ namespace mirelo {
 // starts at its name's length; only exported columns (exportColumnFlags) look at
 // the records: the selected ones when exportSelectedOnly, else all. `showCounter`
 // receives the record number every 1024 records (the status bar's counter pane).
+// `allAscii`, when given, says whether every measured text was plain ASCII.
 void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
                        const std::function<void(int)>& showCounter = {},
-                       const FieldConverter* converter = nullptr);
+                       const FieldConverter* converter = nullptr, bool* allAscii = nullptr);
 
 }  // namespace mirelo

@@ -124,11 +124,16 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     columns.recordCount = count;
     std::string scratch;
     for (const std::string& n : cols.names) columns.names.emplace_back(converter.Convert(n, scratch));
+    // Measuring found every text plain ASCII and within the limit: nothing to convert.
+    bool plain = false;
     if (format.widths == ExportWidths::Measured) {
         std::vector<uint32_t> all;
         ComputeTextWidths(job.table, job.exportSelectedOnly, all, job.showCounter,
-                          converter.Identity() ? nullptr : &converter);
-        for (int c : cols.indexes) columns.widths.push_back(all[static_cast<size_t>(c)]);
+                          converter.Identity() ? nullptr : &converter, &plain);
+        for (int c : cols.indexes) {
+            columns.widths.push_back(all[static_cast<size_t>(c)]);
+            if (format.cellLimit && all[static_cast<size_t>(c)] > format.cellLimit) plain = false;
+        }
     } else if (format.widths == ExportWidths::Screen) {
         for (int c : cols.indexes) {
             int w = job.table.ColumnAt(c).width;
@@ -146,7 +151,7 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     const size_t n = cols.indexes.size();
     std::vector<std::string_view> fields(n);
     std::vector<std::string> scratches(n);
-    const bool identity = converter.Identity();
+    const bool identity = converter.Identity() || plain;
     job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {
         for (size_t i = 0; i < n; ++i) {
             std::string_view f = r.Field(static_cast<size_t>(cols.indexes[i]));

@@ -120,21 +120,6 @@ void ExportTextCounts::Add(const ExportTextCounts& o) {
     if (o.cutLimit) cutLimit = o.cutLimit;
 }
 
-bool IsAscii(std::string_view text) {
-    const char* p = text.data();
-    size_t n = text.size();
-    uint64_t acc = 0;
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        acc |= w;
-        p += 8;
-        n -= 8;
-    }
-    while (n--) acc |= static_cast<unsigned char>(*p++);
-    return (acc & 0x8080808080808080ULL) == 0;
-}
-
 size_t CutWithoutSplitting(std::string_view text, size_t maxBytes, bool utf8) {
     if (text.size() <= maxBytes) return text.size();
     size_t n = maxBytes;
@@ -185,12 +170,12 @@ size_t FieldConverter::RawLength(std::string_view text) const {
     return n;
 }
 
-size_t FieldConverter::ConvertedLength(std::string_view text) const {
-    if (identity_ || IsAscii(text) || (from_ == to_ && !validate_)) return text.size();
+size_t FieldConverter::LengthOther(std::string_view text) const {
+    if (from_ == to_ && !validate_) return text.size();
     return RawLength(text);
 }
 
-std::string_view FieldConverter::Convert(std::string_view text, std::string& scratch) {
+std::string_view FieldConverter::ConvertOther(std::string_view text, std::string& scratch) {
     const bool limited = maxBytes_ != 0 && text.size() > maxBytes_;
     // The common case costs one scan: text the file can hold byte for byte.
     if (IsAscii(text) || (from_ == to_ && (!validate_ || IsValidUtf8(text)))) {

@@ -6,6 +6,7 @@
 // counted, so that the closing message can say what was not written as it was.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,36 @@ struct ExportTextCounts {
     void Add(const ExportTextCounts& o);
 };
 
+// True when the text holds only bytes below 0x80. Whole words, the last one
+// overlapping, so that short fields cost no loop over single bytes.
+inline bool IsAscii(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    auto load8 = [](const char* q) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        return w;
+    };
+    auto load4 = [](const char* q) {
+        uint32_t w;
+        std::memcpy(&w, q, 4);
+        return uint64_t{w};
+    };
+    uint64_t acc;
+    if (n >= 8) {
+        acc = load8(p + n - 8);
+        for (; n > 8; p += 8, n -= 8) acc |= load8(p);
+    } else if (n >= 4) {
+        acc = load4(p) | load4(p + n - 4);
+    } else if (n > 0) {
+        acc = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) |
+              static_cast<unsigned char>(p[n - 1]);
+    } else {
+        return true;
+    }
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
 class FieldConverter {
 public:
     // `validate`: a UTF-8 file must hold only UTF-8 (XML, HTML, XLSX); without it
@@ -34,14 +65,26 @@ public:
     bool Identity() const { return identity_; }
 
     // The text as the file holds it; `scratch` keeps the bytes when they changed.
-    std::string_view Convert(std::string_view text, std::string& scratch);
+    // Inline for the common case: short ASCII text, which every file holds as it is.
+    std::string_view Convert(std::string_view text, std::string& scratch) {
+        if ((maxBytes_ == 0 || text.size() <= maxBytes_) && IsAscii(text)) return text;
+        return ConvertOther(text, scratch);
+    }
     // The length Convert would give, without writing it and without counting.
-    size_t ConvertedLength(std::string_view text) const;
+    size_t ConvertedLength(std::string_view text) const {
+        if (identity_ || IsAscii(text)) return text.size();
+        return LengthOther(text);
+    }
+
+    // No converted text has more bytes than it had (conversion into a single-byte encoding).
+    bool NeverLonger() const { return to_ != TextEncodingKind::Utf8; }
 
     const ExportTextCounts& Counts() const { return counts_; }
     TextEncodingKind Target() const { return to_; }
 
 private:
+    std::string_view ConvertOther(std::string_view text, std::string& scratch);
+    size_t LengthOther(std::string_view text) const;
     size_t RawLength(std::string_view text) const;
 
     TextEncodingKind from_;
@@ -51,9 +94,6 @@ private:
     bool identity_;
     ExportTextCounts counts_;
 };
-
-// True when the text holds only bytes below 0x80.
-bool IsAscii(std::string_view text);
 
 // The number of leading bytes of `text` (UTF-8 when `utf8`) that hold whole
 // characters and at most `maxBytes` bytes.
