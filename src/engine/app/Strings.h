@@ -4,6 +4,7 @@
 // had a number get one from the range of their subsystem (see Strings.cpp).
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace mirelo {
 
@@ -59,8 +60,15 @@ enum StrId : int {
     S_EXPORTED = 59421,
     // Texts without a historic number.
     S_SAVE_DELIMITER_WARNING = 60100,
-    S_SAVE_FAILED = 60101,
     S_PROGRESS_CAPTION = 60102,
+    S_STALE_TEMP_REMOVED = 60110,
+    S_DELIMITER_MISSING = 60111,
+    S_DELIMITERS_EQUAL = 60112,
+    S_QUOTE_IS_DELIMITER = 60113,
+    S_DELIMITER_LINE_BREAK = 60114,
+    S_DELIMITER_NUMBER_SIGN = 60115,
+    S_SOURCE_CHANGED = 60120,
+    S_SOURCE_CHANGED_SAVE = 60121,
 
     // ---- sorting (61000-61999) ----
     S_SORT_HELP_CAPTION = 61000,
@@ -121,11 +129,17 @@ enum StrId : int {
     S_OP_INCLUDE = 62052,
     S_OP_GREATER = 62053,
     S_OP_SMALLER = 62054,
+    S_OP_MATCHES = 62055,
     S_DUPLICATED_RECORDS = 62060,
     S_PERFORM_RESORT = 62061,
     S_SELECT_DUPLICATED_RECORDS = 62062,
     S_GOTO_RECORD = 62063,
     S_GOTO_NUMBER_LABEL = 62064,
+    S_REGEX = 62070,
+    S_REGEX_PROBLEM = 62071,
+    S_REGEX_NO_GROUP = 62072,
+    S_REGEX_NO_NAME = 62073,
+    S_REGEX_LIMIT = 62074,
 
     // ---- editing (63000-63999) ----
     S_SCRIPT_ERROR = 63000,
@@ -172,5 +186,11 @@ const char* Str(int id);
 // printf-style formatting of a table text (or any format) into a std::string.
 std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string StrFormatV(const char* format, va_list args);
+
+// The bytes of a text (a name or a field from a file) a message shows: at most
+// kShownTextBytes, cut before an incomplete UTF-8 sequence. A header name or field
+// of hundreds of MB would otherwise go whole into a message box or onto stderr.
+constexpr size_t kShownTextBytes = 4096;
+std::string_view ShownInMessage(std::string_view text);
 
 }  // namespace mirelo

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "search/ReplaceSettings.h"
 #include "search/SearchViewData.h"
 #include "search/text/SearchPatterns.h"
@@ -20,18 +22,8 @@
 
 using namespace mirelo;
 
-namespace {
-
-// Where the dialog was last closed in this run of the program; centred before that.
-std::optional<QPoint>& LastPosition() {
-    static std::optional<QPoint> pos;
-    return pos;
-}
-
-}  // namespace
-
 CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest& request, QWidget* parent)
-    : QDialog(parent ? parent : &view) {
+    : QDialog(parent ? parent : &view), program_(view.context().Program()) {
     const Table& t = request.table;
     const ReplaceSettings& s = request.settings;
     const TextCodec codec = SearchCodecOf(view);
@@ -41,6 +33,11 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     const QFontMetrics fm(font());
     int labelWidth = qMax(fm.horizontalAdvance(QStringLiteral("Search for:")),
                           fm.horizontalAdvance(QStringLiteral("Replace with:")));
+    // An expression's match and its filled-in replacement get lines of their own.
+    const bool regex = s.regex && !s.usePattern;
+    if (regex)
+        labelWidth = qMax(labelWidth, qMax(fm.horizontalAdvance(QStringLiteral("Match:")),
+                                           fm.horizontalAdvance(QStringLiteral("Becomes:"))));
     for (int p = 0; p < t.ColumnCount(); ++p)
         labelWidth = qMax(labelWidth, fm.horizontalAdvance(codec.Decode(t.ColumnName(p))));
     labelWidth += 8;
@@ -56,6 +53,20 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     head->setColumnStretch(1, 1);
     addLine(head, 0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
     addLine(head, 1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
+    if (regex) {
+        const Record& r = t.RecordAt(request.row);
+        const std::string_view f = static_cast<size_t>(request.column) < r.size()
+                                       ? r.Field(static_cast<size_t>(request.column))
+                                       : std::string_view();
+        const std::string_view match =
+            request.start <= f.size() ? f.substr(request.start, request.length) : std::string_view();
+        auto* matchLabel = new QLabel(codec.Decode(match), this);
+        matchLabel->setObjectName(QStringLiteral("confirmMatch"));
+        auto* becomesLabel = new QLabel(codec.Decode(request.becomes), this);
+        becomesLabel->setObjectName(QStringLiteral("confirmBecomes"));
+        addLine(head, 2, QStringLiteral("Match:"), matchLabel);
+        addLine(head, 3, QStringLiteral("Becomes:"), becomesLabel);
+    }
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -129,7 +140,7 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     top->addWidget(line);
     top->addWidget(scroll, 1);
     top->addLayout(buttons);
-    if (LastPosition()) move(*LastPosition());
+    if (program_.replaceConfirmAt) move(*program_.replaceConfirmAt);
 }
 
 bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
@@ -146,7 +157,7 @@ bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CReplaceConfirmDlg::done(int r) {
-    LastPosition() = pos();
+    program_.replaceConfirmAt = pos();
     QDialog::done(r);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
@@ -25,6 +26,7 @@
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
+#include "search/ScanWindow.h"
 #include "search/SearchViewData.h"
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
@@ -35,11 +37,6 @@
 using namespace mirelo;
 
 namespace {
-
-ReportDocumentFactory& ReportFactory() {
-    static ReportDocumentFactory factory;
-    return factory;
-}
 
 // After a command: the frame re-reads enabling, checks and the status panes.
 void Done(CMirelo01View& view) {
@@ -52,8 +49,10 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
     int row;
     {
         SearchWaitCursor wait;
-        row = FindSearchRow(t, s, StatusRowProgress(view));
+        ScanWindow window(&view);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
     }
+    if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
         ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
@@ -76,6 +75,7 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
     SearchViewData& data = SearchDataOf(view);
     const int preset = presetColumn ? ColumnSearchPresetPosition(t) : -1;
     if (presetColumn && (preset < 0 || t.RecordCount() == 0)) return;
+    data.state.search.utf8 = TableIsUtf8(view);
     CSearchDlg dlg(view, data.state.search, preset);
     const bool run = dlg.exec() == QDialog::Accepted;
     data.state.search = dlg.Result();
@@ -84,12 +84,14 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
 }
 
 void SearchNextCommand(CMirelo01View& view) {
-    RunSearchWithWait(view, SearchDataOf(view).state.search);
+    SearchSettings& s = SearchDataOf(view).state.search;
+    s.utf8 = TableIsUtf8(view);
+    RunSearchWithWait(view, s);
     Done(view);
 }
 
 void ReplaceCommand(CMirelo01View& view) {
-    ReplaceSettings& settings = SearchAppStateOf().replace;
+    ReplaceSettings& settings = SearchAppStateOf(view).replace;
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
@@ -106,7 +108,10 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
         {
             SearchWaitCursor wait;
-            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            state.options.utf8 = TableIsUtf8(*v);
+            ScanWindow window(v);
+            ApplyHeaderFilter(v->table(), state, column, &window);
         }
         // The list takes the keyboard after a filter, as after any rebuild of it.
         if (v->table().RecordCount() > 0) v->setFocus();
@@ -120,10 +125,14 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
         CFilterOptionsDlg dlg(state.options, v);
         if (dlg.exec() != QDialog::Accepted) return;
+        FilterOptions options = dlg.options();
+        options.utf8 = TableIsUtf8(*v);
         {
             SearchWaitCursor wait;
-            FilterOptionsFromButton(v->table(), state, column, dlg.options());
+            ScanWindow window(v);
+            FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
+        if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
     });
     // The texts are kept by column index: after a column was added or removed they
@@ -177,7 +186,10 @@ void FilterOptionsCommand(CMirelo01View& view) {
     if (view.table().filterMode == 2) return;
     HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
     CFilterOptionsDlg dlg(state.options, &view);
-    if (dlg.exec() == QDialog::Accepted) state.options = dlg.options();
+    if (dlg.exec() != QDialog::Accepted) return;
+    state.options = dlg.options();
+    state.options.utf8 = TableIsUtf8(view);
+    if (SearchViewData& data = SearchDataOf(view); data.filterBar) data.filterBar->MarkProblems();
 }
 
 void ReportCommand(CMirelo01View& view) {
@@ -186,13 +198,14 @@ void ReportCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     const ReportMode mode = settings.newDocument ? ReportMode::NewDocument : ReportMode::Select;
     NewDocumentFactory factory;
-    if (ReportFactory()) {
+    if (const auto& documents = view.context().Program().reportDocuments) {
         CMirelo01View* v = &view;
-        factory = [v](const Table&) { return ReportFactory()(*v); };
+        factory = [documents, v](const Table&) { return documents(*v); };
     }
     {
         SearchWaitCursor wait;
-        RunReport(view.table(), settings, mode, factory);
+        ScanWindow window(&view);
+        RunReport(view.table(), settings, mode, factory, &window);
     }
     Done(view);
 }
@@ -204,7 +217,8 @@ void ExtendedFilterCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     {
         SearchWaitCursor wait;
-        RunExtendedFilter(view.table(), settings);
+        ScanWindow window(&view);
+        RunExtendedFilter(view.table(), settings, &window);
     }
     view.setFocus();
     Done(view);
@@ -222,7 +236,7 @@ void CloseExtendedFilterCommand(CMirelo01View& view) {
 void SelectDuplicatesCommand(CMirelo01View& view) {
     Table& t = view.table();
     if (t.RecordCount() < 2) return;
-    bool& caseSensitive = SearchAppStateOf().duplicateCaseSensitive;
+    bool& caseSensitive = SearchAppStateOf(view).duplicateCaseSensitive;
     CDupliDlg dlg(view, caseSensitive);
     if (dlg.exec() != QDialog::Accepted) return;
     {
@@ -252,7 +266,6 @@ void InvertSelectionCommand(CMirelo01View& view) {
     Done(view);
 }
 
-void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
 
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     // The factory outlives no frame: once the documents are gone it makes nothing.

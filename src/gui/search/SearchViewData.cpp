@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -21,13 +22,13 @@ SearchViewData& SearchDataOf(CMirelo01View& view) {
     return d ? *d : *new SearchViewData(view);
 }
 
-SearchAppState& SearchAppStateOf() {
-    static SearchAppState state;
-    return state;
-}
+SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Program().search; }
 
 TextCodec SearchCodecOf(const CMirelo01View& view) {
     return TextCodec::FromName(view.context().TextEncoding());
+}
+bool TableIsUtf8(const CMirelo01View& view) {
+    return SearchCodecOf(view).encoding() == TextCodec::Encoding::Utf8;
 }
 QString ToQt(const CMirelo01View& view, std::string_view bytes) { return SearchCodecOf(view).Decode(bytes); }
 std::string ToBytes(const CMirelo01View& view, const QString& text) {
