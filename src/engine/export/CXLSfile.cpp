@@ -45,7 +45,7 @@ int CXLSfile::WriteCell(int row, int column, std::string_view text) {
     p[7] = static_cast<char>((c >> 8) & 0xFF);
     p[8] = p[9] = p[10] = 0x00;
     p[11] = static_cast<char>(n);
-    std::memcpy(p + 12, text.data(), n);
+    if (n) std::memcpy(p + 12, text.data(), n);
     file_.Commit();
     return 0;
 }
