@@ -22,7 +22,7 @@ ExportedColumns CollectColumns(const Table& table) {
     ExportedColumns cols;
     int n = table.ColumnCount();
     for (int p = 0; p < n && p < MAX_COLUMNS; ++p) {
-        if (!table.exportColumnFlags[static_cast<size_t>(p)]) continue;
+        if (!table.ExportColumnFlags()[static_cast<size_t>(p)]) continue;
         cols.indexes.push_back(table.DisplayToColumnIndex(p));
         cols.names.push_back(table.ColumnName(p));
     }
@@ -35,8 +35,8 @@ int64_t ChosenRecordCount(const ExportJob& job) {
 
 // The kind of the sort key on a column, 0 when the column is no sort key.
 int SortKindOf(const Table& table, int column) {
-    for (size_t k = 0; k < table.sortColumns.size(); ++k)
-        if (table.sortColumns[k] == column) return table.sortKinds[k];
+    for (size_t k = 0; k < table.SortColumns().size(); ++k)
+        if (table.SortColumns()[k] == column) return table.SortKinds()[k];
     return 0;
 }
 

@@ -56,8 +56,10 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
         ASSERT_GT(LoadFile(t, csv, FormatChars{}), 0);
         ASSERT_EQ(t.RecordCount(), c.records);
         if (!c.wide) {
-            t.sortColumns[0] = 3;  // Day, a date column to the sort
-            t.sortKinds[0] = kSortDateDMY;
+            SortingState keys = t.Sorting();  // Day, a date column, to the sort
+            keys.columns[0] = 3;
+            keys.kinds[0] = kSortDateDMY;
+            t.SetSorting(keys);
         }
         for (const std::string& reader : c.formats) {
             SCOPED_TRACE(reader);
