@@ -8,7 +8,7 @@
 #include "export/CExportDlg.h"
 #include "export/RunExport.h"
 #include "export/ViewCommandScope.h"
-#include "export/ViewDocumentName.h"
+#include "view/ViewDocument.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -45,13 +45,18 @@ void ExportView(CMirelo01View& view) {
                                                 QFile::encodeName(doc.title).toStdString())
                               .c_str());
 
-    CExportDlg dlg(settings, table, TextCodec::FromName(ctx.TextEncoding()), initial, &view, ctx.TextEncoding());
+    // The table's own encoding: the view's, which the text formats default to.
+    const TextCodec codec = CodecOf(view);
+    const QString tableEncoding = codec.encoding() == TextCodec::Encoding::Windows1252
+                                      ? QStringLiteral("Windows-1252")
+                                      : QStringLiteral("UTF-8");
+    CExportDlg dlg(settings, table, codec, initial, &view, tableEncoding);
     if (dlg.exec() != QDialog::Accepted) return;
     CommitExportSettings(table, settings);
     StoreExportOptions(settings);
 
     ExportJob job(table);
-    job.textEncoding = ctx.TextEncoding().toStdString();
+    job.textEncoding = tableEncoding.toStdString();
     job.fileEncoding = settings.fileEncoding;
     // The dialog's delimiter and quote; the program's settings stay as they are.
     FormatChars chars = ctx.Chars();
