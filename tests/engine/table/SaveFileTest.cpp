@@ -130,6 +130,46 @@ TEST(SaveFile, RoundTripsAreByteExact) {
     }
 }
 
+TEST(SaveFile, EmptyNamesUnderABlankDelimiterKeepTheirColumns) {
+    // An empty name is held as one blank, which must not split the header line or
+    // the header field, wherever the column stands.
+    struct Case {
+        const char* file;
+        FormatChars chars;
+        int columns;
+    };
+    const Case cases[] = {
+        {" B\n1 2\n", {' ', ':', 0}, 2},      {"A  B\n1  2\n", {' ', ':', 0}, 3},
+        {"A  \n1 2\n", {' ', ':', 0}, 2},     {":\n1\n", {' ', ':', 0}, 1},
+        {"A;;B\n1;2;3\n", {';', ' ', 0}, 3}, {"A; x;B\n1;2;3\n", {';', ' ', '\''}, 3},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (int format : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.file) + " / " + std::to_string(format));
+            WriteBytes(dir / "s.csv", c.file);
+            Table t;
+            ScriptedMessages m;
+            t.SetMessages(&m);
+            ASSERT_EQ(LoadFile(t, (dir / "s.csv").string(), c.chars), c.columns);
+            t.sortColumns = {c.columns - 1, -1, -1};
+            t.sortKinds = {3, 1, 1};
+            t.sortDescending = true;
+            ASSERT_EQ(SaveFile(t, (dir / "out.csv").string(), c.chars, format), 0);
+            EXPECT_TRUE(m.shown.empty()) << m.LastText();  // no delimiter question
+            Table back;
+            ASSERT_EQ(LoadFile(back, (dir / "out.csv").string(), c.chars), c.columns);
+            for (int p = 0; p < c.columns; ++p) EXPECT_EQ(back.ColumnName(p), t.ColumnName(p));
+            if (format != 0) {
+                EXPECT_EQ(back.sortColumns, t.sortColumns);
+                EXPECT_EQ(back.sortKinds, t.sortKinds);
+                EXPECT_TRUE(back.sortDescending);
+            }
+            std::filesystem::remove(dir / "out.CSV1");
+        }
+    }
+}
+
 TEST(SaveFile, QuotedHeaderFieldsReopenAsTheSameColumns) {
     TempDir dir;
     FormatChars chars;
