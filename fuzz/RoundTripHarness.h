@@ -11,7 +11,8 @@
 // field of a line (header or record) loses trailing white space and delimiters on
 // reading, so a last field that ends in white space once its trailing delimiters are
 // gone ("b ;" read as "b ") reads back shorter. The check compares last fields
-// without such a tail.
+// without such a tail. And an empty last column name is held as one blank, which
+// under a blank header delimiter makes a Standard header read back as Extra.
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,10 @@ inline std::string RunRoundTrip(std::string_view input) {
     MIRELO_FUZZ_CHECK(second.names == first.names, "names changed by saving");
     for (size_t i = 0; i < first.records.size(); ++i)
         MIRELO_FUZZ_CHECK(second.records[i] == first.records[i], "record " + std::to_string(i) + " changed by saving");
-    MIRELO_FUZZ_CHECK(second.saveFormat == saveFormat, "the saved file reads as another variant");
+    // A last empty name's blank under a blank header delimiter reads as an attribute.
+    const bool blankLastName = chars.headerDelimiter == ' ' && first.names.back() == " ";
+    MIRELO_FUZZ_CHECK(second.saveFormat == saveFormat || (blankLastName && saveFormat != 1 && second.saveFormat == 1),
+                      "the saved file reads as another variant");
     if (saveFormat != 0) {
         MIRELO_FUZZ_CHECK(second.widths == first.widths, "widths changed by saving");
         MIRELO_FUZZ_CHECK(second.sortColumns == first.sortColumns, "sort keys changed by saving");

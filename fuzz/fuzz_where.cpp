@@ -5,7 +5,9 @@
 // option letter (w --where, a --and-where, o --or-where, f --filter, c, y, h the
 // three filter flags) followed by its value, then the table file (';' ':' and, when
 // the count byte's bit 3 is set, the quote '"'). Checks: a refused option says why;
-// filtering only hides records, every one kept in order and none lost.
+// filtering only hides records, none lost, the kept ones in the table's order (or,
+// with a sort key, sorted again).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +64,16 @@ std::string RunWhere(std::string_view input) {
     feature.Apply(run);
     const fuzz::TableSnapshot after = fuzz::Snapshot(t);
     MIRELO_FUZZ_CHECK(after.records.size() + after.hidden == before.size(), "records lost or made by filtering");
+    if (after.sortColumns[0] != -1) {
+        // A table with a sort key is sorted again after filtering: the kept records
+        // are some of the old ones, in any order.
+        std::vector<std::vector<std::string>> kept = after.records, all = before;
+        std::sort(kept.begin(), kept.end());
+        std::sort(all.begin(), all.end());
+        MIRELO_FUZZ_CHECK(std::includes(all.begin(), all.end(), kept.begin(), kept.end()),
+                          "a kept record was not in the table, or changed");
+        return {};
+    }
     size_t next = 0;
     for (const auto& r : after.records) {
         while (next < before.size() && before[next] != r) ++next;

@@ -28,7 +28,7 @@ bool WriteBlankNameEmpty(const std::string& name, const FormatChars& chars, int 
     if (name != " ") return false;
     const bool blankData = chars.delimiter == ' ' && chars.quote == 0;
     if (saveFormat == 1) return blankData || chars.headerDelimiter == ' ';
-    return blankData && !last;
+    return (blankData || chars.headerDelimiter == ' ') && !last;
 }
 
 int WriteHeaderLine(std::string& out, const Table& table, const FormatChars& chars, int saveFormat) {

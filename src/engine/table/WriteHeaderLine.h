@@ -14,9 +14,10 @@ namespace mirelo {
 // An empty column name is held as one blank. Where the blank is a delimiter, that
 // blank would split the header field or the line, so the name is written empty (it
 // reads back as the same blank): in the Extra variant when the blank is either
-// delimiter, otherwise when it is the data delimiter without a quote character and
-// the column is not the last one (a last empty field would vanish, while the
-// trailing blank reads as exactly one more, empty field).
+// delimiter; otherwise when it is the header delimiter, or the data delimiter
+// without a quote character, and the column is not the last one (a last empty field
+// would vanish; there the blank stays, which reads as exactly one more empty field,
+// though under a blank header delimiter it makes the file read as Extra).
 bool WriteBlankNameEmpty(const std::string& name, const FormatChars& chars, int saveFormat, bool last);
 
 int WriteHeaderLine(std::string& out, const Table& table, const FormatChars& chars, int saveFormat);

@@ -160,6 +160,7 @@ TEST(SaveFile, EmptyNamesUnderABlankDelimiterKeepTheirColumns) {
             Table back;
             ASSERT_EQ(LoadFile(back, (dir / "out.csv").string(), c.chars), c.columns);
             for (int p = 0; p < c.columns; ++p) EXPECT_EQ(back.ColumnName(p), t.ColumnName(p));
+            EXPECT_EQ(back.saveFormat, format);
             if (format != 0) {
                 EXPECT_EQ(back.sortColumns, t.sortColumns);
                 EXPECT_EQ(back.sortKinds, t.sortKinds);
