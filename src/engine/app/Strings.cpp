@@ -66,7 +66,6 @@ constexpr Entry kStrings[] = {
     {S_SAVE_DELIMITER_WARNING,
      "WARNING! %d field(s) contain the data delimiter and no quote character is set "
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
-    {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
