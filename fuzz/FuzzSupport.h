@@ -85,19 +85,19 @@ inline TableSnapshot Snapshot(const Table& t) {
         s.widths.push_back(t.ColumnAt(t.DisplayToColumnIndex(p)).width);
     }
     for (size_t k = 0; k < 3; ++k) {
-        int c = t.sortColumns[k];
+        int c = t.SortColumns()[k];
         s.sortColumns[k] = c < 0 ? -1 : t.ColumnIndexToDisplayPosition(c);
-        s.sortKinds[k] = t.sortKinds[k];
+        s.sortKinds[k] = t.SortKinds()[k];
     }
-    s.descending = t.sortDescending;
-    s.saveFormat = t.saveFormat;
+    s.descending = t.SortDescending();
+    s.saveFormat = t.SaveFormat();
     for (int i = 0; i < t.RecordCount(); ++i) {
         const Record& r = t.RecordAt(i);
         std::vector<std::string> fields;
         for (int p = 0; p < t.ColumnCount(); ++p) fields.emplace_back(r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p))));
         s.records.push_back(std::move(fields));
     }
-    s.hidden = t.hiddenRecords.size();
+    s.hidden = t.HiddenRecords().size();
     return s;
 }
 

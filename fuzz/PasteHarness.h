@@ -43,11 +43,12 @@ inline std::string RunPaste(std::string_view input) {
     Table t;
     MakePasteTable(t, columns);
     if (sorted) {
-        t.sortColumns[0] = columns - 1;
-        t.sortKinds[0] = static_cast<int>(mode / 48 % 9) + 1;
+        SortingState keys;
+        keys.columns[0] = columns - 1;
+        keys.kinds[0] = static_cast<int>(mode / 48 % 9) + 1;
+        t.SetSorting(keys);
     }
-    t.lastClickRow = 1;
-    t.lastClickColumn = columns - 1;
+    t.SetLastClick(1, columns - 1);
     std::vector<std::vector<std::string>> before = Snapshot(t).records;
     const std::vector<std::string_view> lines = SplitPasteLines(input);
     for (std::string_view l : lines)

@@ -152,19 +152,15 @@ TEST(SaveFile, EmptyNamesUnderABlankDelimiterKeepTheirColumns) {
             ScriptedMessages m;
             t.SetMessages(&m);
             ASSERT_EQ(LoadFile(t, (dir / "s.csv").string(), c.chars), c.columns);
-            t.sortColumns = {c.columns - 1, -1, -1};
-            t.sortKinds = {3, 1, 1};
-            t.sortDescending = true;
+            t.SetSorting(SortingState{{c.columns - 1, -1, -1}, {3, 1, 1}, true});
             ASSERT_EQ(SaveFile(t, (dir / "out.csv").string(), c.chars, format), 0);
             EXPECT_TRUE(m.shown.empty()) << m.LastText();  // no delimiter question
             Table back;
             ASSERT_EQ(LoadFile(back, (dir / "out.csv").string(), c.chars), c.columns);
             for (int p = 0; p < c.columns; ++p) EXPECT_EQ(back.ColumnName(p), t.ColumnName(p));
-            EXPECT_EQ(back.saveFormat, format);
+            EXPECT_EQ(back.SaveFormat(), format);
             if (format != 0) {
-                EXPECT_EQ(back.sortColumns, t.sortColumns);
-                EXPECT_EQ(back.sortKinds, t.sortKinds);
-                EXPECT_TRUE(back.sortDescending);
+                EXPECT_EQ(back.Sorting(), t.Sorting());
             }
             std::filesystem::remove(dir / "out.CSV1");
         }
