@@ -68,6 +68,14 @@ constexpr Entry kStrings[] = {
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_QUOTE_NOT_CLOSED,
+     "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record more "
+     "fields than the header has. Its line was read on its own (%d row(s) like this)."},
+    {S_SAVE_LINE_BREAK_WARNING,
+     "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
+     "The file will read back with more records.\n\nSave anyway?"},
+    {S_FORMAT_DETECTED, "Opened with delimiter %s, quote %s (read better than the set delimiter %s, quote %s)."},
+    {S_FORMAT_NONE, "none"},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},

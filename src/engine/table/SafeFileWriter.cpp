@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "table/TextForm.h"
+
 namespace mirelo {
 
 namespace {
@@ -76,8 +78,14 @@ int SafeFileWriter::Open(const std::string& path) {
     return 0;
 }
 
-void SafeFileWriter::Drain() {
-    WriteAll(buffer_.data(), buffer_.size());
+void SafeFileWriter::Drain(bool last) {
+    if (utf16_) {
+        std::string wide;
+        AppendUtf16(wide, buffer_, bigEndian_, carry_, last);
+        WriteAll(wide.data(), wide.size());
+    } else {
+        WriteAll(buffer_.data(), buffer_.size());
+    }
     buffer_.clear();
 }
 
@@ -96,7 +104,7 @@ void SafeFileWriter::WriteAll(const char* p, size_t n) {
 
 void SafeFileWriter::Write(std::string_view bytes) {
     if (fd_ < 0) return;
-    if (bytes.size() >= kDirectBytes) {
+    if (bytes.size() >= kDirectBytes && !utf16_) {
         // Big pieces go out as they are, without a copy into the buffer.
         Drain();
         WriteAll(bytes.data(), bytes.size());
@@ -112,7 +120,7 @@ void SafeFileWriter::FlushIfFull() {
 
 int SafeFileWriter::Commit() {
     if (fd_ < 0) return error_ ? error_ : EBADF;
-    Drain();
+    Drain(true);
     if (error_ == 0 && sync_ && ::fsync(fd_) != 0) error_ = errno;
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;

@@ -27,14 +27,22 @@ public:
 
     // Whether to sync to the disk before the rename (a benchmark may measure both).
     void SetSync(bool on) { sync_ = on; }
+    // The bytes handed over are UTF-8 and go to the file as UTF-16 in this order.
+    void SetUtf16(bool bigEndian) {
+        utf16_ = true;
+        bigEndian_ = bigEndian;
+    }
 
 private:
-    void Drain();
+    void Drain(bool last = false);
     void WriteAll(const char* p, size_t n);
 
     int fd_ = -1;
     int error_ = 0;
     bool sync_ = true;
+    bool utf16_ = false;
+    bool bigEndian_ = false;
+    std::string carry_;  // a UTF-8 sequence cut by the end of a piece
     std::string target_;
     std::string temp_;
     std::string buffer_;

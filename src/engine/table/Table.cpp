@@ -101,6 +101,7 @@ void Table::ClearTable() {
     hiddenRecords.clear();
     hiddenRecords.shrink_to_fit();
     storage_.clear();
+    origin = Origin{};  // the bytes it pointed into are gone
     columns_.clear();
     order_.clear();
     selectedCount_ = 0;

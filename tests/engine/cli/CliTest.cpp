@@ -89,10 +89,9 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         {{"info", "--bogus", missing}, 2, "unknown option '--bogus'"},
         {{"info", "--delimiter", "ab", missing}, 2, "one character"},
         {{"dump", "--format", "extra", missing}, 2, "--format is for convert"},
-        // Without a quote the last column holds the delimiter: the save question
-        // takes its default (No), so convert fails; --yes saves.
-        {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 1, "Save anyway? [No (default)]"},
-        {{"convert", "--yes", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, "[Yes (--yes)]"},
+        // Without a quote the last column holds the delimiter, which reads back
+        // whole: nothing is asked, and the unedited record goes out as it was.
+        {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -100,7 +99,7 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
-    EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\r\n1;2;3\r\n");
+    EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\n1;2;3\n");
     CliRun help = RunCli(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("convert IN OUT"), std::string::npos);
