@@ -138,11 +138,17 @@ constexpr Entry kStrings[] = {
     {S_OP_INCLUDE, "Include"},
     {S_OP_GREATER, "Greater"},
     {S_OP_SMALLER, "Smaller"},
+    {S_OP_MATCHES, "Matches"},
     {S_DUPLICATED_RECORDS, "Duplicated Records"},
     {S_PERFORM_RESORT, "Perform a Re-Sort?"},
     {S_SELECT_DUPLICATED_RECORDS, "Select duplicated records"},
     {S_GOTO_RECORD, "Go to record"},
     {S_GOTO_NUMBER_LABEL, "Number :"},
+    {S_REGEX, "Regular expression"},
+    {S_REGEX_PROBLEM, "%s at character %d"},
+    {S_REGEX_NO_GROUP, "The expression has no group %d"},
+    {S_REGEX_NO_NAME, "The expression has no group named %s"},
+    {S_REGEX_LIMIT, "The regular expression needed too many steps in %d field(s); they count as not matching."},
 
     // ---- editing (63000-63999) ----
     {S_SCRIPT_ERROR, "ERROR %d"},

@@ -67,7 +67,10 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
     std::vector<ColumnFilter> filters;
     for (int c = 0; c < columns; ++c) {
         std::string_view text = state.Text(c);
-        if (!text.empty()) filters.push_back({static_cast<size_t>(c), TextMatcher(FilterMatchSpec(text, state.options))});
+        if (text.empty()) continue;
+        TextMatcher m(FilterMatchSpec(text, state.options));
+        // An expression in error filters nothing: its box says what is wrong.
+        if (m.problem().message.empty()) filters.push_back({static_cast<size_t>(c), std::move(m)});
     }
 
     int rc = 0;

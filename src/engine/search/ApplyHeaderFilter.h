@@ -11,7 +11,8 @@ class Table;
 // of the list goes behind the hidden ones and the walk over them brings back, in
 // that order, those that pass every non-empty text; with no text, every hidden
 // record comes back. Re-sorts (keeping the modified flag) when sort key 1 is set.
-// Right after the bar was switched only the last column's notice acts.
+// Right after the bar was switched only the last column's notice acts. A regular
+// expression in error is left out, as if its text were empty.
 // 0, or -1 when memory ran out (no record is lost; some may stay hidden).
 int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column);
 
