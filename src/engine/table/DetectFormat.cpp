@@ -38,7 +38,9 @@ int QuotedFields(std::string_view record, char delimiter, char quote) {
 
 }  // namespace
 
-bool FormatReading::WellFormed() const { return columns >= 2 && matching * 10 >= records * 9; }
+bool FormatReading::WellFormed() const {
+    return columns >= 2 && matching * 10 >= records * 6 && longer * 10 <= records;
+}
 
 FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr) {
     FormatReading r;
@@ -56,7 +58,9 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
         pos = next;
         if (record.empty()) continue;
         ++r.records;
-        if (static_cast<int>(SplitLine(record, chars.delimiter, chars.quote).size()) == r.columns) ++r.matching;
+        int fields = static_cast<int>(SplitLine(record, chars.delimiter, chars.quote).size());
+        if (fields == r.columns) ++r.matching;
+        if (fields > r.columns) ++r.longer;
         r.quotedFields += QuotedFields(record, chars.delimiter, chars.quote);
     }
     return r;

@@ -12,8 +12,11 @@ struct FormatReading {
     int columns = 0;       // fields of the header line
     int records = 0;       // non-empty records looked at
     int matching = 0;      // of them, records with as many fields as the header
+    int longer = 0;        // records with more fields than the header
     int quotedFields = 0;  // fields enclosed in the quote character
-    bool WellFormed() const;  // 2 or more columns, and at least 9 records in 10 match
+    // 2 or more columns, at least 6 records in 10 match (real files have short
+    // rows) and at most 1 in 10 has more fields than the header.
+    bool WellFormed() const;
 };
 
 FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr);

@@ -32,7 +32,9 @@ TEST(Cli, DumpWritesEveryByteAsItsCodePoint) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
-              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1}\n"
+              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1,"
+              "\"delimiter\":\";\",\"headerDelimiter\":\":\",\"quote\":null,\"formatDetected\":false,"
+              "\"encoding\":\"Windows-1252\",\"byteOrderMark\":false,\"lineEnd\":\"CRLF\",\"finalLineEnd\":true}\n"
               "[\"\xc3\xbf\",\"a\\\\b\"]\n"
               "[\"x\\u0000\\t\",\"\"]\n");
 }
