@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -297,6 +298,34 @@ TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes)
     EXPECT_EQ(Field(1, 0), "Jane Roe");
     EXPECT_EQ(Field(2, 0), "Ed Poe");
     EXPECT_EQ(Field(2, 1), "Bern");
+}
+
+// A search that takes long shows the progress window; its Cancel ends the scan at
+// once and leaves the selection as it was, with no "End of File".
+TEST_F(SearchDialogsTest, ALongSearchShowsTheProgressWindowAndCancels) {
+    std::string bytes = "Name\r\n";
+    const std::string slow = std::string(28, 'a') + "!\r\n";  // every field backtracks to the limit
+    for (int i = 0; i < 250000; ++i) bytes += slow;
+    Load(bytes);
+    table.SetFocus(0);
+    SearchSettings& s = SearchDataOf(*view).state.search;
+    s.regex = true;
+    s.text = "^(a+)+$";
+    bool sawWindow = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible() && !p->wasCanceled()) {
+                sawWindow = true;
+                p->cancel();
+            }
+    });
+    poll.start(50);
+    Run(ID_SEARCH_NEXT);
+    poll.stop();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(ctx.messages.shown.empty());
+    EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
 TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheField) {

@@ -17,6 +17,8 @@ public:
     // and returns the button pressed; `defaultButton` is what Enter would pick.
     virtual MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon,
                               MsgButtons buttons, MsgAnswer defaultButton) = 0;
+    // A passing remark that needs no answer (the GUI puts it in the status bar).
+    virtual void Note(std::string_view /*text*/) {}
 };
 
 // Used when no one listens: every question takes its default answer.

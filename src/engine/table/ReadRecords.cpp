@@ -19,6 +19,7 @@
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
+#include "table/ByteScan.h"
 #include "table/LineSplit.h"
 #include "table/ParallelFor.h"
 #include "table/ReadHeader.h"
@@ -111,6 +112,11 @@ inline void NextLine(const char* p, const char* e, bool cr, const char*& end, co
 // Line ends in [b, e): every LF, and with `loneCr` every CR not followed by LF
 // (a chunk never ends between the two).
 size_t CountLines(const char* b, const char* e, bool loneCr, bool& hasCr) {
+    // Most files have no CR, or it cannot end a line: line feeds with the
+    // processor's widest vector instructions.
+    if (!std::memchr(b, '\r', static_cast<size_t>(e - b))) return CountByte(b, e, '\n');
+    hasCr = true;
+    if (!loneCr) return CountByte(b, e, '\n');
     size_t lf = 0, cr = 0, pairs = 0;
 #ifdef __SSE2__
     const __m128i vlf = _mm_set1_epi8('\n');
@@ -134,8 +140,7 @@ size_t CountLines(const char* b, const char* e, bool loneCr, bool& hasCr) {
             if (b + 1 < e && b[1] == '\n') ++pairs;
         }
     }
-    if (cr) hasCr = true;
-    return lf + (loneCr ? cr - pairs : 0);
+    return lf + cr - pairs;
 }
 
 // A line whose fields are plain substrings of it: ends are offsets in the line,
@@ -417,6 +422,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         // The last line needs no line end.
         if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
         c.lines = lines;
+        source.Release(c.begin, c.end);
     });
     size_t total = 0;
     bool hasCr = false;
@@ -459,6 +465,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
         parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
+        source.Release(chunks[i].begin, chunks[i].end);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
     }, [&] {
         size_t done = doneBytes.load(std::memory_order_relaxed);

@@ -12,6 +12,7 @@ namespace mirelo {
 struct ReadOptions {
     unsigned threads = 0;   // 0: every core
     size_t chunkBytes = 0;  // 0: chosen from the size; lines are split into chunks of about this size
+    size_t mapFrom = 0;     // LoadFile maps files of at least this size (0: the measured default)
     bool original = false;  // records remember their bytes, so that unedited ones save as they were
     bool detect = false;    // LoadFile: other characters than the given ones may be taken (DetectFormatChars)
 };

@@ -5,10 +5,20 @@
 #include "app/Strings.h"
 #include "table/SafeFileWriter.h"
 #include "table/TextForm.h"
+#include "table/SourceCheck.h"
 
 namespace mirelo {
 
 namespace {
+
+std::string SizeText(uint64_t bytes) {
+    if (bytes < 1024) return StrFormat("%llu bytes", static_cast<unsigned long long>(bytes));
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double v = static_cast<double>(bytes) / 1024;
+    int u = 0;
+    while (v >= 1024 && u < 3) v /= 1024, ++u;
+    return StrFormat("%.*f %s", v < 10 ? 2 : v < 100 ? 1 : 0, v, units[u]);
+}
 
 int ReportFailure(Table& table, const std::string& path, int err) {
     ShowError(table.Messages(), StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
@@ -37,9 +47,14 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
              const SaveOptions& options) {
     if (saveFormat < 0 || saveFormat > 2) saveFormat = 0;
     if (options.askDelimiterClash && !ConfirmDelimiterClashes(table, chars)) return -1;
+    if (!ConfirmSaveOverChangedSource(table, table.Messages(), path)) return -1;
     SafeFileWriter writer;
     writer.SetSync(options.sync);
-    if (int err = writer.Open(path)) return ReportFailure(table, path, err);
+    int opened = writer.Open(path);
+    if (writer.SweptFiles() > 0)
+        table.Messages().Note(StrFormat(Str(S_STALE_TEMP_REMOVED), writer.SweptFiles(), path.c_str(),
+                                        SizeText(writer.SweptBytes()).c_str()));
+    if (opened != 0) return ReportFailure(table, path, opened);
     const FileFormat& form = table.fileFormat;
     if (form.bom == ByteOrderMark::Utf16Le || form.bom == ByteOrderMark::Utf16Be)
         writer.SetUtf16(form.bom == ByteOrderMark::Utf16Be);

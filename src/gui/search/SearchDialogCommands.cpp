@@ -25,6 +25,7 @@
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
+#include "search/ScanWindow.h"
 #include "search/SearchViewData.h"
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
@@ -52,8 +53,10 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
     int row;
     {
         SearchWaitCursor wait;
-        row = FindSearchRow(t, s, StatusRowProgress(view));
+        ScanWindow window(&view);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
     }
+    if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
         ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
@@ -111,7 +114,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             SearchWaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
             state.options.utf8 = TableIsUtf8(*v);
-            ApplyHeaderFilter(v->table(), state, column);
+            ScanWindow window(v);
+            ApplyHeaderFilter(v->table(), state, column, &window);
         }
         // The list takes the keyboard after a filter, as after any rebuild of it.
         if (v->table().RecordCount() > 0) v->setFocus();
@@ -129,7 +133,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         options.utf8 = TableIsUtf8(*v);
         {
             SearchWaitCursor wait;
-            FilterOptionsFromButton(v->table(), state, column, options);
+            ScanWindow window(v);
+            FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
         if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
@@ -203,7 +208,8 @@ void ReportCommand(CMirelo01View& view) {
     }
     {
         SearchWaitCursor wait;
-        RunReport(view.table(), settings, mode, factory);
+        ScanWindow window(&view);
+        RunReport(view.table(), settings, mode, factory, &window);
     }
     Done(view);
 }
@@ -215,7 +221,8 @@ void ExtendedFilterCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     {
         SearchWaitCursor wait;
-        RunExtendedFilter(view.table(), settings);
+        ScanWindow window(&view);
+        RunExtendedFilter(view.table(), settings, &window);
     }
     view.setFocus();
     Done(view);

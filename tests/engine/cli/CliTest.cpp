@@ -91,6 +91,11 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         {{"info", "--bogus", missing}, 2, "unknown option '--bogus'"},
         {{"info", "--delimiter", "ab", missing}, 2, "one character"},
         {{"dump", "--format", "extra", missing}, 2, "--format is for convert"},
+        // The Delimiters dialog's rules.
+        {{"dump", "--quote", ";", missing}, 2, "The quote character must differ from both delimiters."},
+        {{"dump", "--header-delimiter", ";", missing}, 2, "must differ"},
+        {{"dump", "--header-delimiter", "-", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
+        {{"dump", "--delimiter", "3", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
         // Without a quote the last column holds the delimiter, which reads back
         // whole: nothing is asked, and the unedited record goes out as it was.
         {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, ""},
