@@ -66,7 +66,6 @@ constexpr Entry kStrings[] = {
     {S_SAVE_DELIMITER_WARNING,
      "WARNING! %d field(s) contain the data delimiter and no quote character is set "
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
-    {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
     {S_QUOTE_NOT_CLOSED,
      "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record more "

@@ -60,7 +60,6 @@ enum StrId : int {
     S_EXPORTED = 59421,
     // Texts without a historic number.
     S_SAVE_DELIMITER_WARNING = 60100,
-    S_SAVE_FAILED = 60101,
     S_PROGRESS_CAPTION = 60102,
     S_QUOTE_NOT_CLOSED = 60103,
     S_SAVE_LINE_BREAK_WARNING = 60104,

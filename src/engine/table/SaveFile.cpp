@@ -21,7 +21,7 @@ std::string SizeText(uint64_t bytes) {
 }
 
 int ReportFailure(Table& table, const std::string& path, int err) {
-    ShowError(table.Messages(), StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
+    ShowSystemError(table.Messages(), path, err);
     return -99;
 }
 
