@@ -8,7 +8,7 @@ namespace mirelo {
 
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
-    table.tableReady = false;
+    table.SetTableReady(false);
     table.origin = Table::Origin{};
     FileFormat format = table.fileFormat;  // the caller's defaults (the preferred encoding)
     format.bom = source.Position() == 0 ? TakeByteOrderMark(source) : ByteOrderMark::None;
@@ -37,11 +37,11 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         o.chars = used;
         o.columns = count;
         o.headerLine.assign(source.Bytes().substr(headerStart, headerEnd - headerStart));
-        WriteHeaderLine(o.headerText, table, used, table.saveFormat);
+        WriteHeaderLine(o.headerText, table, used, table.SaveFormat());
         o.configured = chars;
         o.charsDetected = detected;
-        table.modified = false;
-        table.tableReady = true;
+        table.MarkSaved();
+        table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
     }
     return count;
@@ -50,7 +50,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
 int LoadFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options,
              HeaderDetails* details) {
     table.ClearTable();
-    table.tableReady = false;
+    table.SetTableReady(false);
     CsvSource source;
     CsvSource::OpenOptions open;
     if (options.mapFrom) open.mapFrom = options.mapFrom;

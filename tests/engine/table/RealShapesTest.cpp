@@ -122,7 +122,7 @@ TEST(RealShapes, OpenWithTheirOwnFormatAndSaveUnchanged) {
             EXPECT_EQ(t.RecordCount(), s.records);
         }
         EXPECT_TRUE(m.shown.empty()) << m.LastText();
-        ASSERT_EQ(SaveFile(t, out, f.chars, t.saveFormat), 0);
+        ASSERT_EQ(SaveFile(t, out, f.chars, t.SaveFormat()), 0);
         EXPECT_EQ(ReadBytes(out), s.bytes);
     }
 }
@@ -137,14 +137,14 @@ TEST(RealShapes, EditedRecordsAreWrittenInTheFilesFormat) {
     ReadOptions detect;
     detect.detect = true;
     ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
-    t.RecordAt(1).SetField(1, "Ann, Jr.");
+    t.SetField(1, 1, "Ann, Jr.");
     t.InsertRecord(3, std::vector<std::string_view>{"4", "two\nlines"});
-    ASSERT_EQ(SaveFile(t, in, t.fileFormat.chars, t.saveFormat), 0);
+    ASSERT_EQ(SaveFile(t, in, t.fileFormat.chars, t.SaveFormat()), 0);
     EXPECT_EQ(ReadBytes(in), "id,name\n1,\"Smith\"\n2,\"Ann, Jr.\"\n3,\"Lee\"\n4,\"two\nlines\"");
     // Other characters for the whole table: every line by the rules.
     FormatChars semi;
     semi.quote = '\'';
-    ASSERT_EQ(SaveFile(t, in, semi, t.saveFormat), 0);
+    ASSERT_EQ(SaveFile(t, in, semi, t.SaveFormat()), 0);
     EXPECT_EQ(ReadBytes(in), "id;name\n1;Smith\n2;Ann, Jr.\n3;Lee\n4;'two\nlines'");
 }
 
@@ -229,7 +229,7 @@ TEST(RealShapes, SameRecordsAsPythonsCsvModule) {
         }
         EXPECT_EQ(ours, python);
         std::string out = (dir / "out.csv").string();
-        ASSERT_EQ(SaveFile(t, out, t.fileFormat.chars, t.saveFormat), 0);
+        ASSERT_EQ(SaveFile(t, out, t.fileFormat.chars, t.SaveFormat()), 0);
         EXPECT_EQ(ReadBytes(out), files[i].bytes);
     }
 }
