@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
@@ -95,7 +97,10 @@ void ReplaceCommand(CMirelo01View& view) {
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
-    RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    const ReplaceOutcome out = RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    // How many: on the status bar, beside the "End of File" the run ends with.
+    if (auto* frame = qobject_cast<QMainWindow*>(view.window()); frame && !out.cancelled)
+        frame->statusBar()->showMessage(QString::fromUtf8(StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements)));
     Done(view);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 
 #include "app/CommandIds.h"
@@ -27,6 +28,25 @@ SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Pr
 TextCodec SearchCodecOf(const CMirelo01View& view) {
     return TextCodec::FromName(view.context().TextEncoding());
 }
+QLabel* NewProblemLabel(QWidget* dialog) {
+    auto* label = new QLabel(dialog);
+    label->setObjectName(QStringLiteral("regexProblem"));
+    label->setStyleSheet(QStringLiteral("color: #b00000"));
+    label->hide();
+    return label;
+}
+
+void ShowProblemText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    QWidget* dialog = label->window();
+    if (!dialog->layout()) return;
+    dialog->layout()->activate();
+    const QSize hint = dialog->sizeHint();
+    if (hint.width() > dialog->width() || hint.height() > dialog->height())
+        dialog->resize(hint.expandedTo(dialog->size()));
+}
+
 bool TableIsUtf8(const CMirelo01View& view) {
     return SearchCodecOf(view).encoding() == TextCodec::Encoding::Utf8;
 }

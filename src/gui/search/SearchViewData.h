@@ -30,6 +30,12 @@ mirelo::SearchAppState& SearchAppStateOf(CMirelo01View& view);
 TextCodec SearchCodecOf(const CMirelo01View& view);
 // Regular expressions read the table as UTF-8 text, or byte by byte.
 bool TableIsUtf8(const CMirelo01View& view);
+// The red line under a box that tells what is wrong with its regular expression.
+class QLabel;
+class QWidget;
+QLabel* NewProblemLabel(QWidget* dialog);
+// Shows `text` there (hidden when empty); the dialog grows, never shrinks, to show it whole.
+void ShowProblemText(QLabel* label, const QString& text);
 QString ToQt(const CMirelo01View& view, std::string_view bytes);
 std::string ToBytes(const CMirelo01View& view, const QString& text);
 
