@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/WaitCursor.h"
 #include "search/DistinctValues.h"
 #include "search/ExtendedFilterDialogRules.h"
 #include "search/SearchViewData.h"
@@ -192,7 +193,7 @@ void CExtendedFilterDlg::FillValues(int row, FilterValueCombo& combo) {
     if (position < 0 || position >= t.ColumnCount()) return;
     std::vector<std::string> values;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         EscapeWatch esc;
         CollectDistinctValues(t, t.DisplayToColumnIndex(position), values, [&esc] {
             QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "app/GuiContext.h"
 #include "app/ProgramState.h"
 #include "view/CMirelo01View.h"
+#include "view/ViewDocument.h"
 
 using namespace mirelo;
 
@@ -25,9 +26,6 @@ SearchViewData& SearchDataOf(CMirelo01View& view) {
 
 SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Program().search; }
 
-TextCodec SearchCodecOf(const CMirelo01View& view) {
-    return TextCodec::FromName(view.context().TextEncoding());
-}
 QLabel* NewProblemLabel(QWidget* dialog) {
     auto* label = new QLabel(dialog);
     label->setObjectName(QStringLiteral("regexProblem"));
@@ -48,11 +46,11 @@ void ShowProblemText(QLabel* label, const QString& text) {
 }
 
 bool TableIsUtf8(const CMirelo01View& view) {
-    return SearchCodecOf(view).encoding() == TextCodec::Encoding::Utf8;
+    return CodecOf(view).encoding() == TextCodec::Encoding::Utf8;
 }
-QString ToQt(const CMirelo01View& view, std::string_view bytes) { return SearchCodecOf(view).Decode(bytes); }
+QString ToQt(const CMirelo01View& view, std::string_view bytes) { return CodecOf(view).Decode(bytes); }
 std::string ToBytes(const CMirelo01View& view, const QString& text) {
-    return SearchCodecOf(view).Encode(text);
+    return CodecOf(view).Encode(text);
 }
 
 RowProgress StatusRowProgress(CMirelo01View& view) {
@@ -66,5 +64,3 @@ RowProgress StatusRowProgress(CMirelo01View& view) {
     };
 }
 
-SearchWaitCursor::SearchWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-SearchWaitCursor::~SearchWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -27,7 +27,6 @@ SearchViewData& SearchDataOf(CMirelo01View& view);
 // by the program.
 mirelo::SearchAppState& SearchAppStateOf(CMirelo01View& view);
 
-TextCodec SearchCodecOf(const CMirelo01View& view);
 // Regular expressions read the table as UTF-8 text, or byte by byte.
 bool TableIsUtf8(const CMirelo01View& view);
 // The red line under a box that tells what is wrong with its regular expression.
@@ -43,11 +42,3 @@ std::string ToBytes(const CMirelo01View& view, const QString& text);
 // of the view's window (when there is one).
 mirelo::RowProgress StatusRowProgress(CMirelo01View& view);
 
-// The wait cursor for the length of a scope.
-class SearchWaitCursor {
-public:
-    SearchWaitCursor();
-    ~SearchWaitCursor();
-    SearchWaitCursor(const SearchWaitCursor&) = delete;
-    SearchWaitCursor& operator=(const SearchWaitCursor&) = delete;
-};
