@@ -29,7 +29,9 @@ DelimiterClash Scan(const Table& table, const FormatChars& chars,
     DelimiterClash clash;
     const int n = table.ColumnCount();
     for (int p = 0; p < n; ++p) {
-        if (!moves(table.ColumnName(p), p, false, true)) continue;
+        // (An empty name's blank is written so that it splits nothing.)
+        std::string name = table.ColumnName(p);
+        if (name == " " || !moves(name, p, false, true)) continue;
         if (clash.count++ == 0) {
             clash.firstRow = 0;
             clash.firstColumn = p + 1;
