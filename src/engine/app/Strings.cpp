@@ -118,6 +118,7 @@ constexpr Entry kStrings[] = {
     {S_NONE_ENTRY, "NONE"},
     {S_LIST_ENTRY_OPEN, "- "},
     {S_LIST_ENTRY_CLOSE, " -"},
+    {S_BEGINNING_OF_FILE, "Beginning of File"},
     {S_REPLACE, "Replace"},
     {S_PATTERN_NOT_VALID, "Pattern not valid."},
     {S_PATTERN_HELP_CAPTION, "Search Pattern Help"},
