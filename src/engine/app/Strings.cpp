@@ -67,6 +67,14 @@ constexpr Entry kStrings[] = {
      "WARNING! %d field(s) contain the data delimiter and no quote character is set "
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_QUOTE_NOT_CLOSED,
+     "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record more "
+     "fields than the header has. Its line was read on its own (%d row(s) like this)."},
+    {S_SAVE_LINE_BREAK_WARNING,
+     "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
+     "The file will read back with more records.\n\nSave anyway?"},
+    {S_FORMAT_DETECTED, "Opened with delimiter %s, quote %s (read better than the set delimiter %s, quote %s)."},
+    {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
     {S_DELIMITERS_EQUAL, "The data delimiter and the header delimiter must differ."},
