@@ -184,13 +184,13 @@ constexpr Entry kStrings[] = {
      "%d records are to be exported, but an Excel sheet holds at most %d records.\n\n"
      "Export the first %d records?"},
     {S_XLSX_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel sheet holds)."},
-    {S_EXPORT_UNREPRESENTABLE, "%lld characters in %lld fields cannot be written in %s and were written as ?."},
+    {S_EXPORT_UNREPRESENTABLE, "%lld character(s) in %lld field(s) cannot be written in %s and were written as ?."},
     {S_EXPORT_INVALID_TEXT,
-     "%lld bytes in %lld fields are not %s text and were written as the replacement character U+FFFD."},
+     "%lld byte(s) in %lld field(s) are not %s text and were written as the replacement character U+FFFD."},
     {S_EXPORT_BAD_DELIMITER, "The delimiter must be one character other than a line end."},
     {S_EXPORT_BAD_QUOTE, "The quote character must be one character other than a line end, or None."},
     {S_EXPORT_QUOTE_IS_DELIMITER, "The delimiter and the quote character must differ."},
-    {S_EXPORT_CUT, "%lld fields were longer than %d bytes, the most this format holds in a field, and were cut."},
+    {S_EXPORT_CUT, "%lld field(s) were longer than %d bytes, the most this format holds in a field, and were cut."},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,
