@@ -49,6 +49,16 @@ void SetChoice(QComboBox* box, const QString& text) {
     else box->setEditText(text);
 }
 
+// A cell of the preview on one line, as the table shows it: a mark where a line
+// breaks, a blank for a TAB.
+QString OneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\u00B6"));
+    text.replace(QLatin1Char('\n'), QChar(0x00B6));
+    text.replace(QLatin1Char('\r'), QChar(0x00B6));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+
 mirelo::ReadOptions PreviewOptions(const OpenFormat& f) {
     mirelo::ReadOptions o;
     o.threads = 1;
@@ -200,6 +210,6 @@ void COpenFormatDlg::Changed() {
     for (int r = 0; r < rows; ++r) {
         const auto& record = t.RecordAt(r);
         for (int c = 0; c < columns; ++c)
-            preview_->setItem(r, c, new QTableWidgetItem(codec.Decode(record.Field(static_cast<size_t>(c)))));
+            preview_->setItem(r, c, new QTableWidgetItem(OneLine(codec.Decode(record.Field(static_cast<size_t>(c))))));
     }
 }
