@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <limits>
 
 #include "app/Strings.h"
 #include "edit/AutoComplete.h"
@@ -36,6 +37,8 @@ int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
 }  // namespace
 
 CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
+    // A field has no length limit: the control's own would cut long fields unseen.
+    setMaxLength(std::numeric_limits<int>::max());
     const Settings& s = EditSettings(this);
     europeDate_ = s.europeDate;
     europeTime_ = s.europeTime;
