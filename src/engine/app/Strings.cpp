@@ -68,6 +68,8 @@ constexpr Entry kStrings[] = {
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_NAME_HAS_HEADER_DELIMITER,
+     "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},
