@@ -192,6 +192,29 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     EXPECT_EQ(table.filterMode, 2);
 }
 
+// The record the user was on stays the focused one through a filter, in the view
+// and in the table, so Enter edits it and clearing the filter comes back to it.
+TEST_F(FilterBarTest, TheFocusedRecordStaysFocusedThroughTheFilter) {
+    Load("Name;Num;Grp\r\na1;1;x\r\nb1;2;g\r\nc1;3;x\r\nd1;4;g\r\nm1;5;g\r\nf1;6;x\r\n");
+    table.DeselectAll();
+    table.SelectAndShow(4, 0);
+    view->SyncSelectionFromEngine();
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    bar.editor(2)->setFocus();
+    QTest::keyClicks(bar.editor(2), QStringLiteral("g"));
+    QTest::keyClick(bar.editor(2), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Column(0), (std::vector<std::string>{"b1", "d1", "m1"}));
+    ASSERT_GE(table.FocusedIndex(), 0);
+    EXPECT_EQ(table.RecordAt(table.FocusedIndex()).Field(0), "m1");
+    EXPECT_EQ(view->currentIndex().row(), table.FocusedIndex());
+    Run(ID_FILTER);
+    QApplication::processEvents();
+    ASSERT_EQ(table.RecordCount(), 6);
+    EXPECT_EQ(table.RecordAt(table.FocusedIndex()).Field(0), "m1");
+}
+
 TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {
     Load("Name;Town;Code\r\nAnna;Porto;1\r\nBruno;Graz;2\r\nCarla;Porec;3\r\n");
     Run(ID_FILTER);

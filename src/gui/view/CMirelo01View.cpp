@@ -267,6 +267,16 @@ void CMirelo01View::OnQtCurrentChanged(const QModelIndex& current) {
     model_->SetSelectionEcho(false);
 }
 
+void CMirelo01View::focusInEvent(QFocusEvent* e) {
+    // Qt makes the first row current when the view takes the focus without a current
+    // cell (after the list was rebuilt): the table's focused record is put there first,
+    // or the first row would become the table's focus.
+    const int f = table_.FocusedIndex();
+    if (syncPending_ || (!currentIndex().isValid() && f >= 0 && f < table_.RecordCount()))
+        SyncSelectionFromEngine();
+    QTableView::focusInEvent(e);
+}
+
 void CMirelo01View::OnEngineSelectionChanged() {
     if (syncPending_) return;
     syncPending_ = true;
