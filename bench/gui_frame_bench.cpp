@@ -17,6 +17,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/DocumentSetup.h"
+#include "app/ProgramCommands.h"
 #include "app/QtSettingsStore.h"
 #include "table/Table.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvanth"));
     QCoreApplication::setApplicationName(QStringLiteral("Mirelo"));
     QtSettingsStore store;
-    CMainFrame frame(&store);
+    CMainFrame frame(&store, ProgramCommands());
     InstallDocumentHooks(frame);
     frame.resize(1200, 800);
     frame.show();

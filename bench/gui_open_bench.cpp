@@ -20,6 +20,7 @@
 #include "BenchMeasure.h"
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramCommands.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -39,6 +40,7 @@ public:
     IMessages& Messages() override { return SilentMessages::Instance(); }
     IProgressSink* ProgressSink() override { return nullptr; }
     QMdiArea* MdiArea() override { return &area; }
+    const CommandTable& Commands() const override { return commands; }
     int SubEdit() const override { return 0; }
     int SubEdit2() const override { return 1; }
     void UpdateCommands() override {}
@@ -47,6 +49,7 @@ public:
     bool OpenMaximized() const override { return true; }
     QMdiArea area;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
+    CommandTable commands = ProgramCommands();
 };
 
 // Counts the paints of one widget.

@@ -78,6 +78,7 @@ struct CliRun {
     int saveFormat = -1;            // --format for convert: 0, 1, 2; -1 = the detected one
     Table& table;
     IMessages& messages;
+    bool textUtf8 = true;  // --regex-encoding: regular expressions read the table as UTF-8
 };
 
 class CliFeature {

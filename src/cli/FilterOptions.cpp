@@ -1,6 +1,7 @@
 // mirelo-cli: the header filter (--filter) and the extended filter (--where ...),
 // applied after loading, so that dump shows and convert writes what passes.
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "search/ExtendedFilter.h"
 #include "search/RunReport.h"
 #include "search/text/AsciiCase.h"
+#include "search/text/MatcherChoice.h"
 #include "sort/SortKind.h"
 
 namespace mirelo::cli {
@@ -61,7 +63,9 @@ bool ParseOperator(std::string_view text, FilterOperator& op, bool& negate) {
         negate = true;
         text.remove_prefix(4);
     }
-    static const char* const kNames[] = {"start", "equal", "include", "greater", "smaller"};
+    // In the order of the operator codes.
+    static const char* const kNames[] = {"start", "equal", "include", "greater", "smaller", "matches"};
+    static_assert(std::size(kNames) == kFilterOperatorCount);
     for (int i = 0; i < kFilterOperatorCount; ++i) {
         if (EqualNoCase(text, kNames[i])) {
             op = static_cast<FilterOperator>(i);
@@ -87,10 +91,15 @@ public:
             {"--filter-whole", nullptr,
              "header filter: the whole field must equal TEXT (with --filter-anyway:" MIRELO_HELP_INDENT
              "TEXT must be a whole word)"},
+            {"--filter-regex", nullptr,
+             "header filter: TEXT is a regular expression that matches anywhere in" MIRELO_HELP_INDENT
+             "the field (^ and $ anchor it; --filter-case compares case)"},
+
             {"--where", "COND",
              "extended filter: a condition (the first, or one more joined with AND)." MIRELO_HELP_INDENT
              "COND is COL:OP[/KIND]:TEXT with" MIRELO_HELP_INDENT
-             "OP start, equal, include, greater or smaller, or not-OP for NOT;" MIRELO_HELP_INDENT
+             "OP start, equal, include, greater, smaller or matches (a regular" MIRELO_HELP_INDENT
+             "expression), or not-OP for NOT;" MIRELO_HELP_INDENT
              "KIND generic (default), case, numeric, dmy, mdy, my, time, length," MIRELO_HELP_INDENT
              "auto or 1-9; TEXT is the rest (it may hold ':'). Example:" MIRELO_HELP_INDENT
              "--where City:start:L --or-where 8:equal:online" MIRELO_HELP_INDENT
@@ -109,6 +118,9 @@ public:
             options_.anyway = true;
         else if (option == "--filter-whole")
             options_.wholeWord = true;
+        else if (option == "--filter-regex")
+            options_.regex = true;
+
         else if (option == "--filter") {
             size_t eq = value.find('=');
             if (eq == std::string_view::npos || eq == 0) {
@@ -127,10 +139,15 @@ public:
         if (!filters_.empty()) {
             HeaderFilterState state;
             state.options = options_;
+            state.options.utf8 = run.textUtf8;
             for (const ColumnFilterArg& f : filters_) {
                 int c = ResolveColumn(t, f.column);
                 if (c < 0) return Unknown(run, f.column);
                 state.SetText(c, f.text);
+                if (options_.regex) {
+                    const RegexProblem p = CheckRegex(state.Text(c), options_.caseSensitive, run.textUtf8);
+                    if (!p.message.empty()) return BadExpression(run, "--filter " + f.column, p);
+                }
             }
             t.filterMode = 1;
             if (ApplyHeaderFilter(t, state, t.ColumnCount() - 1) != 0) return 1;
@@ -138,9 +155,12 @@ public:
         if (!conditions_.empty()) {
             ExtendedFilterSettings s;
             for (size_t i = 0; i < 3; ++i) s.conditions[i].column = kNoColumn;
+            s.utf8 = run.textUtf8;
             for (size_t i = 0; i < conditions_.size(); ++i) {
                 int c = ResolveColumn(t, conditions_[i].column);
                 if (c < 0) return Unknown(run, conditions_[i].column);
+                const RegexProblem p = ConditionProblem(conditions_[i].condition, s.utf8);
+                if (!p.message.empty()) return BadExpression(run, "--where " + conditions_[i].column, p);
                 s.conditions[i] = conditions_[i].condition;
                 s.conditions[i].column = c;
                 if (i > 0) s.joinAnd[i - 1] = conditions_[i].joinAnd;
@@ -175,7 +195,7 @@ private:
         FilterCondition& c = arg.condition;
         if (!ParseOperator(opKind, c.op, c.negate)) {
             error = name +
-                    ": operator start, equal, include, greater or smaller (or not-...) expected, not '" +
+                    ": operator start, equal, include, greater, smaller or matches (or not-...) expected, not '" +
                     std::string(opKind) + "'";
             return 2;
         }
@@ -187,6 +207,12 @@ private:
         arg.joinAnd = option != "--or-where";
         conditions_.push_back(std::move(arg));
         return 0;
+    }
+
+    // Bad usage: the engine's message, and exit code 2.
+    static int BadExpression(CliRun& run, const std::string& where, const RegexProblem& p) {
+        ShowError(run.messages, where + ": " + p.Text());
+        return 2;
     }
 
     static int Unknown(CliRun& run, const std::string& column) {

@@ -5,16 +5,14 @@
 
 #include "BuiltinCommands.h"
 #include "CliRunSteps.h"
+#include "sort/SortKind.h"
 
 namespace mirelo::cli {
 
 namespace {
 
-const char* KindName(int kind) {
-    static const char* const kNames[] = {"",           "Generic",  "Case Sensitive", "Numeric", "Date D-M-Y",
-                                         "Date M-D-Y", "Date M-Y", "Time H:M:S",     "Length",  "Auto"};
-    return (kind >= 1 && kind <= 9) ? kNames[kind] : "";
-}
+// A key's kind; "None" is no kind a key can have.
+const char* KindName(int kind) { return kind == kSortNone ? "" : SortKindName(kind); }
 
 const char* FormatName(int f) {
     switch (f) {

@@ -28,14 +28,13 @@ namespace {
 class DocFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearFeatureCommands();
         // The frame's settings live in this test's own folder; the run's folder comes
         // back afterwards (never the user's own settings).
         previousSettings = SettingsFolder();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((settingsDir.path()).string()));
         store = std::make_unique<QtSettingsStore>();
-        frame = std::make_unique<CMainFrame>(store.get());
+        frame = std::make_unique<CMainFrame>(store.get(), CommandsHandingOnDialogs());
         docs = new DocumentManager(*frame, frame.get());
         docs->runCommand = [this](int id) { frame->RunCommand(id); };
         frame->SetDocumentHooks(docs->Hooks());
@@ -43,7 +42,6 @@ protected:
         frame->show();
     }
     void TearDown() override {
-        RestoreFeatureCommands();
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
         frame.reset();

@@ -27,7 +27,7 @@ namespace {
 class DocLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearFeatureCommands();
+        ctx.commands = CommandsHandingOnDialogs();
         docs = std::make_unique<DocumentManager>(ctx);
         docs->saveAsDialog = [this](const QString& initial, int preselected, DocumentManager::SaveAsChoice& c) {
             dialogInitial = initial;
@@ -40,7 +40,6 @@ protected:
         ctx.area->show();
     }
     void TearDown() override {
-        RestoreFeatureCommands();
         for (CMirelo01Doc* d : docs->Documents()) docs->FrameOf(d)->CloseQuietly();
         QApplication::processEvents();
     }

@@ -44,7 +44,7 @@ protected:
     QLineEdit* StartEditor(CMirelo01View& view, int row, int column) {
         view.table().lastClickRow = row;
         view.table().lastClickColumn = column;
-        EXPECT_TRUE(RunEditCommand(ID_EDIT_FIELD_ON_SITE, view));
+        EXPECT_TRUE(view.context().Commands().RunOnView(ID_EDIT_FIELD_ON_SITE, view));
         return view.findChild<CEditDateTime*>();
     }
     // Answers the helper list once it shows: notes its entries and picks one (-1: cancel).
@@ -156,7 +156,7 @@ TEST_F(EditDocumentsTest, ClosingTheDocumentUnderAnOpenDialogIsSafe) {
             docs->FrameOf(doc)->CloseQuietly();
         });
         timer->start();
-        EXPECT_TRUE(RunEditCommand(id, *view));
+        EXPECT_TRUE(view->context().Commands().RunOnView(id, *view));
         EXPECT_TRUE(shown) << id;
         QApplication::processEvents();
         EXPECT_TRUE(docs->Documents().empty()) << id;

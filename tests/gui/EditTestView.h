@@ -10,7 +10,6 @@
 
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
-#include "edit/EditCommands.h"
 #include "table/LoadFile.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
@@ -33,8 +32,8 @@ protected:
     std::string Field(int row, int column) const {
         return std::string(table.RecordAt(row).Field(static_cast<size_t>(column)));
     }
-    // The command as the view runs it, without registering it for every view of the program.
-    void Command(int id) { ASSERT_TRUE(RunEditCommand(id, *view)); }
+    // The command as the view runs it from the program's command table.
+    void Command(int id) { ASSERT_TRUE(ctx.Commands().RunOnView(id, *view)); }
 
     // Runs `answer` on the modal dialog that the next step opens, once it shows.
     static void WhenModal(std::function<void(QWidget*)> answer) {

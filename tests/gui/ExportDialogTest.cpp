@@ -37,7 +37,6 @@ class ExportDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-        RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
         Table& t = window->table;
         t.SetColumnName(0, "Name");

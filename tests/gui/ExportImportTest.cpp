@@ -26,7 +26,6 @@ class ExportImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-        RegisterExportCommands();
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
         window->AddRows(100);      // columns a, b, c
         table().MoveColumn(2, 0);  // shown as c, a, b

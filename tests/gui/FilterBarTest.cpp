@@ -215,6 +215,43 @@ TEST_F(FilterBarTest, TheFocusedRecordStaysFocusedThroughTheFilter) {
     EXPECT_EQ(table.RecordAt(table.FocusedIndex()).Field(0), "m1");
 }
 
+// "Regular expression" in Filter Options: the texts are expressions that match
+// anywhere; one in error turns its box red, says why and filters nothing.
+TEST_F(FilterBarTest, RegularExpressionOptionAndABadExpression) {
+    Load("Code;City\r\nAB1234;Rome\r\nab12;Oslo\r\nCD5678;Bern\r\nx AB1234;Graz\r\n");
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<CFilterOptionsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->regexBox()->setChecked(true);
+        EXPECT_FALSE(d->anywayBox()->isEnabled());
+        EXPECT_FALSE(d->wholeWordBox()->isEnabled());
+        d->caseBox()->setChecked(true);
+        d->accept();
+    });
+    bar.button(0)->click();
+    QApplication::processEvents();
+    bar.editor(0)->setFocus();
+    QTest::keyClicks(bar.editor(0), QStringLiteral("^[A-Z]{2}\\d{4}$"));
+    QTest::keyClick(bar.editor(0), Qt::Key_Return);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"AB1234", "CD5678"}));
+    EXPECT_TRUE(bar.editor(0)->toolTip().isEmpty());
+
+    bar.editor(1)->setFocus();
+    QTest::keyClicks(bar.editor(1), QStringLiteral("(R|B"));
+    EXPECT_EQ(bar.editor(1)->toolTip(), QStringLiteral("missing closing parenthesis at character 5"));
+    QTest::keyClick(bar.editor(1), Qt::Key_Return);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"AB1234", "CD5678"}));  // the bad text filters nothing
+    QTest::keyClicks(bar.editor(1), QStringLiteral(")"));
+    EXPECT_TRUE(bar.editor(1)->toolTip().isEmpty());
+    QTest::keyClick(bar.editor(1), Qt::Key_Return);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"Rome", "Bern"}));
+    QTest::keyClicks(bar.editor(1), QStringLiteral("e"));  // "(R|B)e": Bern only
+    QTest::keyClick(bar.editor(1), Qt::Key_Return);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"CD5678"}));
+}
+
 TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {
     Load("Name;Town;Code\r\nAnna;Porto;1\r\nBruno;Graz;2\r\nCarla;Porec;3\r\n");
     Run(ID_FILTER);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <functional>
@@ -156,6 +158,50 @@ TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
     SetReportDocumentFactory({});
     for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
     QApplication::processEvents();
+}
+
+// "Matches" comes after the five operators; an expression in error is shown under
+// the conditions and keeps OK disabled, in a row that takes part only.
+TEST(FilterExtendedTest, MatchesOperatorAndABadExpression) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    Table table;
+    WriteBytes(dir / "p.csv", kPlaces);
+    ASSERT_GT(LoadFile(table, (dir / "p.csv").string(), ctx.chars), 0);
+    table.SetMessages(&ctx.messages);
+    CMirelo01View view(ctx, table, ctx.area.get());
+    view.show();
+
+    WhenOpen([](CExtendedFilterDlg& d) {
+        ASSERT_EQ(d.row(0).op->count(), 6);
+        EXPECT_EQ(d.row(0).op->itemText(5), QStringLiteral("Matches"));
+        SetCondition(d, 0, 1, FilterOperator::Matches, "^(Port|Lis");
+        EXPECT_FALSE(d.okButton()->isEnabled());
+        EXPECT_EQ(d.problemLabel()->text(), QStringLiteral("1: missing closing parenthesis at character 11"));
+        d.row(0).op->setCurrentIndex(static_cast<int>(FilterOperator::Include));  // no expression
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        d.row(0).op->setCurrentIndex(static_cast<int>(FilterOperator::Matches));
+        d.row(0).text->setEditText(QStringLiteral("^(Port|Lis)"));
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        EXPECT_FALSE(d.problemLabel()->isVisibleTo(&d));
+        // A bad expression in a row without a field does not count.
+        d.row(2).text->setEditText(QStringLiteral("("));
+        d.row(2).op->setCurrentIndex(static_cast<int>(FilterOperator::Matches));
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        // NOT with kind 2 (Case Sensitive) on the Name column.
+        SetCondition(d, 1, 0, FilterOperator::Matches, "^c");
+        d.row(1).negate->setChecked(true);
+        d.row(1).comparison->setCurrentIndex(1);
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        d.row(2).field->setCurrentIndex(0);  // row 3 takes part now, with "("
+        EXPECT_FALSE(d.okButton()->isEnabled());
+        EXPECT_EQ(d.problemLabel()->text(), QStringLiteral("3: missing closing parenthesis at character 2"));
+        d.row(2).field->setCurrentIndex(2);  // none again
+        EXPECT_TRUE(d.okButton()->isEnabled());
+    });
+    ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
+    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla"}));
 }
 
 }  // namespace

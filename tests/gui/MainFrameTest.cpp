@@ -25,6 +25,7 @@
 #include "app/CMainFrame.h"
 #include "app/CPreferDlg.h"
 #include "app/CommandIds.h"
+#include "app/ProgramCommands.h"
 #include "app/QtSettingsStore.h"
 
 using namespace mirelo;
@@ -44,7 +45,7 @@ protected:
     void Make() {
         frame.reset();
         store = std::make_unique<QtSettingsStore>();
-        frame = std::make_unique<CMainFrame>(store.get());
+        frame = std::make_unique<CMainFrame>(store.get(), ProgramCommands());
         DocumentHooks hooks;
         hooks.open = [this](const QString& path) {
             auto* w = new FakeTableWindow(path);

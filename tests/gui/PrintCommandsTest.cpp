@@ -11,7 +11,6 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
-#include "app/ViewCommands.h"
 #include "print/PrintColorsStore.h"
 #include "print/PrintCommands.h"
 #include "print/PrintPreviewWindow.h"
@@ -75,9 +74,8 @@ TEST_F(PrintCommandsTest, RequestCarriesTitleColoursFontAndSortMarksOfTheEncodin
 }
 
 TEST_F(PrintCommandsTest, PreviewCommandShowsThePagesOfTheView) {
-    RegisterPrintCommands();
-    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_PRINT_OPTIONS, ID_COLORS})
-        EXPECT_TRUE(HasViewCommand(id)) << id;
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PRINT_OPTIONS})
+        EXPECT_TRUE(ctx.Commands().HasViewAction(id)) << id;
 
     int shown = -1;
     QTimer::singleShot(0, [&shown] {
@@ -86,7 +84,7 @@ TEST_F(PrintCommandsTest, PreviewCommandShowsThePagesOfTheView) {
         shown = dlg->PageCount();
         dlg->reject();
     });
-    ASSERT_TRUE(RunViewCommand(ID_FILE_PRINT_PREVIEW, *view));
+    ASSERT_TRUE(ctx.Commands().RunOnView(ID_FILE_PRINT_PREVIEW, *view));
     const PrintLayout& L = PrintStateFor(*view).printer.Layout();
     ASSERT_GT(L.linesPerPage, 0);
     EXPECT_GE(L.pageCount, 2);

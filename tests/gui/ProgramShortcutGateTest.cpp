@@ -1,5 +1,5 @@
-// A key of the table's accelerator table runs its command only when the enabling
-// rules allow it, as the menu shows it: Alt+Up on the first record does nothing.
+// A key of the command table runs its command only when the enabling rules allow it,
+// as the menu shows it: Alt+Up on the first record does nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +11,6 @@
 #include "ProgramTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
-#include "app/FeatureCommands.h"
-#include "app/ViewCommands.h"
 #include "table/Table.h"
 
 using namespace mirelo;
@@ -26,7 +24,8 @@ TEST(ProgramShortcutGate, AKeyRunsItsCommandOnlyWhenTheRulesEnableIt) {
     ASSERT_TRUE(s.frame().OpenPath(a));
     s.Settle();
     int runs = 0;
-    RegisterViewCommand(ID_MOVE_RECORD_UP, [&runs](CMirelo01View&) { ++runs; });
+    QObject::connect(&s.frame(), &CMainFrame::CommandRun, [&runs](int id) { runs += id == ID_MOVE_RECORD_UP; });
+    auto first = [&s] { return std::string(s.ActiveTable()->RecordAt(0).Field(0)); };
     s.frame().activateWindow();
     QApplication::setActiveWindow(&s.frame());
     s.ActiveView()->setFocus();
@@ -37,6 +36,7 @@ TEST(ProgramShortcutGate, AKeyRunsItsCommandOnlyWhenTheRulesEnableIt) {
     QTest::keyClick(s.frame().windowHandle(), Qt::Key_Up, Qt::AltModifier);
     s.Settle();
     EXPECT_EQ(runs, 0);
+    EXPECT_EQ(first(), "Anna");
 
     QTest::keyClick(s.frame().windowHandle(), Qt::Key_Down);
     s.Settle();
@@ -45,7 +45,8 @@ TEST(ProgramShortcutGate, AKeyRunsItsCommandOnlyWhenTheRulesEnableIt) {
     QTest::keyClick(s.frame().windowHandle(), Qt::Key_Up, Qt::AltModifier);
     s.Settle();
     EXPECT_EQ(runs, 1);
-    RegisterFeatureCommands();  // the real handler back for the tests after this one
+    EXPECT_EQ(first(), "Bruno");
+    EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 0);
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 #include "app/CMainFrame.h"
 #include "app/CMirelo01App.h"
 #include "app/CommandIds.h"
-#include "app/FeatureCommands.h"
-#include "app/ViewCommands.h"
 #include "search/HeaderFilterBar.h"
 #include "search/SearchDialogCommands.h"
 #include "table/LoadFile.h"
@@ -160,16 +158,6 @@ QString CurrentSettingsFolder() {
     return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
 }
 
-// The feature commands, as main() registers them before the application starts.
-// The test program clears the registry after each suite, and the search module
-// registers only once per process: its commands are put back here by id.
-void RegisterProgramCommands() {
-    RegisterFeatureCommands();
-    for (int id : {ID_SEARCH, ID_SEARCH_IN_COLUMN, ID_SEARCH_NEXT, ID_REPLACE, ID_FILTER, ID_FILTER_OPTIONS, ID_REPORT,
-                   ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_SELECT_DUPLICATES, ID_GOTO_RECORD,
-                   ID_NEXT_SELECTED, ID_INVERT_SELECTION})
-        if (!HasViewCommand(id)) RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
-}
 
 }  // namespace
 
@@ -182,7 +170,6 @@ ProgramSession::ProgramSession(const QStringList& parameters, const QString& con
     hadServer_ = qEnvironmentVariableIsSet("MIRELO_INSTANCE_SERVER");
     previousServer_ = qgetenv("MIRELO_INSTANCE_SERVER");
     qputenv("MIRELO_INSTANCE_SERVER", (root + QStringLiteral("/instance.sock")).toLocal8Bit());
-    RegisterProgramCommands();
     app_ = std::make_unique<CMirelo01App>();
     started_ = app_->InitInstance(parameters);
     Settle();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +148,7 @@ TEST_F(SearchDialogsTest, DialogMirrorsTheEnablingRulesAndColumnPreset) {
 struct ConfirmScript {
     std::deque<const char*> answers;  // button names
     std::vector<std::string> seen;    // "caption|label|selected text"
+    std::vector<std::string> filled;  // "match -> becomes" of a regular expression
     QTimer timer;
     void Start() {
         QObject::connect(&timer, &QTimer::timeout, [this] {
@@ -159,6 +161,10 @@ struct ConfirmScript {
             }
             seen.push_back(d->windowTitle().toStdString() + "|" + d->currentLabel()->text().toStdString() +
                            "|" + d->currentField()->selectedText().toStdString());
+            // A regular expression's match and what it becomes.
+            if (auto* becomes = d->findChild<QLabel*>(QStringLiteral("confirmBecomes")))
+                filled.push_back(d->findChild<QLabel*>(QStringLiteral("confirmMatch"))->text().toStdString() +
+                                 " -> " + becomes->text().toStdString());
             EXPECT_EQ(d->currentLabel()->frameShape(), QFrame::Box);
             d->findChild<QPushButton*>(QString::fromLatin1(answers.front()))->click();
             answers.pop_front();
@@ -227,6 +233,99 @@ TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
     EXPECT_EQ(Field(1, 0), "cd");
     EXPECT_EQ(Field(2, 0), "ef");
     EXPECT_NE(ctx.messages.LastText(), "End of File");  // no box after Cancel
+}
+
+TEST_F(SearchDialogsTest, RegularExpressionSearchAndItsProblemUnderTheBox) {
+    Load("Name;Phone\r\nAnn;none\r\nBob;call 555-1234\r\nCy;555-9876 home\r\n");
+    WhenOpen<CSearchDlg>([](CSearchDlg& d) {
+        d.fieldList()->setCurrentIndex(2);  // all fields
+        d.regexBox()->click();
+        EXPECT_FALSE(d.anywayBox()->isEnabled());
+        EXPECT_FALSE(d.sortedBox()->isEnabled());
+        EXPECT_FALSE(d.modeList()->isEnabled());
+        QTest::keyClicks(d.textEdit(), QStringLiteral("(\\d{3}-\\d{4}"));
+        EXPECT_TRUE(d.problemLabel()->isVisibleTo(&d));
+        EXPECT_EQ(d.problemLabel()->text(), QStringLiteral("missing closing parenthesis at character 13"));
+        EXPECT_FALSE(d.searchButton()->isEnabled());
+        QTest::keyClick(d.textEdit(), Qt::Key_Return);  // no search while it is in error
+        EXPECT_TRUE(d.isVisible());
+        d.textEdit()->setText(QStringLiteral("\\b\\d{3}-\\d{4}\\b"));  // longer than a plain text may be
+        EXPECT_FALSE(d.problemLabel()->isVisibleTo(&d));
+        EXPECT_TRUE(d.searchButton()->isEnabled());
+        d.searchButton()->click();
+    });
+    Run(ID_SEARCH);
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+    Run(ID_SEARCH_NEXT);
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+    EXPECT_TRUE(ctx.messages.shown.empty());
+    WhenOpen<CSearchDlg>([](CSearchDlg& d) {
+        EXPECT_TRUE(d.regexBox()->isChecked());  // kept for the view
+        EXPECT_EQ(d.textEdit()->text(), QStringLiteral("\\b\\d{3}-\\d{4}\\b"));
+        d.reject();
+    });
+    Run(ID_SEARCH);
+}
+
+TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes) {
+    Load("Name;City\r\nDoe, John;Rome\r\nRoe, Jane;Oslo\r\nPoe, Ed;Bern\r\n");
+    SearchAppStateOf().replace = ReplaceSettings{};
+    ConfirmScript script;
+    script.answers = {"Skip", "Replace All"};
+    WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
+        d.regexBox()->setChecked(true);
+        EXPECT_FALSE(d.wholeWordBox()->isEnabled());
+        d.patternBox()->setChecked(true);  // the two exclude each other
+        EXPECT_FALSE(d.regexBox()->isChecked());
+        d.regexBox()->setChecked(true);
+        EXPECT_FALSE(d.patternBox()->isChecked());
+        d.searchEdit()->setText(QStringLiteral("^(\\w+), (?<first>\\w+)$"));
+        d.replaceEdit()->setText(QStringLiteral("${given} $1"));
+        EXPECT_EQ(d.problemLabel()->text(), QStringLiteral("The expression has no group named given at character 1"));
+        EXPECT_FALSE(d.searchButton()->isEnabled());
+        d.replaceEdit()->setText(QStringLiteral("${first} $1"));
+        EXPECT_TRUE(d.searchButton()->isEnabled());
+        EXPECT_FALSE(d.problemLabel()->isVisibleTo(&d));
+        d.fieldList()->setCurrentIndex(0);
+        script.Start();
+        d.searchButton()->click();
+    });
+    Run(ID_REPLACE);
+    EXPECT_EQ(script.seen, (std::vector<std::string>{"Replace - Record n. 1|Name|Doe, John",
+                                                     "Replace - Record n. 2|Name|Roe, Jane"}));
+    EXPECT_EQ(script.filled, (std::vector<std::string>{"Doe, John -> John Doe", "Roe, Jane -> Jane Roe"}));
+    EXPECT_EQ(Field(0, 0), "Doe, John");
+    EXPECT_EQ(Field(1, 0), "Jane Roe");
+    EXPECT_EQ(Field(2, 0), "Ed Poe");
+    EXPECT_EQ(Field(2, 1), "Bern");
+}
+
+// A search that takes long shows the progress window; its Cancel ends the scan at
+// once and leaves the selection as it was, with no "End of File".
+TEST_F(SearchDialogsTest, ALongSearchShowsTheProgressWindowAndCancels) {
+    std::string bytes = "Name\r\n";
+    const std::string slow = std::string(28, 'a') + "!\r\n";  // every field backtracks to the limit
+    for (int i = 0; i < 250000; ++i) bytes += slow;
+    Load(bytes);
+    table.SetFocus(0);
+    SearchSettings& s = SearchDataOf(*view).state.search;
+    s.regex = true;
+    s.text = "^(a+)+$";
+    bool sawWindow = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible() && !p->wasCanceled()) {
+                sawWindow = true;
+                p->cancel();
+            }
+    });
+    poll.start(50);
+    Run(ID_SEARCH_NEXT);
+    poll.stop();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(ctx.messages.shown.empty());
+    EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
 TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheField) {

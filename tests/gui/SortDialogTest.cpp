@@ -32,7 +32,6 @@ QStringList Items(const QComboBox* box) {
 class SortDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterSortCommands();
         table.CreateColumns({"Name", "Town", "Age"});
         // Bo and Di share the age; their towns would order them the other way round.
         const char* rows[][3] = {{"Al", "Lisbon", "30"},

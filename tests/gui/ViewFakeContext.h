@@ -8,19 +8,23 @@
 #include "TestSupport.h"
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
-#include "app/ViewCommands.h"
-#include "edit/EditCommands.h"
+#include "app/CommandTable.h"
+#include "app/ProgramCommands.h"
 
-// The editing module, registered by earlier tests, would open its dialogs for the
-// commands these tests provoke; while they run the view must hand them on instead.
-// Its handlers come back afterwards (RestoreFeatureCommands).
-inline void ClearFeatureCommands() {
+// The program's commands without the actions of those whose dialogs the view and
+// document tests provoke: the view hands these on (commandRequested) instead.
+inline CommandTable CommandsHandingOnDialogs() {
     using namespace mirelo;
-    for (int id : {ID_EDIT_HEADER, ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_MOVE_RECORD_DOWN,
-                   ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_LIST, ID_EDIT_FIELD_IN_WINDOW, ID_EXECUTE_SCRIPT})
-        RegisterViewCommand(id, {});
+    const CommandTable all = ProgramCommands();
+    CommandTable out;
+    for (Command c : all.Entries()) {
+        for (int id : {ID_EDIT_HEADER, ID_NEW_RECORD, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_MOVE_RECORD_DOWN,
+                       ID_EDIT_FIELD_IN_LIST, ID_EDIT_FIELD_IN_WINDOW, ID_EXECUTE_SCRIPT})
+            if (c.id == id) c.onView = nullptr;
+        out.Add(std::move(c));
+    }
+    return out;
 }
-inline void RestoreFeatureCommands() { RegisterEditCommands(); }
 
 class FakeGuiContext : public GuiContext {
 public:
@@ -30,6 +34,7 @@ public:
     mirelo::IMessages& Messages() override { return messages; }
     mirelo::IProgressSink* ProgressSink() override { return nullptr; }
     QMdiArea* MdiArea() override { return area.get(); }
+    const CommandTable& Commands() const override { return commands; }
     int SubEdit() const override { return subEdit; }
     int SubEdit2() const override { return subEdit2; }
     void UpdateCommands() override { ++updates; }
@@ -38,6 +43,7 @@ public:
     bool OpenMaximized() const override { return maximized; }
     void StoreMaximized(bool on) override { maximized = on; }
 
+    CommandTable commands = ProgramCommands();
     mirelo::FormatChars chars;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
     mirelo::test::ScriptedMessages messages;

@@ -14,7 +14,6 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
-#include "app/ViewCommands.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 #include "view/TableHeader.h"
@@ -28,7 +27,7 @@ namespace {
 class ViewTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearFeatureCommands();
+        ctx.commands = CommandsHandingOnDialogs();
         table.CreateColumns({"Name", "Town", "Code"});
         for (int i = 0; i < 50; ++i) {
             std::string a = "name" + std::to_string(i), b = "town" + std::to_string(i), c = std::to_string(i);
@@ -42,7 +41,6 @@ protected:
         QApplication::processEvents();
         commands = std::make_unique<QSignalSpy>(view.get(), &CMirelo01View::commandRequested);
     }
-    void TearDown() override { RestoreFeatureCommands(); }
     QPoint CellCenter(int row, int column) const { return view->visualRect(view->model()->index(row, column)).center(); }
     std::vector<int> RequestedIds() const {
         std::vector<int> ids;
@@ -270,9 +268,6 @@ TEST_F(ViewTableTest, KeysOnAnEmptyTableAskForNothing) {
 }
 
 TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
-    // As a feature module would: someone carries out Rename Column and Copy Column.
-    RegisterViewCommand(ID_RENAME_COLUMN, [](CMirelo01View&) {});
-    RegisterViewCommand(ID_COPY_COLUMN, [](CMirelo01View&) {});
     QString title;
     // On a header: row -2 and the column under the point, column menu.
     QHeaderView* h = view->horizontalHeader();

@@ -70,6 +70,12 @@ constexpr Entry kStrings[] = {
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
     {S_NAME_HAS_HEADER_DELIMITER,
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
+    {S_SOURCE_CHANGED,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
+    {S_SOURCE_CHANGED_SAVE,
+     "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
+     "be saved with wrong text.\n\nSave anyway?"},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},
@@ -132,11 +138,17 @@ constexpr Entry kStrings[] = {
     {S_OP_INCLUDE, "Include"},
     {S_OP_GREATER, "Greater"},
     {S_OP_SMALLER, "Smaller"},
+    {S_OP_MATCHES, "Matches"},
     {S_DUPLICATED_RECORDS, "Duplicated Records"},
     {S_PERFORM_RESORT, "Perform a Re-Sort?"},
     {S_SELECT_DUPLICATED_RECORDS, "Select duplicated records"},
     {S_GOTO_RECORD, "Go to record"},
     {S_GOTO_NUMBER_LABEL, "Number :"},
+    {S_REGEX, "Regular expression"},
+    {S_REGEX_PROBLEM, "%s at character %d"},
+    {S_REGEX_NO_GROUP, "The expression has no group %d"},
+    {S_REGEX_NO_NAME, "The expression has no group named %s"},
+    {S_REGEX_LIMIT, "The regular expression needed too many steps in %d field(s); they count as not matching."},
 
     // ---- editing (63000-63999) ----
     {S_SCRIPT_ERROR, "ERROR %d"},

@@ -18,9 +18,10 @@ struct ColumnFilter {
     TextMatcher filter;
 };
 
-// Step b and c of a filter pass: list behind hidden, then the walk. Returns the new
-// list index of the record in `focusedSlot` of the combined list, or -1.
-int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex, bool& failed) {
+// Step b and c of a filter pass: list behind hidden, then the walk, with pass[i]
+// telling for the i-th record of that combined list. Returns the new list index of
+// the record in `focusedSlot` of the combined list, or -1.
+int Rebuild(Table& t, const std::vector<uint8_t>& pass, int focusedIndex, bool& failed) {
     std::vector<Record>& list = t.Records();
     std::vector<Record>& hidden = t.hiddenRecords;
     const size_t oldHidden = hidden.size();
@@ -28,13 +29,6 @@ int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex
     const size_t focusedSlot = focusedIndex >= 0 ? oldHidden + static_cast<size_t>(focusedIndex) : SIZE_MAX;
     for (Record& r : list) hidden.push_back(std::move(r));
     list.clear();  // keeps its capacity for the records coming back
-
-    std::vector<uint8_t> pass;
-    EvaluateAll(hidden.size(), pass, [&](size_t i) {
-        for (const ColumnFilter& f : filters)
-            if (!f.filter.Matches(hidden[i].Field(f.column))) return false;
-        return true;
-    });
 
     int focusTarget = -1;
     size_t keep = 0;
@@ -58,7 +52,7 @@ int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex
 
 }  // namespace
 
-int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
+int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunner* runner) {
     const int columns = t.ColumnCount();
     if (state.filterBarToggled && column < columns - 1) return 0;
     state.filterBarToggled = false;
@@ -67,19 +61,42 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
     std::vector<ColumnFilter> filters;
     for (int c = 0; c < columns; ++c) {
         std::string_view text = state.Text(c);
-        if (!text.empty()) filters.push_back({static_cast<size_t>(c), TextMatcher(FilterMatchSpec(text, state.options))});
+        if (text.empty()) continue;
+        TextMatcher m(FilterMatchSpec(text, state.options));
+        // An expression in error filters nothing: its box says what is wrong.
+        if (m.problem().message.empty()) filters.push_back({static_cast<size_t>(c), std::move(m)});
     }
 
     int rc = 0;
     bool changed = false;
     int target = focused;
     if (!filters.empty()) {
+        // Which records pass, hidden ones first, before anything moves: a scan that is
+        // cancelled leaves the table as it was.
+        const std::vector<Record>& list = t.Records();
+        const std::vector<Record>& hidden = t.hiddenRecords;
+        const size_t total = hidden.size() + list.size();
+        auto passes = [&](size_t i) {
+            const Record& r = i < hidden.size() ? hidden[i] : list[i - hidden.size()];
+            for (const ColumnFilter& f : filters)
+                if (!f.filter.Matches(r.Field(f.column))) return false;
+            return true;
+        };
+        std::vector<uint8_t> pass;
+        try {
+            const bool done = RunScan(runner, static_cast<int64_t>(total), [&](ScanControl& control) {
+                EvaluateAll(total, pass, Watched(passes, control, false));
+            });
+            if (!done) return 1;
+        } catch (const std::bad_alloc&) {
+            return -1;  // nothing moved
+        }
         bool failed = false;
         {
             Table::ResetScope scope(t);
             ClearRowStates(t);
             try {
-                target = Rebuild(t, filters, focused, failed);
+                target = Rebuild(t, pass, focused, failed);
                 if (target < 0) target = 0;
             } catch (const std::bad_alloc&) {
                 failed = true;  // nothing moved
@@ -115,9 +132,10 @@ int FilterCommand(Table& t, HeaderFilterState& state) {
     return rc;
 }
 
-int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options) {
+int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options,
+                            IScanRunner* runner) {
     state.options = options;
-    return ApplyHeaderFilter(t, state, column);
+    return ApplyHeaderFilter(t, state, column, runner);
 }
 
 void FilterEditEnded(Table& t) { t.modified = true; }

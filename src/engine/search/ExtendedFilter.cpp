@@ -48,17 +48,20 @@ const char* FilterOperatorText(FilterOperator op) {
             return Str(S_OP_GREATER);
         case FilterOperator::Smaller:
             return Str(S_OP_SMALLER);
+        case FilterOperator::Matches:
+            return Str(S_OP_MATCHES);
     }
     return "";
 }
 
-bool TestCondition(const FilterCondition& c, const Record& r) {
+bool TestCondition(const FilterCondition& c, const Record& r, bool utf8) {
     const std::string_view f = FieldOf(r, c.column);
     bool yes;
     switch (c.op) {
         case FilterOperator::StartWith:
         case FilterOperator::Include:
-            yes = TextMatcher(ConditionMatchSpec(c)).Matches(f);
+        case FilterOperator::Matches:
+            yes = TextMatcher(ConditionMatchSpec(c, utf8)).Matches(f);
             break;
         default:
             yes = Compared(c, f);
@@ -69,9 +72,9 @@ bool TestCondition(const FilterCondition& c, const Record& r) {
 
 bool TestRecord(const ExtendedFilterSettings& s, const Record& r) {
     const int used = UsedConditions(s, static_cast<int>(r.size()));
-    bool a = TestCondition(s.conditions[0], r);
-    if (used >= 2) a = Join(a, TestCondition(s.conditions[1], r), s.joinAnd[0]);
-    if (used >= 3) a = Join(a, TestCondition(s.conditions[2], r), s.joinAnd[1]);
+    bool a = TestCondition(s.conditions[0], r, s.utf8);
+    if (used >= 2) a = Join(a, TestCondition(s.conditions[1], r, s.utf8), s.joinAnd[0]);
+    if (used >= 3) a = Join(a, TestCondition(s.conditions[2], r, s.utf8), s.joinAnd[1]);
     return a;
 }
 
@@ -80,7 +83,7 @@ PreparedConditions::PreparedConditions(const ExtendedFilterSettings& s, int colu
     for (int i = 0; i < used_; ++i) {
         const FilterCondition& c = s.conditions[static_cast<size_t>(i)];
         prepared_[static_cast<size_t>(i)].condition = c;
-        prepared_[static_cast<size_t>(i)].text = TextMatcher(ConditionMatchSpec(c));
+        prepared_[static_cast<size_t>(i)].text = TextMatcher(ConditionMatchSpec(c, s.utf8));
     }
 }
 
@@ -91,6 +94,7 @@ bool PreparedConditions::Prepared::Test(const Record& r) const {
     switch (c.op) {
         case FilterOperator::StartWith:
         case FilterOperator::Include:
+        case FilterOperator::Matches:
             yes = text.Matches(f);
             break;
         default:

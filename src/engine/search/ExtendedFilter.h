@@ -10,8 +10,9 @@
 
 namespace mirelo {
 
-enum class FilterOperator { StartWith = 0, Equal = 1, Include = 2, Greater = 3, Smaller = 4 };
-constexpr int kFilterOperatorCount = 5;
+// Codes are kept as they are: a new operator goes at the end.
+enum class FilterOperator { StartWith = 0, Equal = 1, Include = 2, Greater = 3, Smaller = 4, Matches = 5 };
+constexpr int kFilterOperatorCount = 6;
 
 // A condition's column "none": any value not below the column count.
 constexpr int kNoColumn = MAX_COLUMNS;
@@ -21,7 +22,7 @@ struct FilterCondition {
     bool negate = false;
     FilterOperator op = FilterOperator::StartWith;
     std::string text;
-    int kind = 1;  // SortKind code; 2 (Case Sensitive) also decides Start with and Include
+    int kind = 1;  // SortKind code; 2 (Case Sensitive) also decides Start with, Include and Matches
 };
 
 struct ExtendedFilterSettings {
@@ -30,13 +31,14 @@ struct ExtendedFilterSettings {
     std::array<bool, 2> joinAnd{true, true};  // false: OR
     bool newDocument = false;                 // Report only
     bool refine = false;                      // Extended Filter only
+    bool utf8 = true;                         // the table's text encoding, for "Matches"
 };
 
-// The list text of an operator ("Start with" ... "Smaller").
+// The list text of an operator ("Start with" ... "Matches").
 const char* FilterOperatorText(FilterOperator op);
 
 // One condition on a record (field = the condition's column of R).
-bool TestCondition(const FilterCondition& c, const Record& r);
+bool TestCondition(const FilterCondition& c, const Record& r, bool utf8 = true);
 
 // All conditions on a record. Condition 2 (and so 3) takes part only when its
 // column is a column of the record; condition 3 only when condition 2 does.

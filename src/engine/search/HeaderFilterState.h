@@ -15,6 +15,8 @@ struct FilterOptions {
     bool caseSensitive = false;
     bool anyway = false;     // anywhere in the field, not only at its start
     bool wholeWord = false;  // without Anyway: the whole field
+    bool regex = false;      // the text is a regular expression that matches anywhere
+    bool utf8 = true;        // the table's text encoding (no box: the view sets it)
 };
 
 struct HeaderFilterState {

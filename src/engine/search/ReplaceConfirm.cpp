@@ -10,6 +10,7 @@ std::string ConfirmCaption(int row) {
 }
 
 std::string ConfirmSearchLine(const ReplaceSettings& s) {
+    if (!s.usePattern && s.regex) return s.search + "  (" + Str(S_REGEX) + ")";
     if (!s.usePattern) return s.search;
     return s.search + "  (" + Str(S_PATTERN) + ")";
 }

@@ -19,6 +19,9 @@ struct ConfirmRequest {
     size_t start;  // the selected part of that field
     size_t length;
     const ReplaceSettings& settings;
+    // What the selected part becomes: the replacement, with a regular expression
+    // its groups filled in.
+    std::string_view becomes = {};
 };
 
 class IReplaceConfirm {
@@ -30,7 +33,8 @@ public:
 
 // "Replace - Record n." and the 1-based row number.
 std::string ConfirmCaption(int row);
-// The "Search for:" line: the text, with a pattern followed by "  (Pattern)".
+// The "Search for:" line: the text, with a pattern followed by "  (Pattern)", with
+// a regular expression by "  (Regular expression)".
 std::string ConfirmSearchLine(const ReplaceSettings& s);
 // The field box scrolls so that its first visible byte is 10 before the selection.
 inline size_t ConfirmFirstVisible(size_t selectionStart) {

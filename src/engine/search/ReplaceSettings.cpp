@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Strings.h"
+#include "search/text/Regex.h"
 #include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 
@@ -18,6 +19,13 @@ bool AcceptReplaceDialog(const ReplaceSettings& s, IMessages& m) {
     if (s.usePattern && !IsValidPattern(s.search)) {
         ShowOk(m, Str(S_PATTERN_NOT_VALID), Str(S_REPLACE), MsgIcon::Warning);
         return false;
+    }
+    if (!s.usePattern && s.regex) {
+        const RegexProblem problem = CheckRegex(s.search, s.caseSensitive, s.utf8, &s.replacement);
+        if (!problem.message.empty()) {
+            ShowOk(m, problem.Text(), Str(S_REPLACE), MsgIcon::Warning);
+            return false;
+        }
     }
     return !s.search.empty();
 }

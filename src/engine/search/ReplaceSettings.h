@@ -14,6 +14,8 @@ struct ReplaceSettings {
     bool caseSensitive = false;  // ignored with patterns
     bool wholeWord = false;      // ignored with patterns
     bool usePattern = false;
+    bool regex = false;  // the search text is a regular expression; $1, ${name} in the replacement
+    bool utf8 = true;    // the table's text encoding, set by the view before each run
     bool markedBlockOnly = false;  // set anew at each opening
 };
 
@@ -25,8 +27,9 @@ int ReplaceColumn(const Table& t, const ReplaceSettings& s);
 // record is selected.
 bool MarkedBlockDefault(const Table& t);
 
-// Accepting the dialog: an invalid pattern shows "Pattern not valid." and an empty
-// search text stays silently; true when the run may start.
+// Accepting the dialog: an invalid pattern shows "Pattern not valid.", a regular
+// expression or replacement in error shows what is wrong, and an empty search text
+// stays silently; true when the run may start.
 bool AcceptReplaceDialog(const ReplaceSettings& s, class IMessages& m);
 
 }  // namespace mirelo

@@ -11,11 +11,11 @@
 namespace mirelo {
 namespace {
 
-ConfirmAnswer Ask(Table& t, int row, int column, size_t start, size_t length, const ReplaceSettings& s,
-                  IReplaceConfirm& confirm) {
+ConfirmAnswer Ask(Table& t, int row, int column, size_t start, size_t length, std::string_view becomes,
+                  const ReplaceSettings& s, IReplaceConfirm& confirm) {
     if (!s.markedBlockOnly) t.DeselectAll();
     t.SelectAndShow(row, 0);
-    ConfirmRequest request{t, row, column, start, length, s};
+    ConfirmRequest request{t, row, column, start, length, s, becomes};
     return confirm.Confirm(request);
 }
 
@@ -25,16 +25,48 @@ void StoreField(Table& t, int row, int column, const std::string& text) {
     t.NotifyRowsChanged(row, row);
 }
 
-}  // namespace
+// The byte after the character at `p` (one byte unless UTF-8).
+size_t NextCharacter(std::string_view f, size_t p, bool utf8) {
+    ++p;
+    if (utf8)
+        while (p < f.size() && (static_cast<unsigned char>(f[p]) & 0xC0) == 0x80) ++p;
+    return p;
+}
 
-FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s,
-                           ConfirmAnswer& confirmState, IReplaceConfirm& confirm, int* replacements) {
+// What a run looks for and what it puts in, made once for the whole run.
+struct ReplacePlan {
+    explicit ReplacePlan(const ReplaceSettings& s) : settings(s), matcher(ReplaceMatchSpec(s)) {
+        if (const RegexProgram* r = matcher.regex()) replacement = RegexReplacement(s.replacement, *r);
+    }
+    bool ok() const { return matcher.problem().message.empty() && replacement.ok(); }
+    // The first occurrence at or after `from`, and what it becomes.
+    bool Find(std::string_view f, size_t from, Occurrence& o, std::string& becomes) const {
+        if (const RegexProgram* r = matcher.regex()) {
+            const size_t* m = r->Search(f, from);
+            if (!m || m[1] < m[0]) return false;
+            o = {m[0], m[1] - m[0]};
+            becomes = replacement.Expand(f, m);
+            return true;
+        }
+        o = matcher.Find(f, from);
+        if (!o.found()) return false;
+        becomes = settings.replacement;
+        return true;
+    }
+    const ReplaceSettings& settings;
+    TextMatcher matcher;
+    RegexReplacement replacement;
+};
+
+FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& plan, ConfirmAnswer& confirmState,
+                            IReplaceConfirm& confirm, int* replacements) {
+    const ReplaceSettings& s = plan.settings;
     const size_t col = static_cast<size_t>(column);
     if (s.usePattern) {
         if (confirmState != ConfirmAnswer::ReplaceAll) {
             const size_t len = t.RecordAt(row).Field(col).size();
             const TextRange sel = PatternSelection(s.search, len);
-            confirmState = Ask(t, row, column, sel.start, sel.length, s, confirm);
+            confirmState = Ask(t, row, column, sel.start, sel.length, s.replacement, s, confirm);
         }
         switch (confirmState) {
             case ConfirmAnswer::Replace:
@@ -53,44 +85,69 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
     }
 
     // Most fields hold nothing to replace: look before copying.
-    const TextMatcher matcher(ReplaceMatchSpec(s));
-    size_t p = matcher.Find(t.RecordAt(row).Field(col)).start;
-    if (p == std::string::npos) return FieldResult::Unchanged;
+    Occurrence o;
+    std::string becomes;
+    if (!plan.Find(t.RecordAt(row).Field(col), 0, o, becomes)) return FieldResult::Unchanged;
+    const bool regex = plan.matcher.regex() != nullptr;
     std::string f(t.RecordAt(row).Field(col));
     bool changed = false;
-    while (p != std::string::npos) {
+    bool unstored = false;  // after Replace All the field is stored once, when it is done
+    auto finish = [&](FieldResult r) {
+        if (unstored) StoreField(t, row, column, f);
+        return r;
+    };
+    for (;;) {
         if (confirmState != ConfirmAnswer::ReplaceAll)
-            confirmState = Ask(t, row, column, p, s.search.size(), s, confirm);
+            confirmState = Ask(t, row, column, o.start, o.length, becomes, s, confirm);
+        size_t next;
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
-                f.replace(p, s.search.size(), s.replacement);
-                StoreField(t, row, column, f);
+                f.replace(o.start, o.length, becomes);
+                if (confirmState == ConfirmAnswer::Replace)
+                    StoreField(t, row, column, f);
+                else
+                    unstored = true;
                 changed = true;
                 if (replacements) ++*replacements;
                 // Go on behind the inserted text, so a replacement that contains the
-                // search text is never searched again.
-                p = matcher.Find(f, p + s.replacement.size()).start;
+                // search text is never searched again; behind an empty match the next
+                // character is passed over, so that it cannot match there again.
+                next = o.start + becomes.size();
+                if (o.length == 0) next = NextCharacter(f, next, s.utf8);
                 break;
             case ConfirmAnswer::Skip:
-                p = matcher.Find(f, p + 1).start;
+                next = regex && o.length > 0 ? o.start + o.length : NextCharacter(f, o.start, regex && s.utf8);
                 break;
             case ConfirmAnswer::SkipField:
-                return changed ? FieldResult::Changed : FieldResult::Unchanged;
+                return finish(changed ? FieldResult::Changed : FieldResult::Unchanged);
             case ConfirmAnswer::SkipRecord:
-                return changed ? FieldResult::SkipRecordChanged : FieldResult::SkipRecord;
+                return finish(changed ? FieldResult::SkipRecordChanged : FieldResult::SkipRecord);
             case ConfirmAnswer::Cancel:
             case ConfirmAnswer::Ask:
-                return FieldResult::Cancel;
+            default:
+                return finish(FieldResult::Cancel);
         }
+        if (next > f.size() || !plan.Find(f, next, o, becomes)) break;
     }
-    return changed ? FieldResult::Changed : FieldResult::Unchanged;
+    return finish(changed ? FieldResult::Changed : FieldResult::Unchanged);
+}
+
+}  // namespace
+
+FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings& s,
+                           ConfirmAnswer& confirmState, IReplaceConfirm& confirm, int* replacements) {
+    const ReplacePlan plan(s);
+    if (!plan.ok()) return FieldResult::Unchanged;
+    return ReplaceWithPlan(t, row, column, plan, confirmState, confirm, replacements);
 }
 
 ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& confirm,
                           const RowProgress& progress) {
     ReplaceOutcome out;
     if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
+    const ReplacePlan plan(s);
+    if (!s.usePattern && !plan.ok()) return out;
     const int columns = t.ColumnCount();
     const int chosen = ReplaceColumn(t, s);
     const int firstCol = chosen >= columns ? 0 : chosen;
@@ -113,7 +170,7 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
             if (due) progress(row + 1);
         }
         for (int c = firstCol; c < endCol; ++c) {
-            const FieldResult r = ReplaceInField(t, row, c, s, confirmState, confirm, &out.replacements);
+            const FieldResult r = ReplaceWithPlan(t, row, c, plan, confirmState, confirm, &out.replacements);
             if (r == FieldResult::Cancel) {
                 out.cancelled = true;
                 break;
@@ -129,6 +186,34 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
     }
     if (t.RecordCount() > 0) t.NotifyRowsChanged(0, t.RecordCount() - 1);
     if (!out.cancelled) ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_REPLACE), MsgIcon::Information);
+    return out;
+}
+
+namespace {
+
+// Replace All needs no dialog: one that is never asked.
+class NoConfirm final : public IReplaceConfirm {
+public:
+    ConfirmAnswer Confirm(const ConfirmRequest&) override { return ConfirmAnswer::ReplaceAll; }
+};
+
+}  // namespace
+
+ReplaceOutcome ReplaceEverywhere(Table& t, const ReplaceSettings& s) {
+    ReplaceOutcome out;
+    if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
+    const ReplacePlan plan(s);
+    if (!s.usePattern && !plan.ok()) return out;
+    const int columns = t.ColumnCount();
+    const int chosen = ReplaceColumn(t, s);
+    const int firstCol = chosen >= columns ? 0 : chosen;
+    const int endCol = chosen >= columns ? columns : chosen + 1;
+    NoConfirm confirm;
+    ConfirmAnswer state = ConfirmAnswer::ReplaceAll;
+    for (int row = 0; row < t.RecordCount(); ++row)
+        for (int c = firstCol; c < endCol; ++c)
+            if (ReplaceWithPlan(t, row, c, plan, state, confirm, &out.replacements) == FieldResult::Changed)
+                out.lastChangedRow = row;
     return out;
 }
 

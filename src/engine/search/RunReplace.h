@@ -29,4 +29,10 @@ struct ReplaceOutcome {
 ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& confirm,
                           const RowProgress& progress = {});
 
+// Replace All over every record of the list, asking nothing and showing nothing
+// (the batch tool): the same replacements as RunReplace answered "Replace All" on
+// the first record. An empty search text or an invalid pattern or expression does
+// nothing; the selection stays as it is.
+ReplaceOutcome ReplaceEverywhere(Table& t, const ReplaceSettings& s);
+
 }  // namespace mirelo

@@ -15,13 +15,11 @@ namespace mirelo {
 namespace {
 
 // Filter mode: the failing records leave the list for hiddenRecords, in list order.
-int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progress) {
+int HideFailing(Table& t, const std::vector<uint8_t>& passes, Progress& progress) {
     Table::ResetScope scope(t);
     ClearRowStates(t);
     std::vector<Record>& list = t.Records();
     std::vector<Record>& hidden = t.hiddenRecords;
-    std::vector<uint8_t> passes;
-    EvaluateAll(list.size(), passes, [&](size_t i) { return conditions.Test(list[i]); });
     size_t keep = 0;
     int passed = 0;
     bool full = false;
@@ -48,12 +46,20 @@ int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progre
 
 }  // namespace
 
-int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory) {
+int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory,
+              IScanRunner* runner) {
     const int remembered = t.FocusedIndex();
-    t.DeselectAll();
     const int n = t.RecordCount();
     const int columns = t.ColumnCount();
     const PreparedConditions conditions(s, columns);
+    // Which records pass, before anything changes: a cancelled scan changes nothing.
+    std::vector<uint8_t> passes;
+    auto test = [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); };
+    if (!RunScan(runner, n, [&](ScanControl& control) {
+            EvaluateAll(static_cast<size_t>(n), passes, Watched(test, control, false));
+        }))
+        return -1;
+    t.DeselectAll();
     Progress progress(t.ProgressSink());
     progress.Begin(n);
 
@@ -61,13 +67,10 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     Table* target = nullptr;
     bool creationFailed = false;
     if (mode == ReportMode::Filter) {
-        passed = HideFailing(t, conditions, progress);
+        passed = HideFailing(t, passes, progress);
     } else {
         bool copying = true;
         std::vector<std::string_view> fields(static_cast<size_t>(columns));
-        std::vector<uint8_t> passes;
-        EvaluateAll(static_cast<size_t>(n), passes,
-                    [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); });
         for (int i = 0; i < n; ++i) {
             const Record& r = t.RecordAt(i);
             if (passes[static_cast<size_t>(i)]) {
@@ -131,9 +134,9 @@ void CloseExtendedFilter(Table& t) {
     t.filterMode = 0;
 }
 
-int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s) {
+int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s, IScanRunner* runner) {
     if (!s.refine) CloseExtendedFilter(t);
-    const int passed = RunReport(t, s, ReportMode::Filter);
+    const int passed = RunReport(t, s, ReportMode::Filter, {}, runner);
     if (!t.hiddenRecords.empty()) t.filterMode = 2;
     return passed;
 }

@@ -1,5 +1,6 @@
 #include "search/SearchDialogRules.h"
 
+#include "search/text/Regex.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -12,7 +13,10 @@ int ColumnSearchPresetPosition(const Table& t) {
 
 SearchDialogRules::SearchDialogRules(const Table& t, const SearchSettings& stored, int presetFieldPosition) {
     SearchDialogState& s = state_;
-    s.text = stored.text.substr(0, kMaxSearchText);
+    s.regex = stored.regex;
+    s.utf8 = stored.utf8;
+    s.maxTextLength = s.regex ? kMaxRegexText : kMaxSearchText;
+    s.text = stored.text.substr(0, s.maxTextLength);
     s.fieldPosition = presetFieldPosition >= 0 ? presetFieldPosition : stored.fieldPosition;
     if (s.fieldPosition < 0 || s.fieldPosition > t.ColumnCount()) s.fieldPosition = 0;
     s.caseSensitive = stored.caseSensitive;
@@ -31,6 +35,51 @@ SearchDialogRules::SearchDialogRules(const Table& t, const SearchSettings& store
         s.anywayEnabled = true;
         s.wholeWordsEnabled = s.modeEnabled = s.anyway;
     }
+    ApplyRegexState();
+    Check();
+}
+
+void SearchDialogRules::ApplyRegexState() {
+    SearchDialogState& s = state_;
+    if (!s.regex) return;
+    s.sortedEnabled = false;
+    s.sortedSearch = false;
+    s.anywayEnabled = false;
+    s.wholeWordsEnabled = false;
+    s.modeEnabled = false;
+}
+
+void SearchDialogRules::Check() {
+    SearchDialogState& s = state_;
+    s.problem.clear();
+    if (s.regex) s.problem = CheckRegex(s.text, s.caseSensitive, s.utf8).Text();
+    s.searchEnabled = s.problem.empty();
+}
+
+void SearchDialogRules::SetText(const std::string& text) {
+    state_.text = text.substr(0, state_.maxTextLength);
+    Check();
+}
+
+void SearchDialogRules::SetCaseSensitive(bool on) {
+    state_.caseSensitive = on;
+    Check();
+}
+
+void SearchDialogRules::RegexClicked(bool on) {
+    SearchDialogState& s = state_;
+    s.regex = on;
+    s.maxTextLength = on ? kMaxRegexText : kMaxSearchText;
+    s.text = s.text.substr(0, s.maxTextLength);
+    if (on) {
+        ApplyRegexState();
+    } else {
+        s.sortedEnabled = s.sortKeyPosition >= 0 && s.fieldPosition == s.sortKeyPosition && !s.anyway;
+        s.anywayEnabled = true;
+        s.wholeWordsEnabled = s.modeEnabled = s.anyway;
+    }
+    Check();
+    Snapshot();
 }
 
 void SearchDialogRules::ApplySortedState() {
@@ -54,12 +103,13 @@ void SearchDialogRules::FieldChanged(int position) {
     } else {
         s.anywayEnabled = s.wholeWordsEnabled = s.modeEnabled = true;
     }
+    ApplyRegexState();
     Snapshot();
 }
 
 void SearchDialogRules::SortedClicked(bool on) {
     SearchDialogState& s = state_;
-    if (!s.sortedEnabled) return;
+    if (!s.sortedEnabled || s.regex) return;
     s.sortedSearch = on;
     if (on)
         ApplySortedState();
@@ -70,7 +120,7 @@ void SearchDialogRules::SortedClicked(bool on) {
 
 void SearchDialogRules::AnywayClicked(bool on) {
     SearchDialogState& s = state_;
-    if (!s.anywayEnabled) return;
+    if (!s.anywayEnabled || s.regex) return;
     s.anyway = on;
     if (on) {
         s.sortedEnabled = false;
@@ -87,7 +137,7 @@ void SearchDialogRules::AnywayClicked(bool on) {
 SearchSettings SearchDialogRules::Accept(const Table& t) const {
     const SearchDialogState& s = state_;
     SearchSettings out;
-    out.text = s.text.substr(0, kMaxSearchText);
+    out.text = s.text.substr(0, s.maxTextLength);
     out.fieldPosition = s.fieldPosition;
     out.column =
         s.fieldPosition >= t.ColumnCount() ? t.ColumnCount() : t.DisplayToColumnIndex(s.fieldPosition);
@@ -96,13 +146,16 @@ SearchSettings SearchDialogRules::Accept(const Table& t) const {
     out.mode = s.mode;
     out.wholeWords = s.wholeWords;
     out.sortedSearch = s.sortedSearch;
+    out.regex = s.regex;
+    out.utf8 = s.utf8;
     return out;
 }
 
 SearchSettings SearchDialogRules::Close(const SearchSettings& stored) const {
     SearchSettings out = stored;
     if (lastRead_) {
-        out.text = lastRead_->text.substr(0, kMaxSearchText);
+        out.text = lastRead_->text.substr(0, lastRead_->maxTextLength);
+        out.regex = lastRead_->regex;
         out.caseSensitive = lastRead_->caseSensitive;
         out.anyway = lastRead_->anyway;
         out.wholeWords = lastRead_->wholeWords;

@@ -19,11 +19,18 @@ struct SearchDialogState {
     MatchMode mode = MatchMode::WholePhrase;
     bool wholeWords = false;
     bool sortedSearch = false;
+    bool regex = false;
     // Which controls take input.
     bool sortedEnabled = false;
     bool anywayEnabled = true;
     bool wholeWordsEnabled = false;
     bool modeEnabled = false;
+    // "Search" is disabled while the regular expression is in error; the problem
+    // is shown under the text box.
+    bool searchEnabled = true;
+    std::string problem;
+    size_t maxTextLength = kMaxSearchText;
+    bool utf8 = true;
     // Display position of the column of sort key 1, -1 without a key.
     int sortKeyPosition = -1;
 };
@@ -39,14 +46,18 @@ public:
     SearchDialogRules(const Table& t, const SearchSettings& stored, int presetFieldPosition = -1);
 
     const SearchDialogState& state() const { return state_; }
-    // The text box and Case sensitive are free; the GUI passes them with each event.
-    void SetText(const std::string& text) { state_.text = text; }
-    void SetCaseSensitive(bool on) { state_.caseSensitive = on; }
+    // The text box and Case sensitive are free; the GUI passes them with each event
+    // (and with each edit, so that an expression is checked as it is typed).
+    void SetText(const std::string& text);
+    void SetCaseSensitive(bool on);
     void SetMode(MatchMode m) { state_.mode = m; }
 
     void FieldChanged(int position);
     void SortedClicked(bool on);
     void AnywayClicked(bool on);
+    // "Regular expression": the text matches anywhere, so Sorted Search, Anyway,
+    // the mode and Whole words take no input while it is on.
+    void RegexClicked(bool on);
 
     // "Search": every setting stored (field through the header order).
     SearchSettings Accept(const Table& t) const;
@@ -56,6 +67,8 @@ public:
 
 private:
     void ApplySortedState();
+    void ApplyRegexState();
+    void Check();
     void Snapshot();
     SearchDialogState state_;
     std::optional<SearchDialogState> lastRead_;

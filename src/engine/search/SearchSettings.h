@@ -8,6 +8,7 @@
 namespace mirelo {
 
 constexpr size_t kMaxSearchText = 20;  // the search box takes no more
+constexpr size_t kMaxRegexText = 255;  // ... unless it holds a regular expression
 
 struct SearchSettings {
     std::string text;
@@ -18,6 +19,8 @@ struct SearchSettings {
     MatchMode mode = MatchMode::WholePhrase;
     bool wholeWords = false;
     bool sortedSearch = false;
+    bool regex = false;  // the text is a regular expression, matched anywhere in the field
+    bool utf8 = true;    // the table's text encoding, set by the view before each run
 };
 
 }  // namespace mirelo

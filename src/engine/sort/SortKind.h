@@ -19,13 +19,9 @@ enum SortKind : int {
 constexpr int kSortMenuBase = 32873;                       // command = base + code
 constexpr int kCmdSortGeneric = kSortMenuBase + kSortGeneric;  // 32874
 constexpr int kCmdSortNone = kSortMenuBase + kSortNone;        // 32883
-constexpr int kCmdExtendedSort = 32779;
-constexpr int kCmdReSort = 32819;
-constexpr int kCmdNoSort = 32820;
-constexpr int kCmdSortHelp = 32884;
-constexpr int kCmdFullSort = 32893;
 
-// The menu and kind-list text of a code (1..10); empty for other codes.
+// The menu and kind-list text of a code (1..10); empty for other codes. Every list of
+// kind names (menus, dialogs, the batch tool's info) takes them from here.
 const char* SortKindName(int code);
 
 }  // namespace mirelo

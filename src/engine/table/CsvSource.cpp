@@ -14,6 +14,7 @@
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
+#include "table/MappedFile.h"
 
 namespace mirelo {
 
@@ -64,8 +65,9 @@ int ReadRegular(int fd, BigBuffer& buf) {
 
 }  // namespace
 
-int CsvSource::Open(const std::string& path, IMessages& messages) {
+int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOptions& options) {
     owner_.reset();
+    mapping_ = nullptr;
     data_ = nullptr;
     size_ = 0;
     pos_ = 0;
@@ -78,7 +80,20 @@ int CsvSource::Open(const std::string& path, IMessages& messages) {
     if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
     if (!err) {
         try {
-            if (S_ISREG(st.st_mode)) {
+            bool mapped = false;
+            if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<size_t>(st.st_size) >= options.mapFrom) {
+                int mapErr = 0;
+                if (auto m = MappedFile::Map(fd, static_cast<size_t>(st.st_size), mapErr)) {
+                    data_ = const_cast<char*>(m->data());
+                    size_ = m->size();
+                    mapping_ = m.get();
+                    owner_ = std::move(m);
+                    mapped = true;
+                }
+                // A file that cannot be mapped (some file systems) is read instead.
+            }
+            if (mapped) {
+            } else if (S_ISREG(st.st_mode)) {
                 auto buf = std::make_shared<BigBuffer>(static_cast<size_t>(st.st_size));
                 err = ReadRegular(fd, *buf);
                 if (!err) {
@@ -113,6 +128,7 @@ int CsvSource::Open(const std::string& path, IMessages& messages) {
     if (fd >= 0) ::close(fd);
     if (err) {
         owner_.reset();
+        mapping_ = nullptr;
         data_ = nullptr;
         size_ = 0;
         ShowError(messages, StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
@@ -126,8 +142,13 @@ void CsvSource::Assign(std::string_view bytes, std::string path) {
     data_ = text->data();
     size_ = text->size();
     owner_ = text;
+    mapping_ = nullptr;
     pos_ = 0;
     path_ = std::move(path);
+}
+
+void CsvSource::Release(const char* from, const char* to) const {
+    if (mapping_) mapping_->Release(from, to);
 }
 
 bool CsvSource::ReadLine(std::string_view& line) {

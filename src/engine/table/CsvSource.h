@@ -1,7 +1,8 @@
 #pragma once
-// The bytes of one delimited file, read whole into one buffer, with the position
-// of its line reader. Records loaded from it borrow the buffer, so the table keeps
-// it alive (Buffer()).
+// The bytes of one delimited file with the position of its line reader. A large
+// regular file is mapped read-only (MappedFile); a small one, a pipe or a device
+// is read whole into one buffer. Records loaded from it borrow those bytes, so the
+// table keeps them alive (Buffer()).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -11,11 +12,21 @@
 
 namespace mirelo {
 
+class MappedFile;
+
 class CsvSource {
 public:
-    // Reads the whole file. 0, or -99 after showing the path, two line feeds and
+    // Files from this size on are mapped rather than read (measured: below it the
+    // mapping's setup and faults cost more than the copy).
+    static constexpr size_t kMapFrom = size_t{1} << 20;
+    struct OpenOptions {
+        size_t mapFrom = kMapFrom;  // SIZE_MAX: always read; 1: always map (tests compare both)
+    };
+
+    // Reads or maps the whole file. 0, or -99 after showing the path, two line feeds and
     // the system's reason (missing, a directory, no permission, a read error).
-    int Open(const std::string& path, IMessages& messages);
+    int Open(const std::string& path, IMessages& messages) { return Open(path, messages, OpenOptions{}); }
+    int Open(const std::string& path, IMessages& messages, const OpenOptions& options);
     // In-memory content (tests, fuzzing, the clipboard).
     void Assign(std::string_view bytes, std::string path = {});
 
@@ -26,14 +37,20 @@ public:
     bool AtEnd() const { return pos_ >= size_; }
     // The next line without its line end (LF or CR LF); false when none is left.
     bool ReadLine(std::string_view& line);
-    // The same bytes, writable: the record reader unquotes lines in place (a field
-    // never grows when its quotes are removed). The source is private to one load.
-    char* MutableData() { return data_; }
+    // The same bytes, writable, when they are this source's own copy: the record
+    // reader unquotes lines in place (a field never grows when its quotes are
+    // removed). nullptr for a mapped file, whose bytes are read-only.
+    char* MutableData() { return mapping_ ? nullptr : data_; }
+    bool Mapped() const { return mapping_ != nullptr; }
+    // Tells the source that [from, to) of its bytes will not be read for a while:
+    // a mapped file gives those pages back to the page cache.
+    void Release(const char* from, const char* to) const;
     // Owner of the bytes, for Table::KeepAlive.
     std::shared_ptr<const void> Buffer() const { return owner_; }
 
 private:
     std::shared_ptr<const void> owner_;
+    const MappedFile* mapping_ = nullptr;
     char* data_ = nullptr;
     size_t size_ = 0;
     size_t pos_ = 0;

@@ -20,7 +20,9 @@ int LoadFile(Table& table, const std::string& path, const FormatChars& chars, co
     table.ClearTable();
     table.tableReady = false;
     CsvSource source;
-    if (source.Open(path, table.Messages()) != 0) return -99;
+    CsvSource::OpenOptions open;
+    if (options.mapFrom) open.mapFrom = options.mapFrom;
+    if (source.Open(path, table.Messages(), open) != 0) return -99;
     return LoadFromSource(table, source, chars, options, details);
 }
 

@@ -9,15 +9,13 @@
 #include <thread>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
+#include "table/ByteScan.h"
 #include "table/ParallelFor.h"
 #include "table/ReadHeader.h"
 
@@ -148,19 +146,8 @@ size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t 
     return w;
 }
 
-// Line feeds in [b, e): 16 bytes a step where the processor has SSE2.
-size_t CountLineFeeds(const char* b, const char* e) {
-    size_t n = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; e - b >= 16; b += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
-    }
-#endif
-    for (; b < e; ++b) n += *b == '\n';
-    return n;
-}
+// Line feeds in [b, e), with the processor's vector instructions.
+size_t CountLineFeeds(const char* b, const char* e) { return CountByte(b, e, '\n'); }
 
 bool HasLongField(const Record& r) {
     for (size_t i = 0; i < r.size(); ++i)
@@ -196,7 +183,14 @@ struct Parser {
                 if (len >= 0xFFFFFFFFu) throw std::bad_alloc();
                 if (quote != 0 && std::memchr(s, quote, len)) {
                     // Unquoted in place: the line's raw bytes are needed by no one else.
-                    char* out = writable + (s - base);
+                    // A mapped file is read-only: its quoted lines are unquoted into the arena.
+                    char* out;
+                    if (writable) {
+                        out = writable + (s - base);
+                    } else {
+                        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
+                        out = static_cast<char*>(chunk.arena->Alloc(len ? len : 1, 1));
+                    }
                     scratch.resize(n);
                     size_t packed = SplitQuoted(s, len, out, scratch.data(), n, delim, quote);
                     if (packed <= 0xFFFF) {
@@ -269,6 +263,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         size_t lines = CountLineFeeds(c.begin, c.end);
         if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
         c.lines = lines;
+        source.Release(c.begin, c.end);
     });
     size_t total = 0;
     for (Chunk& c : chunks) {
@@ -307,6 +302,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
         parser.ParseChunk(chunks[i]);
+        source.Release(chunks[i].begin, chunks[i].end);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
     }, [&] {
         size_t done = doneBytes.load(std::memory_order_relaxed);

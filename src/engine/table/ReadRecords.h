@@ -12,6 +12,7 @@ namespace mirelo {
 struct ReadOptions {
     unsigned threads = 0;   // 0: every core
     size_t chunkBytes = 0;  // 0: chosen from the size; lines are split into chunks of about this size
+    size_t mapFrom = 0;     // LoadFile maps files of at least this size (0: the measured default)
 };
 
 // Reads every remaining line of `source`. Records borrow the source's buffer (a

@@ -4,6 +4,7 @@
 
 #include "app/Strings.h"
 #include "table/SafeFileWriter.h"
+#include "table/SourceCheck.h"
 
 namespace mirelo {
 
@@ -20,6 +21,7 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
              const SaveOptions& options) {
     if (saveFormat < 0 || saveFormat > 2) saveFormat = 0;
     if (options.askDelimiterClash && !ConfirmDelimiterClashes(table, chars)) return -1;
+    if (!ConfirmSaveOverChangedSource(table, table.Messages(), path)) return -1;
     SafeFileWriter writer;
     writer.SetSync(options.sync);
     if (int err = writer.Open(path)) return ReportFailure(table, path, err);

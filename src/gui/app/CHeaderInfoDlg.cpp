@@ -6,8 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/CommandCatalog.h"
-#include "app/CommandIds.h"
+#include "sort/SortKind.h"
 #include "table/Table.h"
 
 using namespace mirelo;
@@ -22,8 +21,8 @@ QString CharName(char c) {
 }
 
 QString KindName(int kind) {
-    const CommandInfo* c = FindCommand(SortKindCommand(kind));
-    return c ? QString::fromUtf8(c->text) : QString::number(kind);
+    const char* name = SortKindName(kind);
+    return *name ? QString::fromUtf8(name) : QString::number(kind);
 }
 
 const char* VariantName(int v) {

@@ -24,6 +24,7 @@
 #include "app/CMyMDIClient.h"
 #include "app/CPreferDlg.h"
 #include "app/CommandCatalog.h"
+#include "app/CommandTable.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
 #include "app/QtSettingsStore.h"
@@ -48,9 +49,10 @@ QString Text(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-CMainFrame::CMainFrame(QtSettingsStore* store, QWidget* parent)
+CMainFrame::CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* parent)
     : QMainWindow(parent),
       store_(store),
+      commands_(std::move(commands)),
       settings_(ReadSettings(*store)),
       messages_(this),
       progress_(this),
@@ -115,37 +117,23 @@ QMdiArea* CMainFrame::MdiArea() { return mdi_; }
 // ---------------------------------------------------------------- actions and bars
 
 void CMainFrame::BuildActions() {
-    for (const CommandInfo& c : CommandCatalog()) {
-        QString text = Text(c.text);
+    for (const Command& c : commands_.Entries()) {
+        QString text = c.text ? Text(c.text) : QString();
         auto* a = new QAction(CommandIcon(c.icon), text, this);
         a->setData(c.id);
-        a->setStatusTip(Text(c.prompt));
-        a->setToolTip(text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-        if (c.shortcut) {
+        if (c.prompt) a->setStatusTip(Text(c.prompt));
+        if (c.text)
+            a->setToolTip(
+                text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        if (c.keys) {
             // The menu shows the key itself once it is a shortcut.
             a->setText(text.section(QLatin1Char('\t'), 0, 0));
-            a->setShortcut(QKeySequence(Text(c.shortcut)));
+            a->setShortcuts(QKeySequence::listFromString(Text(c.keys)));
             a->setShortcutContext(Qt::WindowShortcut);
         }
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(a);  // shortcuts work while the menus are closed and for items not in a menu
-        actions_[id] = a;
-    }
-    // Keys of the accelerator table that have no menu item.
-    struct Extra {
-        int id;
-        const char* keys;
-    };
-    for (Extra e : {Extra{ID_EDIT_CUT, "Ctrl+X"}, Extra{ID_EDIT_UNDO, "Ctrl+Z"}, Extra{ID_NEXT_PANE, "F6"},
-                    Extra{ID_PREV_PANE, "Shift+F6"}}) {
-        auto* a = new QAction(this);
-        a->setData(e.id);
-        a->setShortcut(QKeySequence(Text(e.keys)));
-        if (e.id == ID_EDIT_UNDO) a->setShortcuts({QKeySequence(Text(e.keys)), QKeySequence(QStringLiteral("Alt+Backspace"))});
-        const int id = e.id;
-        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        addAction(a);
         actions_[id] = a;
     }
 }
@@ -424,33 +412,19 @@ void CMainFrame::ScheduleUpdate() {
     if (!updateTimer_.isActive()) updateTimer_.start();
 }
 
-bool CMainFrame::FrameHandles(int id) const {
-    switch (id) {
-    case ID_FILE_NEW:
-        return static_cast<bool>(hooks_.newDocument);
-    case ID_FILE_OPEN:
-        return static_cast<bool>(hooks_.open);
-    case ID_FILE_CLOSE:
-    case ID_CLOSE_ALL:
-    case ID_SAVE_ALL:
-    case ID_APP_EXIT:
-    case ID_PREFERENCES:
-    case ID_DELIMITERS:
-    case ID_SELECT_FONT:
-    case ID_DEFAULT_FONT:
-    case ID_APP_ABOUT:
-    case ID_HEADER_INFO:
-    case ID_COLORS:
-    case ID_FILE_PRINT_SETUP:
-    case ID_NEXT_DOCUMENT:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-    case ID_WINDOW_ARRANGE:
-        return true;
-    default:
-        return IsDocumentBarCommand(id) || IsRecentFileCommand(id);
+bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
+    switch (c.scope) {
+    case CommandScope::View:
+    case CommandScope::Document:
+        return win && win->Handles(c.id);
+    case CommandScope::Frame:
+    case CommandScope::Application:
+        // New and Open make documents: they need the document side.
+        if (c.id == ID_FILE_NEW) return static_cast<bool>(hooks_.newDocument);
+        if (c.id == ID_FILE_OPEN) return static_cast<bool>(hooks_.open);
+        return static_cast<bool>(c.onFrame);
     }
+    return false;
 }
 
 void CMainFrame::UpdatePass() {
@@ -467,8 +441,11 @@ void CMainFrame::UpdatePass() {
     fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->activeSubWindow()));
     fs.clipboardHasText = clipboardHasText_;
     for (auto& [id, action] : actions_) {
-        CommandState st = EvaluateCommand(id, table ? &ts : nullptr, fs);
-        bool enabled = st.enabled && (FrameHandles(id) || (win && win->Handles(id)));
+        const Command* c = commands_.Find(id);
+        CommandRule rule = c ? c->rule : &EvaluateCommand;
+        CommandState st = rule(id, table ? &ts : nullptr, fs);
+        // The documents bar's buttons are the frame's own.
+        bool enabled = st.enabled && (c ? Carried(*c, win) : IsDocumentBarCommand(id));
         if (action->isEnabled() != enabled) action->setEnabled(enabled);
         if (st.checkable && !action->isCheckable()) action->setCheckable(true);
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
@@ -527,85 +504,107 @@ bool CMainFrame::CommandEnabled(int id) {
     return !a || a->isEnabled();
 }
 
+// Routing: the entry's scope says who carries the command out. A view's or document's
+// command goes to the active document window when the rules enable it; the frame's and
+// the application's run here.
 void CMainFrame::RunCommand(int id) {
     emit CommandRun(id);
-    if (!RunFrameCommand(id)) {
-        if (ITableWindow* w = ActiveTableWindow()) {
-            UpdatePass();
-            QAction* a = Action(id);
-            if (!a || a->isEnabled()) w->HandleCommand(id);
-        }
-    }
-    ScheduleUpdate();
-}
-
-bool CMainFrame::RunFrameCommand(int id) {
+    const Command* c = commands_.Find(id);
     if (IsDocumentBarCommand(id)) {
         SyncDocumentsBar();  // a window may have gone since the last pass
         int k = buttons_.IndexOfCommand(id);
         const QList<QMdiSubWindow*> docs = Documents();
         if (k >= 0 && k < docs.size()) mdi_->setActiveSubWindow(docs[k]);
-        return true;
+    } else if (c && (c->scope == CommandScope::Frame || c->scope == CommandScope::Application)) {
+        if (c->onFrame) c->onFrame(*this);
+    } else if (ITableWindow* w = ActiveTableWindow()) {
+        UpdatePass();
+        QAction* a = Action(id);
+        if (!a || a->isEnabled()) w->HandleCommand(id);
     }
-    switch (id) {
-    case ID_FILE_NEW:
-        if (hooks_.newDocument) hooks_.newDocument();
-        return true;
-    case ID_FILE_OPEN: {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
-        for (const QString& f : files) OpenPath(f);
-        return true;
-    }
-    case ID_FILE_CLOSE:
-        if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
-        return true;
-    case ID_CLOSE_ALL:
-        if (hooks_.closeAll)
-            hooks_.closeAll();
-        else
-            CloseAll();
-        return true;
-    case ID_SAVE_ALL:
-        if (hooks_.saveAll)
-            hooks_.saveAll();
-        else
-            SaveAll();
-        return true;
-    case ID_APP_EXIT: close(); return true;
-    case ID_NEXT_DOCUMENT: mdi_->activateNextSubWindow(); return true;
-    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-        mdi_->tileSubWindows();
-        return true;
-    case ID_WINDOW_ARRANGE: mdi_->tileSubWindows(); return true;
-    case ID_PREFERENCES: {
-        CPreferDlg dlg(settings_, this);
-        if (dlg.exec() == QDialog::Accepted) {
-            WritePreferences(*store_, dlg.Result());
-            store_->Sync();
-            ApplyPreferences(dlg.Result());
-        }
-        return true;
-    }
-    case ID_DELIMITERS: {
-        CDelimiterDlg dlg(settings_.chars, this);
-        if (dlg.exec() == QDialog::Accepted) SetChars(dlg.Result());
-        return true;
-    }
-    case ID_SELECT_FONT: SelectFont(); return true;
-    case ID_DEFAULT_FONT: DefaultFont(); return true;
-    case ID_APP_ABOUT: {
-        CAboutDlg dlg(this);
-        dlg.exec();
-        return true;
-    }
-    case ID_HEADER_INFO: ShowHeaderInfo(); return true;
-    case ID_COLORS: ShowColors(this); return true;
-    case ID_FILE_PRINT_SETUP: ShowPrinterSetup(this); return true;
-    default: return false;
-    }
+    ScheduleUpdate();
+}
+
+void CMainFrame::AddCommands(CommandTable& t) {
+    using S = CommandScope;
+    // File
+    t.Add({.id = ID_FILE_NEW, .scope = S::Application, .text = "&New\tCtrl+N", .keys = "Ctrl+N", .icon = "new",
+           .prompt = "Create a new table", .onFrame = [](CMainFrame& f) {
+               if (f.hooks_.newDocument) f.hooks_.newDocument();
+           }});
+    t.Add({.id = ID_FILE_OPEN, .scope = S::Application, .text = "&Open...\tCtrl+O", .keys = "Ctrl+O",
+           .icon = "open", .prompt = "Open a table", .onFrame = [](CMainFrame& f) {
+               const QStringList files = QFileDialog::getOpenFileNames(
+                   &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
+               for (const QString& file : files) f.OpenPath(file);
+           }});
+    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close", .prompt = "Close the active table",
+           .onFrame = [](CMainFrame& f) {
+               if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
+           }});
+    t.Add({.id = ID_CLOSE_ALL, .scope = S::Frame, .text = "Close All", .prompt = "Close every table",
+           .onFrame = [](CMainFrame& f) {
+               if (f.hooks_.closeAll)
+                   f.hooks_.closeAll();
+               else
+                   f.CloseAll();
+           }});
+    t.Add({.id = ID_SAVE_ALL, .scope = S::Frame, .text = "Save All", .prompt = "Save every modified table",
+           .onFrame = [](CMainFrame& f) {
+               if (f.hooks_.saveAll)
+                   f.hooks_.saveAll();
+               else
+                   f.SaveAll();
+           }});
+    t.Add({.id = ID_HEADER_INFO, .scope = S::Frame, .text = "Header Info...",
+           .prompt = "Columns, delimiters and save variant", .onFrame = [](CMainFrame& f) { f.ShowHeaderInfo(); }});
+    t.Add({.id = ID_FILE_PRINT_SETUP, .scope = S::Application, .text = "P&rinter Setup...",
+           .prompt = "Choose the printer", .onFrame = [](CMainFrame& f) { ShowPrinterSetup(&f); }});
+    t.Add({.id = ID_APP_EXIT, .scope = S::Application, .text = "E&xit", .prompt = "End the program",
+           .onFrame = [](CMainFrame& f) { f.close(); }});
+    // Options
+    t.Add({.id = ID_PREFERENCES, .scope = S::Frame, .text = "Preferences...", .prompt = "Preferences",
+           .onFrame = [](CMainFrame& f) {
+               CPreferDlg dlg(f.settings_, &f);
+               if (dlg.exec() == QDialog::Accepted) {
+                   WritePreferences(*f.store_, dlg.Result());
+                   f.store_->Sync();
+                   f.ApplyPreferences(dlg.Result());
+               }
+           }});
+    t.Add({.id = ID_DELIMITERS, .scope = S::Frame, .text = "Delimiters...",
+           .prompt = "Delimiters and quote character", .onFrame = [](CMainFrame& f) {
+               CDelimiterDlg dlg(f.settings_.chars, &f);
+               if (dlg.exec() == QDialog::Accepted) f.SetChars(dlg.Result());
+           }});
+    t.Add({.id = ID_COLORS, .scope = S::Frame, .text = "Colors...", .prompt = "Colors",
+           .onFrame = [](CMainFrame& f) { ShowColors(&f); }});
+    t.Add({.id = ID_SELECT_FONT, .scope = S::Frame, .text = "Select Font...", .prompt = "Choose the table font",
+           .onFrame = [](CMainFrame& f) { f.SelectFont(); }});
+    t.Add({.id = ID_DEFAULT_FONT, .scope = S::Frame, .text = "Default...", .prompt = "Restore the default table font",
+           .onFrame = [](CMainFrame& f) { f.DefaultFont(); }});
+    // Window
+    t.Add({.id = ID_NEXT_DOCUMENT, .scope = S::Frame, .text = "Next Document\tCtrl+Tab", .keys = "Ctrl+Tab",
+           .icon = "nextdoc", .prompt = "Activate the next table",
+           .onFrame = [](CMainFrame& f) { f.mdi_->activateNextSubWindow(); }});
+    t.Add({.id = ID_WINDOW_CASCADE, .scope = S::Frame, .text = "&Cascade", .prompt = "Arrange the windows overlapped",
+           .onFrame = [](CMainFrame& f) { f.mdi_->cascadeSubWindows(); }});
+    t.Add({.id = ID_WINDOW_TILE_HORZ, .scope = S::Frame, .text = "&Tile", .prompt = "Arrange the windows side by side",
+           .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
+    t.Add({.id = ID_WINDOW_ARRANGE, .scope = S::Frame, .text = "&Arrange Icons",
+           .prompt = "Arrange the minimized windows", .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
+    // Help
+    t.Add({.id = ID_APP_ABOUT, .scope = S::Application, .text = "&About...", .icon = "about",
+           .prompt = "About the program", .onFrame = [](CMainFrame& f) {
+               CAboutDlg dlg(&f);
+               dlg.exec();
+           }});
+    // Keys that have no menu item and nothing to do yet: they are taken here so that the
+    // table does not act on them by itself.
+    t.Add({.id = ID_EDIT_CUT, .keys = "Ctrl+X"});
+    t.Add({.id = ID_EDIT_UNDO, .keys = "Ctrl+Z; Alt+Backspace"});
+    t.Add({.id = ID_NEXT_PANE, .keys = "F6"});
+    t.Add({.id = ID_PREV_PANE, .keys = "Shift+F6"});
 }
 
 void CMainFrame::SaveAll() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/CMyProgress.h"
+#include "app/CommandTable.h"
 #include "app/DocumentButtons.h"
 #include "app/GuiContext.h"
 #include "app/QtMessages.h"
@@ -28,8 +29,8 @@ class CMainFrame : public QMainWindow, public GuiContext {
     Q_OBJECT
 public:
     // `store` outlives the frame; the frame reads its settings from it now and writes
-    // them back when it closes.
-    explicit CMainFrame(QtSettingsStore* store, QWidget* parent = nullptr);
+    // them back when it closes. `commands` is the program's command table (ProgramCommands()).
+    CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     void SetDocumentHooks(DocumentHooks hooks) {
@@ -39,6 +40,8 @@ public:
     // Opens a file as a document (an open one is activated); false when it failed.
     bool OpenPath(const QString& path);
     void RunCommand(int id);
+    // The frame's and the application's own entries of the command table.
+    static void AddCommands(CommandTable& table);
     QAction* Action(int id) const;
     ITableWindow* ActiveTableWindow() const;
     ITableWindow* TableWindowOf(QMdiSubWindow* w) const;
@@ -70,6 +73,7 @@ public:
     mirelo::IMessages& Messages() override { return messages_; }
     mirelo::IProgressSink* ProgressSink() override { return &progress_; }
     QMdiArea* MdiArea() override;
+    const CommandTable& Commands() const override { return commands_; }
     int SubEdit() const override { return settings_.subEdit; }
     int SubEdit2() const override { return settings_.subEdit2; }
     void UpdateCommands() override { ScheduleUpdate(); }
@@ -104,8 +108,8 @@ private:
     void FillWindowMenu();
     void StoreRecentFiles();
     void LoadRecentFiles();
-    bool FrameHandles(int id) const;
-    bool RunFrameCommand(int id);
+    // Whether the part that carries out `c` is there (a view or document for theirs).
+    bool Carried(const Command& c, ITableWindow* win) const;
     void SaveAll();
     void CloseAll();
     void ShowHeaderInfo();
@@ -114,6 +118,7 @@ private:
     QString ButtonText(QMdiSubWindow* w) const;
 
     QtSettingsStore* store_;
+    const CommandTable commands_;
     mirelo::Settings settings_;
     QFont tableFont_;
     QtMessages messages_;

@@ -8,6 +8,7 @@
 #include "app/CMyCmd.h"
 #include "app/DocumentSetup.h"
 #include "app/InstanceChannel.h"
+#include "app/ProgramCommands.h"
 #include "app/QtSettingsStore.h"
 
 CMirelo01App::CMirelo01App() = default;
@@ -29,7 +30,7 @@ bool CMirelo01App::InitInstance(const QStringList& parameters) {
     const bool singleton = store_->ReadInt("Singleton").value_or(0) != 0;
     if (singleton && !paths.isEmpty() && InstanceChannel::HandOver(paths)) return false;
 
-    frame_ = std::make_unique<CMainFrame>(store_.get());
+    frame_ = std::make_unique<CMainFrame>(store_.get(), ProgramCommands());
     InstallDocumentHooks(*frame_);
     channel_ = new InstanceChannel(this);
     connect(channel_, &InstanceChannel::PathsReceived, this, &CMirelo01App::OnPathsHandedOver);

@@ -1,7 +1,7 @@
 #pragma once
 // What documents and views need from the program around them: the format
 // characters, the table font, message boxes, the progress window, the MDI area and
-// the update pass. The main frame implements it; GUI tests use a small fake.
+// the update pass and the command table. The main frame implements it; GUI tests use a small fake.
 #include <QFont>
 #include <QString>
 
@@ -10,6 +10,7 @@
 #include "table/FormatChars.h"
 #include "table/Progress.h"
 
+class CommandTable;
 class QMdiArea;
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
     virtual mirelo::IMessages& Messages() = 0;
     virtual mirelo::IProgressSink* ProgressSink() = 0;
     virtual QMdiArea* MdiArea() = 0;
+    // The program's commands: what a view carries out and which keys ask for what.
+    virtual const CommandTable& Commands() const = 0;
     // Double-click actions (0..5) without and with Alt.
     virtual int SubEdit() const = 0;
     virtual int SubEdit2() const = 0;

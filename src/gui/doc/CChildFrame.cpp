@@ -2,7 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/GuiContext.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
 #include "view/CMirelo01View.h"
@@ -32,24 +33,22 @@ void CChildFrame::UpdateCaption() {
     setWindowModified(doc_->IsModified());
 }
 
+// The command table says whose a command is: the view's go to the view, the document's
+// are carried out on this window's document.
 bool CChildFrame::Handles(int id) const {
-    if (view_->Handles(id)) return true;
-    switch (id) {
-    case ID_REOPEN:
-    case ID_PROPERTIES:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-    case ID_NEW_FROM_SELECTION:
-        return true;
-    default:
-        return false;
-    }
+    const Command* c = view_->context().Commands().Find(id);
+    if (!c) return false;
+    if (c->scope == CommandScope::View) return view_->Handles(id);
+    return c->scope == CommandScope::Document && c->onDocument;
 }
 
 bool CChildFrame::HandleCommand(int id) {
-    if (view_->HandleCommand(id)) return true;
-    return manager_.HandleDocumentCommand(doc_, id);
+    const Command* c = view_->context().Commands().Find(id);
+    if (!c) return false;
+    if (c->scope == CommandScope::View) return view_->HandleCommand(id);
+    if (c->scope != CommandScope::Document || !c->onDocument) return false;
+    c->onDocument(manager_, *doc_);
+    return true;
 }
 
 Table* CChildFrame::TableOf() { return &doc_->table(); }

@@ -18,7 +18,7 @@ public:
     CMirelo01Doc* Document() const { return doc_; }
     CMirelo01View* View() const { return view_; }
 
-    // ITableWindow. Commands go to the view first, then to the document.
+    // ITableWindow. Commands go to the view or the document, as the command table says.
     mirelo::Table* TableOf() override;
     bool HandleCommand(int id) override;
     bool Handles(int id) const override;

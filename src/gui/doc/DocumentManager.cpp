@@ -8,6 +8,7 @@
 #include <QMdiArea>
 
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "doc/CChildFrame.h"
@@ -139,7 +140,6 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
     doc->table().SetMessages(&ctx_.Messages());
     doc->table().SetProgressSink(ctx_.ProgressSink());
     auto* frame = new CChildFrame(*this, doc, view);
-    view->SetDocumentCommands([this, doc](int id) { return HandleDocumentCommand(doc, id); });
     connect(view, &CMirelo01View::commandRequested, this, [this](int id) {
         if (runCommand) runCommand(id);
     });
@@ -418,66 +418,15 @@ CMirelo01Doc* DocumentManager::NewFromSelection(CMirelo01Doc* source) {
 
 // ---- commands ----
 
-bool DocumentManager::Handles(int id) const {
-    switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-    case ID_SAVE_ALL:
-    case ID_CLOSE_ALL:
-    case ID_REOPEN:
-    case ID_PROPERTIES:
-    case ID_NEW_FROM_SELECTION:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool DocumentManager::HandleDocumentCommand(CMirelo01Doc* doc, int id) {
-    if (!doc) return false;
-    switch (id) {
-    case ID_FILE_SAVE:
-        Save(doc);
-        return true;
-    case ID_FILE_SAVE_AS:
-        SaveAs(doc);
-        return true;
-    case ID_FILE_CLOSE:
-        Close(doc);
-        return true;
-    case ID_REOPEN:
-        ReOpen(doc);
-        return true;
-    case ID_PROPERTIES:
-        ShowProperties(doc);
-        return true;
-    case ID_NEW_FROM_SELECTION:
-        NewFromSelection(doc);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool DocumentManager::HandleCommand(int id) {
-    switch (id) {
-    case ID_FILE_NEW:
-        NewDocument();
-        return true;
-    case ID_FILE_OPEN:
-        if (openDialog)
-            for (const QString& p : openDialog()) OpenDocument(p);
-        return true;
-    case ID_SAVE_ALL:
-        SaveAll();
-        return true;
-    case ID_CLOSE_ALL:
-        CloseAll();
-        return true;
-    default:
-        return HandleDocumentCommand(ActiveDocument(), id);
-    }
+void AddDocumentCommands(CommandTable& t) {
+    t.Add({.id = ID_REOPEN, .scope = CommandScope::Document, .text = "Re-Open", .keys = nullptr, .icon = nullptr, .prompt = "Read the file of the table again",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ReOpen(&doc); }});
+    t.Add({.id = ID_FILE_SAVE, .scope = CommandScope::Document, .text = "&Save\tCtrl+S", .keys = "Ctrl+S", .icon = "save", .prompt = "Save the active table",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.Save(&doc); }});
+    t.Add({.id = ID_FILE_SAVE_AS, .scope = CommandScope::Document, .text = "Save &As...", .keys = nullptr, .icon = nullptr, .prompt = "Save the active table under a new name",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.SaveAs(&doc); }});
+    t.Add({.id = ID_PROPERTIES, .scope = CommandScope::Document, .text = "Properties...", .keys = nullptr, .icon = nullptr, .prompt = "Properties of the file",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ShowProperties(&doc); }});
+    t.Add({.id = ID_NEW_FROM_SELECTION, .scope = CommandScope::Document, .text = "New Document from Selection", .keys = nullptr, .icon = nullptr, .prompt = "Start a new table from the selected records",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.NewFromSelection(&doc); }});
 }

@@ -12,6 +12,7 @@
 #include "app/TableWindow.h"
 
 class CChildFrame;
+class CommandTable;
 class CMirelo01Doc;
 class CMirelo01View;
 class GuiContext;
@@ -39,12 +40,6 @@ public:
     // "Save changes to %1?" for a modified document: false when the user cancelled
     // or the save failed.
     bool SaveModified(CMirelo01Doc* doc);
-
-    // Document commands for the active document (or the frame's: New, Open, Save All,
-    // Close All); false when `id` is none of them.
-    bool HandleCommand(int id);
-    bool HandleDocumentCommand(CMirelo01Doc* doc, int id);
-    bool Handles(int id) const;
 
     CMirelo01Doc* ActiveDocument() const;
     CChildFrame* FrameOf(const CMirelo01Doc* doc) const;
@@ -98,3 +93,7 @@ private:
     QList<QPointer<CChildFrame>> frames_;
     int untitled_ = 0;
 };
+
+// The document's entries in the program's command table: Re-Open, Save, Save As,
+// Properties and New Document from Selection, carried out on the active document.
+void AddDocumentCommands(CommandTable& table);

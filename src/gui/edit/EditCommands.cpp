@@ -9,7 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "edit/CColumnNameDlg.h"
 #include "edit/CEditDlg.h"
 #include "edit/CEditHeader.h"
@@ -133,38 +133,33 @@ void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const Te
 
 void SetScriptRunner(IProcessRunner* runner) { g_runner = runner; }
 
-namespace {
-
-std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
-    std::vector<std::pair<int, ViewCommandHandler>> handlers;
-    auto add = [&handlers](int id, ViewCommandHandler h) { handlers.emplace_back(id, std::move(h)); };
-
+void AddEditCommands(CommandTable& t) {
     // Record dialog
-    add(ID_EDIT_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_EDIT_RECORD, "Edit Record\tEnter", nullptr, "editrecord", "Edit the focused record"}, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;
         if (OpenEditRecordDialog(v, v.table().FocusedIndex())) Done(v);
     });
-    add(ID_NEW_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_NEW_RECORD, "New Record\tIns", nullptr, "newrecord", "Insert a new record"}, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
         if (OpenEditRecordDialog(v, -1)) Done(v);
     });
 
     // Field editors on the current cell
-    add(ID_EDIT_FIELD_ON_SITE,
+    t.AddView({ID_EDIT_FIELD_ON_SITE, "Edit Field - on site", nullptr, nullptr, "Edit the field in place"},
         [](CMirelo01View& v) { StartOnSiteEditor(v, CurrentRow(v), CurrentColumn(v)); });
-    add(ID_EDIT_FIELD_IN_LIST,
+    t.AddView({ID_EDIT_FIELD_IN_LIST, "Edit Field - in list", nullptr, nullptr, "Pick the field from a list"},
         [](CMirelo01View& v) { StartInListEditor(v, CurrentRow(v), CurrentColumn(v)); });
-    add(ID_EDIT_FIELD_IN_WINDOW, [](CMirelo01View& v) {
+    t.AddView({ID_EDIT_FIELD_IN_WINDOW, "Edit Field - in window", nullptr, nullptr, "Edit the field in a window"}, [](CMirelo01View& v) {
         if (OpenFieldWindow(v, CurrentRow(v), CurrentColumn(v))) Done(v);
     });
 
     // Records
-    add(ID_ADD_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_ADD_RECORD, "Add Record\tAlt+A", "Alt+A", "addrecord", "Add an empty record at the end"}, [](CMirelo01View& v) {
         if (!v.table().tableReady || v.EditorOpen()) return;
         AddEmptyRecords(v.table(), 1);
         Done(v);
     });
-    add(ID_APPEND_RECORDS, [](CMirelo01View& v) {
+    t.AddView({ID_APPEND_RECORDS, "Append Records", nullptr, nullptr, "Add empty records at the end"}, [](CMirelo01View& v) {
         NumberPrompt p = AppendRecordsPrompt();
         QPointer<CMirelo01View> guard(&v);
         QPointer<CNumberDlg> dlg = new CNumberDlg(QString::fromUtf8(p.caption), QString::fromUtf8(p.label),
@@ -177,97 +172,78 @@ std::vector<std::pair<int, ViewCommandHandler>> BuildHandlers() {
         AppendRecordsFromPrompt(v.table(), ok, typed);
         Done(v);
     });
-    add(ID_DUPLICATE_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_DUPLICATE_RECORD, "Duplicate Record\tAlt+D", "Alt+D", "duplicaterecord", "Duplicate the focused record"}, [](CMirelo01View& v) {
         DuplicateRecord(v.table());
         Done(v);
     });
-    add(ID_DELETE_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_DELETE_RECORD, "Delete Record(s)\tDel", nullptr, "deleterecord", "Delete the selected records"}, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;
         DeleteRecords(v.table());
         Done(v);
     });
-    add(ID_CLEAR_RECORD, [](CMirelo01View& v) {
+    t.AddView({ID_CLEAR_RECORD, "Clear Record(s)", nullptr, nullptr, "Empty the selected records"}, [](CMirelo01View& v) {
         ClearRecords(v.table());
         Done(v);
     });
-    add(ID_MOVE_RECORD_UP, [](CMirelo01View& v) {
+    t.AddView({ID_MOVE_RECORD_UP, "Move Record Up\tAlt+Up", "Alt+Up", nullptr, "Move the focused record up"}, [](CMirelo01View& v) {
         MoveRecordUp(v.table());
         Done(v);
     });
-    add(ID_MOVE_RECORD_DOWN, [](CMirelo01View& v) {
+    t.AddView({ID_MOVE_RECORD_DOWN, "Move Record Down\tAlt+Down", "Alt+Down", nullptr, "Move the focused record down"}, [](CMirelo01View& v) {
         MoveRecordDown(v.table());
         Done(v);
     });
-    add(ID_UNIFORM_FIELDS, [](CMirelo01View& v) {
+    t.AddView({ID_UNIFORM_FIELDS, "Uniform Fields", nullptr, nullptr, "Copy the field into every selected record"}, [](CMirelo01View& v) {
         if (v.table().SelectedCount() < 2) return;
         UniformFields(v.table());
         Done(v);
     });
 
     // Columns
-    add(ID_ADD_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Add); });
-    add(ID_RENAME_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Rename); });
-    add(ID_DUPLICATE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Duplicate); });
-    add(ID_JOIN_COLUMNS, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
-    add(ID_REMOVE_COLUMN, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
-    add(ID_EDIT_HEADER, [](CMirelo01View& v) {
+    t.AddView({ID_ADD_COLUMN, "Add Column", nullptr, nullptr, "Add a column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Add); });
+    t.AddView({ID_RENAME_COLUMN, "Rename Column", nullptr, nullptr, "Rename the column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Rename); });
+    t.AddView({ID_DUPLICATE_COLUMN, "Duplicate Column", nullptr, nullptr, "Duplicate the column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Duplicate); });
+    t.AddView({ID_JOIN_COLUMNS, "Join Columns", nullptr, nullptr, "Join the column with the next one"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
+    t.AddView({ID_REMOVE_COLUMN, "Remove Column", nullptr, nullptr, "Remove the column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
+    t.AddView({ID_EDIT_HEADER, "Edit Header...", nullptr, nullptr, "Edit the column names"}, [](CMirelo01View& v) {
         if (!v.table().tableReady) return;
         if (OpenHeaderEditor(v)) Done(v);
     });
 
     // Widths
-    add(ID_COLUMN_WIDTH_DATA, [](CMirelo01View& v) {
+    t.AddView({ID_COLUMN_WIDTH_DATA, "Column width: Data", nullptr, nullptr, "Fit the column to its data"}, [](CMirelo01View& v) {
         const int c = CurrentColumn(v);
         if (c < 0 || c >= v.table().ColumnCount()) return;
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToData(t, c, m); });
     });
-    add(ID_COLUMN_WIDTH_NAME, [](CMirelo01View& v) {
+    t.AddView({ID_COLUMN_WIDTH_NAME, "Column width: Name", nullptr, nullptr, "Fit the column to its name"}, [](CMirelo01View& v) {
         const int c = CurrentColumn(v);
         if (c < 0 || c >= v.table().ColumnCount()) return;
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
     });
-    add(ID_EXACT_SIZE, [](CMirelo01View& v) {
+    t.AddView({ID_EXACT_SIZE, "Exact Size", nullptr, "exactsize", "Fit every column to data and name"}, [](CMirelo01View& v) {
         if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
     });
-    add(ID_LEFT_ALIGN, [](CMirelo01View& v) {
+    t.AddView({ID_LEFT_ALIGN, "Left Align", nullptr, "leftalign", "Fit every column to its name"}, [](CMirelo01View& v) {
         if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
     });
-    add(ID_JUSTIFY, [](CMirelo01View& v) {
+    t.AddView({ID_JUSTIFY, "Justify", nullptr, "justify", "Share the window width equally"}, [](CMirelo01View& v) {
         if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
     });
 
     // Clipboard
-    add(ID_EDIT_COPY, [](CMirelo01View& v) { Copy(v, CopyKind::Records); });
-    add(ID_COPY_AS_TEXT, [](CMirelo01View& v) { Copy(v, CopyKind::Text); });
-    add(ID_COPY_COLUMN, [](CMirelo01View& v) { Copy(v, CopyKind::Column); });
-    add(ID_EDIT_PASTE, [](CMirelo01View& v) { Paste(v, PasteKind::Records); });
-    add(ID_PASTE_FROM_TEXT, [](CMirelo01View& v) { Paste(v, PasteKind::Text); });
-    add(ID_PASTE_COLUMN, [](CMirelo01View& v) { Paste(v, PasteKind::Column); });
+    t.AddView({ID_EDIT_COPY, "Copy Record(s)\tCtrl+C", "Ctrl+C", "copy", "Copy the selected records"}, [](CMirelo01View& v) { Copy(v, CopyKind::Records); });
+    t.AddView({ID_COPY_AS_TEXT, "Copy as Text\tAlt+C", "Alt+C", nullptr, "Copy the selected records as text"}, [](CMirelo01View& v) { Copy(v, CopyKind::Text); });
+    t.AddView({ID_COPY_COLUMN, "Copy Column", nullptr, nullptr, "Copy the column"}, [](CMirelo01View& v) { Copy(v, CopyKind::Column); });
+    t.AddView({ID_EDIT_PASTE, "Paste Record(s)\tCtrl+V", "Ctrl+V", "paste", "Paste records"}, [](CMirelo01View& v) { Paste(v, PasteKind::Records); });
+    t.AddView({ID_PASTE_FROM_TEXT, "Paste from Text\tAlt+V", "Alt+V", nullptr, "Paste records from text"}, [](CMirelo01View& v) { Paste(v, PasteKind::Text); });
+    t.AddView({ID_PASTE_COLUMN, "Paste Column", nullptr, nullptr, "Paste into the column"}, [](CMirelo01View& v) { Paste(v, PasteKind::Column); });
 
     // Scripts
-    add(ID_EXECUTE_SCRIPT, [](CMirelo01View& v) {
+    t.AddView({ID_EXECUTE_SCRIPT, "Execute VBScript", nullptr, nullptr, "Run the table's script on the field"}, [](CMirelo01View& v) {
         if (CurrentColumn(v) >= 0) RunScript(v, CurrentRow(v), CurrentColumn(v));
     });
-    add(ID_RUN_SCRIPT_FOCUSED, [](CMirelo01View& v) { RunScript(v, v.table().FocusedIndex(), -1); });
-    return handlers;
-}
-
-const std::vector<std::pair<int, ViewCommandHandler>>& Handlers() {
-    static const std::vector<std::pair<int, ViewCommandHandler>> handlers = BuildHandlers();
-    return handlers;
-}
-
-}  // namespace
-
-void RegisterEditCommands() {
-    for (const auto& [id, handler] : Handlers()) RegisterViewCommand(id, handler);
-}
-
-bool RunEditCommand(int id, CMirelo01View& view) {
-    for (const auto& [known, handler] : Handlers()) {
-        if (known != id) continue;
-        handler(view);
-        return true;
-    }
-    return false;
+    t.AddView({ID_RUN_SCRIPT_FOCUSED, "Execute VBScript\tF11", "F11", nullptr, "Run the table's script on the record"}, [](CMirelo01View& v) { RunScript(v, v.table().FocusedIndex(), -1); });
+    // Offered by the field editors' own menus; the table carries out none of it.
+    t.AddView({ID_BROWSE, "Browse", nullptr, nullptr, "Choose a file and insert its path"}, {});
 }

@@ -1,11 +1,13 @@
 #include "export/ExportCommands.h"
 
 #include "app/CommandIds.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "export/ExportView.h"
 #include "export/ImportIntoView.h"
 
-void RegisterExportCommands() {
-    RegisterViewCommand(mirelo::ID_EXPORT, ExportView);
-    RegisterViewCommand(mirelo::ID_IMPORT, ImportIntoView);
+using namespace mirelo;
+
+void AddExportCommands(CommandTable& t) {
+    t.AddView({ID_EXPORT, "Export...", nullptr, nullptr, "Export"}, ExportView);
+    t.AddView({ID_IMPORT, "Import...", nullptr, nullptr, "Add data from file"}, ImportIntoView);
 }

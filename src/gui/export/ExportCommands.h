@@ -1,3 +1,4 @@
 #pragma once
-// Registers "Export..." and "Import..." with the view command registry.
-void RegisterExportCommands();
+// "Export..." and "Import..." in the program's command table.
+class CommandTable;
+void AddExportCommands(CommandTable& table);

@@ -10,7 +10,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "print/CColorsDlg.h"
 #include "print/PrintColorsStore.h"
 #include "print/PrintOptionsDialog.h"
@@ -121,10 +121,8 @@ void ShowColors(QWidget* parent) {
     NotifyPrintColorsChanged();
 }
 
-void RegisterPrintCommands() {
-    RegisterViewCommand(ID_FILE_PRINT, [](CMirelo01View& v) { PrintView(v); });
-    RegisterViewCommand(ID_FILE_PRINT_PREVIEW, [](CMirelo01View& v) { PrintPreviewView(v); });
-    RegisterViewCommand(ID_FILE_PRINT_SETUP, [](CMirelo01View& v) { ShowPrinterSetup(&v); });
-    RegisterViewCommand(ID_PRINT_OPTIONS, [](CMirelo01View& v) { ShowPrintOptions(v); });
-    RegisterViewCommand(ID_COLORS, [](CMirelo01View& v) { ShowColors(&v); });
+void AddPrintCommands(CommandTable& t) {
+    t.AddView({ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", "print", "Print the table"}, [](CMirelo01View& v) { PrintView(v); });
+    t.AddView({ID_FILE_PRINT_PREVIEW, "Print Pre&view", nullptr, "preview", "Show the printed pages"}, [](CMirelo01View& v) { PrintPreviewView(v); });
+    t.AddView({ID_PRINT_OPTIONS, "Print Options...", nullptr, "printoptions", "Print Options"}, [](CMirelo01View& v) { ShowPrintOptions(v); });
 }

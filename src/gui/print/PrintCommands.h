@@ -4,11 +4,13 @@
 #include "print/TablePrinter.h"
 
 class CMirelo01View;
+class CommandTable;
 class QPrinter;
 class QWidget;
 
-// Registers the handlers of the print commands with the view command registry.
-void RegisterPrintCommands();
+// Print, Print Preview and Print Options in the program's command table (Printer Setup
+// and Colors are the frame's entries, calling the two functions at the end).
+void AddPrintCommands(CommandTable& table);
 
 // The program's printer: one for all views, so that the printer setup applies
 // to every print and preview until the program ends.

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "search/DistinctValues.h"
 #include "search/ExtendedFilterDialogRules.h"
 #include "search/SearchViewData.h"
+#include "search/text/MatcherChoice.h"
 #include "sort/SortKind.h"
 #include "view/CMirelo01View.h"
 
@@ -109,6 +111,9 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
             text->ClearEntries();
             UpdateEnabling();
         });
+        connect(row.op, &QComboBox::currentIndexChanged, this, &CExtendedFilterDlg::CheckExpressions);
+        connect(row.comparison, &QComboBox::currentIndexChanged, this, &CExtendedFilterDlg::CheckExpressions);
+        connect(row.text, &QComboBox::editTextChanged, this, &CExtendedFilterDlg::CheckExpressions);
         if (r < 2) {
             auto* group = new QButtonGroup(this);
             and_[static_cast<size_t>(r)] = new QRadioButton(QStringLiteral("AND"), this);
@@ -130,8 +135,15 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
     newDocument_->setVisible(kind == Kind::Report);
     refine_->setVisible(kind == Kind::ExtendedFilter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("regexProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problem_->hide();
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
+    top->addWidget(problem_);
     top->addWidget(kind == Kind::Report ? newDocument_ : refine_);
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CExtendedFilterDlg::accept);
@@ -157,6 +169,25 @@ void CExtendedFilterDlg::UpdateEnabling() {
     enableRow(rows_[2], row3);
     and_[1]->setEnabled(row3);
     or_[1]->setEnabled(row3);
+    CheckExpressions();
+}
+
+void CExtendedFilterDlg::CheckExpressions() {
+    if (!problem_) return;  // still being built
+    QString text;
+    for (int r = 0; r < 3 && text.isEmpty(); ++r) {
+        const Row& row = rows_[static_cast<size_t>(r)];
+        if (!row.op->isEnabled()) continue;
+        FilterCondition c;
+        c.op = static_cast<FilterOperator>(qMax(0, row.op->currentIndex()));
+        c.text = ToBytes(view_, row.text->currentText());
+        c.kind = qMax(0, row.comparison->currentIndex()) + 1;
+        const RegexProblem p = ConditionProblem(c, TableIsUtf8(view_));
+        if (!p.message.empty()) text = QStringLiteral("%1: %2").arg(r + 1).arg(QString::fromUtf8(p.Text()));
+    }
+    problem_->setText(text);
+    problem_->setVisible(!text.isEmpty());
+    ok_->setEnabled(text.isEmpty());
 }
 
 void CExtendedFilterDlg::FillValues(int row, FilterValueCombo& combo) {
@@ -197,6 +228,7 @@ void CExtendedFilterDlg::accept() {
     s.joinAnd = {and_[0]->isChecked(), and_[1]->isChecked()};
     s.newDocument = newDocument_->isChecked();
     s.refine = refine_->isChecked();
+    s.utf8 = TableIsUtf8(view_);
     settings_ = s;
     QDialog::accept();
 }

@@ -11,6 +11,8 @@
 
 class CMirelo01View;
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QRadioButton;
 
 // An editable drop-down that asks for its entries the first time it opens empty.
@@ -43,11 +45,16 @@ public:
     QRadioButton* orButton(int join) const { return or_[static_cast<size_t>(join)]; }
     QCheckBox* newDocumentBox() const { return newDocument_; }
     QCheckBox* refineBox() const { return refine_; }
+    QLabel* problemLabel() const { return problem_; }
+    QPushButton* okButton() const { return ok_; }
 
     void accept() override;
 
 private:
     void UpdateEnabling();
+    // A "Matches" condition in error is shown under the conditions and keeps OK
+    // disabled until it is mended.
+    void CheckExpressions();
     void FillValues(int row, FilterValueCombo& combo);
 
     CMirelo01View& view_;
@@ -57,4 +64,6 @@ private:
     std::array<QRadioButton*, 2> or_{};
     QCheckBox* newDocument_;
     QCheckBox* refine_;
+    QLabel* problem_ = nullptr;
+    QPushButton* ok_ = nullptr;
 };

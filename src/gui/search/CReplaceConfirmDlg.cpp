@@ -41,6 +41,11 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     const QFontMetrics fm(font());
     int labelWidth = qMax(fm.horizontalAdvance(QStringLiteral("Search for:")),
                           fm.horizontalAdvance(QStringLiteral("Replace with:")));
+    // An expression's match and its filled-in replacement get lines of their own.
+    const bool regex = s.regex && !s.usePattern;
+    if (regex)
+        labelWidth = qMax(labelWidth, qMax(fm.horizontalAdvance(QStringLiteral("Match:")),
+                                           fm.horizontalAdvance(QStringLiteral("Becomes:"))));
     for (int p = 0; p < t.ColumnCount(); ++p)
         labelWidth = qMax(labelWidth, fm.horizontalAdvance(codec.Decode(t.ColumnName(p))));
     labelWidth += 8;
@@ -56,6 +61,20 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     head->setColumnStretch(1, 1);
     addLine(head, 0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
     addLine(head, 1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
+    if (regex) {
+        const Record& r = t.RecordAt(request.row);
+        const std::string_view f = static_cast<size_t>(request.column) < r.size()
+                                       ? r.Field(static_cast<size_t>(request.column))
+                                       : std::string_view();
+        const std::string_view match =
+            request.start <= f.size() ? f.substr(request.start, request.length) : std::string_view();
+        auto* matchLabel = new QLabel(codec.Decode(match), this);
+        matchLabel->setObjectName(QStringLiteral("confirmMatch"));
+        auto* becomesLabel = new QLabel(codec.Decode(request.becomes), this);
+        becomesLabel->setObjectName(QStringLiteral("confirmBecomes"));
+        addLine(head, 2, QStringLiteral("Match:"), matchLabel);
+        addLine(head, 3, QStringLiteral("Becomes:"), becomesLabel);
+    }
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

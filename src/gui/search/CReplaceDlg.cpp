@@ -5,13 +5,16 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/GuiContext.h"
+#include "app/Strings.h"
 #include "search/ExtendedFilterDialogRules.h"
 #include "search/SearchViewData.h"
+#include "search/text/Regex.h"
 #include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
@@ -37,10 +40,18 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     pattern_->setChecked(settings.usePattern);
     marked_ = new QCheckBox(QStringLiteral("Marked block only"), this);
     marked_->setChecked(MarkedBlockDefault(t));
+    regex_ = new QCheckBox(QString::fromUtf8(Str(S_REGEX)), this);
+    regex_->setChecked(settings.regex && !settings.usePattern);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("regexProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problem_->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Search:"), search_);
     form->addRow(QStringLiteral("Replace:"), replace_);
+    form->addRow(QString(), problem_);
     form->addRow(QStringLiteral("Field:"), field_);
     auto* buttons = new QDialogButtonBox(this);
     searchButton_ = buttons->addButton(QStringLiteral("Search"), QDialogButtonBox::ActionRole);
@@ -48,10 +59,35 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     searchButton_->setDefault(true);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
-    for (QCheckBox* b : {case_, wholeWord_, pattern_, marked_}) top->addWidget(b);
+    for (QCheckBox* b : {case_, wholeWord_, pattern_, regex_, marked_}) top->addWidget(b);
     top->addWidget(buttons);
     connect(searchButton_, &QPushButton::clicked, this, &CReplaceDlg::OnSearch);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(regex_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) pattern_->setChecked(false);
+        Check();
+    });
+    connect(pattern_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) regex_->setChecked(false);
+        Check();
+    });
+    for (QLineEdit* e : {search_, replace_}) connect(e, &QLineEdit::textChanged, this, &CReplaceDlg::Check);
+    connect(case_, &QCheckBox::toggled, this, &CReplaceDlg::Check);
+    Check();
+}
+
+void CReplaceDlg::Check() {
+    const bool regex = regex_->isChecked();
+    wholeWord_->setEnabled(!regex);
+    std::string problem;
+    if (regex) {
+        const std::string replacement = ToBytes(view_, replace_->text());
+        problem = CheckRegex(ToBytes(view_, search_->text()), case_->isChecked(), TableIsUtf8(view_), &replacement)
+                      .Text();
+    }
+    problem_->setText(QString::fromUtf8(problem));
+    problem_->setVisible(!problem.empty());
+    searchButton_->setEnabled(problem.empty());
 }
 
 void CReplaceDlg::OnSearch() {
@@ -63,6 +99,8 @@ void CReplaceDlg::OnSearch() {
     s.wholeWord = wholeWord_->isChecked();
     s.usePattern = pattern_->isChecked();
     s.markedBlockOnly = marked_->isChecked();
+    s.regex = regex_->isChecked();
+    s.utf8 = TableIsUtf8(view_);
     settings_ = s;
     if (AcceptReplaceDialog(s, view_.context().Messages())) accept();
 }

@@ -8,6 +8,7 @@
 class CMirelo01View;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,6 +25,8 @@ public:
     QCheckBox* wholeWordBox() const { return wholeWord_; }
     QCheckBox* patternBox() const { return pattern_; }
     QCheckBox* markedBox() const { return marked_; }
+    QCheckBox* regexBox() const { return regex_; }
+    QLabel* problemLabel() const { return problem_; }
     QPushButton* searchButton() const { return searchButton_; }
 
 protected:
@@ -31,6 +34,9 @@ protected:
 
 private:
     void OnSearch();
+    // Whole word and the pattern do not go with an expression; an expression or
+    // replacement in error is shown and keeps "Search" disabled.
+    void Check();
 
     CMirelo01View& view_;
     mirelo::ReplaceSettings& settings_;
@@ -41,5 +47,7 @@ private:
     QCheckBox* wholeWord_;
     QCheckBox* pattern_;
     QCheckBox* marked_;
+    QCheckBox* regex_;
+    QLabel* problem_;
     QPushButton* searchButton_;
 };

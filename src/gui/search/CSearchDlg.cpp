@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/Strings.h"
 #include "search/ExtendedFilterDialogRules.h"
 #include "search/SearchViewData.h"
 #include "view/CMirelo01View.h"
@@ -23,7 +25,6 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
       rules_(view.table(), stored, presetFieldPosition) {
     setWindowTitle(QStringLiteral("Search"));
     text_ = new QLineEdit(this);
-    text_->setMaxLength(static_cast<int>(kMaxSearchText));
     field_ = new QComboBox(this);
     for (const std::string& e : FieldListEntriesWithAllFields(view.table())) field_->addItem(ToQt(view, e));
     mode_ = new QComboBox(this);
@@ -33,9 +34,16 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     anyway_ = new QCheckBox(QStringLiteral("Anyway"), this);
     wholeWords_ = new QCheckBox(QStringLiteral("Whole words"), this);
     sorted_ = new QCheckBox(QStringLiteral("Sorted Search"), this);
+    regex_ = new QCheckBox(QString::fromUtf8(Str(S_REGEX)), this);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("regexProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problem_->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Search:"), text_);
+    form->addRow(QString(), problem_);
     form->addRow(QStringLiteral("Field:"), field_);
     form->addRow(QString(), mode_);
     auto* buttons = new QDialogButtonBox(this);
@@ -44,13 +52,15 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     search_->setDefault(true);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
-    for (QCheckBox* b : {case_, anyway_, wholeWords_, sorted_}) top->addWidget(b);
+    for (QCheckBox* b : {case_, anyway_, wholeWords_, sorted_, regex_}) top->addWidget(b);
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     const SearchDialogState& s = rules_.state();
+    text_->setMaxLength(static_cast<int>(s.maxTextLength));
     text_->setText(ToQt(view, s.text));
+    regex_->setChecked(s.regex);
     case_->setChecked(s.caseSensitive);
     mode_->setCurrentIndex(static_cast<int>(s.mode));
     wholeWords_->setChecked(s.wholeWords);
@@ -66,6 +76,20 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
         ReadFreeControls();
         rules_.SortedClicked(on);
         AfterEvent(rules_.state().sortedSearch);
+    });
+    connect(regex_, &QCheckBox::clicked, this, [this](bool on) {
+        ReadFreeControls();
+        rules_.RegexClicked(on);
+        AfterEvent(false);
+    });
+    // An expression is checked as it is typed: "Search" waits until it is valid.
+    connect(text_, &QLineEdit::textChanged, this, [this] {
+        rules_.SetText(ToBytes(view_, text_->text()));
+        ShowProblem();
+    });
+    connect(case_, &QCheckBox::toggled, this, [this](bool on) {
+        rules_.SetCaseSensitive(on);
+        ShowProblem();
     });
     connect(anyway_, &QCheckBox::clicked, this, [this](bool on) {
         ReadFreeControls();
@@ -96,6 +120,17 @@ void CSearchDlg::Mirror(bool clearWholeWords) {
     wholeWords_->setEnabled(s.wholeWordsEnabled);
     if (clearWholeWords) wholeWords_->setChecked(false);
     mode_->setEnabled(s.modeEnabled);
+    regex_->setChecked(s.regex);
+    // Shortening the limit cuts the text, which is read again through textChanged.
+    text_->setMaxLength(static_cast<int>(s.maxTextLength));
+    ShowProblem();
+}
+
+void CSearchDlg::ShowProblem() {
+    const SearchDialogState& s = rules_.state();
+    problem_->setText(QString::fromUtf8(s.problem));
+    problem_->setVisible(!s.problem.empty());
+    search_->setEnabled(s.searchEnabled);
 }
 
 SearchSettings CSearchDlg::Result() {

@@ -9,6 +9,7 @@
 class CMirelo01View;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,12 +30,15 @@ public:
     QCheckBox* anywayBox() const { return anyway_; }
     QCheckBox* wholeWordsBox() const { return wholeWords_; }
     QCheckBox* sortedBox() const { return sorted_; }
+    QCheckBox* regexBox() const { return regex_; }
+    QLabel* problemLabel() const { return problem_; }
     QPushButton* searchButton() const { return search_; }
 
 private:
     void ReadFreeControls();
     void Mirror(bool clearWholeWords);
     void AfterEvent(bool clearWholeWords);
+    void ShowProblem();
 
     CMirelo01View& view_;
     mirelo::SearchSettings stored_;
@@ -48,5 +52,7 @@ private:
     QCheckBox* anyway_;
     QCheckBox* wholeWords_;
     QCheckBox* sorted_;
+    QCheckBox* regex_;
+    QLabel* problem_;
     QPushButton* search_;
 };

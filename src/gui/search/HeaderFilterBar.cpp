@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "search/SearchViewData.h"
+#include "search/text/Regex.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 #include "view/TableModel.h"
@@ -124,6 +125,7 @@ void HeaderFilterBar::Rebuild() {
     }
     Reposition();
     UpdateTabOrder();
+    MarkProblems();
     if (hadCells) emit columnCountChanged();
 }
 
@@ -157,8 +159,21 @@ void HeaderFilterBar::UpdateTabOrder() {
     }
 }
 
+void HeaderFilterBar::MarkProblems() {
+    const bool utf8 = TableIsUtf8(view_);
+    for (int c = 0; c < static_cast<int>(cells_.size()); ++c) {
+        QLineEdit* edit = cells_[static_cast<size_t>(c)].edit;
+        std::string problem;
+        if (state_.options.regex && !state_.Text(c).empty())
+            problem = CheckRegex(state_.Text(c), state_.options.caseSensitive, utf8).Text();
+        edit->setStyleSheet(problem.empty() ? QString() : QStringLiteral("QLineEdit { color: #b00000; }"));
+        edit->setToolTip(QString::fromUtf8(problem));
+    }
+}
+
 void HeaderFilterBar::OnEdited(int column, const QString& text) {
     state_.SetText(column, ToBytes(view_, text));
+    MarkProblems();
     QTimer* timer = cells_[static_cast<size_t>(column)].timer;
     timer->start(delayMs_);
 }

@@ -27,6 +27,9 @@ public:
 
     QLineEdit* editor(int column) const;
     QToolButton* button(int column) const;
+    // With regular expressions on, a box whose expression is in error turns red and
+    // tells what is wrong in its tooltip (its text then filters nothing).
+    void MarkProblems();
 
 signals:
     void filterChanged(int column);

@@ -8,7 +8,7 @@
 #include "app/GuiContext.h"
 #include "app/Messages.h"
 #include "app/Strings.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -25,6 +25,7 @@
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
+#include "search/ScanWindow.h"
 #include "search/SearchViewData.h"
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
@@ -52,8 +53,10 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
     int row;
     {
         SearchWaitCursor wait;
-        row = FindSearchRow(t, s, StatusRowProgress(view));
+        ScanWindow window(&view);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
     }
+    if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
         ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
@@ -76,6 +79,7 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
     SearchViewData& data = SearchDataOf(view);
     const int preset = presetColumn ? ColumnSearchPresetPosition(t) : -1;
     if (presetColumn && (preset < 0 || t.RecordCount() == 0)) return;
+    data.state.search.utf8 = TableIsUtf8(view);
     CSearchDlg dlg(view, data.state.search, preset);
     const bool run = dlg.exec() == QDialog::Accepted;
     data.state.search = dlg.Result();
@@ -84,7 +88,9 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
 }
 
 void SearchNextCommand(CMirelo01View& view) {
-    RunSearchWithWait(view, SearchDataOf(view).state.search);
+    SearchSettings& s = SearchDataOf(view).state.search;
+    s.utf8 = TableIsUtf8(view);
+    RunSearchWithWait(view, s);
     Done(view);
 }
 
@@ -106,7 +112,10 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
         {
             SearchWaitCursor wait;
-            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, column);
+            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
+            state.options.utf8 = TableIsUtf8(*v);
+            ScanWindow window(v);
+            ApplyHeaderFilter(v->table(), state, column, &window);
         }
         // The list takes the keyboard after a filter, as after any rebuild of it.
         if (v->table().RecordCount() > 0) v->setFocus();
@@ -120,10 +129,14 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
         CFilterOptionsDlg dlg(state.options, v);
         if (dlg.exec() != QDialog::Accepted) return;
+        FilterOptions options = dlg.options();
+        options.utf8 = TableIsUtf8(*v);
         {
             SearchWaitCursor wait;
-            FilterOptionsFromButton(v->table(), state, column, dlg.options());
+            ScanWindow window(v);
+            FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
+        if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
     });
     // The texts are kept by column index: after a column was added or removed they
@@ -177,7 +190,10 @@ void FilterOptionsCommand(CMirelo01View& view) {
     if (view.table().filterMode == 2) return;
     HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
     CFilterOptionsDlg dlg(state.options, &view);
-    if (dlg.exec() == QDialog::Accepted) state.options = dlg.options();
+    if (dlg.exec() != QDialog::Accepted) return;
+    state.options = dlg.options();
+    state.options.utf8 = TableIsUtf8(view);
+    if (SearchViewData& data = SearchDataOf(view); data.filterBar) data.filterBar->MarkProblems();
 }
 
 void ReportCommand(CMirelo01View& view) {
@@ -192,7 +208,8 @@ void ReportCommand(CMirelo01View& view) {
     }
     {
         SearchWaitCursor wait;
-        RunReport(view.table(), settings, mode, factory);
+        ScanWindow window(&view);
+        RunReport(view.table(), settings, mode, factory, &window);
     }
     Done(view);
 }
@@ -204,7 +221,8 @@ void ExtendedFilterCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     {
         SearchWaitCursor wait;
-        RunExtendedFilter(view.table(), settings);
+        ScanWindow window(&view);
+        RunExtendedFilter(view.table(), settings, &window);
     }
     view.setFocus();
     Done(view);
@@ -268,24 +286,6 @@ ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     };
 }
 
-namespace {
-
-const int kSearchCommandIds[] = {ID_SEARCH,
-                                 ID_SEARCH_IN_COLUMN,
-                                 ID_SEARCH_NEXT,
-                                 ID_REPLACE,
-                                 ID_FILTER,
-                                 ID_FILTER_OPTIONS,
-                                 ID_REPORT,
-                                 ID_EXTENDED_FILTER,
-                                 ID_CLOSE_EXTENDED_FILTER,
-                                 ID_SELECT_DUPLICATES,
-                                 ID_GOTO_RECORD,
-                                 ID_NEXT_SELECTED,
-                                 ID_INVERT_SELECTION};
-
-}  // namespace
-
 bool RunSearchCommand(int id, CMirelo01View& view) {
     switch (id) {
         case ID_SEARCH:
@@ -332,7 +332,24 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
     }
 }
 
-void RegisterSearchCommands() {
-    for (int id : kSearchCommandIds)
-        RegisterViewCommand(id, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+void AddSearchCommands(CommandTable& t) {
+    const CommandTexts entries[] = {
+        {ID_SEARCH, "Search...\tAlt+S", "Alt+S", "search", "Search"},
+        {ID_SEARCH_IN_COLUMN, "Search...", nullptr, nullptr, "Search in this column"},
+        {ID_SEARCH_NEXT, "Search Next\tF3", "F3", "searchnext", "Search the next occurrence"},
+        {ID_REPLACE, "Replace...", nullptr, "replace", "Replace"},
+        {ID_FILTER, "Filter", nullptr, "filter", "Show the filter bar"},
+        {ID_FILTER_OPTIONS, "Filter Options...", nullptr, nullptr, "How the filter bar compares"},
+        {ID_REPORT, "Report...", nullptr, "report", "Find the records that meet conditions"},
+        {ID_EXTENDED_FILTER, "Extended Filter...", nullptr, "extfilter", "Filter by up to three conditions"},
+        {ID_CLOSE_EXTENDED_FILTER, "Close Extended Filter", nullptr, "closeextfilter", "Show every record again"},
+        {ID_SELECT_DUPLICATES, "Select Duplicated Records...", nullptr, nullptr, "Select repeated records"},
+        {ID_GOTO_RECORD, "Goto Record...\tAlt+G", "Alt+G", nullptr, "Go to a record by number"},
+        {ID_NEXT_SELECTED, "Next Selected Record\tF9", "F9", nullptr, "Go to the next selected record"},
+        {ID_INVERT_SELECTION, "Invert Selection", nullptr, nullptr, "Select the unselected records"},
+    };
+    for (const CommandTexts& e : entries) {
+        const int id = e.id;
+        t.AddView(e, [id](CMirelo01View& v) { RunSearchCommand(id, v); });
+    }
 }

@@ -7,11 +7,12 @@ namespace mirelo {
 class Table;
 }
 class CMirelo01View;
+class CommandTable;
 class DocumentManager;
 class HeaderFilterBar;
 
-// Registers every command of RunSearchCommand with the view command registry (once).
-void RegisterSearchCommands();
+// Their entries in the program's command table, each carried out by RunSearchCommand.
+void AddSearchCommands(CommandTable& table);
 // Carries out one of the commands below on `view`; false when `id` is none of them.
 bool RunSearchCommand(int id, CMirelo01View& view);
 

@@ -29,6 +29,9 @@ SearchAppState& SearchAppStateOf() {
 TextCodec SearchCodecOf(const CMirelo01View& view) {
     return TextCodec::FromName(view.context().TextEncoding());
 }
+bool TableIsUtf8(const CMirelo01View& view) {
+    return SearchCodecOf(view).encoding() == TextCodec::Encoding::Utf8;
+}
 QString ToQt(const CMirelo01View& view, std::string_view bytes) { return SearchCodecOf(view).Decode(bytes); }
 std::string ToBytes(const CMirelo01View& view, const QString& text) {
     return SearchCodecOf(view).Encode(text);

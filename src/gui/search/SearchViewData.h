@@ -27,6 +27,8 @@ SearchViewData& SearchDataOf(CMirelo01View& view);
 mirelo::SearchAppState& SearchAppStateOf();
 
 TextCodec SearchCodecOf(const CMirelo01View& view);
+// Regular expressions read the table as UTF-8 text, or byte by byte.
+bool TableIsUtf8(const CMirelo01View& view);
 QString ToQt(const CMirelo01View& view, std::string_view bytes);
 std::string ToBytes(const CMirelo01View& view, const QString& text);
 

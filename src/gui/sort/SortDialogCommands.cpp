@@ -2,7 +2,9 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
+#include "sort/SortCommands.h"
+#include "sort/SortKind.h"
 #include "sort/CExtSortDlg.h"
 #include "view/CMirelo01View.h"
 #include "view/TextCodec.h"
@@ -13,4 +15,19 @@ void ShowExtendedSort(CMirelo01View& view) {
     if (dlg.exec() == QDialog::Accepted) ctx.UpdateCommands();
 }
 
-void RegisterSortCommands() { RegisterViewCommand(mirelo::ID_EXTENDED_SORT, ShowExtendedSort); }
+using namespace mirelo;
+
+void AddSortCommands(CommandTable& t) {
+    t.AddView({ID_EXTENDED_SORT, "Extended Sort...", nullptr, "extsort", "Sort by up to three columns"}, ShowExtendedSort);
+    t.AddView({ID_RESORT, "Re-Sort", nullptr, "resort", "Sort again by the current keys"}, [](CMirelo01View& v) { v.RunSort([&v] { ReSort(v.table()); }); });
+    t.AddView({ID_FULL_SORT, "Full Sort", nullptr, nullptr, "Sort by every column"}, [](CMirelo01View& v) { v.RunSort([&v] { FullSortCommand(v.table()); }); });
+    t.AddView({ID_NO_SORT, "No Sort", nullptr, nullptr, "Forget the sort keys"}, [](CMirelo01View& v) { v.RunSort([&v] { NoSort(v.table()); }); });
+    t.AddView({ID_SORT_HELP, "Sort Help...", nullptr, nullptr, "How to sort"}, [](CMirelo01View& v) { ShowSortHelp(v.table().Messages()); });
+    // The kinds of the header's "Sort" menu, for the column under the last click.
+    for (int kind = kSortGeneric; kind <= kSortNone; ++kind) {
+        const int id = SortKindCommand(kind);
+        t.AddView({id, SortKindName(kind), nullptr, nullptr, "Sort kind"}, [id](CMirelo01View& v) {
+            v.RunSort([&v, id] { SortMenuChoice(v.table(), id, v.sortMenuCtrl); });
+        });
+    }
+}

@@ -17,7 +17,7 @@
 #include "app/CommandRules.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
-#include "app/ViewCommands.h"
+#include "app/CommandTable.h"
 #include "sort/SortCommands.h"
 #include "view/CellDelegate.h"
 #include "view/TableHeader.h"
@@ -423,117 +423,31 @@ void CMirelo01View::PostCommand(int id) {
     QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
 }
 
-bool CMirelo01View::HandleCommand(int id) {
-    switch (id) {
-    case ID_EDIT_SELECT_ALL:
-        if (table_.RecordCount() == 0) return true;
-        table_.SelectAll();
-        SyncSelectionFromEngine();
-        return true;
-    case ID_EDIT_FIELD_ON_SITE: {
-        // An editing module may bring its own on-site editor.
-        if (RunViewCommand(id, *this)) return true;
-        int r = table_.lastClickRow, c = table_.lastClickColumn;
-        if (r < 0 || c < 0 || r >= model_->rowCount() || c >= model_->columnCount()) return true;
-        QModelIndex idx = model_->index(r, c);
-        scrollTo(idx);
-        edit(idx);
-        return true;
-    }
-    case ID_REOPEN:
-    case ID_PROPERTIES:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-    case ID_NEW_FROM_SELECTION:
-        return documentCommands_ ? documentCommands_(id) : false;
-    default:
-        if (RunViewCommand(id, *this)) return true;
-        return RunSortCommand(id);
-    }
-}
+bool CMirelo01View::HandleCommand(int id) { return context_.Commands().RunOnView(id, *this); }
 
-// The sort commands, unless a feature module registered its own.
-bool CMirelo01View::RunSortCommand(int id) {
-    switch (id) {
-    case ID_RESORT:
-        RunSort([this] { ReSort(table_); });
-        return true;
-    case ID_FULL_SORT:
-        RunSort([this] { FullSortCommand(table_); });
-        return true;
-    case ID_NO_SORT:
-        RunSort([this] { NoSort(table_); });
-        return true;
-    case ID_SORT_HELP:
-        ShowSortHelp(table_.Messages());
-        return true;
-    default:
-        if (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE) {
-            RunSort([this, id] { SortMenuChoice(table_, id, sortMenuCtrl); });
-            return true;
-        }
-        return false;
-    }
-}
+bool CMirelo01View::Handles(int id) const { return context_.Commands().HasViewAction(id); }
 
-bool CMirelo01View::Handles(int id) const {
-    switch (id) {
-    case ID_EDIT_SELECT_ALL:
-    case ID_EDIT_FIELD_ON_SITE:
-    case ID_RESORT:
-    case ID_FULL_SORT:
-    case ID_NO_SORT:
-    case ID_SORT_HELP:
-        return true;
-    case ID_REOPEN:
-    case ID_PROPERTIES:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-    case ID_NEW_FROM_SELECTION:
-        return static_cast<bool>(documentCommands_);
-    default:
-        return HasViewCommand(id) || (id >= ID_SORT_GENERIC && id <= ID_SORT_NONE);
-    }
-}
-
-const std::vector<std::pair<QKeySequence, int>>& CMirelo01View::Accelerators() {
-    static const std::vector<std::pair<QKeySequence, int>> table = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), ID_FILE_NEW},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
-        {QKeySequence(Qt::CTRL | Qt::Key_A), ID_EDIT_SELECT_ALL},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), ID_EDIT_PASTE},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), ID_EDIT_CUT},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_EDIT_UNDO},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), ID_NEXT_DOCUMENT},
-        {QKeySequence(Qt::ALT | Qt::Key_A), ID_ADD_RECORD},
-        {QKeySequence(Qt::ALT | Qt::Key_C), ID_COPY_AS_TEXT},
-        {QKeySequence(Qt::ALT | Qt::Key_V), ID_PASTE_FROM_TEXT},
-        {QKeySequence(Qt::ALT | Qt::Key_D), ID_DUPLICATE_RECORD},
-        {QKeySequence(Qt::ALT | Qt::Key_G), ID_GOTO_RECORD},
-        {QKeySequence(Qt::ALT | Qt::Key_S), ID_SEARCH},
-        {QKeySequence(Qt::ALT | Qt::Key_Up), ID_MOVE_RECORD_UP},
-        {QKeySequence(Qt::ALT | Qt::Key_Down), ID_MOVE_RECORD_DOWN},
-        {QKeySequence(Qt::Key_F3), ID_SEARCH_NEXT},
-        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
-        {QKeySequence(Qt::Key_F9), ID_NEXT_SELECTED},
-        {QKeySequence(Qt::Key_F11), ID_RUN_SCRIPT_FOCUSED},
-    };
-    return table;
-}
-
-int CMirelo01View::AcceleratorCommand(const QKeyEvent* e) {
+// The frame's actions bind the keys of the command table and normally take them first;
+// a key that reaches the view all the same (a view without a frame) asks for the same
+// command through the same table.
+int CMirelo01View::KeyCommand(const QKeyEvent* e) const {
     Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     QKeySequence pressed(QKeyCombination(mods, static_cast<Qt::Key>(e->key())));
-    for (const auto& [seq, id] : Accelerators())
-        if (seq == pressed) return id;
+    for (const Command& c : context_.Commands().Entries()) {
+        if (!c.keys) continue;
+        for (const QKeySequence& k : QKeySequence::listFromString(QString::fromLatin1(c.keys)))
+            if (k == pressed) return c.id;
+    }
     return 0;
+}
+
+void AddViewCommands(CommandTable& t) {
+    t.AddView({ID_EDIT_SELECT_ALL, "Select All\tCtrl+A", "Ctrl+A", nullptr, "Select every record"}, [](CMirelo01View& v) {
+        Table& table = v.table();
+        if (table.RecordCount() == 0) return;
+        table.SelectAll();
+        v.SyncSelectionFromEngine();
+    });
 }
 
 // ---- keyboard ----
@@ -546,9 +460,7 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    // The frame's shortcuts normally take these first; this keeps them working
-    // when the view has them to itself.
-    if (int acc = AcceleratorCommand(e)) {
+    if (int acc = KeyCommand(e)) {
         Request(acc);
         e->accept();
         return;

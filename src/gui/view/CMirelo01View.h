@@ -11,6 +11,7 @@
 
 #include "view/TableModel.h"
 
+class CommandTable;
 class GuiContext;
 class QMenu;
 class TableHeader;
@@ -26,15 +27,14 @@ public:
     TableHeader* tableHeader() const { return header_; }
     GuiContext& context() const { return context_; }
 
-    // Commands the view itself carries out; false when it is not one of them.
+    // Runs the view's entry of `id` in the program's command table; false when the
+    // command is not the view's to carry out.
     bool HandleCommand(int id);
     bool Handles(int id) const;
     // Carries out `id` on the next turn of the event loop (here, or through the frame).
     void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
-    // Document commands (Re-Open, Properties) go to whoever owns the document.
-    void SetDocumentCommands(std::function<bool(int)> handler) { documentCommands_ = std::move(handler); }
     // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 
@@ -52,9 +52,8 @@ public:
     // to the next turn of the event loop, so bulk changes are mirrored once).
     void SyncSelectionFromEngine();
 
-    // The keys that work in the whole frame and their commands.
-    static const std::vector<std::pair<QKeySequence, int>>& Accelerators();
-    static int AcceleratorCommand(const QKeyEvent* e);
+    // A sort step with the wait cursor; the header marks and the commands follow.
+    void RunSort(const std::function<void()>& sort);
 
     // The context-menu step before the menu shows: finds the cell under the global
     // point, stores lastClickRow/lastClickColumn and sortMenuCtrl, and returns
@@ -110,8 +109,7 @@ private:
     void WatchChild(QWidget* w);
     void CloseEditor();
     void OnFontChanged();
-    void RunSort(const std::function<void()>& sort);
-    bool RunSortCommand(int id);
+    int KeyCommand(const QKeyEvent* e) const;
     void NoteMark(Qt::KeyboardModifiers mods);
     int LeftColumn() const;
 
@@ -119,7 +117,6 @@ private:
     mirelo::Table& table_;
     TableModel* model_ = nullptr;
     TableHeader* header_ = nullptr;
-    std::function<bool(int)> documentCommands_;
     std::function<void(int)> headerClick_;
     QString encodingName_;
     // More runs of selected rows than this stay in the table only (see SyncSelectionFromEngine).
@@ -134,3 +131,6 @@ private:
     int headerRowHeight_ = 0;
     bool placingRow_ = false;
 };
+
+// The view's own entries in the program's command table (Select All).
+void AddViewCommands(CommandTable& table);

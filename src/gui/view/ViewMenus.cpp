@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/CommandIds.h"
+#include "sort/SortKind.h"
 
 using namespace mirelo;
 
@@ -58,16 +59,10 @@ QMenu* BuildColumnMenu(QWidget* parent) {
     auto* m = new QMenu(QStringLiteral("&Column"), parent);
     Fill(m, {{ID_SEARCH_IN_COLUMN, "Search..."}});
     QMenu* sort = m->addMenu(QStringLiteral("Sort"));
-    Fill(sort, {{ID_SORT_GENERIC, "Generic"},
-                {ID_SORT_CASE_SENSITIVE, "Case Sensitive"},
-                {ID_SORT_NUMERIC, "Numeric"},
-                {ID_SORT_DATE_DMY, "Date D-M-Y"},
-                {ID_SORT_DATE_MDY, "Date M-D-Y"},
-                {ID_SORT_DATE_MY, "Date M-Y"},
-                {ID_SORT_TIME, "Time H:M:S"},
-                {ID_SORT_LENGTH, "Length"},
-                {ID_SORT_AUTO, "Auto"},
-                {ID_SORT_NONE, "None"}});
+    for (int kind = kSortGeneric; kind <= kSortNone; ++kind) {
+        QAction* a = sort->addAction(QString::fromUtf8(SortKindName(kind)));
+        a->setData(SortKindCommand(kind));
+    }
     Fill(m, {{0, nullptr},
              {ID_COLUMN_WIDTH_DATA, "Column width: Data"},
              {ID_COLUMN_WIDTH_NAME, "Column width: Name"},

@@ -90,4 +90,100 @@ TEST_F(FilterCli, BadUsageAndUnknownColumns) {
     EXPECT_NE(r.err.find("Nope"), std::string::npos);
 }
 
+// Regular expressions: the header filter's texts, the "matches" operator and
+// --replace, on a file with UTF-8 letters.
+// Regular expressions: the header filter's texts, the "matches" operator and
+// --replace, on a file with UTF-8 letters. A dump shows each byte as one code
+// point, so the two bytes of u-umlaut show as two.
+#define U_UML "\xC3\x83\xC2\xBC"
+class RegexCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes(dir / "p.csv",
+                   "Name;Code;Mail\r\n"
+                   "Doe, John;AB1234;john@example.com\r\n"
+                   "Roe, Jane;ab12;jane@example.org\r\n"
+                   "M\xC3\xBCller, J\xC3\xBCrgen;CD5678;jm@EXAMPLE.com\r\n");
+        path = (dir / "p.csv").string();
+    }
+    CliRun Run(std::vector<std::string> options) {
+        std::vector<std::string> args{"dump"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(path);
+        return RunCli(dir, args);
+    }
+    std::string Dump(std::vector<std::string> options) {
+        CliRun r = Run(std::move(options));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Records(r.out);
+    }
+    TempDir dir;
+    std::string path;
+};
+
+TEST_F(RegexCli, FilterTextsAreExpressions) {
+    EXPECT_EQ(Dump({"--filter-regex", "--filter-case", "--filter", "Code=^[A-Z]{2}\\d{4}$"}),
+              "[\"Doe, John\",\"AB1234\",\"john@example.com\"]\n"
+              "[\"M" U_UML "ller, J" U_UML "rgen\",\"CD5678\",\"jm@EXAMPLE.com\"]\n");
+    // Without --filter-case letters match either case; anywhere in the field.
+    EXPECT_EQ(Dump({"--filter", "Mail=@example\\.com$", "--filter-regex", "--filter", "Code=^ab"}),
+              "[\"Doe, John\",\"AB1234\",\"john@example.com\"]\n");
+    // A UTF-8 letter is one character, unless the table is read byte by byte.
+    EXPECT_EQ(Dump({"--filter-regex", "--filter", "Name=^M.ller"}),
+              "[\"M" U_UML "ller, J" U_UML "rgen\",\"CD5678\",\"jm@EXAMPLE.com\"]\n");
+    EXPECT_EQ(Dump({"--filter-regex", "--filter", "Name=^M.ller", "--regex-encoding", "Windows-1252"}), "");
+}
+
+TEST_F(RegexCli, WhereMatchesWithNotAndCase) {
+    EXPECT_EQ(Dump({"--where", "Mail:matches:\\.com$", "--and-where", "Code:not-matches/case:^[a-z]"}),
+              "[\"Doe, John\",\"AB1234\",\"john@example.com\"]\n"
+              "[\"M" U_UML "ller, J" U_UML "rgen\",\"CD5678\",\"jm@EXAMPLE.com\"]\n");
+    EXPECT_EQ(Dump({"--where", "Mail:matches/case:@example\\.com$"}),
+              "[\"Doe, John\",\"AB1234\",\"john@example.com\"]\n");
+    EXPECT_EQ(Dump({"--where", "Code:matches:^(ab|cd)\\d{2}$"}), "[\"Roe, Jane\",\"ab12\",\"jane@example.org\"]\n");
+}
+
+TEST_F(RegexCli, ReplaceWithGroupsInConvertAndDump) {
+    const std::string out = (dir / "o.csv").string();
+    CliRun r = RunCli(dir, {"convert", "--replace", "Name:^(\\w+), (\\w+)$:$2 $1", "--replace",
+                            "Mail:(?<user>[^@]+)@(?i)example\\.:${user} at example.", path, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(out),
+              "Name;Code;Mail\r\n"
+              "John Doe;AB1234;john at example.com\r\n"
+              "Jane Roe;ab12;jane at example.org\r\n"
+              "J\xC3\xBCrgen M\xC3\xBCller;CD5678;jm at example.com\r\n");
+    EXPECT_NE(r.err.find("3 replacement(s) in Name."), std::string::npos) << r.err;
+    // After the filters, only what passed; the replacement may hold ':', the
+    // expression "\:" for one.
+    EXPECT_EQ(Dump({"--filter", "Code=ab", "--replace", "2:(\\d)(\\d)$:$2:$1", "--replace",
+                    "Mail:^([a-z]+)\\:?@:$1 at "}),
+              "[\"Doe, John\",\"AB124:3\",\"john at example.com\"]\n"
+              "[\"Roe, Jane\",\"ab2:1\",\"jane at example.org\"]\n");
+}
+
+TEST_F(RegexCli, BadExpressionsExitWithTheEngineMessage) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--filter-regex", "--filter", "Code=(ab"}, "--filter Code: missing closing parenthesis at character 4"},
+        {{"--where", "Code:matches:a{2,1}"}, "--where Code: numbers out of order in {} quantifier at character 6"},
+        {{"--replace", "Name:(\\w+):$2"}, "--replace Name: The expression has no group 2 at character 1"},
+        {{"--replace", "Name:(\\w+):${who}"}, "--replace Name: The expression has no group named who"},
+        {{"--replace", "Name:only"}, "--replace: COL:RE:REPLACEMENT expected"},
+        {{"--regex-encoding", "latin9"}, "--regex-encoding: UTF-8 or Windows-1252 expected"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = Run(c.options);
+        EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+    CliRun r = Run({"--replace", "Nope:a:b"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Nope"), std::string::npos);
+}
+
 }  // namespace

@@ -152,4 +152,51 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
     EXPECT_EQ(kept.fieldPosition, 0);
 }
 
+// "Regular expression" takes Sorted Search, Anyway, the mode and Whole words out of
+// play, allows a longer text, and keeps "Search" off while the expression is bad.
+TEST_F(RunSearchTest, DialogRulesWithARegularExpression) {
+    t.sortColumns[0] = 1;
+    t.SetColumnOrder({1, 0});
+    SearchSettings stored;
+    stored.sortedSearch = true;
+    SearchDialogRules d(t, stored);
+    ASSERT_TRUE(d.state().sortedSearch);
+    d.RegexClicked(true);
+    const SearchDialogState& s = d.state();
+    EXPECT_FALSE(s.sortedEnabled || s.sortedSearch || s.anywayEnabled || s.wholeWordsEnabled || s.modeEnabled);
+    d.FieldChanged(0);  // the key column: still nothing to switch on
+    EXPECT_FALSE(s.sortedEnabled || s.anywayEnabled || s.modeEnabled);
+    d.AnywayClicked(true);
+    EXPECT_FALSE(s.anyway);
+
+    const std::string longer = "^[A-Z]{2}[0-9]{4}@example\\.com$";
+    ASSERT_GT(longer.size(), kMaxSearchText);
+    d.SetText(longer);
+    EXPECT_TRUE(s.searchEnabled);
+    EXPECT_EQ(s.problem, "");
+    d.SetText("(ab");
+    EXPECT_FALSE(s.searchEnabled);
+    EXPECT_EQ(s.problem, "missing closing parenthesis at character 4");
+    d.SetText(longer);
+    SearchSettings accepted = d.Accept(t);
+    EXPECT_TRUE(accepted.regex);
+    EXPECT_EQ(accepted.text, longer);
+    EXPECT_FALSE(accepted.sortedSearch);
+
+    // Off again: the text is cut to the plain limit, and an invalid text is no
+    // expression any more.
+    d.SetText("(ab");
+    d.RegexClicked(false);
+    EXPECT_TRUE(s.searchEnabled);
+    EXPECT_TRUE(s.anywayEnabled);
+    EXPECT_TRUE(s.sortedEnabled);
+    d.SetText(longer);
+    EXPECT_EQ(d.Accept(t).text, longer.substr(0, kMaxSearchText));
+    // Opening on stored settings with an expression keeps it whole.
+    SearchDialogRules again(t, accepted);
+    EXPECT_TRUE(again.state().regex);
+    EXPECT_EQ(again.state().text, longer);
+    EXPECT_FALSE(again.state().anywayEnabled);
+}
+
 }  // namespace

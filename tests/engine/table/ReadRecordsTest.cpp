@@ -23,11 +23,14 @@ std::vector<std::vector<std::string>> TableFields(const Table& t) {
     return out;
 }
 
-// Reads whole on one thread, then line by line in chunks of 1 and 7 bytes on 4 threads.
-const ReadOptions kReadModes[] = {{1, 0}, {4, 1}, {3, 7}, {0, 0}};
+// Reads whole on one thread, then line by line in chunks of 1 and 7 bytes on 4 threads;
+// each from a copy of the file and from a mapping of it.
+const ReadOptions kReadModes[] = {{1, 0, SIZE_MAX}, {4, 1, SIZE_MAX}, {3, 7, SIZE_MAX}, {0, 0, 0},
+                                  {1, 0, 1},        {4, 1, 1},        {3, 7, 1}};
 
 std::string ModeName(const ReadOptions& o) {
-    return "threads " + std::to_string(o.threads) + ", chunk " + std::to_string(o.chunkBytes);
+    return "threads " + std::to_string(o.threads) + ", chunk " + std::to_string(o.chunkBytes) +
+           (o.mapFrom == 1 ? ", mapped" : o.mapFrom == SIZE_MAX ? ", read" : "");
 }
 
 struct LineCase {

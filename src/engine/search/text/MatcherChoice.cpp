@@ -11,6 +11,11 @@ MatchSpec SearchMatchSpec(const SearchSettings& s) {
     MatchSpec m;
     m.text = s.text;
     m.caseSensitive = s.caseSensitive;
+    if (s.regex) {
+        m.rule = MatchRule::Regex;
+        m.utf8 = s.utf8;
+        return m;
+    }
     if (!s.anyway) return m;
     m.rule = s.mode == MatchMode::WholePhrase ? MatchRule::Phrase : MatchRule::Words;
     m.mode = s.mode;
@@ -22,7 +27,10 @@ MatchSpec FilterMatchSpec(std::string_view filterText, const FilterOptions& opti
     MatchSpec m;
     m.text = filterText;
     m.caseSensitive = options.caseSensitive;
-    if (options.anyway) {
+    m.utf8 = options.utf8;
+    if (options.regex) {
+        m.rule = MatchRule::Regex;
+    } else if (options.anyway) {
         m.rule = MatchRule::Phrase;
         m.wholeWord = options.wholeWord;
     } else {
@@ -31,20 +39,37 @@ MatchSpec FilterMatchSpec(std::string_view filterText, const FilterOptions& opti
     return m;
 }
 
-MatchSpec ConditionMatchSpec(const FilterCondition& c) {
+MatchSpec ConditionMatchSpec(const FilterCondition& c, bool utf8) {
     MatchSpec m;
     m.text = c.text;
     m.caseSensitive = c.kind == 2;
-    m.rule = c.op == FilterOperator::Include ? MatchRule::Phrase : MatchRule::Prefix;
+    m.utf8 = utf8;
+    switch (c.op) {
+        case FilterOperator::Include:
+            m.rule = MatchRule::Phrase;
+            break;
+        case FilterOperator::Matches:
+            m.rule = MatchRule::Regex;
+            break;
+        default:
+            m.rule = MatchRule::Prefix;
+            break;
+    }
     return m;
+}
+
+RegexProblem ConditionProblem(const FilterCondition& c, bool utf8) {
+    if (c.op != FilterOperator::Matches) return {};
+    return CheckRegex(c.text, c.kind == 2, utf8);
 }
 
 MatchSpec ReplaceMatchSpec(const ReplaceSettings& s) {
     MatchSpec m;
     m.text = s.search;
-    m.rule = MatchRule::Phrase;
+    m.rule = s.regex ? MatchRule::Regex : MatchRule::Phrase;
     m.caseSensitive = s.caseSensitive;
-    m.wholeWord = s.wholeWord;
+    m.wholeWord = s.wholeWord && !s.regex;
+    m.utf8 = s.utf8;
     return m;
 }
 

@@ -4,7 +4,14 @@
 
 namespace mirelo {
 
-TextMatcher::TextMatcher(const MatchSpec& spec) : spec_(spec), text_(spec.text, spec.caseSensitive) {}
+TextMatcher::TextMatcher(const MatchSpec& spec) : spec_(spec) {
+    if (spec.rule == MatchRule::Regex)
+        regex_ = std::make_shared<const RegexProgram>(spec.text, spec.caseSensitive, spec.utf8);
+    else
+        text_ = PreparedText(spec.text, spec.caseSensitive);
+}
+
+RegexProblem TextMatcher::problem() const { return regex_ ? regex_->problem() : RegexProblem{}; }
 
 bool TextMatcher::Matches(std::string_view field) const {
     switch (spec_.rule) {
@@ -16,6 +23,8 @@ bool TextMatcher::Matches(std::string_view field) const {
             return text_.Phrase(field, spec_.wholeWord);
         case MatchRule::Words:
             return text_.Words(field, spec_.mode, spec_.wholeWord);
+        case MatchRule::Regex:
+            return regex_->Matches(field);
     }
     return false;
 }
@@ -38,6 +47,11 @@ Occurrence TextMatcher::Find(std::string_view field, size_t from) const {
             return {};
         case MatchRule::Words:
             return {};
+        case MatchRule::Regex: {
+            const size_t* m = regex_->Search(field, from);
+            if (!m || m[1] < m[0]) return {};
+            return {m[0], m[1] - m[0]};
+        }
     }
     return {};
 }

@@ -1,0 +1,32 @@
+// The reference figures beside scale_bench: the same steps on the same generated
+// file in an in-memory DuckDB database with all cores. Times cover the statement
+// alone (the engine's start is not counted).
+// usage: node bench/duckdb-steps.mjs FILE OUTDIR   (run by bench/run-scale.sh)
+import { DuckDBInstance } from '@duckdb/node-api';
+import { statSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [file, outDir] = process.argv.slice(2);
+const instance = await DuckDBInstance.create(':memory:');
+const db = await instance.connect();
+const out = join(outDir, 'duckdb-bench-out.csv');
+
+async function step(name, sql) {
+  const t0 = performance.now();
+  await db.run(sql);
+  const s = (performance.now() - t0) / 1000;
+  console.log(`duckdb ${name.padEnd(12)} ${s.toFixed(3)} s`);
+}
+
+const src = file.replaceAll("'", "''");
+await step('load', `CREATE TABLE t AS SELECT * FROM read_csv('${src}', delim=';', header=true)`);
+await step('sort-numeric', 'CREATE TABLE s1 AS SELECT * FROM t ORDER BY Amount');
+await db.run('DROP TABLE s1');
+await step('sort-text', 'CREATE TABLE s2 AS SELECT * FROM t ORDER BY lower(Name)');
+await db.run('DROP TABLE s2');
+await step('filter', "CREATE TABLE f AS SELECT * FROM t WHERE City ILIKE 'l%'");
+await db.run('DROP TABLE f');
+await step('write-csv', `COPY t TO '${out.replaceAll("'", "''")}' (DELIMITER ';', HEADER)`);
+console.log(`duckdb written ${statSync(out).size} bytes`);
+rmSync(out, { force: true });
+console.log(`duckdb peak ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MB`);

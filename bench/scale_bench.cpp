@@ -1,0 +1,147 @@
+// One generated table through the steps of a session on it: load, numeric and
+// text sort, header filter, CSV save (with fsync) and each export. For every
+// step: its time and the peak resident memory of this whole process while it
+// ran, over the file's size. The peak is reset before each step
+// (/proc/self/clear_refs), so each figure is that step's own.
+// usage: scale_bench FILE [--only STEP,...] [--out DIR]
+// Prints one line per step: "step <name> <seconds> <peak bytes> <peak / file>".
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchMeasure.h"
+#include "export/ExportDrivers.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/HeaderFilterState.h"
+#include "sort/SortKind.h"
+#include "sort/SortState.h"
+#include "table/LoadFile.h"
+#include "table/SaveFile.h"
+
+using namespace mirelo;
+using namespace mirelo::bench;
+
+namespace {
+
+class YesMessages final : public IMessages {
+public:
+    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons, MsgAnswer) override {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+    }
+};
+
+void ResetPeak() {
+    int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)!::write(fd, "5", 1);
+    ::close(fd);
+}
+
+int ColumnNamed(const Table& t, const char* name) {
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        if (t.ColumnName(p) == name) return t.DisplayToColumnIndex(p);
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: scale_bench FILE [--only STEP,...] [--out DIR]\n");
+        return 2;
+    }
+    std::string path = argv[1];
+    std::string only;
+    std::filesystem::path out = std::filesystem::path(path).parent_path();
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+    }
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
+    Table table;
+    YesMessages messages;
+    table.SetMessages(&messages);
+    FormatChars chars;
+
+    auto step = [&](const char* name, const std::function<bool()>& run) {
+        if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos &&
+            std::strcmp(name, "load") != 0)
+            return;
+        ResetPeak();
+        auto t0 = std::chrono::steady_clock::now();
+        bool ok = run();
+        double s = Seconds(t0);
+        long long peak = StatusBytes("VmHWM:");
+        std::printf("step %-12s %8.3f s  peak %8.0f MB  %5.2f x file  (after: anon %.0f MB, file %.0f MB)%s\n", name,
+                    s, peak / 1e6, peak / fileBytes, StatusBytes("RssAnon:") / 1e6, StatusBytes("RssFile:") / 1e6,
+                    ok ? "" : "  FAILED");
+        std::fflush(stdout);
+    };
+    auto outFile = [&](const char* ext) { return (out / (std::string("scale-bench-out.") + ext)).string(); };
+    auto drop = [&](const char* ext) { std::filesystem::remove(outFile(ext)); };
+
+    step("load", [&] { return LoadFile(table, path, chars) > 0; });
+    std::printf("# %s: %d records, %.0f MB\n", path.c_str(), table.RecordCount(), fileBytes / 1e6);
+    const int amount = ColumnNamed(table, "Amount");
+    const int name = ColumnNamed(table, "Name");
+    const int city = ColumnNamed(table, "City");
+    if (amount < 0 || name < 0 || city < 0) {
+        std::fprintf(stderr, "scale_bench: not a generated table\n");
+        return 1;
+    }
+    step("sort-numeric", [&] {
+        SortSpec spec;
+        spec.columns[0] = static_cast<int16_t>(amount);
+        spec.kinds[0] = kSortNumeric;
+        return SortTable(table, spec).sorted;
+    });
+    step("sort-text", [&] {
+        SortSpec spec;
+        spec.columns[0] = static_cast<int16_t>(name);
+        spec.kinds[0] = kSortGeneric;
+        return SortTable(table, spec).sorted;
+    });
+    HeaderFilterState filter;
+    step("filter", [&] {
+        table.filterMode = 1;
+        filter.SetText(city, "l");
+        return ApplyHeaderFilter(table, filter, city) == 0;
+    });
+    std::printf("# filter kept %d records\n", table.RecordCount());
+    step("unfilter", [&] {
+        filter.SetText(city, "");
+        return ApplyHeaderFilter(table, filter, city) == 0;
+    });
+    step("write-csv", [&] {
+        SaveOptions so;
+        so.askDelimiterClash = false;
+        return SaveFile(table, outFile("csv"), chars, 0, so) == 0;
+    });
+    drop("csv");
+    ExportJob job(table);
+    const struct {
+        const char* step;
+        const char* ext;
+        std::function<bool(const std::string&)> run;
+    } exports[] = {
+        {"export-html", "html", [&](const std::string& p) { return ExportHTML(job, p); }},
+        {"export-xml", "xml", [&](const std::string& p) { return ExportXML(job, p); }},
+        {"export-txt", "txt", [&](const std::string& p) { return ExportTXT(job, p); }},
+        {"export-dbf", "dbf", [&](const std::string& p) { return ExportDBF(job, p); }},
+    };
+    for (const auto& e : exports) {
+        step(e.step, [&] { return e.run(outFile(e.ext)); });
+        drop(e.ext);
+    }
+    return 0;
+}

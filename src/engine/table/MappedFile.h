@@ -1,0 +1,67 @@
+#pragma once
+// A read-only shared mapping of a whole file. Records loaded from a large file
+// borrow their bytes from it instead of from a heap copy, so a table costs its
+// index and little more.
+//
+// Another program may cut the file short while it is mapped; reading the lost
+// pages would kill the process with SIGBUS. A process-wide handler puts zero
+// pages in their place and marks the mapping damaged, so the program goes on
+// and can tell the user. Changes() also compares the open file's size and time
+// with those seen when it was mapped, for a check before use and on focus.
+//
+// The pages a bulk step reads stay resident in this process until dropped; a
+// background trimmer gives them back while the process holds many of them (the
+// bytes stay in the page cache, so reading them again costs a minor fault).
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace mirelo {
+
+class MappedFile {
+public:
+    // Maps the open file `fd` (a regular file of `size` > 0 bytes) and keeps it
+    // open. nullptr and an errno value when the mapping fails.
+    static std::shared_ptr<MappedFile> Map(int fd, size_t size, int& err);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+    enum class State { Same, Changed, Damaged };
+    // Damaged: pages were lost to a truncation (their bytes now read as zeros).
+    // Changed: the file's size or modification time differs from when it was
+    // mapped (its bytes may no longer be those that were loaded).
+    State Changes() const;
+    bool Damaged() const;
+
+    // Drops this process's page table entries for the pages inside [from, to)
+    // (the page cache keeps them).
+    void Release(const char* from, const char* to) const;
+    void ReleaseAll() const;
+
+    // Gives back the mappings' resident pages when this process holds many of
+    // them; bulk steps call it between their pieces.
+    static void TrimResident();
+
+    // The live mapping that is `object` itself (a table's kept storage), or nullptr.
+    static const MappedFile* Find(const void* object);
+    // Whether `p` points into any live mapping (for code that must not write there).
+    static bool Contains(const void* p);
+
+private:
+    MappedFile() = default;
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;  // rounded to whole pages
+    int fd_ = -1;
+    int slot_ = -1;
+    off_t statSize_ = 0;
+    long long statTime_ = 0;  // nanoseconds
+};
+
+}  // namespace mirelo

@@ -1,0 +1,29 @@
+#pragma once
+// Whether the file a table's unedited records borrow their bytes from is still
+// as it was loaded. Another program may rewrite or cut short a file while it is
+// open here; the records the user edited own their bytes and are safe, the
+// others would show (and save) whatever the file holds now.
+#include <string>
+
+#include "app/Messages.h"
+
+namespace mirelo {
+
+class Table;
+
+enum class SourceState {
+    Same,     // unchanged, or the table borrows from no mapped file
+    Changed,  // the file's size or time changed
+    Damaged,  // the file was cut short: bytes the table borrowed are lost
+};
+
+SourceState CheckSource(const Table& table);
+
+// Tells the user that the file changed and offers to read it again. True when
+// the user chose Re-Open; false when the table stays as it is (edited records kept).
+bool OfferReOpen(IMessages& messages, const std::string& path);
+
+// Before a save: true when the file is unchanged or the user saves anyway.
+bool ConfirmSaveOverChangedSource(const Table& table, IMessages& messages, const std::string& path);
+
+}  // namespace mirelo
