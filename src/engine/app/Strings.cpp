@@ -70,6 +70,7 @@ constexpr Entry kStrings[] = {
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
     {S_NAME_HAS_HEADER_DELIMITER,
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
+    {S_NOT_A_FILE, "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
     {S_SOURCE_CHANGED,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
