@@ -164,6 +164,11 @@ void CEditDateTime::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        // Insert is the table's New Record: inside a field it does nothing.
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
     const QString typed = e->text();
     if (e->key() != Qt::Key_Backspace && !typed.isEmpty() && typed.at(0).isPrint()) RunAutoComplete();

@@ -35,6 +35,10 @@ public:
     void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
+    // Stores what the open on-site editor holds and closes it (nothing when none is open).
+    void CommitEditor();
+    // Commands that act on the open editor itself instead of on the records.
+    static bool EditorOwnCommand(int id);
     // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 
