@@ -195,7 +195,7 @@ TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {
 TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     Load("A;B;C\nx;y;z\n a b ;q\"r;c\n");
     // The host is the shell; the table's script is a shell script beside it.
-    EditSettings(view.get()).scriptHost = "sh";
+    ctx.settings.scriptHost = "sh";
     const auto out = dir / "args.txt";
     test::WriteBytes(dir / "data.VBS",
                      "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() + "'\nexit 3\n");
@@ -208,7 +208,6 @@ TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     table.SetFocus(0);
     Command(ID_RUN_SCRIPT_FOCUSED);
     EXPECT_EQ(test::ReadBytes(out), "[1][-1][x][y][z]");
-    EditSettings(view.get()).scriptHost = kDefaultScriptHost;
 }
 
 }  // namespace

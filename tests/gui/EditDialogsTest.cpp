@@ -257,7 +257,7 @@ TEST_F(EditDialogsTest, FieldWindowStoresOneLineAndSteps) {
 
 TEST_F(EditDialogsTest, SmartEditCompletesFromTheRecordsAbove) {
     Load("City\nBerlin\nBern\nParis\n");
-    Settings& s = EditSettings(view.get());
+    Settings& s = ctx.settings;
     s.autoCompletion = true;
     s.autoCompletionCS = false;
     auto typed = [this](int record, const char* keys) {
@@ -289,12 +289,11 @@ TEST_F(EditDialogsTest, SmartEditCompletesFromTheRecordsAbove) {
     EXPECT_EQ(edit.text(), "Berlin");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "Ber");
-    s.autoCompletion = false;
 }
 
 TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     Load("City\nRome\n");
-    Settings& s = EditSettings(view.get());
+    Settings& s = ctx.settings;
     s.autoCompletion = false;
     s.europeDate = 1;
     CEditDateTime edit;
@@ -311,7 +310,6 @@ TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     auto_->trigger();
     EXPECT_TRUE(edit.autoCompletion());
     EXPECT_TRUE(s.autoCompletion);
-    s.autoCompletion = false;
 
     edit.setText("x");
     edit.selectAll();

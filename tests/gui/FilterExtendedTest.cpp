@@ -124,7 +124,7 @@ TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
     CMirelo01Doc* doc = docs.OpenDocument(QString::fromStdString((dir / "places.csv").string()));
     ASSERT_NE(doc, nullptr);
     CMirelo01View& view = *docs.ViewOf(doc);
-    SetReportDocumentFactory(ReportDocumentsFrom(docs));
+    ctx.program.reportDocuments = ReportDocumentsFrom(docs);
 
     WhenOpen([](CExtendedFilterDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Report"));
@@ -155,7 +155,6 @@ TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
     EXPECT_EQ(doc->table().RecordCount(), 5);  // the source keeps its records
     EXPECT_EQ(docs.ViewOf(made)->model()->rowCount(), 2);
 
-    SetReportDocumentFactory({});
     for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
     QApplication::processEvents();
 }

@@ -162,10 +162,10 @@ TEST_F(PrintOptionsDialogTest, CommandStoresOnOkOnlyAndOptionsLiveWithTheView) {
     EXPECT_EQ(PrintStateFor(*view).options.printMarginTop, 5);
     EXPECT_FALSE(table.printColumnFlags[0]);
 
-    const QObject* key = view.get();
-    ASSERT_NE(FindPrintState(key), nullptr);
-    view.reset();
-    EXPECT_EQ(FindPrintState(key), nullptr);
+    // The options are the view's own: another view of the same table starts afresh.
+    CMirelo01View other(ctx, table);
+    EXPECT_EQ(PrintStateFor(other).options.printMarginTop, PrintOptions{}.printMarginTop);
+    EXPECT_NE(PrintStateFor(other).options.printMarginTop, 5);
 }
 
 }  // namespace

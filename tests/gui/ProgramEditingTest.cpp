@@ -168,7 +168,7 @@ TEST(ProgramEditing, ADoubleClickOpensTheFormOrTheEditorInTheCell) {
     EXPECT_TRUE(s.dialogs().seen[0].title.contains("3/3")) << s.dialogs().Log();
 
     // Action 1: the editor in the cell; Return keeps the typed text.
-    s.frame().MutableSettings().subEdit = 1;
+    s.frame().ProgramSettings().subEdit = 1;
     DoubleClick(v, 1, 1);
     ASSERT_TRUE(s.WaitFor([&] { return s.frame().ActiveTableWindow()->FieldEditorOpen(); }, 1000))
         << s.dialogs().Log();

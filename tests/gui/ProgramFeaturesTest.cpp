@@ -272,8 +272,8 @@ TEST(ProgramFeatures, PrintPreviewShowsPagesAndPrintWritesThem) {
 
     // Print into a PDF file: the print dialog is confirmed as it stands.
     const QString pdf = QString::fromStdString((s.folder() / "long.pdf").string());
-    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-    ProgramPrinter().setOutputFileName(pdf);
+    s.frame().Program().Printer().setOutputFormat(QPrinter::PdfFormat);
+    s.frame().Program().Printer().setOutputFileName(pdf);
     s.dialogs().Dialog([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     ASSERT_TRUE(s.Trigger(ID_FILE_PRINT));
     s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo(pdf).size() > 0; }, 10000);

@@ -175,7 +175,6 @@ struct ConfirmScript {
 
 TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
     Load("Name;Note\r\nbanana;a\r\ncat;xa\r\nsofa;a b\r\nkiwi;za\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Skip", "Replace", "Skip Field", "Skip Record", "Replace All"};
     WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
@@ -210,7 +209,6 @@ TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
 
 TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
     Load("Name\r\nab\r\ncd\r\nef\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Replace", "Cancel"};
     WhenOpen<CReplaceDlg>([this, &script](CReplaceDlg& d) {
@@ -269,7 +267,6 @@ TEST_F(SearchDialogsTest, RegularExpressionSearchAndItsProblemUnderTheBox) {
 
 TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes) {
     Load("Name;City\r\nDoe, John;Rome\r\nRoe, Jane;Oslo\r\nPoe, Ed;Bern\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Skip", "Replace All"};
     WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
@@ -388,7 +385,6 @@ TEST_F(SearchDialogsTest, NextSelectedWrapsAndInvertFocusesTheFirst) {
 
 TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     Load("Name;N\r\nb;1\r\na;2\r\nA;3\r\nc;4\r\na;5\r\n");
-    SearchAppStateOf().duplicateCaseSensitive = false;
     ctx.messages.Queue(MsgAnswer::No);  // "Perform a Re-Sort?" No: the dialog stays
     ctx.messages.Queue(MsgAnswer::Yes);
     WhenOpen<CDupliDlg>([this](CDupliDlg& d) {

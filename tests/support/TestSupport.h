@@ -28,7 +28,9 @@ public:
     MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon, MsgButtons buttons,
                       MsgAnswer defaultButton) override;
     void Queue(MsgAnswer a) { answers.push_back(a); }
+    void Note(std::string_view text) override { notes.emplace_back(text); }
     std::vector<ShownMessage> shown;
+    std::vector<std::string> notes;
     std::deque<MsgAnswer> answers;
     std::string LastText() const { return shown.empty() ? std::string() : shown.back().text; }
 };

@@ -18,17 +18,24 @@ Column NewColumn(const Table& t, std::string_view name) {
 
 }  // namespace
 
-bool CanAddColumn(const Table& table) { return table.ColumnCount() < MAX_COLUMNS; }
+bool CanAddColumnTo(int columnCount) { return columnCount < MAX_COLUMNS; }
+bool CanRemoveColumnFrom(int columnCount) { return columnCount >= 2; }
+bool CanJoinColumnAt(int displayPos, int columnCount) { return displayPos >= 0 && displayPos + 1 < columnCount; }
+
+bool CanAddColumn(const Table& table) { return CanAddColumnTo(table.ColumnCount()); }
 
 bool CanDuplicateColumn(const Table& table, int column) {
-    return ValidColumn(table, column) && table.ColumnCount() < MAX_COLUMNS;
+    return ValidColumn(table, column) && CanAddColumnTo(table.ColumnCount());
 }
 
 bool CanRemoveColumn(const Table& table, int column) {
-    return ValidColumn(table, column) && table.ColumnCount() >= 2;
+    return ValidColumn(table, column) && CanRemoveColumnFrom(table.ColumnCount());
 }
 
-bool CanJoinColumns(const Table& table, int column) { return NextDisplayedColumn(table, column) >= 0; }
+bool CanJoinColumns(const Table& table, int column) {
+    return ValidColumn(table, column) &&
+           CanJoinColumnAt(table.ColumnIndexToDisplayPosition(column), table.ColumnCount());
+}
 
 int NextDisplayedColumn(const Table& table, int column) {
     if (!ValidColumn(table, column)) return -1;

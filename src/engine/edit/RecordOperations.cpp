@@ -173,7 +173,8 @@ bool CurrentCellValid(const Table& t) {
 std::string UniformFieldsQuestion(const Table& table) {
     if (!CurrentCellValid(table)) return {};
     std::string name = table.ColumnName(table.ColumnIndexToDisplayPosition(table.lastClickColumn));
-    std::string value(table.RecordAt(table.lastClickRow).Field(static_cast<size_t>(table.lastClickColumn)));
+    // The field may be hundreds of MB: the question shows its beginning.
+    std::string value(ShownInMessage(table.RecordAt(table.lastClickRow).Field(static_cast<size_t>(table.lastClickColumn))));
     return StrFormat(Str(S_CONFIRM_UNIFORM), name.c_str(), value.c_str());
 }
 

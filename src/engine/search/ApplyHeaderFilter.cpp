@@ -6,7 +6,7 @@
 
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "search/text/MatcherChoice.h"
 #include "table/Table.h"
 

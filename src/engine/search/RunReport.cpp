@@ -7,7 +7,7 @@
 #include "app/Strings.h"
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "table/Progress.h"
 #include "table/Table.h"
 
@@ -115,7 +115,7 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     }
     if (mode == ReportMode::NewDocument && target) {
         target->SelectAndShow(0, 0);
-        ResetSortState(*target);
+        ApplySortState(*target, std::nullopt, 0);
         t.SelectAndShow(remembered, 0);
     } else if (mode == ReportMode::Filter) {
         t.SelectAndShow(0, 0);

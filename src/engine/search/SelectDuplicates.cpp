@@ -2,7 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "search/text/AsciiCase.h"
 #include "table/Table.h"
 
@@ -65,7 +65,7 @@ int SelectSortedDuplicates(Table& t, bool caseSensitive) {
 }
 
 int SelectDuplicates(Table& t, bool caseSensitive) {
-    FullSortTable(t, caseSensitive);
+    FullSort(t, caseSensitive);
     t.DeselectAll();
     const int remembered = t.FocusedIndex();
     const int selected = SelectSortedDuplicates(t, caseSensitive);

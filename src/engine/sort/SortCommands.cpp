@@ -30,8 +30,7 @@ bool SortMenuEnabled(const Table& table) {
 }
 
 int SortMenuCheckedKind(const Table& table, int column) {
-    const int p = SortKeyPosition(table, column);
-    return p >= 0 ? table.sortKinds[static_cast<size_t>(p)] : kSortNone;
+    return CheckedSortKind(table.sortColumns, table.sortKinds, column);
 }
 
 SortOutcome SortMenuChoice(Table& table, int command, bool sortMenuCtrl) {

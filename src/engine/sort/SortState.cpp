@@ -107,6 +107,20 @@ int SortKeyPosition(const Table& table, int column) {
     return -1;
 }
 
+void ReSortKeepingModified(Table& t) {
+    if (t.sortColumns[0] < 0) return;
+    const bool modified = t.modified;
+    ReSort(t);
+    t.modified = modified;
+}
+
+int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, int column) {
+    if (column < 0) return kSortNone;
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (columns[k] == column) return kinds[k];
+    return kSortNone;
+}
+
 SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction) {
     SortKeys keys = table.sortColumns;
     std::array<int, 3> kinds = table.sortKinds;

@@ -35,6 +35,8 @@ int HeaderSortImage(const Table& table, int columnIndex);
 
 // Where `column` is among the sort keys (0..2), or -1.
 int SortKeyPosition(const Table& table, int column);
+// The kind checked in the sort menu for `column`: its key's kind, None when it is no key.
+int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, int column);
 
 // The sort state as the comparator's parameter.
 SortSpec CurrentSortSpec(const Table& table);
@@ -49,6 +51,9 @@ SortOutcome SortTable(Table& table, const SortSpec& sortSpec);
 
 // Sorts again with the current state (marks the table modified).
 SortOutcome ReSort(Table& table);
+// ReSort when sort key 1 is set, leaving the modified flag as it was: after a filter,
+// which changes what is shown, not the data.
+void ReSortKeepingModified(Table& table);
 
 // Clears the sort state and sorts by every column whose display position is
 // flagged in exportColumnFlags, in column-index order, as text.

@@ -116,8 +116,10 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
         mapping_ = nullptr;
         data_ = nullptr;
         size_ = 0;
-        ShowError(messages, notAFile ? StrFormat(Str(S_NOT_A_FILE), path.c_str())
-                                     : StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
+        if (notAFile)
+            ShowError(messages, StrFormat(Str(S_NOT_A_FILE), path.c_str()));
+        else
+            ShowSystemError(messages, path, err);
         return -99;
     }
     return 0;

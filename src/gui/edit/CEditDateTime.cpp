@@ -39,7 +39,11 @@ int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
 CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
     // A field has no length limit: the control's own would cut long fields unseen.
     setMaxLength(std::numeric_limits<int>::max());
-    const Settings& s = EditSettings(this);
+    ReadSettings(this);
+}
+
+void CEditDateTime::ReadSettings(const QWidget* from) {
+    const Settings& s = EditSettings(from);
     europeDate_ = s.europeDate;
     europeTime_ = s.europeTime;
     autoCompletion_ = s.autoCompletion;
@@ -51,6 +55,8 @@ void CEditDateTime::Setup(CMirelo01View* view, int recordIndex, int column, bool
     recordIndex_ = recordIndex;
     column_ = column;
     insideRecordDialog_ = insideRecordDialog;
+    // The program's settings as the view knows them (the box may have no parent yet).
+    if (view_) ReadSettings(view_);
 }
 
 void CEditDateTime::ReadCompletionSettings() {
@@ -71,7 +77,7 @@ void CEditDateTime::InsertTime() {
 
 void CEditDateTime::ToggleAutoCompletion() {
     autoCompletion_ = !autoCompletion_;
-    EditSettings(view_ ? static_cast<QWidget*>(view_) : this).autoCompletion = autoCompletion_;
+    if (Settings* s = EditSettingsOf(view_ ? static_cast<QWidget*>(view_) : this)) s->autoCompletion = autoCompletion_;
 }
 
 void CEditDateTime::Browse() {

@@ -8,6 +8,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
 #include "edit/CColumnNameDlg.h"
@@ -32,11 +33,10 @@ using namespace mirelo;
 
 namespace {
 
-IProcessRunner* g_runner = nullptr;
-
-IProcessRunner& ScriptRunner() {
-    static PosixProcessRunner posix;
-    return g_runner ? *g_runner : posix;
+IProcessRunner& ScriptRunner(CMirelo01View& view) {
+    static PosixProcessRunner posix;  // keeps nothing between runs
+    IProcessRunner* chosen = view.context().Program().scriptRunner;
+    return chosen ? *chosen : posix;
 }
 
 class WaitCursor {
@@ -121,7 +121,7 @@ void ColumnDialog(CMirelo01View& view, ColumnOp op) {
 void RunScript(CMirelo01View& view, int row, int column) {
     const Table& t = view.table();
     if (row < 0 || row >= t.RecordCount()) return;
-    RunTableScript(t, DocumentPathOrTitle(view), row, column, ScriptRunner(), EditSettings(&view).scriptHost);
+    RunTableScript(t, DocumentPathOrTitle(view), row, column, ScriptRunner(view), EditSettings(&view).scriptHost);
 }
 
 void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const TextMeasure&)>& command) {
@@ -131,7 +131,6 @@ void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const Te
 
 }  // namespace
 
-void SetScriptRunner(IProcessRunner* runner) { g_runner = runner; }
 
 void AddEditCommands(CommandTable& t) {
     // Record dialog

@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
@@ -36,11 +37,6 @@
 using namespace mirelo;
 
 namespace {
-
-ReportDocumentFactory& ReportFactory() {
-    static ReportDocumentFactory factory;
-    return factory;
-}
 
 // After a command: the frame re-reads enabling, checks and the status panes.
 void Done(CMirelo01View& view) {
@@ -95,7 +91,7 @@ void SearchNextCommand(CMirelo01View& view) {
 }
 
 void ReplaceCommand(CMirelo01View& view) {
-    ReplaceSettings& settings = SearchAppStateOf().replace;
+    ReplaceSettings& settings = SearchAppStateOf(view).replace;
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
@@ -202,9 +198,9 @@ void ReportCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     const ReportMode mode = settings.newDocument ? ReportMode::NewDocument : ReportMode::Select;
     NewDocumentFactory factory;
-    if (ReportFactory()) {
+    if (const auto& documents = view.context().Program().reportDocuments) {
         CMirelo01View* v = &view;
-        factory = [v](const Table&) { return ReportFactory()(*v); };
+        factory = [documents, v](const Table&) { return documents(*v); };
     }
     {
         SearchWaitCursor wait;
@@ -240,7 +236,7 @@ void CloseExtendedFilterCommand(CMirelo01View& view) {
 void SelectDuplicatesCommand(CMirelo01View& view) {
     Table& t = view.table();
     if (t.RecordCount() < 2) return;
-    bool& caseSensitive = SearchAppStateOf().duplicateCaseSensitive;
+    bool& caseSensitive = SearchAppStateOf(view).duplicateCaseSensitive;
     CDupliDlg dlg(view, caseSensitive);
     if (dlg.exec() != QDialog::Accepted) return;
     {
@@ -270,7 +266,6 @@ void InvertSelectionCommand(CMirelo01View& view) {
     Done(view);
 }
 
-void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
 
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     // The factory outlives no frame: once the documents are gone it makes nothing.

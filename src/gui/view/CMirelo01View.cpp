@@ -18,6 +18,7 @@
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
+#include "edit/DoubleClickAction.h"
 #include "sort/SortCommands.h"
 #include "view/CellDelegate.h"
 #include "view/TableHeader.h"
@@ -26,7 +27,7 @@
 using namespace mirelo;
 
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
-    : QTableView(parent), context_(context), table_(table) {
+    : QTableView(parent), context_(context), table_(table), state_(table) {
     model_ = new TableModel(table_, this);
     encodingName_ = context_.TextEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
@@ -561,12 +562,17 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    int code = (e->modifiers() & Qt::AltModifier) ? context_.SubEdit2() : context_.SubEdit();
     table_.lastClickRow = idx.row();
     table_.lastClickColumn = idx.column();
-    static constexpr int kActions[] = {ID_EDIT_RECORD, ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_WINDOW,
-                                       ID_EDIT_FIELD_IN_LIST, ID_EXECUTE_SCRIPT};
-    if (code >= 0 && code < 5) Request(kActions[code]);
+    switch (DoubleClickAction(idx.row(), idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
+                              context_.SubEdit2())) {
+    case CellAction::EditRecord: Request(ID_EDIT_RECORD); break;
+    case CellAction::EditOnSite: Request(ID_EDIT_FIELD_ON_SITE); break;
+    case CellAction::EditInWindow: Request(ID_EDIT_FIELD_IN_WINDOW); break;
+    case CellAction::EditInList: Request(ID_EDIT_FIELD_IN_LIST); break;
+    case CellAction::RunScript: Request(ID_EXECUTE_SCRIPT); break;
+    case CellAction::None: break;
+    }
     e->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
+#include "app/Strings.h"
 #include "edit/RecordOperations.h"
 
 using namespace mirelo;
@@ -179,6 +180,14 @@ TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
     UniformFields(t);
     EXPECT_EQ(t.RecordAt(7).Field(1), "b2");
     EXPECT_EQ(t.RecordAt(4).Field(1), "b2");
+
+    // A huge value is asked about by its beginning and copied whole.
+    const std::string big(size_t{1} << 20, 'v');
+    t.RecordAt(2).SetField(1, big);
+    EXPECT_EQ(UniformFieldsQuestion(t), "Confirm Uniform Column 'B' to:\n\n'" + big.substr(0, kShownTextBytes) + "'");
+    msgs.Queue(MsgAnswer::Yes);
+    UniformFields(t);
+    EXPECT_EQ(t.RecordAt(7).Field(1), big);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "app/Strings.h"
 #include "table/LoadFile.h"
 
 using namespace mirelo;
@@ -201,6 +202,33 @@ TEST(LoadFile, AtMostTwoHundredFiftyColumnsAndLongNamesCutTo255) {
     EXPECT_EQ(l.table.ColumnAt(0).name.size(), 255u);
     EXPECT_EQ(l.table.ColumnName(0).size(), 254u);
     EXPECT_EQ(l.table.RecordAt(0).size(), 250u);
+}
+
+TEST(LoadFile, AHugeHeaderNameIsShownOnlyInPart) {
+    // The message shows the name's beginning; a character cut by the limit is left out whole.
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string big(size_t{8} << 20, 'n');
+    const std::string cutInEuro = std::string(kShownTextBytes - 1, 'a') + euro + std::string(1000, 'b');
+    const std::string endsOnEuro = std::string(kShownTextBytes - 3, 'a') + euro + std::string(1000, 'b');
+    const Case cases[] = {
+        {big, big.substr(0, kShownTextBytes)},
+        {cutInEuro, cutInEuro.substr(0, kShownTextBytes - 1)},
+        {endsOnEuro, endsOnEuro.substr(0, kShownTextBytes)},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir / "h.csv", c.name + ";B\n1;2\n");
+        Loaded l;
+        Load(l, (dir / "h.csv").string());
+        ASSERT_EQ(l.result, 2);
+        ASSERT_EQ(l.messages.shown.size(), 1u);
+        EXPECT_EQ(l.messages.shown[0].text, "Column 1 header too long. Truncated!\n\n" + c.shown);
+        EXPECT_EQ(l.table.ColumnAt(0).name, c.name.substr(0, 255));
+    }
 }
 
 }  // namespace
