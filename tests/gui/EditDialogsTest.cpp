@@ -49,7 +49,7 @@ TEST_F(EditDialogsTest, RecordDialogLoadsAppliesAndStopsAtTheEnds) {
     QTest::mouseClick(dlg.applyButton(), Qt::LeftButton);
     EXPECT_EQ(Field(1, 1), "Bergen");
     EXPECT_EQ(Field(1, 2), "2");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
 
     // Page Down in a field is Next; on the last record Next writes and stays.
     QTest::keyClick(dlg.field(1), Qt::Key_PageDown);
@@ -84,7 +84,7 @@ TEST_F(EditDialogsTest, NewRecordDialogAppendsOnceAndAppliesTwiceAsOne) {
         dlg.accept();  // nothing typed: nothing added
     }
     EXPECT_EQ(table.RecordCount(), 1);
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
 
     CEditDlg dlg(*view, -1);
     dlg.field(0)->setText("Eve");
@@ -193,8 +193,7 @@ TEST_F(EditDialogsTest, HeaderDialogAddsRenamesAndMovesOnlyTheOrder) {
 
 TEST_F(EditDialogsTest, JoinColumnsThroughTheColumnMenu) {
     Load("First;Last;Age\nAnn;Lee;3\n;Ray;4\n");
-    table.lastClickRow = -2;
-    table.lastClickColumn = 0;
+    table.SetLastClick(-2, 0);
     WhenModal([](QWidget* w) {
         auto* name = qobject_cast<CColumnNameDlg*>(w);
         ASSERT_NE(name, nullptr);

@@ -31,7 +31,7 @@ protected:
             std::string_view f[] = {a, b};
             table.InsertRecord(i, f);
         }
-        table.tableReady = true;
+        table.SetTableReady(true);
         table.SetMessages(&ctx.messages);
         view = new CMirelo01View(ctx, table);
         sub = ctx.area->addSubWindow(view);

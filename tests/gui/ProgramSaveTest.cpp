@@ -59,7 +59,7 @@ TEST(ProgramSave, SaveAsInEachVariantWritesAFileThatReopensTheSame) {
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.file);
-        const int variantBefore = s.ActiveTable()->saveFormat;
+        const int variantBefore = s.ActiveTable()->SaveFormat();
         const QString target = QString::fromStdString((s.folder() / v.file).string());
         s.dialogs().File(target, v.filterEntry);
         ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
@@ -92,7 +92,7 @@ TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
     s.Settle();
     const int product = 4;
     s.ClickHeader(product);
-    ASSERT_EQ(s.ActiveTable()->sortColumns[0], product);
+    ASSERT_EQ(s.ActiveTable()->SortColumns()[0], product);
     const LoadedTable shown = Snapshot(*s.ActiveTable());
     ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
 

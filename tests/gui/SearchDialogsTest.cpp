@@ -118,8 +118,8 @@ TEST_F(SearchDialogsTest, LongScanWritesTheRunningRecordNumberIntoThePane) {
 
 TEST_F(SearchDialogsTest, DialogMirrorsTheEnablingRulesAndColumnPreset) {
     Load("Town;Code\r\nLeeds;1\r\nRome;2\r\n");
-    table.sortColumns[0] = 1;  // sort key 1 on "Code"
-    table.lastClickColumn = 1;
+    { SortingState s_ = table.Sorting(); s_.columns[0] = 1; table.SetSorting(s_); }  // sort key 1 on "Code"
+    table.SetLastClick(table.LastClickRow(), 1);
     WhenOpen<CSearchDlg>([](CSearchDlg& d) {
         EXPECT_EQ(d.fieldList()->currentIndex(), 1);  // the column under the pointer
         EXPECT_TRUE(d.sortedBox()->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
     EXPECT_EQ(Field(2, 0), "sofA");
     EXPECT_EQ(Field(2, 1), "A b");
     EXPECT_EQ(Field(3, 1), "zA");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
     ASSERT_EQ(ctx.messages.shown.size(), 1u);
     EXPECT_EQ(ctx.messages.shown[0].text, "End of File");
     EXPECT_EQ(ctx.messages.shown[0].caption, "Replace");
@@ -403,8 +403,8 @@ TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     EXPECT_EQ(names[3], "b");
     EXPECT_EQ(names[4], "c");
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(table.exportColumnFlags[0]);
-    EXPECT_FALSE(table.exportColumnFlags[1]);
+    EXPECT_TRUE(table.ExportColumnFlags()[0]);
+    EXPECT_FALSE(table.ExportColumnFlags()[1]);
 }
 
 }  // namespace

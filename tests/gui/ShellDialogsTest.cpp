@@ -105,10 +105,10 @@ TEST(CHeaderInfoDlgTest, ColumnsInDisplayOrderWithSortKeys) {
     t.CreateColumns({"Name", "Town", "Code"});
     t.SetColumnWidth(1, 77);
     t.MoveColumn(2, 0);  // Code first
-    t.sortColumns = {1, 2, -1};
-    t.sortKinds = {2, 3, 1};
-    t.sortDescending = true;
-    t.saveFormat = 2;
+    t.SetSorting({{1, 2, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {2, 3, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
+    t.SetSaveFormat(2);
     CHeaderInfoDlg dlg(t, FormatChars{'\t', ':', '"'});
     QTableWidget* c = dlg.Columns();
     ASSERT_EQ(c->rowCount(), 3);

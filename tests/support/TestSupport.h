@@ -10,6 +10,7 @@
 
 #include "app/Messages.h"
 #include "table/Progress.h"
+#include "table/Table.h"
 
 namespace mirelo::test {
 
@@ -63,5 +64,10 @@ std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, std::string_view bytes);
 // The folder of the source tree (for fixtures in resources/ and tests/).
 std::filesystem::path SourceDir();
+
+// Moves list row `row` among the hidden records, as a filter would.
+void HideRow(Table& t, int row);
+// A record of `fields` that a filter holds hidden (appended, then hidden).
+void AddHidden(Table& t, std::initializer_list<std::string_view> fields);
 
 }  // namespace mirelo::test

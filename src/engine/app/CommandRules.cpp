@@ -9,20 +9,20 @@ namespace mirelo {
 
 TableCommandState CollectTableState(const Table& t, bool fieldEditorOpen, bool documentHasPath) {
     TableCommandState s;
-    s.tableReady = t.tableReady;
+    s.tableReady = t.TableReady();
     s.rows = t.RecordCount();
     s.columns = t.ColumnCount();
     s.focused = t.FocusedIndex();
     s.selected = t.SelectedCount();  // kept by the table; never counted row by row
-    s.lastClickRow = t.lastClickRow;
-    s.lastClickColumn = t.lastClickColumn;
-    s.lastClickDisplayPos = (t.lastClickColumn >= 0 && t.lastClickColumn < s.columns)
-                                ? t.ColumnIndexToDisplayPosition(t.lastClickColumn)
+    s.lastClickRow = t.LastClickRow();
+    s.lastClickColumn = t.LastClickColumn();
+    s.lastClickDisplayPos = (t.LastClickColumn() >= 0 && t.LastClickColumn() < s.columns)
+                                ? t.ColumnIndexToDisplayPosition(t.LastClickColumn())
                                 : -1;
-    s.sortColumns = t.sortColumns;
-    s.sortKinds = t.sortKinds;
-    s.filterMode = t.filterMode;
-    s.hasHidden = !t.hiddenRecords.empty();
+    s.sortColumns = t.SortColumns();
+    s.sortKinds = t.SortKinds();
+    s.filterMode = t.FilterMode();
+    s.hasHidden = !t.HiddenRecords().empty();
     s.fieldEditorOpen = fieldEditorOpen;
     s.documentHasPath = documentHasPath;
     return s;

@@ -18,35 +18,23 @@ struct ColumnFilter {
     TextMatcher filter;
 };
 
-// Step b and c of a filter pass: list behind hidden, then the walk, with pass[i]
-// telling for the i-th record of that combined list. Returns the new list index of
-// the record in `focusedSlot` of the combined list, or -1.
+// Step b and c of a filter pass: the hidden records come back in front of the
+// list, then those failing leave it again, with pass[i] telling for the i-th
+// record of that combined list. Returns the new list index of the focused
+// record, or -1.
 int Rebuild(Table& t, const std::vector<uint8_t>& pass, int focusedIndex, bool& failed) {
-    std::vector<Record>& list = t.Records();
-    std::vector<Record>& hidden = t.hiddenRecords;
-    const size_t oldHidden = hidden.size();
-    hidden.reserve(oldHidden + list.size());  // may throw before anything moved
-    const size_t focusedSlot = focusedIndex >= 0 ? oldHidden + static_cast<size_t>(focusedIndex) : SIZE_MAX;
-    for (Record& r : list) hidden.push_back(std::move(r));
-    list.clear();  // keeps its capacity for the records coming back
-
-    int focusTarget = -1;
-    size_t keep = 0;
-    for (size_t i = 0; i < hidden.size(); ++i) {
-        Record& r = hidden[i];
-        if (pass[i] && !failed) {
-            try {
-                list.push_back(std::move(r));
-                if (i == focusedSlot) focusTarget = static_cast<int>(list.size()) - 1;
-                continue;
-            } catch (const std::bad_alloc&) {
-                failed = true;  // r is untouched; it and the rest stay hidden
-            }
-        }
-        if (keep != i) hidden[keep] = std::move(r);
-        ++keep;
+    const int oldHidden = t.HiddenCount();
+    if (t.UnhideRecords(true) < 0) {
+        failed = true;  // nothing moved
+        return -1;
     }
-    hidden.resize(keep);
+    const int focusedSlot = focusedIndex >= 0 ? oldHidden + focusedIndex : -1;
+    int focusTarget = -1;
+    if (focusedSlot >= 0 && pass[static_cast<size_t>(focusedSlot)]) {
+        focusTarget = 0;
+        for (int i = 0; i < focusedSlot; ++i) focusTarget += pass[static_cast<size_t>(i)] ? 1 : 0;
+    }
+    if (t.HideRecords(pass) < 0) failed = true;  // all stay in the list
     return focusTarget;
 }
 
@@ -74,7 +62,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         // Which records pass, hidden ones first, before anything moves: a scan that is
         // cancelled leaves the table as it was.
         const std::vector<Record>& list = t.Records();
-        const std::vector<Record>& hidden = t.hiddenRecords;
+        const std::vector<Record>& hidden = t.HiddenRecords();
         const size_t total = hidden.size() + list.size();
         auto passes = [&](size_t i) {
             const Record& r = i < hidden.size() ? hidden[i] : list[i - hidden.size()];
@@ -104,7 +92,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         }
         if (failed) rc = -1;
         changed = true;
-    } else if (!t.hiddenRecords.empty()) {
+    } else if (t.HiddenCount() > 0) {
         rc = RestoreHiddenRecords(t);
         changed = true;
     }
@@ -118,8 +106,8 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
 }
 
 int FilterCommand(Table& t, HeaderFilterState& state) {
-    if (t.filterMode == 2) return -1;
-    t.filterMode = t.filterMode == 1 ? 0 : 1;
+    if (t.FilterMode() == 2) return -1;
+    t.SetFilterMode(t.FilterMode() == 1 ? 0 : 1);
     state.filterBarToggled = true;
     state.ClearTexts();
     // Clearing the texts sends one notice per column; only the last one acts.
@@ -138,6 +126,6 @@ int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, cons
     return ApplyHeaderFilter(t, state, column, runner);
 }
 
-void FilterEditEnded(Table& t) { t.modified = true; }
+void FilterEditEnded(Table& t) { t.MarkModified(); }
 
 }  // namespace mirelo

@@ -20,7 +20,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
 
 // "Filter": switches the bar (filterMode 0 <-> 1) and clears every text, which
 // brings every hidden record back. Does nothing (-1) while the extended filter is on.
-// The caller shows or hides the bar after t.filterMode, without sending notices.
+// The caller shows or hides the bar after t.FilterMode(), without sending notices.
 int FilterCommand(Table& t, HeaderFilterState& state);
 
 // The filter button's Filter Options dialog was accepted: store and filter again.

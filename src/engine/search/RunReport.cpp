@@ -14,33 +14,15 @@
 namespace mirelo {
 namespace {
 
-// Filter mode: the failing records leave the list for hiddenRecords, in list order.
+// Filter mode: the failing records leave the list for the hidden ones, in list
+// order. Out of memory, all stay in the list.
 int HideFailing(Table& t, const std::vector<uint8_t>& passes, Progress& progress) {
     Table::ResetScope scope(t);
     ClearRowStates(t);
-    std::vector<Record>& list = t.Records();
-    std::vector<Record>& hidden = t.hiddenRecords;
-    size_t keep = 0;
     int passed = 0;
-    bool full = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Record& r = list[i];
-        const bool pass = passes[i] != 0;
-        if (!pass && !full) {
-            try {
-                hidden.push_back(std::move(r));
-            } catch (const std::bad_alloc&) {
-                full = true;  // out of memory: what cannot be hidden stays visible
-            }
-        }
-        if (pass || full) {
-            if (pass) ++passed;
-            if (keep != i) list[keep] = std::move(r);
-            ++keep;
-        }
-        progress.Advance(1);
-    }
-    list.resize(keep);
+    for (uint8_t p : passes) passed += p ? 1 : 0;
+    progress.Advance(static_cast<int64_t>(passes.size()));
+    if (t.HideRecords(passes) < 0) passed = t.RecordCount();
     return passed;
 }
 
@@ -124,20 +106,18 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
 }
 
 void CloseExtendedFilter(Table& t) {
-    if (!t.hiddenRecords.empty()) {
-        const bool modified = t.modified;
+    if (t.HiddenCount() > 0) {
         RestoreHiddenRecords(t);
         ReSortKeepingModified(t);
-        if (t.FocusedIndex() >= 0) t.Observer().ShowRow(t.FocusedIndex(), 0);
-        t.modified = modified;
+        if (t.FocusedIndex() >= 0) t.ShowRow(t.FocusedIndex(), 0);
     }
-    t.filterMode = 0;
+    t.SetFilterMode(0);
 }
 
 int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s, IScanRunner* runner) {
     if (!s.refine) CloseExtendedFilter(t);
     const int passed = RunReport(t, s, ReportMode::Filter, {}, runner);
-    if (!t.hiddenRecords.empty()) t.filterMode = 2;
+    if (t.HiddenCount() > 0) t.SetFilterMode(2);
     return passed;
 }
 

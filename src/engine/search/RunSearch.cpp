@@ -30,7 +30,7 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     const int columns = t.ColumnCount();
     if (n == 0) return -1;
     const bool allFields = s.column < 0 || s.column >= columns;
-    if (s.sortedSearch && !s.regex && !allFields && s.column == t.sortColumns[0])
+    if (s.sortedSearch && !s.regex && !allFields && s.column == t.SortColumns()[0])
         return SortedJump(t, s.column, s.text, s.caseSensitive);
 
     const int last = n - 1;

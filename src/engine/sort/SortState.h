@@ -26,8 +26,10 @@ struct SortOutcome {
 // Sets the keys (nullopt: No Sort, all keys empty, kinds 1, ascending) and the
 // direction: -1 descending, +1 ascending, 0 keep, except that giving the same
 // key 1 again flips the direction. Keys not below the column count become
-// empty. Marks the table modified and the header marks changed; fills `sortSpec`.
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec = nullptr);
+// empty. `kinds`, when given, replace the kinds of the keys. Marks the table
+// modified and the header marks changed; fills `sortSpec`.
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec = nullptr,
+                    const std::array<int, 3>* kinds = nullptr);
 
 // The header image of a column: 0 none, 1 key 1 descending, 2 key 1 ascending,
 // 3 key 2, 4 key 3.

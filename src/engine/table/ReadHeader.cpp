@@ -64,7 +64,7 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     int format = 0;
     if (!createColumns) {
         StoreSortState(table, sortColumns, sortKinds, descending);
-        table.saveFormat = 0;
+        table.SetSaveFormat(0);
         return count;
     }
 
@@ -117,7 +117,7 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     }
     if (details) details->companionRead = format == 2;
     StoreSortState(table, sortColumns, sortKinds, descending);
-    table.saveFormat = format;
+    table.SetSaveFormat(format);
     return count;
 }
 

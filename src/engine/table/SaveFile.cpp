@@ -43,8 +43,8 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);
-    table.saveFormat = saveFormat;
-    table.modified = false;
+    table.SetSaveFormat(saveFormat);
+    table.MarkSaved();
     return 0;
 }
 

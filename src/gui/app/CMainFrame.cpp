@@ -455,7 +455,7 @@ void CMainFrame::UpdatePass() {
     if (windowTitle() != title) setWindowTitle(title);
 
     StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
-    if (table) p.modified = ModifiedPaneText(win->IsModified() || table->modified);
+    if (table) p.modified = ModifiedPaneText(win->IsModified() || table->Modified());
     auto set = [this](int id, const std::string& s) {
         QString t = QString::fromStdString(s);
         QLabel* l = panes_[id];

@@ -17,7 +17,6 @@
 #include "edit/DateTimeText.h"
 #include "edit/EditContext.h"
 #include "edit/EditTexts.h"
-#include "edit/FieldWrite.h"
 #include "edit/HelperList.h"
 #include "view/CMirelo01View.h"
 
@@ -92,7 +91,7 @@ void CEditDateTime::Browse() {
         self->insert(path);
     } else if (view && row >= 0 && column >= 0) {
         // The on-site editor closed when the file dialog took the focus.
-        StoreField(view->table(), row, column, CodecOf(*view).Encode(path));
+        view->table().SetField(row, column, CodecOf(*view).Encode(path));
     }
 }
 
@@ -116,7 +115,7 @@ void CEditDateTime::OpenHelper() {
     if (self) {
         self->setText(dlg.chosen());
     } else if (view && row >= 0 && column >= 0) {
-        StoreField(view->table(), row, column, codec.Encode(dlg.chosen()));
+        view->table().SetField(row, column, codec.Encode(dlg.chosen()));
     }
 }
 

@@ -59,8 +59,8 @@ QLineEdit* OpenOnSiteEdit(CMirelo01View& view) {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
-int CurrentRow(const CMirelo01View& view) { return view.table().lastClickRow; }
-int CurrentColumn(const CMirelo01View& view) { return view.table().lastClickColumn; }
+int CurrentRow(const CMirelo01View& view) { return view.table().LastClickRow(); }
+int CurrentColumn(const CMirelo01View& view) { return view.table().LastClickColumn(); }
 
 void Copy(CMirelo01View& view, CopyKind kind) {
     if (QLineEdit* edit = OpenOnSiteEdit(view)) {
@@ -139,7 +139,7 @@ void AddEditCommands(CommandTable& t) {
         if (OpenEditRecordDialog(v, v.table().FocusedIndex())) Done(v);
     });
     t.AddView({ID_NEW_RECORD, "New Record\tIns", nullptr, "newrecord", "Insert a new record"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenEditRecordDialog(v, -1)) Done(v);
     });
 
@@ -154,7 +154,7 @@ void AddEditCommands(CommandTable& t) {
 
     // Records
     t.AddView({ID_ADD_RECORD, "Add Record\tAlt+A", "Alt+A", "addrecord", "Add an empty record at the end"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady || v.EditorOpen()) return;
+        if (!v.table().TableReady() || v.EditorOpen()) return;
         AddEmptyRecords(v.table(), 1);
         Done(v);
     });
@@ -205,7 +205,7 @@ void AddEditCommands(CommandTable& t) {
     t.AddView({ID_JOIN_COLUMNS, "Join Columns", nullptr, nullptr, "Join the column with the next one"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
     t.AddView({ID_REMOVE_COLUMN, "Remove Column", nullptr, nullptr, "Remove the column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
     t.AddView({ID_EDIT_HEADER, "Edit Header...", nullptr, nullptr, "Edit the column names"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenHeaderEditor(v)) Done(v);
     });
 
@@ -221,13 +221,13 @@ void AddEditCommands(CommandTable& t) {
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
     });
     t.AddView({ID_EXACT_SIZE, "Exact Size", nullptr, "exactsize", "Fit every column to data and name"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
     });
     t.AddView({ID_LEFT_ALIGN, "Left Align", nullptr, "leftalign", "Fit every column to its name"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
     });
     t.AddView({ID_JUSTIFY, "Justify", nullptr, "justify", "Share the window width equally"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
+        if (v.table().TableReady()) Justify(v.table(), v.viewport()->width());
     });
 
     // Clipboard

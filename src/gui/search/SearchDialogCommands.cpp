@@ -153,7 +153,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     // Save As drops the filter when it writes only the visible records, and the
     // document then has a new name or is unmodified: the bar goes with the filter.
     auto dropped = [v, bar] {
-        if (bar->isHidden() || v->table().filterMode == 1) return;
+        if (bar->isHidden() || v->table().FilterMode() == 1) return;
         DropFilterForSaveAs(v->table(), SearchDataOf(*v).state.headerFilter);
         HideBar(*v, *bar);
     };
@@ -170,10 +170,10 @@ void FilterToggleCommand(CMirelo01View& view) {
     HeaderFilterBar& bar = FilterBarOf(view);
     {
         SearchWaitCursor wait;
-        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.filterMode == 2)
+        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.FilterMode() == 2)
             return;
     }
-    if (t.filterMode == 1) {
+    if (t.FilterMode() == 1) {
         bar.ClearTextsQuietly();
         bar.ShowBar(true);
     } else {
@@ -183,7 +183,7 @@ void FilterToggleCommand(CMirelo01View& view) {
 }
 
 void FilterOptionsCommand(CMirelo01View& view) {
-    if (view.table().filterMode == 2) return;
+    if (view.table().FilterMode() == 2) return;
     HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
     CFilterOptionsDlg dlg(state.options, &view);
     if (dlg.exec() != QDialog::Accepted) return;
@@ -211,7 +211,7 @@ void ReportCommand(CMirelo01View& view) {
 }
 
 void ExtendedFilterCommand(CMirelo01View& view) {
-    if (view.table().filterMode == 1) return;
+    if (view.table().FilterMode() == 1) return;
     ExtendedFilterSettings& settings = SearchDataOf(view).state.extendedFilter;
     CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
     if (dlg.exec() != QDialog::Accepted) return;
@@ -225,7 +225,7 @@ void ExtendedFilterCommand(CMirelo01View& view) {
 }
 
 void CloseExtendedFilterCommand(CMirelo01View& view) {
-    if (view.table().filterMode != 2) return;
+    if (view.table().FilterMode() != 2) return;
     {
         SearchWaitCursor wait;
         CloseExtendedFilter(view.table());

@@ -217,14 +217,14 @@ void CMirelo01View::OnSectionMoved() {
     std::vector<int> order(static_cast<size_t>(header_->count()));
     for (int v = 0; v < header_->count(); ++v) order[static_cast<size_t>(v)] = header_->logicalIndex(v);
     headerSync_ = true;
-    table_.SetColumnOrder(order);
+    table_.ReorderColumnsInView(order);
     headerSync_ = false;
 }
 
 void CMirelo01View::OnSectionResized(int logical, int newSize) {
     if (headerSync_) return;
     headerSync_ = true;
-    table_.SetColumnWidth(logical, newSize);
+    table_.ResizeColumnInView(logical, newSize);
     headerSync_ = false;
 }
 
@@ -504,7 +504,7 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
         break;
     case Qt::Key_Insert:
-        if (table_.tableReady && !shift && !ctrl) Request(ID_NEW_RECORD);
+        if (table_.TableReady() && !shift && !ctrl) Request(ID_NEW_RECORD);
         break;
     case Qt::Key_Delete:
         if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
@@ -562,8 +562,7 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    table_.lastClickRow = idx.row();
-    table_.lastClickColumn = idx.column();
+    table_.SetLastClick(idx.row(), idx.column());
     switch (DoubleClickAction(idx.row(), idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
                               context_.SubEdit2())) {
     case CellAction::EditRecord: Request(ID_EDIT_RECORD); break;
@@ -600,10 +599,8 @@ bool CMirelo01View::PrepareContextMenu(const QPoint& globalPos, bool keyboard, b
             }
         }
     }
-    table_.lastClickRow = row;
-    table_.lastClickColumn = column;
     bool columnMenu = inHeader || row < 0 || column < 0;
-    if (columnMenu) table_.lastClickRow = -2;
+    table_.SetLastClick(columnMenu ? -2 : row, column);
     return columnMenu;
 }
 

@@ -39,8 +39,8 @@ TEST(StatusPanesTest, TextsWithAndWithoutTable) {
     t.SetFocus(1);
     t.SetSelected(1, true);
     t.SetSelected(3, true);
-    t.modified = true;
-    t.saveFormat = 2;
+    t.MarkModified();
+    t.SetSaveFormat(2);
     StatusPaneTexts p = StatusPanesFor(&t, FormatChars{});
     EXPECT_EQ(p.modified, "*");
     EXPECT_EQ(p.position, "2/4");

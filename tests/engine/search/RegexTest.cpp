@@ -250,7 +250,7 @@ TEST(RegexFilters, HeaderFilterKeepsTheFieldsTheExpressionMatches) {
     state.options.regex = true;
     state.options.caseSensitive = true;
     state.SetText(0, "^[A-Z]{2}\\d{4}$");
-    t.filterMode = 1;
+    t.SetFilterMode(1);
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"AB1234", "XY9999"}));
     // Without case, and a second column: every text must pass.
@@ -302,7 +302,7 @@ TEST(RegexFilters, MatchesOperatorWithNotAndCase) {
     s.conditions[2].column = kNoColumn;
     RunExtendedFilter(t, s);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"EF5678"}));
-    EXPECT_EQ(t.filterMode, 2);
+    EXPECT_EQ(t.FilterMode(), 2);
 }
 
 TEST(RegexSearch, FindsTheNextRecordWithAMatchAnywhere) {
@@ -346,7 +346,7 @@ TEST(RegexFilters, LargeScanOnThreadsAgreesWithAPlainLoop) {
     state.options.regex = true;
     state.options.caseSensitive = true;
     state.SetText(1, "^(K-\\d+|(a+)+$)");
-    t.filterMode = 1;
+    t.SetFilterMode(1);
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(t.RecordCount(), expected);
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(1).substr(0, 2), "K-");
@@ -411,17 +411,17 @@ TEST(RegexScans, CancelledSearchAndFiltersChangeNothing) {
     HeaderFilterState state;
     state.options.regex = true;
     state.SetText(1, slow);
-    t.filterMode = 1;
+    t.SetFilterMode(1);
     EXPECT_EQ(ApplyHeaderFilter(t, state, 1, &cancel), 1);
     EXPECT_EQ(t.RecordCount(), n);
-    EXPECT_TRUE(t.hiddenRecords.empty());
+    EXPECT_TRUE(t.HiddenRecords().empty());
     EXPECT_EQ(t.RecordAt(7).Field(0), "7");
     state.SetText(1, "^needle$");
     EXPECT_EQ(ApplyHeaderFilter(t, state, 1, &finish), 0);
     EXPECT_EQ(ColumnTexts(t, 1), std::vector<std::string>{"needle"});
     state.ClearTexts();
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
-    t.filterMode = 0;
+    t.SetFilterMode(0);
 
     ExtendedFilterSettings x;
     x.conditions[0].column = 1;
@@ -429,7 +429,7 @@ TEST(RegexScans, CancelledSearchAndFiltersChangeNothing) {
     x.conditions[0].text = slow;
     EXPECT_EQ(RunExtendedFilter(t, x, &cancel), -1);
     EXPECT_EQ(t.RecordCount(), n);
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_EQ(t.FilterMode(), 0);
     const std::vector<int> selected = t.SelectedIndices();
     EXPECT_EQ(RunReport(t, x, ReportMode::Select, {}, &cancel), -1);
     EXPECT_EQ(t.SelectedIndices(), selected);

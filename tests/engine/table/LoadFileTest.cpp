@@ -34,7 +34,7 @@ TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
     Load(l, (dir / "e.csv").string());
     ASSERT_EQ(l.result, 6);
     const Table& t = l.table;
-    EXPECT_EQ(t.saveFormat, 1);
+    EXPECT_EQ(t.SaveFormat(), 1);
     EXPECT_EQ(t.ColumnAt(0).name, "Name");
     EXPECT_EQ(t.ColumnAt(0).width, 120);
     EXPECT_EQ(t.ColumnAt(1).width, 80);
@@ -43,16 +43,16 @@ TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
     EXPECT_EQ(t.ColumnAt(3).width, t.DefaultColumnWidth("Code"));
     EXPECT_EQ(t.ColumnAt(5).name, "Cut");
     EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, true, false, false, false, false}));
-    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{1, 2, 3}));
     // Kind 12 is out of range: key 3 keeps kind 1.
-    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{3, 4, 1}));
-    EXPECT_TRUE(t.sortDescending);
+    EXPECT_EQ(t.SortKinds(), (std::array<int, 3>{3, 4, 1}));
+    EXPECT_TRUE(t.SortDescending());
     // File order stays; row 0 is selected and focused; the table is ready and unmodified.
     EXPECT_EQ(t.RecordAt(0).Field(0), "b");
     EXPECT_TRUE(t.IsSelected(0));
     EXPECT_EQ(t.FocusedIndex(), 0);
-    EXPECT_TRUE(t.tableReady);
-    EXPECT_FALSE(t.modified);
+    EXPECT_TRUE(t.TableReady());
+    EXPECT_FALSE(t.Modified());
     EXPECT_TRUE(l.messages.shown.empty());
 }
 
@@ -76,7 +76,7 @@ TEST(LoadFile, DetectedVariantAndNamesCutAtTheHeaderDelimiter) {
         Loaded l;
         Load(l, (dir / "h.csv").string());
         ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
-        EXPECT_EQ(l.table.saveFormat, c.format);
+        EXPECT_EQ(l.table.SaveFormat(), c.format);
         for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(l.table.ColumnAt(static_cast<int>(i)).name, c.names[i]);
     }
 }
@@ -92,8 +92,8 @@ TEST(LoadFile, QuotedHeaderFieldsAreUnquotedBeforeTheAttributes) {
     EXPECT_EQ(l.table.ColumnAt(0).name, "Na;me");
     EXPECT_EQ(l.table.ColumnAt(0).width, 90);
     EXPECT_EQ(l.table.ColumnAt(1).name, "'x");
-    EXPECT_EQ(l.table.sortColumns[0], 1);
-    EXPECT_EQ(l.table.sortKinds[0], 2);
+    EXPECT_EQ(l.table.SortColumns()[0], 1);
+    EXPECT_EQ(l.table.SortKinds()[0], 2);
 }
 
 TEST(LoadFile, CompanionFileOverridesHeaderAttributesAndIsFoundWithoutRegardToCase) {
@@ -104,14 +104,14 @@ TEST(LoadFile, CompanionFileOverridesHeaderAttributesAndIsFoundWithoutRegardToCa
     Load(l, (dir / "orders.csv").string());
     ASSERT_EQ(l.result, 3);
     const Table& t = l.table;
-    EXPECT_EQ(t.saveFormat, 2);
+    EXPECT_EQ(t.SaveFormat(), 2);
     EXPECT_EQ(t.ColumnAt(0).name, "Id");
     EXPECT_EQ(t.ColumnAt(0).width, 50);
     EXPECT_EQ(t.ColumnAt(1).width, t.DefaultColumnWidth("Item"));  // 9 is not above 10
     EXPECT_EQ(t.ColumnAt(2).width, 70);
-    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{2, 1, -1}));
-    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{5, 7, 1}));
-    EXPECT_TRUE(t.sortDescending);
+    EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{2, 1, -1}));
+    EXPECT_EQ(t.SortKinds(), (std::array<int, 3>{5, 7, 1}));
+    EXPECT_TRUE(t.SortDescending());
     EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, false, true}));
 }
 
@@ -170,7 +170,7 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
         EXPECT_EQ(l.messages.shown[0].text, c.text);
         EXPECT_EQ(l.messages.shown[0].caption, "Error");
         EXPECT_EQ(l.messages.shown[0].icon, MsgIcon::Warning);
-        EXPECT_FALSE(l.table.tableReady);
+        EXPECT_FALSE(l.table.TableReady());
         EXPECT_EQ(l.table.RecordCount(), 0);
     }
 }

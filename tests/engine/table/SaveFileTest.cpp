@@ -28,9 +28,9 @@ void MakePriceTable(Table& t) {
     t.CreateColumns({"Name", "Price"});
     t.SetColumnWidth(0, 120);
     t.SetColumnWidth(1, 80);
-    t.sortColumns = {1, -1, -1};
-    t.sortKinds = {3, 1, 1};
-    t.sortDescending = true;
+    t.SetSorting({{1, -1, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {3, 1, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
     t.InsertRecord(0, std::vector<std::string_view>{"pear", "0.90"});
     t.InsertRecord(1, std::vector<std::string_view>{"fig", "2.10"});
 }
@@ -48,16 +48,16 @@ TEST(SaveFile, ThreeVariantsWriteHeaderRecordsAndCompanion) {
     ASSERT_EQ(SaveFile(t, path, FormatChars{}, 2), 0);
     EXPECT_EQ(ReadBytes(path), "Name;Price\r\npear;0.90\r\nfig;2.10\r\n");
     EXPECT_EQ(ReadBytes(dir / "p.CSV1"), "120;80\r\r\n;1:-3\r\r\n");
-    EXPECT_EQ(t.saveFormat, 2);
-    EXPECT_FALSE(t.modified);
+    EXPECT_EQ(t.SaveFormat(), 2);
+    EXPECT_FALSE(t.Modified());
     // Reopened, each variant comes back with its widths and sort state.
     Table back;
     ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
-    EXPECT_EQ(back.saveFormat, 2);
+    EXPECT_EQ(back.SaveFormat(), 2);
     EXPECT_EQ(back.ColumnAt(0).width, 120);
-    EXPECT_EQ(back.sortColumns[0], 1);
-    EXPECT_EQ(back.sortKinds[0], 3);
-    EXPECT_TRUE(back.sortDescending);
+    EXPECT_EQ(back.SortColumns()[0], 1);
+    EXPECT_EQ(back.SortKinds()[0], 3);
+    EXPECT_TRUE(back.SortDescending());
 }
 
 TEST(SaveFile, DraggedColumnOrderIsWrittenEverywhere) {
@@ -73,7 +73,7 @@ TEST(SaveFile, DraggedColumnOrderIsWrittenEverywhere) {
     Table back;
     ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
     EXPECT_EQ(back.ColumnAt(0).name, "Price");
-    EXPECT_EQ(back.sortColumns[0], 0);
+    EXPECT_EQ(back.SortColumns()[0], 0);
 }
 
 TEST(SaveFile, CompanionKeepsTheSpellingOfAnExistingOne) {
@@ -102,8 +102,8 @@ TEST(SaveFile, RoundTripsAreByteExact) {
         Table t;
         t.CreateColumns({"K\xf6ln", c.quote ? "we;ird" : "plain", "Last"});
         t.SetColumnWidth(1, 77);
-        t.sortColumns = {2, 0, -1};
-        t.sortKinds = {8, 2, 1};
+        t.SetSorting({{2, 0, -1}, t.SortKinds(), t.SortDescending()});
+        t.SetSorting({t.SortColumns(), {8, 2, 1}, t.SortDescending()});
         for (int i = 0; i < 40; ++i) {
             std::string a = odd + std::to_string(i);
             std::string b = c.quote ? "x;'y'" + std::to_string(i) : "b" + std::to_string(i);
@@ -119,8 +119,8 @@ TEST(SaveFile, RoundTripsAreByteExact) {
             for (size_t f = 0; f < 3; ++f) ASSERT_EQ(back.RecordAt(i).Field(f), t.RecordAt(i).Field(f));
         EXPECT_EQ(back.ColumnName(0), t.ColumnName(0));
         EXPECT_EQ(back.ColumnName(1), t.ColumnName(1));
-        ASSERT_EQ(SaveFile(back, p2, chars, back.saveFormat), 0);
-        EXPECT_EQ(back.saveFormat, c.format);
+        ASSERT_EQ(SaveFile(back, p2, chars, back.SaveFormat()), 0);
+        EXPECT_EQ(back.SaveFormat(), c.format);
         EXPECT_EQ(ReadBytes(p2), ReadBytes(p1));
         if (c.format == 2) {
             EXPECT_EQ(ReadBytes(dir / "two.CSV1"), ReadBytes(dir / "one.CSV1"));
@@ -159,7 +159,7 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
     t.CreateColumns({"A", "B;C"});
     t.InsertRecord(0, std::vector<std::string_view>{"1", "2"});
     t.InsertRecord(1, std::vector<std::string_view>{"3;4", "5;6"});
-    t.modified = true;
+    t.MarkModified();
     // The default answer is No: nothing is written.
     EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
     ASSERT_EQ(m.shown.size(), 1u);
@@ -169,7 +169,7 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
     EXPECT_EQ(m.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(m.shown[0].defaultButton, MsgAnswer::No);
     EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     m.Queue(MsgAnswer::Yes);
     EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
     EXPECT_EQ(ReadBytes(path), "A;B;C\r\n1;2\r\n3;4;5;6\r\n");
@@ -196,7 +196,7 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileAndReports) {
     t.CreateColumns({"A"});
     std::string big(1 << 16, 'x');
     for (int i = 0; i < 64; ++i) t.InsertRecord(i, std::vector<std::string_view>{big});
-    t.modified = true;
+    t.MarkModified();
     // A file-size limit makes the write fail part way, even for root.
     struct rlimit old;
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -212,7 +212,7 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileAndReports) {
     EXPECT_EQ(m.shown[0].text, path + "\n\nFile too large");
     EXPECT_EQ(m.shown[0].caption, "Error");
     EXPECT_EQ(ReadBytes(path), "A\r\nold\r\n");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     EXPECT_EQ(EntryCount(dir.path()), 1u);  // no temporary file left
 
     // A folder that does not exist.
