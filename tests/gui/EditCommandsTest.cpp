@@ -236,8 +236,7 @@ TEST_F(EditCommandsTest, EditorsKeepTheBytesNobodyTyped) {
             QTest::keyClicks(edit, c.typed);
         };
         if (c.way == Way::OnSite) {
-            table.lastClickRow = 0;
-            table.lastClickColumn = c.column;
+            table.SetLastClick(0, c.column);
             Command(ID_EDIT_FIELD_ON_SITE);
             QLineEdit* edit = OpenEditor();
             ASSERT_NE(edit, nullptr);
@@ -257,7 +256,7 @@ TEST_F(EditCommandsTest, EditorsKeepTheBytesNobodyTyped) {
         // Compared without printing a 100,000-character field.
         EXPECT_TRUE(Field(0, c.column) == c.expected) << Field(0, c.column).size() << " bytes";
         EXPECT_EQ(Field(0, 1).size(), longField.size());
-        EXPECT_EQ(table.modified, c.typed != nullptr);
+        EXPECT_EQ(table.Modified(), c.typed != nullptr);
         view.reset();
     }
 }

@@ -225,11 +225,11 @@ TEST_F(EditDialogsTest, NameDialogsRefuseTheHeaderDelimiter) {
         ASSERT_EQ(ctx.messages.shown.size(), 1u);
         EXPECT_NE(ctx.messages.LastText().find("header delimiter \":\""), std::string::npos);
         EXPECT_EQ(table.ColumnName(0), "Time");
-        EXPECT_FALSE(table.modified);
+        EXPECT_FALSE(table.Modified());
         dlg.edit()->setText("Time HH");
         dlg.accept();
         EXPECT_TRUE(dlg.done());
-        EXPECT_TRUE(table.modified);
+        EXPECT_TRUE(table.Modified());
     }
 }
 

@@ -37,8 +37,7 @@ protected:
     // The on-site editor on a cell, as the cell menu opens it.
     QLineEdit* EditCell(int row, int column) {
         Table& t = *s.ActiveTable();
-        t.lastClickRow = row;
-        t.lastClickColumn = column;
+        t.SetLastClick(row, column);
         auto* view = qobject_cast<CMirelo01View*>(s.ActiveView());
         if (!view || !view->HandleCommand(ID_EDIT_FIELD_ON_SITE)) return nullptr;
         s.Settle();
@@ -68,7 +67,7 @@ TEST_F(ProgramInUse, RecordCommandsStoreTheOpenEditorFirst) {
         QTest::keyClicks(edit, "XXX");
         Press(c.key, c.mods);
         EXPECT_EQ(s.Column(1), c.cities);
-        s.ActiveTable()->modified = false;  // closes without the save question
+        s.ActiveTable()->MarkSaved();  // closes without the save question
         s.frame().MdiArea()->closeAllSubWindows();
         s.Settle();
     }
