@@ -156,6 +156,7 @@ constexpr Entry kStrings[] = {
     {S_REGEX_NO_GROUP, "The expression has no group %d"},
     {S_REGEX_NO_NAME, "The expression has no group named %s"},
     {S_REGEX_LIMIT, "The regular expression needed too many steps in %d field(s); they count as not matching."},
+    {S_REPLACEMENTS_MADE, "%d replacement(s)"},
 
     // ---- editing (63000-63999) ----
     {S_SCRIPT_ERROR, "ERROR %d"},

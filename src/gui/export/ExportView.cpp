@@ -7,7 +7,7 @@
 #include "export/CExportDlg.h"
 #include "export/RunExport.h"
 #include "export/ViewCommandScope.h"
-#include "export/ViewDocumentName.h"
+#include "view/ViewDocument.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -22,7 +22,7 @@ void ExportView(CMirelo01View& view) {
                                                 QFile::encodeName(doc.title).toStdString())
                               .c_str());
 
-    CExportDlg dlg(settings, table, TextCodec::FromName(ctx.TextEncoding()), initial, &view);
+    CExportDlg dlg(settings, table, CodecOf(view), initial, &view);
     if (dlg.exec() != QDialog::Accepted) return;
     CommitExportSettings(table, settings);
 

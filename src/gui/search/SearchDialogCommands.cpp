@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
@@ -10,6 +12,7 @@
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
+#include "app/WaitCursor.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -48,7 +51,7 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
     Table& t = view.table();
     int row;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
         row = FindSearchRow(t, s, StatusRowProgress(view), &window);
     }
@@ -95,7 +98,10 @@ void ReplaceCommand(CMirelo01View& view) {
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
-    RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    const ReplaceOutcome out = RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    // How many: on the status bar, beside the "End of File" the run ends with.
+    if (auto* frame = qobject_cast<QMainWindow*>(view.window()); frame && !out.cancelled)
+        frame->statusBar()->showMessage(QString::fromUtf8(StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements)));
     Done(view);
 }
 
@@ -107,7 +113,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     CMirelo01View* v = &view;
     QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
         {
-            SearchWaitCursor wait;
+            WaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
             state.options.utf8 = TableIsUtf8(*v);
             ScanWindow window(v);
@@ -128,7 +134,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         FilterOptions options = dlg.options();
         options.utf8 = TableIsUtf8(*v);
         {
-            SearchWaitCursor wait;
+            WaitCursor wait;
             ScanWindow window(v);
             FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
@@ -169,7 +175,7 @@ void FilterToggleCommand(CMirelo01View& view) {
     Table& t = view.table();
     HeaderFilterBar& bar = FilterBarOf(view);
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.FilterMode() == 2)
             return;
     }
@@ -203,7 +209,7 @@ void ReportCommand(CMirelo01View& view) {
         factory = [documents, v](const Table&) { return documents(*v); };
     }
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
         RunReport(view.table(), settings, mode, factory, &window);
     }
@@ -216,7 +222,7 @@ void ExtendedFilterCommand(CMirelo01View& view) {
     CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
         RunExtendedFilter(view.table(), settings, &window);
     }
@@ -227,7 +233,7 @@ void ExtendedFilterCommand(CMirelo01View& view) {
 void CloseExtendedFilterCommand(CMirelo01View& view) {
     if (view.table().FilterMode() != 2) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         CloseExtendedFilter(view.table());
     }
     Done(view);
@@ -240,7 +246,7 @@ void SelectDuplicatesCommand(CMirelo01View& view) {
     CDupliDlg dlg(view, caseSensitive);
     if (dlg.exec() != QDialog::Accepted) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         SelectDuplicates(t, caseSensitive);
     }
     Done(view);
@@ -260,7 +266,7 @@ void NextSelectedCommand(CMirelo01View& view) {
 
 void InvertSelectionCommand(CMirelo01View& view) {
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         InvertSelection(view.table(), StatusRowProgress(view));
     }
     Done(view);
