@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test: the full suite, then the
 # engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer and under
 # ThreadSanitizer (the engine loads, sorts and scans on several threads), then a short
-# fuzzing run of the file reader.
+# fuzzing run of every parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,8 +31,8 @@ if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
     -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
-  cmake --build build-fuzz --target fuzz_reader
-  scripts/run-fuzz.sh "${FUZZ_SECONDS:-60}"
+  # A few seconds for each target, side by side; scripts/run-fuzz.sh runs longer.
+  scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}"
 fi
 
 # One closing line over the test runs (ctest's own lines say the same per run). ctest

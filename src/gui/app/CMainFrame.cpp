@@ -186,7 +186,7 @@ void CMainFrame::BuildMenus() {
                ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
     // Alt+S is Search itself: the menu takes another letter.
     QMenu* search = bar->addMenu(QStringLiteral("Sea&rch"));
-    add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
+    add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_FIND_PREVIOUS, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
                  ID_NO_SORT, ID_SORT_HELP});
     QMenu* table = bar->addMenu(QStringLiteral("&Table"));
     add(table, {ID_EDIT_HEADER, ID_EXACT_SIZE, ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_FILTER, ID_FILTER_OPTIONS,

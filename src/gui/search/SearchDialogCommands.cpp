@@ -47,18 +47,20 @@ void Done(CMirelo01View& view) {
     view.viewport()->update();
 }
 
-void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
+void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s,
+                       SearchDirection direction = SearchDirection::Forward) {
     Table& t = view.table();
     int row;
     {
         WaitCursor wait;
         ScanWindow window(&view);
-        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window, direction);
     }
     if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
-        ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
+        const bool back = direction == SearchDirection::Backward;
+        ShowOk(t.Messages(), Str(back ? S_BEGINNING_OF_FILE : S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
         return;
     }
     t.DeselectAll();
@@ -90,6 +92,13 @@ void SearchNextCommand(CMirelo01View& view) {
     SearchSettings& s = SearchDataOf(view).state.search;
     s.utf8 = TableIsUtf8(view);
     RunSearchWithWait(view, s);
+    Done(view);
+}
+
+void FindPreviousCommand(CMirelo01View& view) {
+    SearchSettings& s = SearchDataOf(view).state.search;
+    s.utf8 = TableIsUtf8(view);
+    RunSearchWithWait(view, s, SearchDirection::Backward);
     Done(view);
 }
 
@@ -295,6 +304,9 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
         case ID_SEARCH_NEXT:
             SearchNextCommand(view);
             return true;
+        case ID_FIND_PREVIOUS:
+            FindPreviousCommand(view);
+            return true;
         case ID_REPLACE:
             ReplaceCommand(view);
             return true;
@@ -335,6 +347,7 @@ void AddSearchCommands(CommandTable& t) {
         {ID_SEARCH, "Search...\tAlt+S", "Alt+S", "search", "Search"},
         {ID_SEARCH_IN_COLUMN, "Search...", nullptr, nullptr, "Search in this column"},
         {ID_SEARCH_NEXT, "Search Next\tF3", "F3", "searchnext", "Search the next occurrence"},
+        {ID_FIND_PREVIOUS, "Find Previous\tShift+F3", "Shift+F3", nullptr, "Search the previous occurrence"},
         {ID_REPLACE, "Replace...", nullptr, "replace", "Replace"},
         {ID_FILTER, "Filter", nullptr, "filter", "Show the filter bar"},
         {ID_FILTER_OPTIONS, "Filter Options...", nullptr, nullptr, "How the filter bar compares"},
