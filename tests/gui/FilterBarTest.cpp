@@ -288,7 +288,8 @@ TEST_F(FilterBarTest, ColumnOperationsKeepTheFilter) {
         ASSERT_NE(bar.editor(c.townColumn), nullptr);
         EXPECT_EQ(bar.editor(c.townColumn)->text(), "po");
         for (int k = 0; k < table.ColumnCount(); ++k) {
-            if (k != c.townColumn) EXPECT_TRUE(bar.editor(k)->text().isEmpty()) << k;
+            if (k == c.townColumn) continue;
+            EXPECT_TRUE(bar.editor(k)->text().isEmpty()) << k;
         }
         ExpectBoxesUnderSections(bar);
     }
