@@ -84,4 +84,16 @@ TEST_F(ProgramInUse, InsertInsideTheEditorOpensNothing) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
+// Ctrl+F4 closes the active document.
+TEST_F(ProgramInUse, CtrlF4ClosesTheDocument) {
+    Open("Id\r\n1\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("u.csv", "X\r\n2\r\n")));
+    s.Settle();
+    s.ActiveView()->setFocus();
+    ASSERT_EQ(s.Windows().size(), 2);
+    Press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.ActiveTitle(), "t.csv");
+}
+
 }  // namespace

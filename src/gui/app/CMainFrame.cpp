@@ -555,7 +555,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
                    &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
                for (const QString& file : files) f.OpenPath(file);
            }});
-    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close", .prompt = "Close the active table",
+    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
                if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
            }});
