@@ -469,7 +469,10 @@ void CMainFrame::UpdatePass() {
     // The frame's title names the active document.
     ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
+    if (activeDoc && !activeDoc->Title().isEmpty()) {
+        title += QStringLiteral(" - ") + activeDoc->Title();
+        if (activeDoc->IsModified()) title += QStringLiteral(" *");
+    }
     if (windowTitle() != title) setWindowTitle(title);
 
     // The active document's own characters.
