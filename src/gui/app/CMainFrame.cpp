@@ -305,6 +305,12 @@ ITableWindow* CMainFrame::TableWindowOf(QMdiSubWindow* w) const {
     return dynamic_cast<ITableWindow*>(w);
 }
 
+void CMainFrame::SetChars(const mirelo::FormatChars& c) {
+    settings_.chars = c;
+    if (ITableWindow* w = ActiveTableWindow()) w->TableOf()->fileFormat.chars = c;
+    ScheduleUpdate();
+}
+
 ITableWindow* CMainFrame::ActiveTableWindow() const {
     ITableWindow* t = TableWindowOf(mdi_->activeSubWindow());
     return (t && t->TableOf()) ? t : nullptr;
@@ -462,7 +468,8 @@ void CMainFrame::UpdatePass() {
     if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
     if (windowTitle() != title) setWindowTitle(title);
 
-    StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
+    // The active document's own characters.
+    StatusPaneTexts p = StatusPanesFor(table, table ? table->fileFormat.chars : settings_.chars);
     if (table) p.modified = ModifiedPaneText(win->IsModified() || table->Modified());
     auto set = [this](int id, const std::string& s) {
         QString t = QString::fromStdString(s);
