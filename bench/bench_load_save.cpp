@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         double bestSave = 1e30;
         for (int r = 0; r < runs; ++r) {
             auto t0 = std::chrono::steady_clock::now();
-            if (SaveFile(table, out, chars, table.saveFormat, so) != 0) return 1;
+            if (SaveFile(table, out, chars, table.SaveFormat(), so) != 0) return 1;
             double s = Seconds(t0);
             if (s < bestSave) bestSave = s;
         }

@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
     const Pass all = Passes(frame, runs);
     const std::string selected = frame.PaneText(ID_PANE_SELECTED).toStdString();
     t.SetFocus(static_cast<int>(rows / 2));
-    t.lastClickRow = -2;
-    t.lastClickColumn = 1;
+    t.SetLastClick(-2, 1);
     const Pass moved = Passes(frame, runs);
 
     std::printf("rows %d: open %.3f s; update pass first/best: %.0f/%.1f us (no selection), %.0f/%.1f us (all "

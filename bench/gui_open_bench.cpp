@@ -21,6 +21,8 @@
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "app/ProgramCommands.h"
+#include "app/ProgramState.h"
+#include "app/Settings.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -41,6 +43,8 @@ public:
     IProgressSink* ProgressSink() override { return nullptr; }
     QMdiArea* MdiArea() override { return &area; }
     const CommandTable& Commands() const override { return commands; }
+    ProgramState& Program() override { return program; }
+    Settings& ProgramSettings() override { return settings; }
     int SubEdit() const override { return 0; }
     int SubEdit2() const override { return 1; }
     void UpdateCommands() override {}
@@ -50,6 +54,8 @@ public:
     QMdiArea area;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
     CommandTable commands = ProgramCommands();
+    ProgramState program;
+    Settings settings;
 };
 
 // Counts the paints of one widget.

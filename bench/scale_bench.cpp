@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     });
     HeaderFilterState filter;
     step("filter", [&] {
-        table.filterMode = 1;
+        table.SetFilterMode(1);
         filter.SetText(city, "l");
         return ApplyHeaderFilter(table, filter, city) == 0;
     });

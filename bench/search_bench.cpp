@@ -157,14 +157,17 @@ int main(int argc, char** argv) {
     if (found >= 0) std::printf("  unexpected hit at %d\n", found);
 
     // Duplicates on City + Category + Quantity against the full sort alone.
-    t.exportColumnFlags.fill(false);
-    for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+    {
+        ColumnFlags none{};
+        t.SetExportColumnFlags(none);
+    }
+    for (int p : {3, 7, 8}) t.SetExportColumnFlag(p, true);
     const double sortOnly = Best(
         repeats,
         [&] {
             t.ClearTable();
             BuildTable(t, text);
-            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+            for (int p : {3, 7, 8}) t.SetExportColumnFlag(p, true);
         },
         [&] { FullSort(t, false); });
     int dups = 0;
@@ -173,7 +176,7 @@ int main(int argc, char** argv) {
         [&] {
             t.ClearTable();
             BuildTable(t, text);
-            for (int p : {3, 7, 8}) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+            for (int p : {3, 7, 8}) t.SetExportColumnFlag(p, true);
         },
         [&] { dups = SelectDuplicates(t, false); });
     const double passOnly = Best(

@@ -180,10 +180,10 @@ int main(int argc, char** argv) {
                 std::vector<uint32_t> o = SortOrder(table.Records(), s3);
                 order = std::min(order, Seconds(t0));
                 o = {};
-                table.sortKinds = {kSortGeneric, kSortGeneric, kSortNumeric};
+                const std::array<int, 3> kinds{kSortGeneric, kSortGeneric, kSortNumeric};
                 auto t = std::chrono::steady_clock::now();
                 SortSpec sortSpec;
-                ApplySortState(table, SortKeys{cat, city, amount}, -1, &sortSpec);
+                ApplySortState(table, SortKeys{cat, city, amount}, -1, &sortSpec, &kinds);
                 SortTable(table, sortSpec);
                 best = std::min(best, Seconds(t));
             }
@@ -208,13 +208,15 @@ int main(int argc, char** argv) {
             if (withId) {
                 FullSortCommand(table);
             } else {
-                table.exportColumnFlags.fill(true);
-                table.exportColumnFlags[static_cast<size_t>(table.ColumnIndexToDisplayPosition(id))] = false;
+                ColumnFlags all;
+                all.fill(true);
+                table.SetExportColumnFlags(all);
+                table.SetExportColumnFlag(table.ColumnIndexToDisplayPosition(id), false);
                 FullSort(table, false);
             }
             best = std::min(best, Seconds(t));
         }
-        std::vector<bool> flags = MaskedColumnFlags(table, table.exportColumnFlags);
+        std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
         bool ok = true;
         for (int i = 1; i < table.RecordCount() && ok; ++i)
             ok = CompareMaskedFields(table.RecordAt(i - 1), table.RecordAt(i), table.ColumnCount(), false, flags) <= 0;

@@ -42,4 +42,11 @@ MsgAnswer CliMessages::Message(std::string_view text, std::string_view caption, 
     return answer;
 }
 
+void CliMessages::Note(std::string_view text) {
+    std::string line = "mirelo-cli: ";
+    line.append(text);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace mirelo::cli

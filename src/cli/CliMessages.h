@@ -10,6 +10,7 @@ public:
     explicit CliMessages(bool yes) : yes_(yes) {}
     MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon, MsgButtons buttons,
                       MsgAnswer defaultButton) override;
+    void Note(std::string_view text) override;  // a line on stderr
     bool ErrorShown() const { return errorShown_; }
 
 private:

@@ -18,7 +18,7 @@ int ApplyFeatures(CliRun& run) {
 }
 
 int WriteCsvOutput(CliRun& run) {
-    int format = run.saveFormat >= 0 ? run.saveFormat : run.table.saveFormat;
+    int format = run.saveFormat >= 0 ? run.saveFormat : run.table.SaveFormat();
     // Like Save As: the records a filter hid are not written; the user asked for that.
     return SaveAs(run.table, run.outPath, run.chars, format) == 0 ? 0 : 1;
 }

@@ -25,17 +25,17 @@ int RunDump(CliRun& run) {
         out += fromFile ? std::to_string(t.ColumnAt(c).width) : std::string("null");
         int key = 0, kind = 0;
         for (int k = 0; k < 3; ++k) {
-            if (t.sortColumns[static_cast<size_t>(k)] == c) {
+            if (t.SortColumns()[static_cast<size_t>(k)] == c) {
                 key = k + 1;
-                kind = t.sortKinds[static_cast<size_t>(k)];
+                kind = t.SortKinds()[static_cast<size_t>(k)];
                 break;
             }
         }
         out += ",\"sortKey\":" + std::to_string(key) + ",\"kind\":" + std::to_string(kind) + "}";
     }
     out += "],\"descending\":";
-    out += t.sortDescending ? "true" : "false";
-    out += ",\"saveFormat\":" + std::to_string(t.saveFormat) + "}\n";
+    out += t.SortDescending() ? "true" : "false";
+    out += ",\"saveFormat\":" + std::to_string(t.SaveFormat()) + "}\n";
     const std::vector<int>& order = t.ColumnOrder();
     for (const Record& r : t.Records()) {
         out.push_back('[');

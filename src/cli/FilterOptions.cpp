@@ -149,7 +149,7 @@ public:
                     if (!p.message.empty()) return BadExpression(run, "--filter " + f.column, p);
                 }
             }
-            t.filterMode = 1;
+            t.SetFilterMode(1);
             if (ApplyHeaderFilter(t, state, t.ColumnCount() - 1) != 0) return 1;
         }
         if (!conditions_.empty()) {

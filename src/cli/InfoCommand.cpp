@@ -31,21 +31,21 @@ int RunInfo(CliRun& run) {
     const Table& t = run.table;
     std::string out;
     out += "File: " + run.inPath + "\n";
-    out += "Save format: " + std::to_string(t.saveFormat) + " (" + FormatName(t.saveFormat) + ")\n";
+    out += "Save format: " + std::to_string(t.SaveFormat()) + " (" + FormatName(t.SaveFormat()) + ")\n";
     out += "Records: " + std::to_string(t.RecordCount()) + "\n";
     out += "Columns: " + std::to_string(t.ColumnCount()) + "\n";
     for (int p = 0; p < t.ColumnCount(); ++p) {
         int c = t.DisplayToColumnIndex(p);
         out += "  " + std::to_string(p + 1) + ". " + t.ColumnName(p) + "  width " + std::to_string(t.ColumnAt(c).width);
         for (int k = 0; k < 3; ++k) {
-            if (t.sortColumns[static_cast<size_t>(k)] != c) continue;
-            int kind = t.sortKinds[static_cast<size_t>(k)];
+            if (t.SortColumns()[static_cast<size_t>(k)] != c) continue;
+            int kind = t.SortKinds()[static_cast<size_t>(k)];
             out += "  sort key " + std::to_string(k + 1) + ", kind " + std::to_string(kind) + " (" + KindName(kind) + ")";
             break;
         }
         out += "\n";
     }
-    out += std::string("Direction: ") + (t.sortDescending ? "descending" : "ascending") + "\n";
+    out += std::string("Direction: ") + (t.SortDescending() ? "descending" : "ascending") + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "CliMessages.h"
 #include "CliRunSteps.h"
 #include "CliSettings.h"
+#include "app/DelimiterRules.h"
+#include "app/Strings.h"
 #include "table/Table.h"
 
 using namespace mirelo;
@@ -165,6 +167,8 @@ int Main(int argc, char** argv) {
         }
         if (!known) return Usage("unknown option '" + name + "'");
     }
+    // The Delimiters dialog's rules: what it refuses would not read back either.
+    if (int problem = DelimiterProblem(chars)) return Usage(Str(problem));
     if (builtin && files.size() != builtin->files)
         return Usage(std::string("usage: mirelo-cli ") + builtin->usage);
     if (saveFormat >= 0 && command != "convert" && builtin) return Usage("--format is for convert");

@@ -108,23 +108,20 @@ TEST(CommandTable, TheEngineRulesDecideWhatTheProgramEnables) {
          }},
         {"header click on the last column",
          [](Table& x) {
-             x.lastClickRow = -2;
-             x.lastClickColumn = 2;
+             x.SetLastClick(-2, 2);
          }},
         {"header click on a sort key",
          [](Table& x) {
-             x.lastClickRow = -2;
-             x.lastClickColumn = 0;
-             x.sortColumns = {0, -1, -1};
-             x.sortKinds = {3, 1, 1};
+             x.SetLastClick(-2, 0);
+             x.SetSorting({{0, -1, -1}, x.SortKinds(), x.SortDescending()});
+             x.SetSorting({x.SortColumns(), {3, 1, 1}, x.SortDescending()});
          }},
         {"cell click",
          [](Table& x) {
-             x.lastClickRow = 1;
-             x.lastClickColumn = 1;
+             x.SetLastClick(1, 1);
          }},
-        {"filter bar", [](Table& x) { x.filterMode = 1; }},
-        {"extended filter", [](Table& x) { x.filterMode = 2; }},
+        {"filter bar", [](Table& x) { x.SetFilterMode(1); }},
+        {"extended filter", [](Table& x) { x.SetFilterMode(2); }},
         {"no rows", [](Table& x) { x.ClearTable(); }},
     };
     for (const Case& c : cases) {

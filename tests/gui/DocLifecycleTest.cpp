@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 
+#include "TestSupport.h"
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
 #include "doc/CChildFrame.h"
@@ -132,7 +133,7 @@ TEST_F(DocLifecycleTest, NewDocumentsAreNumberedAndOpenTheHeaderEditor) {
         EXPECT_EQ(d->table().ColumnCount(), 1);
         EXPECT_EQ(d->table().ColumnName(0), "New");
         EXPECT_EQ(d->table().RecordCount(), 0);
-        EXPECT_TRUE(d->table().tableReady);
+        EXPECT_TRUE(d->table().TableReady());
         EXPECT_TRUE(d->IsModified());
         EXPECT_TRUE(docs->FrameOf(d)->isWindowModified());
     }
@@ -169,15 +170,15 @@ TEST_F(DocLifecycleTest, SaveVariantsRoundTripThroughTheFile) {
     Table& t = doc->table();
     t.SetColumnWidth(0, 120);
     t.SetColumnWidth(1, 80);
-    t.sortColumns = {1, -1, -1};
-    t.sortKinds = {3, 1, 1};
-    t.sortDescending = true;
+    t.SetSorting({{1, -1, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {3, 1, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
     // A Standard file with a sort key goes through Save As; the dialog offers the variant.
     nextSaveAs = {Path("v.csv"), 2};
     ASSERT_TRUE(docs->Save(doc));
     EXPECT_EQ(dialogPreselected, 1);
     EXPECT_EQ(ReadBytes(dir / "v.csv"), "Name:120;Price:80:1:-3\r\nPen;3\r\nInk;12\r\n");
-    EXPECT_EQ(t.saveFormat, 1);
+    EXPECT_EQ(t.SaveFormat(), 1);
 
     nextSaveAs = {Path("w.csv"), 3};
     ASSERT_TRUE(docs->SaveAs(doc));
@@ -191,20 +192,20 @@ TEST_F(DocLifecycleTest, SaveVariantsRoundTripThroughTheFile) {
     QApplication::processEvents();
     CMirelo01Doc* w = docs->OpenDocument(Path("w.csv"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->table().saveFormat, 2);
+    EXPECT_EQ(w->table().SaveFormat(), 2);
     EXPECT_EQ(w->table().ColumnAt(0).width, 120);
-    EXPECT_EQ(w->table().sortColumns[0], 1);
+    EXPECT_EQ(w->table().SortColumns()[0], 1);
     EXPECT_EQ(docs->ViewOf(w)->horizontalHeader()->sectionSize(0), 120);
     CMirelo01Doc* v = docs->OpenDocument(Path("v.csv"));
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->table().saveFormat, 1);
-    EXPECT_TRUE(v->table().sortDescending);
+    EXPECT_EQ(v->table().SaveFormat(), 1);
+    EXPECT_TRUE(v->table().SortDescending());
 
     // Saving w as Standard asks about its companion file: Cancel writes nothing.
     nextSaveAs = {Path("w.csv"), 1};
     ctx.messages.Queue(MsgAnswer::Cancel);
     EXPECT_FALSE(docs->SaveAs(w));
-    EXPECT_EQ(w->table().saveFormat, 2);
+    EXPECT_EQ(w->table().SaveFormat(), 2);
     EXPECT_TRUE(std::filesystem::exists(dir / "w.CSV1"));
     ctx.messages.Queue(MsgAnswer::Ok);
     ctx.messages.Queue(MsgAnswer::Yes);  // a sort key on a Standard file is fine for Save As
@@ -212,16 +213,16 @@ TEST_F(DocLifecycleTest, SaveVariantsRoundTripThroughTheFile) {
     EXPECT_NE(ctx.messages.shown.back().text.find("will be deleted!"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "w.CSV1"));
     EXPECT_EQ(ReadBytes(dir / "w.csv"), "Name;Price\r\nPen;3\r\nInk;12\r\n");
-    EXPECT_EQ(w->table().saveFormat, 0);
+    EXPECT_EQ(w->table().SaveFormat(), 0);
 }
 
 TEST_F(DocLifecycleTest, PlainSaveIsRefusedWhileTheFilterHidesRecords) {
     CMirelo01Doc* doc = OpenBytes("f.csv", "A\r\n1\r\n2\r\n");
     ASSERT_NE(doc, nullptr);
     Table& t = doc->table();
-    t.hiddenRecords.push_back(t.TakeRecord(1));
-    t.filterMode = 1;
-    t.modified = true;
+    mirelo::test::HideRow(t, 1);
+    t.SetFilterMode(1);
+    t.MarkModified();
     EXPECT_FALSE(docs->Save(doc));
     EXPECT_EQ(ctx.messages.LastText(), "WARNING! Filter active. Close the filter!");
     EXPECT_EQ(ReadBytes(dir / "f.csv"), "A\r\n1\r\n2\r\n");
@@ -230,8 +231,8 @@ TEST_F(DocLifecycleTest, PlainSaveIsRefusedWhileTheFilterHidesRecords) {
     ctx.messages.Queue(MsgAnswer::Yes);
     ASSERT_TRUE(docs->SaveAs(doc));
     EXPECT_EQ(ReadBytes(dir / "g.csv"), "A\r\n1\r\n");
-    EXPECT_TRUE(t.hiddenRecords.empty());
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_TRUE(t.HiddenRecords().empty());
+    EXPECT_EQ(t.FilterMode(), 0);
 }
 
 TEST_F(DocLifecycleTest, ClosingAModifiedDocumentAsksFirst) {
@@ -258,7 +259,7 @@ TEST_F(DocLifecycleTest, CloseAllSavesWhatTheUserWantsAndStopsOnCancel) {
     CMirelo01Doc* b = docs->NewDocument();
     CMirelo01Doc* c = OpenBytes("c.csv", "C\r\n3\r\n");
     ASSERT_TRUE(a && b && c);
-    a->table().RecordAt(0).SetField(0, "9");
+    a->table().SetField(0, 0, "9");
     a->SetModifiedFlag(true);
     c->SetModifiedFlag(true);
     // a: Yes (saved), b: Cancel: nothing closes.
@@ -279,7 +280,7 @@ TEST_F(DocLifecycleTest, CloseAllSavesWhatTheUserWantsAndStopsOnCancel) {
 TEST_F(DocLifecycleTest, ReOpenAfterNoReloadsTheFileFromDisk) {
     CMirelo01Doc* doc = OpenBytes("r.csv", "A\r\nold\r\n");
     ASSERT_NE(doc, nullptr);
-    doc->table().RecordAt(0).SetField(0, "changed");
+    doc->table().SetField(0, 0, "changed");
     doc->SetModifiedFlag(true);
     ctx.messages.Queue(MsgAnswer::No);
     CMirelo01Doc* again = docs->ReOpen(doc);
@@ -298,7 +299,7 @@ TEST_F(DocLifecycleTest, NewDocumentFromSelectionKeepsTheDraggedOrder) {
     t.DeselectAll();
     t.SetSelected(0, true);
     t.SetSelected(2, true);
-    t.sortColumns = {0, -1, -1};
+    t.SetSorting({{0, -1, -1}, t.SortKinds(), t.SortDescending()});
     CMirelo01Doc* n = docs->NewFromSelection(src);
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->Title(), "s1");
@@ -309,7 +310,7 @@ TEST_F(DocLifecycleTest, NewDocumentFromSelectionKeepsTheDraggedOrder) {
     EXPECT_EQ(nt.ColumnName(1), "A");
     ASSERT_EQ(nt.RecordCount(), 2);
     EXPECT_EQ(nt.RecordAt(1).Fields(), (std::vector<std::string_view>{"c2", "a2", "b2"}));
-    EXPECT_EQ(nt.sortColumns[0], -1);
+    EXPECT_EQ(nt.SortColumns()[0], -1);
     EXPECT_TRUE(n->IsModified());
     EXPECT_EQ(nt.SelectedIndices(), std::vector<int>{0});
     // Save As starts in the source's folder with the new title.

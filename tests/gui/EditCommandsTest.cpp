@@ -36,7 +36,7 @@ TEST_F(EditCommandsTest, DeleteAsksAndRemovesOnlyOnYes) {
     EXPECT_EQ(ctx.messages.shown[0].text, "Delete 2 Record(s) ?");
     EXPECT_EQ(ctx.messages.shown[0].caption, "Delete");
     EXPECT_EQ(table.RecordCount(), 5);
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
 
     ctx.messages.Queue(MsgAnswer::Yes);
     Command(ID_DELETE_RECORD);
@@ -44,7 +44,7 @@ TEST_F(EditCommandsTest, DeleteAsksAndRemovesOnlyOnYes) {
     EXPECT_EQ(view->model()->rowCount(), 3);
     EXPECT_TRUE(table.IsSelected(2));  // the new last record
     EXPECT_TRUE(view->selectionModel()->isRowSelected(2, QModelIndex()));
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
 }
 
 TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
@@ -55,12 +55,11 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
     EXPECT_EQ(cb->text(), "a\tb\r\nc\td\r\n");
 
     ctx.chars.quote = '"';
-    table.RecordAt(0).SetField(0, "x;y");
+    table.SetField(0, 0, "x;y");
     Command(ID_COPY_AS_TEXT);
     EXPECT_EQ(cb->text(), "\"x;y\";b\r\nc;d\r\n");
 
-    table.lastClickRow = 0;
-    table.lastClickColumn = 1;
+    table.SetLastClick(0, 1);
     Command(ID_COPY_COLUMN);
     EXPECT_EQ(cb->text(), "b\r\nd\r\n");
 
@@ -74,12 +73,11 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
     EXPECT_EQ(Field(5, 0), "\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(table.FocusedIndex(), 3);
     EXPECT_EQ(view->model()->rowCount(), 6);
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
 
     // Paste Column from the second-to-last record: the lines past the end are dropped.
     cb->setText("p\r\nq\r\nr\r\n");
-    table.lastClickRow = 4;
-    table.lastClickColumn = 0;
+    table.SetLastClick(4, 0);
     Command(ID_PASTE_COLUMN);
     EXPECT_EQ(Field(4, 0), "p");
     EXPECT_EQ(Field(5, 0), "q");
@@ -100,8 +98,7 @@ TEST_F(EditCommandsTest, ClipboardTextIsInTheChosenEncoding) {
 
 TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     Load("A;B\na1;b1\na2;b2\n");
-    table.lastClickRow = 0;
-    table.lastClickColumn = 0;
+    table.SetLastClick(0, 0);
     Command(ID_EDIT_FIELD_ON_SITE);
     QLineEdit* edit = OpenEditor();
     ASSERT_NE(edit, nullptr);
@@ -117,7 +114,7 @@ TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     QTest::keyClick(edit, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(Field(0, 0), "new");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
     edit = OpenEditor();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), "a2");  // reopened on the cell below
@@ -134,12 +131,12 @@ TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), "a2");
 
-    table.modified = false;
+    table.MarkSaved();
     QTest::keyClicks(edit, "zzz");
     QTest::keyClick(edit, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(Field(1, 0), "a2");
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
     EXPECT_FALSE(view->EditorOpen());
 
     // Enter with the text unchanged stores nothing and ends editing.
@@ -149,13 +146,12 @@ TEST_F(EditCommandsTest, OnSiteEditorStoresMovesAndEscapes) {
     QTest::keyClick(edit, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(view->EditorOpen());
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
 }
 
 TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     Load("A;B\nx;1\nX;2\ny ;3\n;4\n");
-    table.lastClickRow = 3;
-    table.lastClickColumn = 0;
+    table.SetLastClick(3, 0);
     Command(ID_EDIT_FIELD_IN_LIST);
     auto* list = qobject_cast<CEditList*>(QApplication::focusWidget());
     ASSERT_NE(list, nullptr);
@@ -165,16 +161,16 @@ TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(Field(3, 0), "y");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
 
     // A column of blanks only opens nothing.
-    table.modified = false;
-    for (int r = 0; r < 4; ++r) table.RecordAt(r).SetField(1, "  ");
-    table.lastClickColumn = 1;
+    for (int r = 0; r < 4; ++r) table.SetField(r, 1, "  ");
+    table.MarkSaved();
+    table.SetLastClick(table.LastClickRow(), 1);
     Command(ID_EDIT_FIELD_IN_LIST);
     QApplication::processEvents();
     EXPECT_EQ(qobject_cast<CEditList*>(QApplication::focusWidget()), nullptr);
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
 }
 
 TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {
@@ -193,12 +189,11 @@ TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {
 TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     Load("A;B;C\nx;y;z\n a b ;q\"r;c\n");
     // The host is the shell; the table's script is a shell script beside it.
-    EditSettings(view.get()).scriptHost = "sh";
+    ctx.settings.scriptHost = "sh";
     const auto out = dir / "args.txt";
     test::WriteBytes(dir / "data.VBS",
                      "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out.string() + "'\nexit 3\n");
-    table.lastClickRow = 1;
-    table.lastClickColumn = 2;
+    table.SetLastClick(1, 2);
     Command(ID_EXECUTE_SCRIPT);
     EXPECT_EQ(test::ReadBytes(out), "[2][2][a b][q\"r][c]");
     EXPECT_EQ(ctx.messages.LastText(), "ERROR 3");
@@ -206,7 +201,6 @@ TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
     table.SetFocus(0);
     Command(ID_RUN_SCRIPT_FOCUSED);
     EXPECT_EQ(test::ReadBytes(out), "[1][-1][x][y][z]");
-    EditSettings(view.get()).scriptHost = kDefaultScriptHost;
 }
 
 }  // namespace

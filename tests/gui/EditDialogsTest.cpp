@@ -49,7 +49,7 @@ TEST_F(EditDialogsTest, RecordDialogLoadsAppliesAndStopsAtTheEnds) {
     QTest::mouseClick(dlg.applyButton(), Qt::LeftButton);
     EXPECT_EQ(Field(1, 1), "Bergen");
     EXPECT_EQ(Field(1, 2), "2");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
 
     // Page Down in a field is Next; on the last record Next writes and stays.
     QTest::keyClick(dlg.field(1), Qt::Key_PageDown);
@@ -84,7 +84,7 @@ TEST_F(EditDialogsTest, NewRecordDialogAppendsOnceAndAppliesTwiceAsOne) {
         dlg.accept();  // nothing typed: nothing added
     }
     EXPECT_EQ(table.RecordCount(), 1);
-    EXPECT_FALSE(table.modified);
+    EXPECT_FALSE(table.Modified());
 
     CEditDlg dlg(*view, -1);
     dlg.field(0)->setText("Eve");
@@ -193,8 +193,7 @@ TEST_F(EditDialogsTest, HeaderDialogAddsRenamesAndMovesOnlyTheOrder) {
 
 TEST_F(EditDialogsTest, JoinColumnsThroughTheColumnMenu) {
     Load("First;Last;Age\nAnn;Lee;3\n;Ray;4\n");
-    table.lastClickRow = -2;
-    table.lastClickColumn = 0;
+    table.SetLastClick(-2, 0);
     WhenModal([](QWidget* w) {
         auto* name = qobject_cast<CColumnNameDlg*>(w);
         ASSERT_NE(name, nullptr);
@@ -232,7 +231,7 @@ TEST_F(EditDialogsTest, FieldWindowStoresOneLineAndSteps) {
 
 TEST_F(EditDialogsTest, SmartEditCompletesFromTheRecordsAbove) {
     Load("City\nBerlin\nBern\nParis\n");
-    Settings& s = EditSettings(view.get());
+    Settings& s = ctx.settings;
     s.autoCompletion = true;
     s.autoCompletionCS = false;
     auto typed = [this](int record, const char* keys) {
@@ -264,12 +263,11 @@ TEST_F(EditDialogsTest, SmartEditCompletesFromTheRecordsAbove) {
     EXPECT_EQ(edit.text(), "Berlin");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "Ber");
-    s.autoCompletion = false;
 }
 
 TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     Load("City\nRome\n");
-    Settings& s = EditSettings(view.get());
+    Settings& s = ctx.settings;
     s.autoCompletion = false;
     s.europeDate = 1;
     CEditDateTime edit;
@@ -286,7 +284,6 @@ TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     auto_->trigger();
     EXPECT_TRUE(edit.autoCompletion());
     EXPECT_TRUE(s.autoCompletion);
-    s.autoCompletion = false;
 
     edit.setText("x");
     edit.selectAll();

@@ -42,8 +42,7 @@ protected:
         return docs->OpenDocument(QString::fromStdString((dir / name).string()));
     }
     QLineEdit* StartEditor(CMirelo01View& view, int row, int column) {
-        view.table().lastClickRow = row;
-        view.table().lastClickColumn = column;
+        view.table().SetLastClick(row, column);
         EXPECT_TRUE(view.context().Commands().RunOnView(ID_EDIT_FIELD_ON_SITE, view));
         return view.findChild<CEditDateTime*>();
     }
@@ -109,7 +108,7 @@ TEST_F(EditDocumentsTest, F8OffersTheHelperColumnAndStoresTheChoice) {
     if (auto* still = view.findChild<CEditDateTime*>()) QTest::keyClick(still, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(view.table().RecordAt(1).Field(1), "mid");
-    EXPECT_TRUE(view.table().modified);
+    EXPECT_TRUE(view.table().Modified());
 
     // A column beyond the helper's: nothing shows, nothing changes.
     offered.clear();
@@ -143,8 +142,7 @@ TEST_F(EditDocumentsTest, ClosingTheDocumentUnderAnOpenDialogIsSafe) {
         CMirelo01Doc* doc = Open("closing.csv", "A;B\nx;y\n");
         ASSERT_NE(doc, nullptr);
         CMirelo01View* view = docs->ViewOf(doc);
-        view->table().lastClickRow = 0;
-        view->table().lastClickColumn = 0;
+        view->table().SetLastClick(0, 0);
         bool shown = false;
         auto* timer = new QTimer;
         timer->setInterval(10);

@@ -22,7 +22,7 @@ protected:
         mirelo::test::WriteBytes(path, csv);
         ASSERT_GT(mirelo::LoadFile(table, path.string(), ctx.chars), 0);
         table.SetMessages(&ctx.messages);
-        table.tableReady = true;
+        table.SetTableReady(true);
         view = std::make_unique<CMirelo01View>(ctx, table);
         view->setWindowTitle(QString::fromStdString(path.string()));
         view->resize(700, 400);

@@ -48,6 +48,7 @@ protected:
             t.InsertRecord(t.RecordCount(), f);
         }
         t.MoveColumn(2, 0);  // shown as Age, Name, Town
+        t.MarkSaved();
         view = new CMirelo01View(ctx, t);
         QWidget* placeholder = window->widget();
         window->setWidget(view);
@@ -97,7 +98,7 @@ const QString kTab = QStringLiteral("TAB File (*.TAB)");
 const QString kHtml = QStringLiteral("HTML File (*.HTML)");
 
 TEST_F(ExportDialogTest, OpensWithFieldsInDisplayOrderAndSelectedOnlyForSeveralRecords) {
-    table().exportColumnFlags[1] = false;  // Name, at display position 1
+    table().SetExportColumnFlag(1, false);  // Name, at display position 1
     for (int selected = 0; selected <= 3; ++selected) {
         SCOPED_TRACE(selected);
         table().DeselectAll();
@@ -141,9 +142,9 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
     EXPECT_EQ(ctx.messages.shown[0].text, path.string() + "  Exported!");
     EXPECT_EQ(ctx.messages.shown[0].icon, MsgIcon::Information);
     // The confirmed field choice stays with the table for the next export.
-    EXPECT_TRUE(table().exportColumnFlags[0]);
-    EXPECT_FALSE(table().exportColumnFlags[2]);
-    EXPECT_FALSE(table().modified);
+    EXPECT_TRUE(table().ExportColumnFlags()[0]);
+    EXPECT_FALSE(table().ExportColumnFlags()[2]);
+    EXPECT_FALSE(table().Modified());
 }
 
 TEST_F(ExportDialogTest, CancelledSaveKeepsTheDialogAsLeftAndChangesNothing) {
@@ -160,12 +161,12 @@ TEST_F(ExportDialogTest, CancelledSaveKeepsTheDialogAsLeftAndChangesNothing) {
         afterAll = dlg->fieldList()->Ticked();
         dlg->reject();
     });
-    table().exportColumnFlags[2] = false;
+    table().SetExportColumnFlag(2, false);
     ASSERT_TRUE(view->HandleCommand(ID_EXPORT));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(afterNone, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(afterAll, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(table().exportColumnFlags[2]);  // kept: no file was confirmed
+    EXPECT_FALSE(table().ExportColumnFlags()[2]);  // kept: no file was confirmed
     EXPECT_TRUE(ctx.messages.shown.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -209,7 +210,7 @@ TEST_F(ExportDialogTest, TypeFromTheNameOrTheChosenEntryAndTheOverwriteQuestion)
 TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
     // A Windows-1252 byte is no UTF-8: only the declared encoding makes the file well-formed.
     ctx.encoding = QStringLiteral("Windows-1252");
-    table().RecordAt(0).SetField(0, "Caf\xE9");
+    table().SetField(0, 0, "Caf\xE9");
     Export({}, QStringLiteral("XML File (*.XML)"), "t.xml");
     const auto path = dir / "t.xml";
     ASSERT_TRUE(std::filesystem::exists(path));

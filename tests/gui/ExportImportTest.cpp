@@ -75,7 +75,7 @@ protected:
 TEST_F(ExportImportTest, AppendsByColumnIndexUnderTheTablesNamesAndSelectsTheFirst) {
     ChangeSort(table(), SortOp::Replace, 1, 1, 1);
     table().SetSelected(0, true);
-    table().modified = false;
+    table().MarkSaved();
     // Other names, a short line: the file's names are ignored, fields go by position.
     WriteBytes(dir / "more.csv", "X;Y;Z\r\nd1;d2;d3\r\ne1;e2\r\n");
     Import("more.csv");
@@ -93,8 +93,8 @@ TEST_F(ExportImportTest, AppendsByColumnIndexUnderTheTablesNamesAndSelectsTheFir
     ASSERT_EQ(ctx.messages.shown.size(), 1u);
     EXPECT_EQ(ctx.messages.shown[0].text, "2 Record(s) added");
     EXPECT_EQ(ctx.messages.shown[0].caption, "Import");
-    EXPECT_TRUE(table().modified);
-    EXPECT_EQ(table().sortColumns[0], -1);  // the sort state goes: the new records stand unsorted
+    EXPECT_TRUE(table().Modified());
+    EXPECT_EQ(table().SortColumns()[0], -1);  // the sort state goes: the new records stand unsorted
 
     // The view shows the new rows and the selection on the first of them.
     EXPECT_EQ(view->model()->rowCount(), 102);

@@ -14,7 +14,8 @@ public:
         setWindowTitle(p.isEmpty() ? QStringLiteral("Mirelo1") : p.section(QLatin1Char('/'), -1));
         setAttribute(Qt::WA_DeleteOnClose);
         table.CreateColumns({"a", "b", "c"});
-        table.tableReady = true;
+        table.SetTableReady(true);
+        table.MarkSaved();
     }
     void AddRows(int n) {
         for (int i = 0; i < n; ++i) {

@@ -80,7 +80,7 @@ protected:
 TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     Load("Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;porec\r\nDora;Oporto\r\n");
     Run(ID_FILTER);
-    EXPECT_EQ(table.filterMode, 1);
+    EXPECT_EQ(table.FilterMode(), 1);
     HeaderFilterBar& bar = FilterBarOf(*view);
     ASSERT_TRUE(bar.isVisible());
     // The strip lies between the header and the cells.
@@ -97,8 +97,8 @@ TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     QTest::keyClick(town, Qt::Key_Return);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"Porto", "porec"}));
     EXPECT_EQ(requests.count(), 0);  // Enter stays with the box: no Edit Record
-    EXPECT_EQ(table.hiddenRecords.size(), 2u);
-    EXPECT_TRUE(table.modified);  // the edit ended
+    EXPECT_EQ(table.HiddenRecords().size(), 2u);
+    EXPECT_TRUE(table.Modified());  // the edit ended
 
     bar.SetChangeDelay(5);
     QTest::keyClicks(town, QStringLiteral("rt"));
@@ -107,10 +107,10 @@ TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     EXPECT_EQ(Column(1), std::vector<std::string>{"Porto"});
 
     Run(ID_FILTER);
-    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_EQ(table.FilterMode(), 0);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(table.RecordCount(), 4);
-    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(table.HiddenRecords().empty());
     EXPECT_TRUE(town->text().isEmpty());
     EXPECT_EQ(view->viewport()->geometry().top(), h->geometry().bottom() + 1);
     EXPECT_EQ(h->viewport()->height(), h->height());
@@ -183,13 +183,13 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     bar.button(0)->click();
     QApplication::processEvents();
     EXPECT_EQ(table.RecordCount(), 4);
-    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(table.HiddenRecords().empty());
 
     // With the extended filter on, Filter does nothing.
     Run(ID_FILTER);
-    table.filterMode = 2;
+    table.SetFilterMode(2);
     Run(ID_FILTER);
-    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(table.FilterMode(), 2);
 }
 
 // "Regular expression" in Filter Options: the texts are expressions that match
@@ -241,7 +241,7 @@ TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {
     ASSERT_TRUE(RemoveColumn(table, 1));
     QApplication::processEvents();
     EXPECT_EQ(table.RecordCount(), 3);
-    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_TRUE(table.HiddenRecords().empty());
     ASSERT_NE(bar.editor(1), nullptr);
     EXPECT_EQ(bar.editor(2), nullptr);
     EXPECT_TRUE(bar.editor(1)->text().isEmpty());
@@ -274,14 +274,14 @@ TEST(FilterBarSaveAsTest, SaveAsOfTheVisibleRecordsTakesTheBarAway) {
     ctx.messages.Queue(MsgAnswer::Yes);  // "Filtered data will be lost. Save anyway?"
     ASSERT_TRUE(docs.SaveAs(doc));
     QApplication::processEvents();
-    EXPECT_EQ(table.filterMode, 0);
-    EXPECT_TRUE(table.hiddenRecords.empty());
+    EXPECT_EQ(table.FilterMode(), 0);
+    EXPECT_TRUE(table.HiddenRecords().empty());
     EXPECT_TRUE(bar.isHidden());
     EXPECT_TRUE(bar.editor(1)->text().isEmpty());
     EXPECT_EQ(ReadBytes(dir / "visible.csv").find("Bruno"), std::string::npos);
     // The bar comes back empty with the next Filter.
     ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
-    EXPECT_EQ(table.filterMode, 1);
+    EXPECT_EQ(table.FilterMode(), 1);
     EXPECT_FALSE(bar.isHidden());
     for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
     QApplication::processEvents();

@@ -63,7 +63,8 @@ TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
     WriteBytes(dir / "p.csv", kPlaces);
     ASSERT_GT(LoadFile(table, (dir / "p.csv").string(), ctx.chars), 0);
     table.SetMessages(&ctx.messages);
-    table.sortColumns[0] = 0;  // sorted by Name
+    { SortingState s_ = table.Sorting(); s_.columns[0] = 0; table.SetSorting(s_); }  // sorted by Name
+    table.MarkSaved();
     CMirelo01View view(ctx, table, ctx.area.get());
     view.show();
 
@@ -89,9 +90,9 @@ TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
         d.row(1).field->setCurrentIndex(2);  // back to none
     });
     ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
-    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(table.FilterMode(), 2);
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla", "Dora"}));
-    EXPECT_EQ(table.hiddenRecords.size(), 2u);
+    EXPECT_EQ(table.HiddenRecords().size(), 2u);
 
     WhenOpen([](CExtendedFilterDlg& d) {
         EXPECT_EQ(d.row(0).text->currentText(), QStringLiteral("o"));  // kept for the view
@@ -101,17 +102,17 @@ TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
     });
     ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla"}));  // narrowed
-    EXPECT_EQ(table.hiddenRecords.size(), 3u);
+    EXPECT_EQ(table.HiddenRecords().size(), 3u);
 
     // Filter (the header bar) is not for an extended filter.
     ASSERT_TRUE(RunSearchCommand(ID_FILTER, view));
-    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(table.FilterMode(), 2);
 
     ASSERT_TRUE(RunSearchCommand(ID_CLOSE_EXTENDED_FILTER, view));
-    EXPECT_EQ(table.filterMode, 0);
+    EXPECT_EQ(table.FilterMode(), 0);
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Bruno", "Carla", "Dora", "Emil"}));
-    EXPECT_TRUE(table.hiddenRecords.empty());
-    EXPECT_FALSE(table.modified);
+    EXPECT_TRUE(table.HiddenRecords().empty());
+    EXPECT_FALSE(table.Modified());
     EXPECT_EQ(view.model()->rowCount(), 5);
 }
 
@@ -124,7 +125,7 @@ TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
     CMirelo01Doc* doc = docs.OpenDocument(QString::fromStdString((dir / "places.csv").string()));
     ASSERT_NE(doc, nullptr);
     CMirelo01View& view = *docs.ViewOf(doc);
-    SetReportDocumentFactory(ReportDocumentsFrom(docs));
+    ctx.program.reportDocuments = ReportDocumentsFrom(docs);
 
     WhenOpen([](CExtendedFilterDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Report"));
@@ -155,7 +156,6 @@ TEST(FilterExtendedTest, ReportWithNewDocumentOpensTheFoundRecords) {
     EXPECT_EQ(doc->table().RecordCount(), 5);  // the source keeps its records
     EXPECT_EQ(docs.ViewOf(made)->model()->rowCount(), 2);
 
-    SetReportDocumentFactory({});
     for (CMirelo01Doc* d : docs.Documents()) docs.FrameOf(d)->CloseQuietly();
     QApplication::processEvents();
 }
@@ -200,7 +200,7 @@ TEST(FilterExtendedTest, MatchesOperatorAndABadExpression) {
         EXPECT_TRUE(d.okButton()->isEnabled());
     });
     ASSERT_TRUE(RunSearchCommand(ID_EXTENDED_FILTER, view));
-    EXPECT_EQ(table.filterMode, 2);
+    EXPECT_EQ(table.FilterMode(), 2);
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"Anna", "Carla"}));
 }
 

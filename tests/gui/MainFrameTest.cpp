@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "FakeTableWindow.h"
+#include "TestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CPreferDlg.h"
 #include "app/CommandIds.h"
@@ -148,9 +149,8 @@ TEST_F(MainFrameTest, UpdatePassEnablesAndChecksFromTheActiveTable) {
     frame->UpdatePass();
     EXPECT_FALSE(On(ID_REPLACE));
     // Header click: column commands on, cell commands off; filter mode 1 checks Filter.
-    w->table.lastClickRow = -2;
-    w->table.lastClickColumn = 1;
-    w->table.filterMode = 1;
+    w->table.SetLastClick(-2, 1);
+    w->table.SetFilterMode(1);
     frame->UpdatePass();
     EXPECT_TRUE(On(ID_RENAME_COLUMN));
     EXPECT_FALSE(On(ID_EDIT_FIELD_ON_SITE));
@@ -176,12 +176,13 @@ TEST_F(MainFrameTest, StatusPanes) {
     EXPECT_EQ(frame->PaneText(ID_PANE_MODIFIED), " ");
     // Filter bar on, 10 of 25 shown, row 3 focused.
     w->AddRows(10);
-    for (int i = 0; i < 15; ++i) w->table.hiddenRecords.push_back(w->table.RecordAt(0).Clone());
-    w->table.filterMode = 1;
+    w->AddRows(15);
+    for (int i = 0; i < 15; ++i) mirelo::test::HideRow(w->table, 10);
+    w->table.SetFilterMode(1);
     w->table.SetFocus(2);
     w->table.SetSelected(2, true);
     w->modified = true;
-    w->table.saveFormat = 1;
+    w->table.SetSaveFormat(1);
     frame->SetChars(FormatChars{',', '|', '"'});
     frame->UpdatePass();
     EXPECT_EQ(frame->PaneText(ID_PANE_POSITION), "3/10 - 25");

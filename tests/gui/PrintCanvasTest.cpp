@@ -143,8 +143,8 @@ TEST(PrintCanvasTest, PageRangeDrawsOnlyThosePages) {
 TEST(PrintCanvasTest, TablePagePixelsShowRulesFillsAndClipping) {
     Table table;
     Fill(table, 10);
-    table.RecordAt(0).SetField(0, std::string(200, 'W'));  // far wider than column 0
-    table.RecordAt(0).SetField(1, "");
+    table.SetField(0, 0, std::string(200, 'W'));  // far wider than column 0
+    table.SetField(0, 1, "");
     auto render = [&table](const PrintOptions& options, PrintLayout& layout) {
         TablePrinter printer(table, options);
         QImage img = PageImage(150);

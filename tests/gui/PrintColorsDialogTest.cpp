@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "print/CColorsDlg.h"
-#include "print/PrintColorsStore.h"
+#include "app/ProgramState.h"
 #include "print/PrintCommands.h"
 
 using namespace mirelo;
@@ -76,12 +76,13 @@ TEST(PrintColorsDialogTest, DefaultResetsTheWorkingCopyAndOnlyOkKeepsIt) {
 
     // The command: Default then Cancel changes nothing; Default then OK sets
     // the defaults and tells the frame.
-    SetPrintColors(Custom());
+    ProgramState program;
+    program.printColors = Custom();
     int told = 0;
-    SetPrintColorsChangedHandler([&told](const PrintColors& c) {
+    program.printColorsChanged = [&told](const PrintColors& c) {
         ++told;
         EXPECT_EQ(c, DefaultPrintColors());
-    });
+    };
     for (bool ok : {false, true}) {
         QTimer::singleShot(0, [ok] {
             auto* dlg = qobject_cast<CColorsDlg*>(QApplication::activeModalWidget());
@@ -92,10 +93,8 @@ TEST(PrintColorsDialogTest, DefaultResetsTheWorkingCopyAndOnlyOkKeepsIt) {
             else
                 dlg->reject();
         });
-        ShowColors(nullptr);
-        EXPECT_EQ(PrintColorsInUse(), ok ? DefaultPrintColors() : Custom());
+        ShowColors(program, nullptr);
+        EXPECT_EQ(program.printColors, ok ? DefaultPrintColors() : Custom());
         EXPECT_EQ(told, ok ? 1 : 0);
     }
-    SetPrintColorsChangedHandler({});
-    SetPrintColors(DefaultPrintColors());
 }

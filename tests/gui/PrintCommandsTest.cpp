@@ -11,7 +11,7 @@
 
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
-#include "print/PrintColorsStore.h"
+#include "app/ProgramState.h"
 #include "print/PrintCommands.h"
 #include "print/PrintPreviewWindow.h"
 #include "print/ViewPrintState.h"
@@ -31,7 +31,7 @@ protected:
             std::string_view f[] = {a, b};
             table.InsertRecord(i, f);
         }
-        table.tableReady = true;
+        table.SetTableReady(true);
         table.SetMessages(&ctx.messages);
         view = new CMirelo01View(ctx, table);
         sub = ctx.area->addSubWindow(view);
@@ -56,9 +56,8 @@ int PdfPageCount(const std::string& pdf) {
 TEST_F(PrintCommandsTest, RequestCarriesTitleColoursFontAndSortMarksOfTheEncoding) {
     PrintColors colors;
     colors.backOdd = 0x123456;
-    SetPrintColors(colors);
+    ctx.program.printColors = colors;
     PrintRequest r = MakePrintRequest(*view);
-    SetPrintColors(DefaultPrintColors());
     EXPECT_EQ(r.documentTitle, "data.csv");
     EXPECT_EQ(r.colors.backOdd, 0x123456u);
     EXPECT_EQ(r.displayFont.face, view->font().family().toStdString());
@@ -97,7 +96,7 @@ TEST_F(PrintCommandsTest, PreviewCommandShowsThePagesOfTheView) {
 TEST_F(PrintCommandsTest, PrintDialogRunsTheJobOnTheSelection) {
     test::TempDir dir;
     const QString path = QString::fromStdString((dir / "out.pdf").string());
-    QPrinter& printer = ProgramPrinter();
+    QPrinter& printer = ctx.program.Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     PrintStateFor(*view).options.printSingleRecord = true;
@@ -125,7 +124,7 @@ TEST_F(PrintCommandsTest, PrintDialogRunsTheJobOnTheSelection) {
 TEST_F(PrintCommandsTest, PrintThatCannotBeginPrintsNothing) {
     test::TempDir dir;
     const QString path = QString::fromStdString((dir / "none.pdf").string());
-    QPrinter& printer = ProgramPrinter();
+    QPrinter& printer = ctx.program.Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     PrintStateFor(*view).options.printMarginBottom = 5000;

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         table.CreateColumns({"Name", "Town", "Code", "Caf\xC3\xA9"});
         table.MoveColumn(3, 0);             // display order: Café, Name, Town, Code
-        table.printColumnFlags[2] = false;  // Town
+        { ColumnFlags f_ = table.PrintColumnFlags(); f_[2] = false; table.SetPrintColumnFlags(f_); }  // Town
     }
     // Clicks an item of the list as the user would.
     static void ClickItem(PrintFieldList* list, int row) {
@@ -68,7 +68,7 @@ TEST_F(PrintOptionsDialogTest, OpensWithTheColumnsInDisplayOrderAndTheOptions) {
 }
 
 TEST_F(PrintOptionsDialogTest, ClicksAndTypedMarginsComeBackThroughTheForm) {
-    const auto exportBefore = table.exportColumnFlags;
+    const auto exportBefore = table.ExportColumnFlags();
     PrintOptionsDialog dlg(OpenPrintOptionsForm(table, options), TextCodec());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -86,11 +86,11 @@ TEST_F(PrintOptionsDialogTest, ClicksAndTypedMarginsComeBackThroughTheForm) {
     }
 
     StorePrintOptionsForm(dlg.Form(), table, options);
-    EXPECT_FALSE(table.printColumnFlags[0]);
-    EXPECT_TRUE(table.printColumnFlags[1]);
-    EXPECT_TRUE(table.printColumnFlags[2]);
-    EXPECT_TRUE(table.printColumnFlags[3]);
-    EXPECT_EQ(table.exportColumnFlags, exportBefore);
+    EXPECT_FALSE(table.PrintColumnFlags()[0]);
+    EXPECT_TRUE(table.PrintColumnFlags()[1]);
+    EXPECT_TRUE(table.PrintColumnFlags()[2]);
+    EXPECT_TRUE(table.PrintColumnFlags()[3]);
+    EXPECT_EQ(table.ExportColumnFlags(), exportBefore);
     EXPECT_FALSE(options.printDate);
     EXPECT_EQ(options.printOutline, kOutlineLines);
     EXPECT_EQ(options.printMarginTop, -1);
@@ -155,17 +155,17 @@ TEST_F(PrintOptionsDialogTest, CommandStoresOnOkOnlyAndOptionsLiveWithTheView) {
     answer(false, "9");
     ShowPrintOptions(*view);
     EXPECT_EQ(PrintStateFor(*view).options.printMarginTop, 2);
-    EXPECT_TRUE(table.printColumnFlags[0]);
+    EXPECT_TRUE(table.PrintColumnFlags()[0]);
 
     answer(true, "5");
     ShowPrintOptions(*view);
     EXPECT_EQ(PrintStateFor(*view).options.printMarginTop, 5);
-    EXPECT_FALSE(table.printColumnFlags[0]);
+    EXPECT_FALSE(table.PrintColumnFlags()[0]);
 
-    const QObject* key = view.get();
-    ASSERT_NE(FindPrintState(key), nullptr);
-    view.reset();
-    EXPECT_EQ(FindPrintState(key), nullptr);
+    // The options are the view's own: another view of the same table starts afresh.
+    CMirelo01View other(ctx, table);
+    EXPECT_EQ(PrintStateFor(other).options.printMarginTop, PrintOptions{}.printMarginTop);
+    EXPECT_NE(PrintStateFor(other).options.printMarginTop, 5);
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ TEST(ProgramEditing, TheColumnMenuOfTheHeaderRenamesTheColumn) {
     });
     RightClick(h->viewport(), QPoint(h->sectionViewportPosition(city) + 5, h->height() / 2));
     s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
-    EXPECT_EQ(s.ActiveTable()->lastClickRow, -2);
-    EXPECT_EQ(s.ActiveTable()->lastClickColumn, city);
+    EXPECT_EQ(s.ActiveTable()->LastClickRow(), -2);
+    EXPECT_EQ(s.ActiveTable()->LastClickColumn(), city);
     EXPECT_TRUE(s.dialogs().lastMenuEnabled.contains(ID_RENAME_COLUMN)) << s.dialogs().Log();
     EXPECT_EQ(s.HeaderTexts()[city], "Town") << s.dialogs().Log();
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
@@ -136,8 +136,8 @@ TEST(ProgramEditing, TheColumnMenuOfTheHeaderRenamesTheColumn) {
     s.dialogs().MenuChoice(0);
     RightClick(v->viewport(), v->visualRect(v->model()->index(2, 1)).center());
     s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activePopupWidget(); });
-    EXPECT_EQ(s.ActiveTable()->lastClickRow, 2);
-    EXPECT_EQ(s.ActiveTable()->lastClickColumn, 1);
+    EXPECT_EQ(s.ActiveTable()->LastClickRow(), 2);
+    EXPECT_EQ(s.ActiveTable()->LastClickColumn(), 1);
     EXPECT_TRUE(s.dialogs().lastMenuEnabled.contains(ID_EDIT_FIELD_IN_WINDOW)) << s.dialogs().Log();
     EXPECT_FALSE(s.dialogs().lastMenuEnabled.contains(ID_RENAME_COLUMN));
 }
@@ -168,7 +168,7 @@ TEST(ProgramEditing, ADoubleClickOpensTheFormOrTheEditorInTheCell) {
     EXPECT_TRUE(s.dialogs().seen[0].title.contains("3/3")) << s.dialogs().Log();
 
     // Action 1: the editor in the cell; Return keeps the typed text.
-    s.frame().MutableSettings().subEdit = 1;
+    s.frame().ProgramSettings().subEdit = 1;
     DoubleClick(v, 1, 1);
     ASSERT_TRUE(s.WaitFor([&] { return s.frame().ActiveTableWindow()->FieldEditorOpen(); }, 1000))
         << s.dialogs().Log();

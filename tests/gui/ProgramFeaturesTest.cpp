@@ -103,7 +103,7 @@ TEST(ProgramFeatures, TheHeaderFilterHidesRecordsAndAPlainSaveIsRefused) {
     ASSERT_TRUE(s.Trigger(ID_FILTER));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(v->model()->rowCount(), 40);
-    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 0u);
+    EXPECT_EQ(s.ActiveTable()->HiddenRecords().size(), 0u);
 }
 
 TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
@@ -120,7 +120,7 @@ TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
     ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
     EXPECT_EQ(s.dialogs().Messages().size(), 1) << s.dialogs().Log();
     EXPECT_EQ(s.dialogs().seen.back().kind, "message");  // no file dialog after No
-    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 36u);
+    EXPECT_EQ(s.ActiveTable()->HiddenRecords().size(), 36u);
 
     const QString target = QString::fromStdString((s.folder() / "poland.csv").string());
     s.dialogs().Button(QMessageBox::Yes);
@@ -132,8 +132,8 @@ TEST(ProgramFeatures, SaveAsWhileFilteredKeepsOnlyTheShownRecords) {
     ASSERT_EQ(saved.rows.size(), 4);
     for (const QStringList& r : saved.rows) EXPECT_EQ(r[4], "Poland");
     // The hidden records are gone with the filter.
-    EXPECT_EQ(s.ActiveTable()->hiddenRecords.size(), 0u);
-    EXPECT_EQ(s.ActiveTable()->filterMode, 0);
+    EXPECT_EQ(s.ActiveTable()->HiddenRecords().size(), 0u);
+    EXPECT_EQ(s.ActiveTable()->FilterMode(), 0);
     EXPECT_FALSE(s.frame().Action(ID_FILTER)->isChecked());
     (void)bar;
     EXPECT_EQ(s.Pane(ID_PANE_POSITION).section('/', 1), "4");
@@ -153,7 +153,7 @@ TEST(ProgramFeatures, SaveAsThatDropsTheFilterTakesTheBarAway) {
     s.dialogs().File(target);
     ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
     s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target); });
-    ASSERT_EQ(s.ActiveTable()->filterMode, 0);
+    ASSERT_EQ(s.ActiveTable()->FilterMode(), 0);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(bar->editor(4)->text().isEmpty());
 }
@@ -272,8 +272,8 @@ TEST(ProgramFeatures, PrintPreviewShowsPagesAndPrintWritesThem) {
 
     // Print into a PDF file: the print dialog is confirmed as it stands.
     const QString pdf = QString::fromStdString((s.folder() / "long.pdf").string());
-    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-    ProgramPrinter().setOutputFileName(pdf);
+    s.frame().Program().Printer().setOutputFormat(QPrinter::PdfFormat);
+    s.frame().Program().Printer().setOutputFileName(pdf);
     s.dialogs().Dialog([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     ASSERT_TRUE(s.Trigger(ID_FILE_PRINT));
     s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo(pdf).size() > 0; }, 10000);

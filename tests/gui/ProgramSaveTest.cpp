@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -58,7 +59,7 @@ TEST(ProgramSave, SaveAsInEachVariantWritesAFileThatReopensTheSame) {
     };
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.file);
-        const int variantBefore = s.ActiveTable()->saveFormat;
+        const int variantBefore = s.ActiveTable()->SaveFormat();
         const QString target = QString::fromStdString((s.folder() / v.file).string());
         s.dialogs().File(target, v.filterEntry);
         ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
@@ -91,7 +92,7 @@ TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
     s.Settle();
     const int product = 4;
     s.ClickHeader(product);
-    ASSERT_EQ(s.ActiveTable()->sortColumns[0], product);
+    ASSERT_EQ(s.ActiveTable()->SortColumns()[0], product);
     const LoadedTable shown = Snapshot(*s.ActiveTable());
     ASSERT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
 
@@ -102,6 +103,20 @@ TEST(ProgramSave, SaveAfterASortKeepsTheOrderAndTheKeysInTheCompanionFile) {
     // The data file itself stays plain: the keys live beside it.
     LoadedTable plain = LoadWithEngine(path);
     EXPECT_EQ(plain.names.front(), "Order");
+}
+
+TEST(ProgramSave, SaveRemovesWhatAKilledSaveLeftAndSaysSoInTheStatusBar) {
+    ProgramSession s;
+    const QString path = s.Write("a.csv", "K:60;V:60\r\nb;2\r\na;1\r\n");  // Extra: saves in place
+    s.Write(".a.csv.123456.tmp", std::string(3000, 'x'));
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.ClickHeader(0);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_FALSE(std::filesystem::exists(s.folder() / ".a.csv.123456.tmp"));
+    EXPECT_EQ(s.frame().statusBar()->currentMessage().toStdString(),
+              "Removed 1 temporary file(s) left by an interrupted save of " + path.toStdString() + " (2.93 KB)");
+    EXPECT_EQ(LoadWithEngine(path).rows, (QList<QStringList>{{"a", "1"}, {"b", "2"}}));
 }
 
 TEST(ProgramSave, CloseAllAsksForEachModifiedDocumentAndSavesOnYes) {

@@ -41,7 +41,7 @@ TEST(ProgramSortReplace, ExtendedSortByTwoKeysOrdersTheScreen) {
     s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
     EXPECT_EQ(s.Column(0), (QStringList{"a", "a", "b", "b"})) << s.dialogs().Log();
     EXPECT_EQ(s.Column(1), (QStringList{"9", "100", "2", "10"}));
-    EXPECT_EQ(s.ActiveTable()->sortKinds[1], 3);
+    EXPECT_EQ(s.ActiveTable()->SortKinds()[1], 3);
     EXPECT_TRUE(s.Enabled(ID_RESORT));
 }
 

@@ -81,7 +81,7 @@ TEST(ProgramTable, AClickOnTheHeaderSortsTheRowsOnScreen) {
 
     s.ClickHeader(lastName);
     EXPECT_EQ(s.Column(lastName), Sorted(before, false));
-    EXPECT_EQ(s.ActiveTable()->sortColumns[0], lastName);
+    EXPECT_EQ(s.ActiveTable()->SortColumns()[0], lastName);
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");  // a sort changes the document
     EXPECT_TRUE(s.Enabled(ID_RESORT));
     EXPECT_TRUE(s.Enabled(ID_NO_SORT));
@@ -98,15 +98,15 @@ TEST(ProgramTable, AClickOnTheHeaderSortsTheRowsOnScreen) {
     // The second click turns the direction round.
     s.ClickHeader(lastName);
     EXPECT_EQ(s.Column(lastName), Sorted(before, true));
-    EXPECT_TRUE(s.ActiveTable()->sortDescending);
+    EXPECT_TRUE(s.ActiveTable()->SortDescending());
 
     // A click on another column sorts by it alone, ascending.
     const int city = 3;
     s.ClickHeader(city);
     EXPECT_EQ(s.Column(city), Sorted(s.Column(city), false));
-    EXPECT_EQ(s.ActiveTable()->sortColumns[0], city);
-    EXPECT_EQ(s.ActiveTable()->sortColumns[1], -1);
-    EXPECT_FALSE(s.ActiveTable()->sortDescending);
+    EXPECT_EQ(s.ActiveTable()->SortColumns()[0], city);
+    EXPECT_EQ(s.ActiveTable()->SortColumns()[1], -1);
+    EXPECT_FALSE(s.ActiveTable()->SortDescending());
 }
 
 // The rules of the frame as the menus show them, on a table with rows, an empty

@@ -346,12 +346,12 @@ LoadedTable Snapshot(const Table& t) {
         }
         out.rows << fields;
     }
-    out.sortColumns = t.sortColumns;
-    for (int c : t.sortColumns)
+    out.sortColumns = t.SortColumns();
+    for (int c : t.SortColumns())
         if (c >= 0 && c < t.ColumnCount())
             out.sortKeyNames << QString::fromStdString(t.ColumnName(t.ColumnIndexToDisplayPosition(c)));
-    out.sortKinds = t.sortKinds;
-    out.descending = t.sortDescending;
+    out.sortKinds = t.SortKinds();
+    out.descending = t.SortDescending();
     return out;
 }
 

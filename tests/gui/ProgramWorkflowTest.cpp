@@ -312,7 +312,7 @@ TEST(ProgramWorkflow, TheCellEditorKeepsTheBytesWhenNothingWasTyped) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
     s.Settle();
-    s.frame().MutableSettings().subEdit = 1;
+    s.frame().ProgramSettings().subEdit = 1;
     QTableView* v = s.ActiveView();
     const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
@@ -337,7 +337,7 @@ TEST(ProgramWorkflow, TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
     s.Settle();
-    s.frame().MutableSettings().subEdit = 2;  // the field window
+    s.frame().ProgramSettings().subEdit = 2;  // the field window
     QTableView* v = s.ActiveView();
     const QPoint at = v->visualRect(v->model()->index(0, 0)).center();
     s.dialogs().Dialog([](QWidget* w) {
@@ -376,7 +376,7 @@ TEST(ProgramWorkflow, AValuePickedFromTheListKeepsItsBytes) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("pick.csv", "Name\r\nJos\xe9\r\nAna\r\n")));
     s.Settle();
-    s.frame().MutableSettings().subEdit = 3;  // the list of the column's values
+    s.frame().ProgramSettings().subEdit = 3;  // the list of the column's values
     QTableView* v = s.ActiveView();
     const QPoint at = v->visualRect(v->model()->index(1, 0)).center();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);

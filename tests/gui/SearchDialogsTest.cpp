@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -117,8 +118,8 @@ TEST_F(SearchDialogsTest, LongScanWritesTheRunningRecordNumberIntoThePane) {
 
 TEST_F(SearchDialogsTest, DialogMirrorsTheEnablingRulesAndColumnPreset) {
     Load("Town;Code\r\nLeeds;1\r\nRome;2\r\n");
-    table.sortColumns[0] = 1;  // sort key 1 on "Code"
-    table.lastClickColumn = 1;
+    { SortingState s_ = table.Sorting(); s_.columns[0] = 1; table.SetSorting(s_); }  // sort key 1 on "Code"
+    table.SetLastClick(table.LastClickRow(), 1);
     WhenOpen<CSearchDlg>([](CSearchDlg& d) {
         EXPECT_EQ(d.fieldList()->currentIndex(), 1);  // the column under the pointer
         EXPECT_TRUE(d.sortedBox()->isEnabled());
@@ -174,7 +175,6 @@ struct ConfirmScript {
 
 TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
     Load("Name;Note\r\nbanana;a\r\ncat;xa\r\nsofa;a b\r\nkiwi;za\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Skip", "Replace", "Skip Field", "Skip Record", "Replace All"};
     WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
@@ -201,7 +201,7 @@ TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
     EXPECT_EQ(Field(2, 0), "sofA");
     EXPECT_EQ(Field(2, 1), "A b");
     EXPECT_EQ(Field(3, 1), "zA");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
     ASSERT_EQ(ctx.messages.shown.size(), 1u);
     EXPECT_EQ(ctx.messages.shown[0].text, "End of File");
     EXPECT_EQ(ctx.messages.shown[0].caption, "Replace");
@@ -209,7 +209,6 @@ TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
 
 TEST_F(SearchDialogsTest, ReplacePatternIsCheckedAndCancelEndsTheRun) {
     Load("Name\r\nab\r\ncd\r\nef\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Replace", "Cancel"};
     WhenOpen<CReplaceDlg>([this, &script](CReplaceDlg& d) {
@@ -268,7 +267,6 @@ TEST_F(SearchDialogsTest, RegularExpressionSearchAndItsProblemUnderTheBox) {
 
 TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes) {
     Load("Name;City\r\nDoe, John;Rome\r\nRoe, Jane;Oslo\r\nPoe, Ed;Bern\r\n");
-    SearchAppStateOf().replace = ReplaceSettings{};
     ConfirmScript script;
     script.answers = {"Skip", "Replace All"};
     WhenOpen<CReplaceDlg>([&script](CReplaceDlg& d) {
@@ -297,6 +295,34 @@ TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes)
     EXPECT_EQ(Field(1, 0), "Jane Roe");
     EXPECT_EQ(Field(2, 0), "Ed Poe");
     EXPECT_EQ(Field(2, 1), "Bern");
+}
+
+// A search that takes long shows the progress window; its Cancel ends the scan at
+// once and leaves the selection as it was, with no "End of File".
+TEST_F(SearchDialogsTest, ALongSearchShowsTheProgressWindowAndCancels) {
+    std::string bytes = "Name\r\n";
+    const std::string slow = std::string(28, 'a') + "!\r\n";  // every field backtracks to the limit
+    for (int i = 0; i < 250000; ++i) bytes += slow;
+    Load(bytes);
+    table.SetFocus(0);
+    SearchSettings& s = SearchDataOf(*view).state.search;
+    s.regex = true;
+    s.text = "^(a+)+$";
+    bool sawWindow = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible() && !p->wasCanceled()) {
+                sawWindow = true;
+                p->cancel();
+            }
+    });
+    poll.start(50);
+    Run(ID_SEARCH_NEXT);
+    poll.stop();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(ctx.messages.shown.empty());
+    EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
 TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheField) {
@@ -359,7 +385,6 @@ TEST_F(SearchDialogsTest, NextSelectedWrapsAndInvertFocusesTheFirst) {
 
 TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     Load("Name;N\r\nb;1\r\na;2\r\nA;3\r\nc;4\r\na;5\r\n");
-    SearchAppStateOf().duplicateCaseSensitive = false;
     ctx.messages.Queue(MsgAnswer::No);  // "Perform a Re-Sort?" No: the dialog stays
     ctx.messages.Queue(MsgAnswer::Yes);
     WhenOpen<CDupliDlg>([this](CDupliDlg& d) {
@@ -378,8 +403,8 @@ TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     EXPECT_EQ(names[3], "b");
     EXPECT_EQ(names[4], "c");
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(table.exportColumnFlags[0]);
-    EXPECT_FALSE(table.exportColumnFlags[1]);
+    EXPECT_TRUE(table.ExportColumnFlags()[0]);
+    EXPECT_FALSE(table.ExportColumnFlags()[1]);
 }
 
 }  // namespace

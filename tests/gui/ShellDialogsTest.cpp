@@ -13,6 +13,7 @@
 #include "app/CDelimiterDlg.h"
 #include "app/CHeaderInfoDlg.h"
 #include "app/CHyperLink.h"
+#include "app/Strings.h"
 #include "table/Table.h"
 
 using namespace mirelo;
@@ -36,6 +37,20 @@ TEST(CDelimiterDlgTest, OkFollowsTheRulesAndTakesTheFirstCharacters) {
         dlg.QuoteBox()->setText(QString::fromLatin1(c.quote));
         EXPECT_EQ(dlg.OkButton()->isEnabled(), c.ok) << c.data << c.header << c.quote;
     }
+    // The dialog says why OK is off.
+    dlg.show();
+    dlg.DataBox()->setText(";");
+    dlg.HeaderBox()->setText("-");
+    dlg.QuoteBox()->clear();
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    EXPECT_TRUE(dlg.ProblemLabel()->isVisible());
+    EXPECT_EQ(dlg.ProblemLabel()->text().toStdString(), Str(S_DELIMITER_NUMBER_SIGN));
+    dlg.HeaderBox()->setText(":");
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    EXPECT_FALSE(dlg.ProblemLabel()->isVisible());
+    dlg.DataBox()->setText(",");
+    dlg.HeaderBox()->setText("|");
+    dlg.QuoteBox()->setText("\"");
     // Typing into the box goes through the same check.
     dlg.show();
     dlg.HeaderBox()->clear();
@@ -90,10 +105,10 @@ TEST(CHeaderInfoDlgTest, ColumnsInDisplayOrderWithSortKeys) {
     t.CreateColumns({"Name", "Town", "Code"});
     t.SetColumnWidth(1, 77);
     t.MoveColumn(2, 0);  // Code first
-    t.sortColumns = {1, 2, -1};
-    t.sortKinds = {2, 3, 1};
-    t.sortDescending = true;
-    t.saveFormat = 2;
+    t.SetSorting({{1, 2, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {2, 3, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
+    t.SetSaveFormat(2);
     CHeaderInfoDlg dlg(t, FormatChars{'\t', ':', '"'});
     QTableWidget* c = dlg.Columns();
     ASSERT_EQ(c->rowCount(), 3);

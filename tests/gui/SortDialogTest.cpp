@@ -43,10 +43,10 @@ protected:
             std::string_view f[] = {r[0], r[1], r[2]};
             table.InsertRecord(table.RecordCount(), f);
         }
-        table.tableReady = true;
+        table.SetTableReady(true);
         table.SetMessages(&ctx.messages);
         table.MoveColumn(2, 0);  // shown as Age, Name, Town
-        table.modified = false;
+        table.MarkSaved();
         view = std::make_unique<CMirelo01View>(ctx, table);
         view->resize(500, 300);
         view->show();
@@ -74,9 +74,7 @@ TEST_F(SortDialogTest, OpensWithTheKeysAsDisplayPositionsTheKindsAndTheDirection
         {{0, 2, -1}, {3, 8, 1}, true, {1, 0, 3}},
     };
     for (const Case& c : cases) {
-        table.sortColumns = c.columns;
-        table.sortKinds = c.kinds;
-        table.sortDescending = c.descending;
+        table.SetSorting({c.columns, c.kinds, c.descending});
         CExtSortDlg dlg(table, TextCodec());
         EXPECT_EQ(dlg.windowTitle(), "Extended Sort");
         EXPECT_EQ(Items(dlg.keyBox(0)), (QStringList{"Age", "Name", "Town"}));
@@ -103,10 +101,10 @@ TEST_F(SortDialogTest, SortWithNoneAsSecondKeyAndReverse) {
         QTest::mouseClick(dlg->sortButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(view->HandleCommand(ID_EXTENDED_SORT));
-    EXPECT_EQ(table.sortColumns, (std::array<int, 3>{2, -1, 1}));
-    EXPECT_EQ(table.sortKinds[0], 3);
-    EXPECT_TRUE(table.sortDescending);
-    EXPECT_TRUE(table.modified);
+    EXPECT_EQ(table.SortColumns(), (std::array<int, 3>{2, -1, 1}));
+    EXPECT_EQ(table.SortKinds()[0], 3);
+    EXPECT_TRUE(table.SortDescending());
+    EXPECT_TRUE(table.Modified());
     // Numeric, descending; the third key behind an empty second one takes no part.
     EXPECT_EQ(Names(), "Ed Bo Di Al Cy ");
     EXPECT_EQ(HeaderSortImage(table, 2), 1);  // key 1, descending
@@ -122,9 +120,9 @@ TEST_F(SortDialogTest, CloseChangesNothing) {
         QTest::mouseClick(dlg->closeButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(view->HandleCommand(ID_EXTENDED_SORT));
-    EXPECT_EQ(table.sortColumns, (std::array<int, 3>{-1, -1, -1}));
-    EXPECT_FALSE(table.sortDescending);
-    EXPECT_FALSE(table.modified);
+    EXPECT_EQ(table.SortColumns(), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_FALSE(table.SortDescending());
+    EXPECT_FALSE(table.Modified());
     EXPECT_EQ(Names(), "Al Bo Cy Di Ed ");
 }
 

@@ -10,6 +10,8 @@
 #include "app/GuiContext.h"
 #include "app/CommandTable.h"
 #include "app/ProgramCommands.h"
+#include "app/ProgramState.h"
+#include "app/Settings.h"
 
 // The program's commands without the actions of those whose dialogs the view and
 // document tests provoke: the view hands these on (commandRequested) instead.
@@ -35,6 +37,8 @@ public:
     mirelo::IProgressSink* ProgressSink() override { return nullptr; }
     QMdiArea* MdiArea() override { return area.get(); }
     const CommandTable& Commands() const override { return commands; }
+    ProgramState& Program() override { return program; }
+    mirelo::Settings& ProgramSettings() override { return settings; }
     int SubEdit() const override { return subEdit; }
     int SubEdit2() const override { return subEdit2; }
     void UpdateCommands() override { ++updates; }
@@ -44,6 +48,8 @@ public:
     void StoreMaximized(bool on) override { maximized = on; }
 
     CommandTable commands = ProgramCommands();
+    ProgramState program;
+    mirelo::Settings settings;
     mirelo::FormatChars chars;
     QFont font{QStringLiteral("DejaVu Sans"), 9};
     mirelo::test::ScriptedMessages messages;

@@ -33,7 +33,7 @@ protected:
             std::string_view f[] = {a, b, c};
             table.InsertRecord(i, f);
         }
-        table.tableReady = true;
+        table.SetTableReady(true);
         view = std::make_unique<CMirelo01View>(ctx, table);
         view->resize(600, 300);
         view->show();
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ViewTableTest, CellsComeFromRecordsByColumnIndexAndAreCut) {
     std::string longField(300, 'x');
-    table.RecordAt(3).SetField(1, longField);
+    table.SetField(3, 1, longField);
     table.NotifyRowsChanged(3, 3);
     QAbstractItemModel* m = view->model();
     EXPECT_EQ(m->rowCount(), 50);
@@ -92,14 +92,14 @@ TEST_F(ViewTableTest, CellsComeFromRecordsByColumnIndexAndAreCut) {
 }
 
 TEST_F(ViewTableTest, SortMarksFollowTheTableState) {
-    table.sortColumns = {2, 0, -1};
-    table.sortDescending = true;
+    table.SetSorting({{2, 0, -1}, table.SortKinds(), table.SortDescending()});
+    table.SetSorting({table.SortColumns(), table.SortKinds(), true});
     auto* h = view->tableHeader();
     EXPECT_EQ(h->SortMark(2), 1);
     EXPECT_EQ(h->SortMark(0), 3);
     EXPECT_EQ(h->SortMark(1), 0);
-    table.sortDescending = false;
-    table.sortColumns = {-1, -1, 1};
+    table.SetSorting({table.SortColumns(), table.SortKinds(), false});
+    table.SetSorting({{-1, -1, 1}, table.SortKinds(), table.SortDescending()});
     EXPECT_EQ(h->SortMark(1), 4);
     EXPECT_EQ(h->toolTip(), "Click to sort");
 }
@@ -198,10 +198,10 @@ TEST_F(ViewTableTest, KeyRules) {
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_TRUE(RequestedIds().empty());
-    table.tableReady = false;
+    table.SetTableReady(false);
     QTest::keyClick(view.get(), Qt::Key_Insert);
     EXPECT_TRUE(RequestedIds().empty());
-    table.tableReady = true;
+    table.SetTableReady(true);
     QTest::keyClick(view.get(), Qt::Key_Insert);
     QTest::keyClick(view.get(), Qt::Key_Return);
     QTest::keyClick(view.get(), Qt::Key_Delete);
@@ -219,13 +219,13 @@ TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
     QApplication::processEvents();
     QHeaderView* h = view->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
-    EXPECT_EQ(table.sortColumns[0], 2);
+    EXPECT_EQ(table.SortColumns()[0], 2);
     EXPECT_EQ(view->tableHeader()->SortMark(2), 2);  // key 1 ascending
     // Generic text order of "0".."49": 0, 1, 10, 11, 12, ...
     QAbstractItemModel* m = view->model();
     EXPECT_EQ(m->index(2, 2).data().toString(), "10");
     EXPECT_EQ(m->index(4, 2).data().toString(), "12");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
     // The selected records moved and the view shows them selected where they are now.
     std::vector<int> sel = table.SelectedIndices();
     ASSERT_EQ(sel.size(), 2u);
@@ -233,7 +233,7 @@ TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
     EXPECT_EQ(m->index(table.FocusedIndex(), 0).data().toString(), "name12");
     // The same click again turns the direction round.
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
-    EXPECT_TRUE(table.sortDescending);
+    EXPECT_TRUE(table.SortDescending());
     EXPECT_EQ(m->index(0, 2).data().toString(), "9");
 }
 
@@ -241,8 +241,7 @@ TEST_F(ViewTableTest, EditorOnSiteCommitsAndAClickOnEmptySpaceClosesIt) {
     view->resize(600, 1400);
     QApplication::processEvents();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCenter(5, 0));
-    table.lastClickRow = 5;
-    table.lastClickColumn = 1;
+    table.SetLastClick(5, 1);
     ASSERT_TRUE(view->HandleCommand(ID_EDIT_FIELD_ON_SITE));
     ASSERT_TRUE(view->EditorOpen());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -274,8 +273,8 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     CloseNextMenu(&title);
     QContextMenuEvent onHeader(QContextMenuEvent::Mouse, hp, h->viewport()->mapToGlobal(hp), Qt::ControlModifier);
     QApplication::sendEvent(h->viewport(), &onHeader);
-    EXPECT_EQ(table.lastClickRow, -2);
-    EXPECT_EQ(table.lastClickColumn, 1);
+    EXPECT_EQ(table.LastClickRow(), -2);
+    EXPECT_EQ(table.LastClickColumn(), 1);
     EXPECT_TRUE(view->sortMenuCtrl);
     EXPECT_EQ(title, "&Column");
     EXPECT_TRUE(enabled[ID_RENAME_COLUMN]);
@@ -286,8 +285,8 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     CloseNextMenu(&title);
     QContextMenuEvent onCell(QContextMenuEvent::Mouse, cp, view->viewport()->mapToGlobal(cp), Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &onCell);
-    EXPECT_EQ(table.lastClickRow, 3);
-    EXPECT_EQ(table.lastClickColumn, 2);
+    EXPECT_EQ(table.LastClickRow(), 3);
+    EXPECT_EQ(table.LastClickColumn(), 2);
     EXPECT_FALSE(view->sortMenuCtrl);
     EXPECT_EQ(title, "&Edit");
     EXPECT_TRUE(enabled[ID_EDIT_FIELD_ON_SITE]);
@@ -297,7 +296,7 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     CloseNextMenu(&title);
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
     QApplication::sendEvent(view.get(), &byKey);
-    EXPECT_EQ(table.lastClickRow, -2);
+    EXPECT_EQ(table.LastClickRow(), -2);
     EXPECT_EQ(title, "&Column");
 }
 
@@ -307,8 +306,8 @@ TEST_F(ViewTableTest, DoubleClickRunsTheChosenAction) {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::AltModifier, CellCenter(4, 2));
     EXPECT_EQ(RequestedIds(), (std::vector<int>{ID_EDIT_RECORD, ID_EDIT_FIELD_IN_LIST}));
-    EXPECT_EQ(table.lastClickRow, 4);
-    EXPECT_EQ(table.lastClickColumn, 2);
+    EXPECT_EQ(table.LastClickRow(), 4);
+    EXPECT_EQ(table.LastClickColumn(), 2);
     ctx.subEdit = 7;  // no action
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
     EXPECT_EQ(commands->size(), 2);
@@ -328,20 +327,20 @@ TEST_F(ViewTableTest, AFontChangeKeepsRowsUniformAndSelectsRowZero) {
 }
 
 TEST_F(ViewTableTest, EditsAreEncodedInTheChosenCodePage) {
-    table.RecordAt(0).SetField(0, "caf\xe9 \x80");
+    table.SetField(0, 0, "caf\xe9 \x80");
     ctx.encoding = "Windows-1252";
     view->RefreshTable();
     QAbstractItemModel* m = view->model();
     EXPECT_EQ(m->index(0, 0).data().toString(), QString::fromUtf8("caf\u00e9 \u20ac"));
     ASSERT_TRUE(m->setData(m->index(1, 1), QString::fromUtf8("\u201cx\u201d \u00fc"), Qt::EditRole));
     EXPECT_EQ(table.RecordAt(1).Field(1), "\x93x\x94 \xfc");
-    EXPECT_TRUE(table.modified);
+    EXPECT_TRUE(table.Modified());
     // In UTF-8 a cut never splits a character.
     ctx.encoding = "UTF-8";
     view->RefreshTable();
     std::string wide;
     for (int i = 0; i < 200; ++i) wide += "\xc3\xa9";
-    table.RecordAt(2).SetField(0, wide);
+    table.SetField(2, 0, wide);
     EXPECT_EQ(m->index(2, 0).data().toString(), QString(127, QChar(0xe9)));
 }
 

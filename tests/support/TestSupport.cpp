@@ -53,4 +53,16 @@ void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
 
 std::filesystem::path SourceDir() { return MIRELO_SOURCE_DIR; }
 
+void HideRow(Table& t, int row) {
+    std::vector<uint8_t> keep(static_cast<size_t>(t.RecordCount()), 1);
+    keep[static_cast<size_t>(row)] = 0;
+    t.HideRecords(keep);
+}
+
+void AddHidden(Table& t, std::initializer_list<std::string_view> fields) {
+    std::vector<std::string_view> f(fields);
+    t.InsertRecord(t.RecordCount(), f);
+    HideRow(t, t.RecordCount() - 1);
+}
+
 }  // namespace mirelo::test

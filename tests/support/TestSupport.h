@@ -10,6 +10,7 @@
 
 #include "app/Messages.h"
 #include "table/Progress.h"
+#include "table/Table.h"
 
 namespace mirelo::test {
 
@@ -28,7 +29,9 @@ public:
     MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon, MsgButtons buttons,
                       MsgAnswer defaultButton) override;
     void Queue(MsgAnswer a) { answers.push_back(a); }
+    void Note(std::string_view text) override { notes.emplace_back(text); }
     std::vector<ShownMessage> shown;
+    std::vector<std::string> notes;
     std::deque<MsgAnswer> answers;
     std::string LastText() const { return shown.empty() ? std::string() : shown.back().text; }
 };
@@ -61,5 +64,10 @@ std::string ReadBytes(const std::filesystem::path& p);
 void WriteBytes(const std::filesystem::path& p, std::string_view bytes);
 // The folder of the source tree (for fixtures in resources/ and tests/).
 std::filesystem::path SourceDir();
+
+// Moves list row `row` among the hidden records, as a filter would.
+void HideRow(Table& t, int row);
+// A record of `fields` that a filter holds hidden (appended, then hidden).
+void AddHidden(Table& t, std::initializer_list<std::string_view> fields);
 
 }  // namespace mirelo::test

@@ -1,26 +1,28 @@
 #include "app/CommandRules.h"
 
 #include "app/CommandIds.h"
+#include "edit/ColumnOperations.h"
+#include "sort/SortState.h"
 #include "table/Table.h"
 
 namespace mirelo {
 
 TableCommandState CollectTableState(const Table& t, bool fieldEditorOpen, bool documentHasPath) {
     TableCommandState s;
-    s.tableReady = t.tableReady;
+    s.tableReady = t.TableReady();
     s.rows = t.RecordCount();
     s.columns = t.ColumnCount();
     s.focused = t.FocusedIndex();
     s.selected = t.SelectedCount();  // kept by the table; never counted row by row
-    s.lastClickRow = t.lastClickRow;
-    s.lastClickColumn = t.lastClickColumn;
-    s.lastClickDisplayPos = (t.lastClickColumn >= 0 && t.lastClickColumn < s.columns)
-                                ? t.ColumnIndexToDisplayPosition(t.lastClickColumn)
+    s.lastClickRow = t.LastClickRow();
+    s.lastClickColumn = t.LastClickColumn();
+    s.lastClickDisplayPos = (t.LastClickColumn() >= 0 && t.LastClickColumn() < s.columns)
+                                ? t.ColumnIndexToDisplayPosition(t.LastClickColumn())
                                 : -1;
-    s.sortColumns = t.sortColumns;
-    s.sortKinds = t.sortKinds;
-    s.filterMode = t.filterMode;
-    s.hasHidden = !t.hiddenRecords.empty();
+    s.sortColumns = t.SortColumns();
+    s.sortKinds = t.SortKinds();
+    s.filterMode = t.FilterMode();
+    s.hasHidden = !t.HiddenRecords().empty();
     s.fieldEditorOpen = fieldEditorOpen;
     s.documentHasPath = documentHasPath;
     return s;
@@ -47,14 +49,6 @@ bool IsFrameCommand(int id) {
     default:
         return IsRecentFileCommand(id);
     }
-}
-
-// The sort kind checked for the header column under the last click: its key's kind,
-// "None" when the column is no sort key.
-int HeaderColumnKind(const TableCommandState& t) {
-    for (size_t k = 0; k < t.sortColumns.size(); ++k)
-        if (t.sortColumns[k] >= 0 && t.sortColumns[k] == t.lastClickColumn) return t.sortKinds[k];
-    return 10;
 }
 
 }  // namespace
@@ -84,7 +78,9 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     const bool header = t.lastClickRow == -2;
     const bool headerColumn = header && t.lastClickColumn >= 0 && t.lastClickColumn < t.columns;
     if (id > ID_SORT_KIND_BASE && id <= ID_SORT_NONE)
-        return Check(headerColumn, headerColumn && HeaderColumnKind(t) == id - ID_SORT_KIND_BASE);
+        return Check(headerColumn,
+                     headerColumn && CheckedSortKind(t.sortColumns, t.sortKinds, t.lastClickColumn) ==
+                                         id - ID_SORT_KIND_BASE);
     switch (id) {
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
@@ -137,10 +133,11 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_RENAME_COLUMN:
     case ID_COLUMN_WIDTH_NAME:
         return On(headerColumn);
-    case ID_ADD_COLUMN: return On(header && t.columns < MAX_COLUMNS);
-    case ID_DUPLICATE_COLUMN: return On(headerColumn && t.columns < MAX_COLUMNS);
-    case ID_REMOVE_COLUMN: return On(headerColumn && t.columns >= 2);
-    case ID_JOIN_COLUMNS: return On(headerColumn && t.lastClickDisplayPos < t.columns - 1);
+    // The column operations' own rules, on the counts collected from the table.
+    case ID_ADD_COLUMN: return On(header && CanAddColumnTo(t.columns));
+    case ID_DUPLICATE_COLUMN: return On(headerColumn && CanAddColumnTo(t.columns));
+    case ID_REMOVE_COLUMN: return On(headerColumn && CanRemoveColumnFrom(t.columns));
+    case ID_JOIN_COLUMNS: return On(headerColumn && CanJoinColumnAt(t.lastClickDisplayPos, t.columns));
     case ID_FILTER: return Check(t.filterMode != 2, t.filterMode == 1);
     case ID_FILTER_OPTIONS: return On(t.filterMode != 2);
     case ID_EXTENDED_FILTER: return On(t.filterMode != 1);

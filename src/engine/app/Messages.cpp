@@ -1,5 +1,7 @@
 #include "app/Messages.h"
 
+#include <cstring>
+
 #include "app/Strings.h"
 
 namespace mirelo {
@@ -15,6 +17,13 @@ void ShowOk(IMessages& m, std::string_view text, std::string_view caption, MsgIc
 
 void ShowError(IMessages& m, std::string_view text) {
     m.Message(text, Str(S_ERROR), MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok);
+}
+
+void ShowSystemError(IMessages& m, const std::string& path, int errorCode) {
+    std::string text = path;
+    text += "\n\n";
+    text += std::strerror(errorCode);
+    ShowError(m, text);
 }
 
 }  // namespace mirelo

@@ -17,6 +17,8 @@ public:
     // and returns the button pressed; `defaultButton` is what Enter would pick.
     virtual MsgAnswer Message(std::string_view text, std::string_view caption, MsgIcon icon,
                               MsgButtons buttons, MsgAnswer defaultButton) = 0;
+    // A passing remark that needs no answer (the GUI puts it in the status bar).
+    virtual void Note(std::string_view /*text*/) {}
 };
 
 // Used when no one listens: every question takes its default answer.
@@ -33,5 +35,8 @@ public:
 void ShowOk(IMessages& m, std::string_view text, std::string_view caption = {},
             MsgIcon icon = MsgIcon::None);
 void ShowError(IMessages& m, std::string_view text);  // caption "Error", warning icon
+// The report of a file that cannot be created, opened, read or written: the path, two
+// line feeds and the system's text for `errorCode` (an errno value), caption "Error".
+void ShowSystemError(IMessages& m, const std::string& path, int errorCode);
 
 }  // namespace mirelo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/DelimiterRules.h"
+
 namespace mirelo {
 
 namespace {
@@ -73,8 +75,7 @@ Settings ReadSettings(const ISettingsStore& st) {
     c.quote = CharOr(st, "Quote", 0, true);
     // A store edited by hand can hold a pair the Delimiters dialog never accepts; such a
     // pair would make every file read back wrong, so the defaults stand in for it.
-    if (c.delimiter == c.headerDelimiter || (c.quote != 0 && (c.quote == c.delimiter || c.quote == c.headerDelimiter)))
-        c = FormatChars{};
+    if (DelimiterProblem(c) != 0) c = FormatChars{};
     s.chars = c;
 
     s.europeDate = ZeroOrOne(IntOr(st, "EuropeDate", 1));

@@ -27,10 +27,10 @@ StatusPaneTexts StatusPanesFor(const Table* t, const FormatChars& chars) {
         p.format = FormatPaneText(chars, 0);
         return p;
     }
-    p.modified = ModifiedPaneText(t->modified);
-    p.position = PositionPaneText(t->FocusedIndex(), t->RecordCount(), static_cast<int>(t->hiddenRecords.size()));
+    p.modified = ModifiedPaneText(t->Modified());
+    p.position = PositionPaneText(t->FocusedIndex(), t->RecordCount(), static_cast<int>(t->HiddenRecords().size()));
     p.selected = SelectedPaneText(t->SelectedCount());
-    p.format = FormatPaneText(chars, t->saveFormat + 1);
+    p.format = FormatPaneText(chars, t->SaveFormat() + 1);
     return p;
 }
 

@@ -66,8 +66,14 @@ constexpr Entry kStrings[] = {
     {S_SAVE_DELIMITER_WARNING,
      "WARNING! %d field(s) contain the data delimiter and no quote character is set "
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
-    {S_SAVE_FAILED, "%s\n\n%s"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
+    {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
+    {S_DELIMITERS_EQUAL, "The data delimiter and the header delimiter must differ."},
+    {S_QUOTE_IS_DELIMITER, "The quote character must differ from both delimiters."},
+    {S_DELIMITER_LINE_BREAK, "A line break or NUL cannot be a delimiter or the quote character."},
+    {S_DELIMITER_NUMBER_SIGN,
+     "A digit or a minus sign cannot be a delimiter: column widths and sort keys are written with them."},
     {S_SOURCE_CHANGED,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
@@ -216,6 +222,21 @@ std::string StrFormatV(const char* format, va_list args) {
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<size_t>(n));
     return out;
+}
+
+std::string_view ShownInMessage(std::string_view text) {
+    if (text.size() <= kShownTextBytes) return text;
+    size_t end = kShownTextBytes;
+    // Step back over the continuation bytes of a cut character and its lead byte,
+    // unless the sequence happens to be complete.
+    size_t back = 0;
+    while (back < 3 && end - back > 0 && (static_cast<unsigned char>(text[end - back - 1]) & 0xC0) == 0x80) ++back;
+    if (end - back > 0) {
+        unsigned char lead = static_cast<unsigned char>(text[end - back - 1]);
+        size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (need > 1 && need != back + 1) end -= back + 1;
+    }
+    return text.substr(0, end);
 }
 
 std::string StrFormat(const char* format, ...) {

@@ -4,6 +4,7 @@
 // had a number get one from the range of their subsystem (see Strings.cpp).
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace mirelo {
 
@@ -59,8 +60,13 @@ enum StrId : int {
     S_EXPORTED = 59421,
     // Texts without a historic number.
     S_SAVE_DELIMITER_WARNING = 60100,
-    S_SAVE_FAILED = 60101,
     S_PROGRESS_CAPTION = 60102,
+    S_STALE_TEMP_REMOVED = 60110,
+    S_DELIMITER_MISSING = 60111,
+    S_DELIMITERS_EQUAL = 60112,
+    S_QUOTE_IS_DELIMITER = 60113,
+    S_DELIMITER_LINE_BREAK = 60114,
+    S_DELIMITER_NUMBER_SIGN = 60115,
     S_SOURCE_CHANGED = 60120,
     S_SOURCE_CHANGED_SAVE = 60121,
 
@@ -173,5 +179,11 @@ const char* Str(int id);
 // printf-style formatting of a table text (or any format) into a std::string.
 std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string StrFormatV(const char* format, va_list args);
+
+// The bytes of a text (a name or a field from a file) a message shows: at most
+// kShownTextBytes, cut before an incomplete UTF-8 sequence. A header name or field
+// of hundreds of MB would otherwise go whole into a message box or onto stderr.
+constexpr size_t kShownTextBytes = 4096;
+std::string_view ShownInMessage(std::string_view text);
 
 }  // namespace mirelo

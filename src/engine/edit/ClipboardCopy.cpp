@@ -7,7 +7,7 @@ namespace mirelo {
 
 std::string BuildCopyText(const Table& table, CopyKind kind, const FormatChars& chars) {
     std::string out;
-    const int column = table.lastClickColumn;
+    const int column = table.LastClickColumn();
     if (kind == CopyKind::Column && (column < 0 || column >= table.ColumnCount())) return out;
     const char separator = kind == CopyKind::Records ? '\t' : chars.delimiter;
     for (int i : table.SelectedIndices()) {
@@ -27,7 +27,7 @@ int CopySelection(const Table& table, CopyKind kind, const FormatChars& chars, I
         return 1;
     }
     // Copy Column without a current column has nothing to read.
-    if (kind == CopyKind::Column && (table.lastClickColumn < 0 || table.lastClickColumn >= table.ColumnCount()))
+    if (kind == CopyKind::Column && (table.LastClickColumn() < 0 || table.LastClickColumn() >= table.ColumnCount()))
         return 1;
     int code = PutClipboardText(clipboard, BuildCopyText(table, kind, chars));
     ReportClipboardError(table.Messages(), code);

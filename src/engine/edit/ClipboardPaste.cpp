@@ -25,16 +25,15 @@ int PasteRecords(Table& table, char separator, char quote, const std::vector<std
 }
 
 int PasteColumn(Table& table, const std::vector<std::string_view>& lines) {
-    const int row = table.lastClickRow;
-    const int column = table.lastClickColumn;
+    const int row = table.LastClickRow();
+    const int column = table.LastClickColumn();
     // Without a current cell there is no place to start.
     if (row < 0 || row >= table.RecordCount() || column < 0 || column >= table.ColumnCount()) return 0;
     int changed = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const int r = row + static_cast<int>(k);
         if (r >= table.RecordCount()) break;
-        table.RecordAt(r).SetField(static_cast<size_t>(column), lines[k]);
-        table.NotifyRowsChanged(r, r);
+        table.SetField(r, column, lines[k]);
         ++changed;
     }
     return changed;
@@ -51,10 +50,9 @@ int PasteText(Table& table, PasteKind kind, const FormatChars& chars, std::strin
     else
         result = PasteRecords(table, kind == PasteKind::Records ? '\t' : chars.delimiter, chars.quote, lines);
     table.SelectAndShow(before, 0);
-    if (table.sortColumns[0] != -1) ReSort(table);
+    if (table.SortColumns()[0] != -1) ReSort(table);
     table.DeselectAll();
     table.SelectAndShow(table.FocusedIndex(), 0);
-    table.modified = true;
     return result;
 }
 

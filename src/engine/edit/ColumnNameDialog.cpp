@@ -71,7 +71,6 @@ bool AcceptColumnNameDialog(Table& table, ColumnOp op, int column, std::string_v
             break;
     }
     if (!done) return false;
-    table.modified = true;
     ApplySortState(table, std::nullopt, 0);
     return true;
 }

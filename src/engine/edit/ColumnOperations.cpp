@@ -18,17 +18,24 @@ Column NewColumn(const Table& t, std::string_view name) {
 
 }  // namespace
 
-bool CanAddColumn(const Table& table) { return table.ColumnCount() < MAX_COLUMNS; }
+bool CanAddColumnTo(int columnCount) { return columnCount < MAX_COLUMNS; }
+bool CanRemoveColumnFrom(int columnCount) { return columnCount >= 2; }
+bool CanJoinColumnAt(int displayPos, int columnCount) { return displayPos >= 0 && displayPos + 1 < columnCount; }
+
+bool CanAddColumn(const Table& table) { return CanAddColumnTo(table.ColumnCount()); }
 
 bool CanDuplicateColumn(const Table& table, int column) {
-    return ValidColumn(table, column) && table.ColumnCount() < MAX_COLUMNS;
+    return ValidColumn(table, column) && CanAddColumnTo(table.ColumnCount());
 }
 
 bool CanRemoveColumn(const Table& table, int column) {
-    return ValidColumn(table, column) && table.ColumnCount() >= 2;
+    return ValidColumn(table, column) && CanRemoveColumnFrom(table.ColumnCount());
 }
 
-bool CanJoinColumns(const Table& table, int column) { return NextDisplayedColumn(table, column) >= 0; }
+bool CanJoinColumns(const Table& table, int column) {
+    return ValidColumn(table, column) &&
+           CanJoinColumnAt(table.ColumnIndexToDisplayPosition(column), table.ColumnCount());
+}
 
 int NextDisplayedColumn(const Table& table, int column) {
     if (!ValidColumn(table, column)) return -1;
@@ -47,13 +54,7 @@ int DuplicateColumn(Table& table, int source, std::string_view name) {
     if (!CanDuplicateColumn(table, source)) return -1;
     const int n = table.ColumnCount();
     table.InsertColumnAt(n, NewColumn(table, name), n);
-    const size_t s = static_cast<size_t>(source);
-    const size_t d = static_cast<size_t>(n);
-    {
-        Table::ResetScope reset(table);
-        for (Record& r : table.Records()) r.SetField(d, r.Field(s));
-        for (Record& r : table.hiddenRecords) r.SetField(d, r.Field(s));
-    }
+    table.CopyColumnFields(source, n);
     return n;
 }
 
@@ -69,20 +70,7 @@ bool RemoveColumn(Table& table, int column) {
 
 bool JoinColumns(Table& table, int first, int second, std::string_view name) {
     if (!ValidColumn(table, first) || !ValidColumn(table, second) || first == second) return false;
-    const size_t a = static_cast<size_t>(first);
-    const size_t b = static_cast<size_t>(second);
-    {
-        Table::ResetScope reset(table);
-        std::string joined;
-        auto join = [&](Record& r) {
-            joined.assign(r.Field(a));
-            joined.push_back(' ');  // always, even around empty fields
-            joined.append(r.Field(b));
-            r.SetField(a, joined);
-        };
-        for (Record& r : table.Records()) join(r);
-        for (Record& r : table.hiddenRecords) join(r);
-    }
+    table.JoinColumnFields(first, second);
     table.SetColumnName(first, name);
     table.RemoveColumnAt(second);
     return true;

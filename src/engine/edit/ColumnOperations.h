@@ -26,6 +26,10 @@ int NextDisplayedColumn(const Table& table, int column);
 
 // Enabling of the column context menu (current column -1: none).
 bool CanAddColumn(const Table& table);
+// The same rules on the counts the command rules see (a column chosen, at `displayPos`).
+bool CanAddColumnTo(int columnCount);
+bool CanRemoveColumnFrom(int columnCount);
+bool CanJoinColumnAt(int displayPos, int columnCount);
 bool CanDuplicateColumn(const Table& table, int column);
 bool CanRemoveColumn(const Table& table, int column);
 bool CanJoinColumns(const Table& table, int column);

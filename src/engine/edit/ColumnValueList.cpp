@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "edit/EditText.h"
-#include "edit/FieldWrite.h"
 
 namespace mirelo {
 
@@ -69,7 +68,7 @@ Rect PlaceValueList(const Rect& cell, int clientBottom, int itemCount, const Val
 }
 
 bool AcceptColumnValue(Table& table, Cell at, std::string_view chosen) {
-    return StoreField(table, at.row, at.column, chosen);
+    return table.SetField(at.row, at.column, chosen);
 }
 
 }  // namespace mirelo

@@ -19,7 +19,7 @@ bool Valid(const Table& t, int c) { return c >= 0 && c < t.ColumnCount(); }
 }  // namespace
 
 bool IsSortKey(const Table& table, int column) {
-    return column >= 0 && std::find(table.sortColumns.begin(), table.sortColumns.end(), column) != table.sortColumns.end();
+    return column >= 0 && std::find(table.SortColumns().begin(), table.SortColumns().end(), column) != table.SortColumns().end();
 }
 
 int NameWidth(const Table& table, int column, const TextMeasure& measure) {

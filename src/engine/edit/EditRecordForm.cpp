@@ -14,7 +14,7 @@ EditRecordForm::EditRecordForm(Table& table, int recordIndex)
     const size_t n = static_cast<size_t>(table_.ColumnCount());
     loaded_.assign(n, std::string());
     values.assign(n, std::string());
-    sortedEnabled_ = table_.sortColumns[0] != -1;
+    sortedEnabled_ = table_.SortColumns()[0] != -1;
     sortedChecked = sortedEnabled_;
     Load();
     if (IsNewRecord())
@@ -59,8 +59,7 @@ int EditRecordForm::WriteBack() {
         fields[static_cast<size_t>(table_.DisplayToColumnIndex(p))] = values[static_cast<size_t>(p)];
     if (!IsNewRecord()) {
         if (recordIndex_ >= table_.RecordCount()) return -1;
-        table_.RecordAt(recordIndex_).Assign(fields);
-        table_.NotifyRowsChanged(recordIndex_, recordIndex_);
+        table_.SetFields(recordIndex_, fields);
     } else {
         const int at = table_.RecordCount();
         int result = table_.InsertRecord(at, fields);
@@ -73,7 +72,6 @@ int EditRecordForm::WriteBack() {
         table_.DeselectAll();
         table_.SelectAndShow(recordIndex_, 0);
     }
-    table_.modified = true;
     if (sortedEnabled_ && sortedChecked) ReSort(table_);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "edit/FieldWindow.h"
 
 #include "app/Strings.h"
-#include "edit/FieldWrite.h"
 
 namespace mirelo {
 
@@ -30,7 +29,7 @@ void FieldWindow::Load() {
 bool FieldWindow::Save() {
     std::string value = FlattenLineBreaks(text);
     if (value == old_) return false;
-    if (!StoreField(table_, row_, column_, value)) return false;
+    if (!table_.SetField(row_, column_, value)) return false;
     old_ = value;
     return true;
 }

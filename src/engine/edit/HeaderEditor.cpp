@@ -26,7 +26,7 @@ std::string HeaderDialogTitle(std::string_view documentTitle) {
 }
 
 HeaderEditor::HeaderEditor(Table& table) : table_(table) {
-    Refresh(false);
+    Refresh();
     Select(0);
 }
 
@@ -37,11 +37,10 @@ void HeaderEditor::Select(int position) {
 
 int HeaderEditor::SelectedColumn() const { return items_.empty() ? -1 : table_.DisplayToColumnIndex(selected_); }
 
-void HeaderEditor::Refresh(bool markModified) {
+void HeaderEditor::Refresh() {
     items_.clear();
     for (int p = 0; p < table_.ColumnCount(); ++p) items_.push_back(table_.ColumnName(p));
     countBefore_ = static_cast<int>(items_.size());
-    if (markModified) table_.modified = true;
 }
 
 void HeaderEditor::AfterColumnDialog(ColumnOp op, bool done) {
@@ -60,14 +59,13 @@ void HeaderEditor::AfterColumnDialog(ColumnOp op, bool done) {
         case ColumnOp::Join:
             break;
     }
-    Refresh(true);
+    Refresh();
     Select(next);
 }
 
 bool HeaderEditor::RemoveAtOnce() {
     int column = SelectedColumn();
     if (!RemoveColumn(table_, column)) return false;
-    table_.modified = true;
     ApplySortState(table_, std::nullopt, 0);
     AfterColumnDialog(ColumnOp::Remove, true);
     return true;
@@ -77,7 +75,7 @@ bool HeaderEditor::MoveUp() {
     if (selected_ <= 0 || selected_ >= static_cast<int>(items_.size())) return false;
     table_.MoveColumn(selected_, selected_ - 1);
     const int next = selected_ - 1;
-    Refresh(true);
+    Refresh();
     Select(next);
     return true;
 }
@@ -86,7 +84,7 @@ bool HeaderEditor::MoveDown() {
     if (selected_ < 0 || selected_ >= static_cast<int>(items_.size()) - 1) return false;
     table_.MoveColumn(selected_, selected_ + 1);
     const int next = selected_ + 1;
-    Refresh(true);
+    Refresh();
     Select(next);
     return true;
 }

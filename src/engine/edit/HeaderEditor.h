@@ -49,7 +49,7 @@ public:
     bool MoveDown();
 
 private:
-    void Refresh(bool markModified);
+    void Refresh();
 
     Table& table_;
     std::vector<std::string> items_;

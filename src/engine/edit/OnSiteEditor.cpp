@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "edit/FieldWrite.h"
 
 namespace mirelo {
 
@@ -59,7 +58,7 @@ std::optional<Cell> OnSiteNextCell(const Table& table, Cell at, const EditorKeyP
 
 bool CloseOnSiteEditor(Table& table, Cell at, std::string_view oldValue, std::string_view text, bool saveOnClose) {
     if (!saveOnClose || text == oldValue) return false;
-    return StoreField(table, at.row, at.column, text);
+    return table.SetField(at.row, at.column, text);
 }
 
 int OnSiteScrollDelta(const Rect& cell, const Rect& client) {

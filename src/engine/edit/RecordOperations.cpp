@@ -37,7 +37,7 @@ int AddEmptyRecords(Table& table, int n) {
             ends = std::make_shared<std::vector<uint16_t>>(empty.size() + 1, uint16_t{0});
             table.KeepAlive(ends);
             // One growth for all batches, not one reallocation per batch.
-            table.Records().reserve(static_cast<size_t>(k) + static_cast<size_t>(n));
+            table.ReserveRecords(static_cast<size_t>(k) + static_cast<size_t>(n));
         } catch (const std::exception&) {  // bad_alloc, or a size past what a vector holds
             result = -1;
         }
@@ -60,7 +60,6 @@ int AddEmptyRecords(Table& table, int n) {
             ShowRecordNotAdded(table, result);
         }
     }
-    table.modified = true;
     table.DeselectAll();
     table.SelectAndShow(k, 0);
     return result;
@@ -99,7 +98,6 @@ int DuplicateRecord(Table& table) {
     }
     table.DeselectAll();
     table.SelectAndShow(f + 1, 0);
-    table.modified = true;
     return 0;
 }
 
@@ -111,32 +109,14 @@ int DeleteRecords(Table& table) {
     MsgAnswer a = table.Messages().Message(DeleteQuestion(table.SelectedCount()), Str(S_DELETE),
                                            MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No);
     if (a != MsgAnswer::Yes) return 1;
-    int first = -1;
-    if (table.SelectedCount() > 0) {
-        // One pass over the list rather than one removal per record: deleting many
-        // rows of a large table stays linear.
-        Table::ResetScope reset(table);
-        std::vector<Record>& records = table.Records();
-        for (size_t i = 0; i < records.size(); ++i)
-            if (records[i].Selected()) {
-                first = static_cast<int>(i);
-                break;
-            }
-        records.erase(std::remove_if(records.begin(), records.end(), [](const Record& r) { return r.Selected(); }),
-                      records.end());
-    }
+    const int first = table.RemoveSelectedRecords();
     if (first >= 0 && table.RecordCount() > 0) table.SelectAndShow(std::min(first, table.RecordCount() - 1), 0);
-    table.modified = true;
     return 0;
 }
 
 int ClearRecords(Table& table) {
     const std::vector<std::string_view> empty(static_cast<size_t>(table.ColumnCount()));
-    for (int i : table.SelectedIndices()) {
-        table.RecordAt(i).Assign(empty);
-        table.NotifyRowsChanged(i, i);
-    }
-    table.modified = true;
+    for (int i : table.SelectedIndices()) table.SetFields(i, empty);
     return 0;
 }
 
@@ -146,13 +126,10 @@ int MoveRecord(Table& table, int step) {
     const int f = table.FocusedIndex();
     const int to = f + step;
     if (f < 0 || to < 0 || to >= table.RecordCount()) return 1;
-    std::swap(table.Records()[static_cast<size_t>(f)], table.Records()[static_cast<size_t>(to)]);
-    table.Resync();
-    table.NotifyRowsChanged(std::min(f, to), std::max(f, to));
+    table.SwapRecords(f, to);
     table.DeselectAll();
     table.SelectAndShow(to, 0);
     ApplySortState(table, std::nullopt, 0);
-    table.modified = true;
     return 0;
 }
 
@@ -164,16 +141,17 @@ int MoveRecordDown(Table& table) { return MoveRecord(table, +1); }
 namespace {
 
 bool CurrentCellValid(const Table& t) {
-    return t.lastClickRow >= 0 && t.lastClickRow < t.RecordCount() && t.lastClickColumn >= 0 &&
-           t.lastClickColumn < t.ColumnCount();
+    return t.LastClickRow() >= 0 && t.LastClickRow() < t.RecordCount() && t.LastClickColumn() >= 0 &&
+           t.LastClickColumn() < t.ColumnCount();
 }
 
 }  // namespace
 
 std::string UniformFieldsQuestion(const Table& table) {
     if (!CurrentCellValid(table)) return {};
-    std::string name = table.ColumnName(table.ColumnIndexToDisplayPosition(table.lastClickColumn));
-    std::string value(table.RecordAt(table.lastClickRow).Field(static_cast<size_t>(table.lastClickColumn)));
+    std::string name = table.ColumnName(table.ColumnIndexToDisplayPosition(table.LastClickColumn()));
+    // The field may be hundreds of MB: the question shows its beginning.
+    std::string value(ShownInMessage(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(table.LastClickColumn()))));
     return StrFormat(Str(S_CONFIRM_UNIFORM), name.c_str(), value.c_str());
 }
 
@@ -182,14 +160,10 @@ int UniformFields(Table& table) {
     MsgAnswer a = table.Messages().Message(UniformFieldsQuestion(table), {}, MsgIcon::Question, MsgButtons::YesNo,
                                            MsgAnswer::Yes);
     if (a != MsgAnswer::Yes) return 1;
-    const size_t column = static_cast<size_t>(table.lastClickColumn);
+    const int column = table.LastClickColumn();
     // A copy: the cell's own record may be among those changed.
-    const std::string value(table.RecordAt(table.lastClickRow).Field(column));
-    for (int i : table.SelectedIndices()) {
-        table.RecordAt(i).SetField(column, value);
-        table.NotifyRowsChanged(i, i);
-    }
-    table.modified = true;
+    const std::string value(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(column)));
+    for (int i : table.SelectedIndices()) table.SetField(i, column, value);
     return 0;
 }
 

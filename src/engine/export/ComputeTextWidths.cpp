@@ -12,7 +12,7 @@ void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<
     for (int p = 0; p < n; ++p) {
         int c = table.DisplayToColumnIndex(p);
         widths[static_cast<size_t>(c)] = static_cast<uint32_t>(table.ColumnName(p).size());
-        if (p < MAX_COLUMNS && table.exportColumnFlags[static_cast<size_t>(p)])
+        if (p < MAX_COLUMNS && table.ExportColumnFlags()[static_cast<size_t>(p)])
             measured.push_back(static_cast<size_t>(c));
     }
     int k = 0;

@@ -28,7 +28,7 @@ ExportedColumns CollectColumns(const Table& table) {
     ExportedColumns cols;
     int n = table.ColumnCount();
     for (int p = 0; p < n && p < MAX_COLUMNS; ++p) {
-        if (!table.exportColumnFlags[static_cast<size_t>(p)]) continue;
+        if (!table.ExportColumnFlags()[static_cast<size_t>(p)]) continue;
         cols.indexes.push_back(table.DisplayToColumnIndex(p));
         cols.names.push_back(table.ColumnName(p));
     }

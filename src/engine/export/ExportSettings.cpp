@@ -15,7 +15,7 @@ size_t ExtensionDot(const std::string& path) {
 
 ExportSettings ExportSettingsFor(const Table& table) {
     ExportSettings s;
-    s.columnFlags = table.exportColumnFlags;
+    s.columnFlags = table.ExportColumnFlags();
     s.exportSelectedOnly = table.SelectedCount() > 1;
     return s;
 }
@@ -29,7 +29,7 @@ void SetExportPath(ExportSettings& settings, const std::string& path) {
 void CommitExportSettings(Table& table, const ExportSettings& settings) {
     int n = table.ColumnCount();
     for (int p = 0; p < n && p < MAX_COLUMNS; ++p)
-        table.exportColumnFlags[static_cast<size_t>(p)] = settings.columnFlags[static_cast<size_t>(p)];
+        table.SetExportColumnFlag(p, settings.columnFlags[static_cast<size_t>(p)]);
 }
 
 std::string ExportInitialFileName(const std::string& documentPath, const std::string& documentTitle) {

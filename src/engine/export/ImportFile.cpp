@@ -15,7 +15,6 @@ int ImportFile(Table& table, const std::string& path, const FormatChars& chars, 
     bool recordsRead = false;
     if (header > 0) {
         ReadRecords(table, source, chars, options);
-        table.modified = true;
         recordsRead = true;
     }
     const int added = table.RecordCount() - before;

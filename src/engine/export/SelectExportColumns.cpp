@@ -25,7 +25,7 @@ int SelectExportColumns(Table& table, const std::vector<std::string>& names, std
         if (!taken[static_cast<size_t>(c)]) order.push_back(c);
     }
     table.SetColumnOrder(order);
-    for (int p = 0; p < MAX_COLUMNS; ++p) table.exportColumnFlags[static_cast<size_t>(p)] = p < chosen;
+    for (int p = 0; p < MAX_COLUMNS; ++p) table.SetExportColumnFlag(p, p < chosen);
     return 0;
 }
 

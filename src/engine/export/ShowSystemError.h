@@ -1,13 +1,10 @@
 #pragma once
-// The report of a file that cannot be created, opened or written: the path, two
-// line feeds and the system's text for the error, caption "Error".
+// How the export writers report a file they cannot write: ShowSystemError (app/Messages.h).
 #include <string>
 
 #include "app/Messages.h"
 
 namespace mirelo {
-
-void ShowSystemError(IMessages& messages, const std::string& path, int errorCode);
 
 class OutputFile;
 // Closes a writer's file; a failed write anywhere since it was created is reported

@@ -34,7 +34,7 @@ PrintOptionsForm OpenPrintOptionsForm(const Table& table, const PrintOptions& op
     const int n = table.ColumnCount();
     for (int p = 0; p < n; ++p) {
         f.names.push_back(table.ColumnName(p));
-        f.checked.push_back(table.printColumnFlags[static_cast<size_t>(p)]);
+        f.checked.push_back(table.PrintColumnFlags()[static_cast<size_t>(p)]);
     }
     f.singleRecord = options.printSingleRecord;
     f.lineNumbers = options.printLineNumbers;
@@ -50,10 +50,12 @@ PrintOptionsForm OpenPrintOptionsForm(const Table& table, const PrintOptions& op
 
 void StorePrintOptionsForm(const PrintOptionsForm& form, Table& table, PrintOptions& options) {
     const int n = table.ColumnCount();
+    ColumnFlags flags = table.PrintColumnFlags();
     for (int p = 0; p < n && p < MAX_COLUMNS; ++p) {
         const auto i = static_cast<size_t>(p);
-        table.printColumnFlags[i] = i < form.checked.size() && form.checked[i];
+        flags[i] = i < form.checked.size() && form.checked[i];
     }
+    table.SetPrintColumnFlags(flags);
     options.printOutline = form.outline;
     options.printSingleRecord = form.singleRecord;
     options.printLineNumbers = form.lineNumbers;

@@ -127,7 +127,7 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
             L.pageCount = std::max(1, (L.recordCount + L.linesPerPage - 1) / L.linesPerPage);
         int64_t sum = 0;
         for (int p = 0; p < columns; ++p)
-            if (table_.printColumnFlags[static_cast<size_t>(p)])
+            if (table_.PrintColumnFlags()[static_cast<size_t>(p)])
                 sum += table_.ColumnAt(table_.DisplayToColumnIndex(p)).width;
         L.totalWidth = static_cast<int>(sum * L.scaleX);
         if (options_.printLineNumbers) {
@@ -140,7 +140,7 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
         int widestName = 0;
         int widestColumn = 0;
         for (int p = 0; p < columns; ++p) {
-            if (!table_.printColumnFlags[static_cast<size_t>(p)]) continue;
+            if (!table_.PrintColumnFlags()[static_cast<size_t>(p)]) continue;
             widestName = std::max(widestName, ScreenTextWidth(table_.ColumnName(p) + "MMMM"));
             widestColumn = std::max(widestColumn, table_.ColumnAt(table_.DisplayToColumnIndex(p)).width);
         }
@@ -256,7 +256,7 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
     {
         int64_t x = f.x0 + static_cast<int64_t>(numbers ? L.lineNumberWidth * L.digitWidth : 0);
         for (int p = 0; p < columns && x < f.x1; ++p) {
-            if (!table_.printColumnFlags[static_cast<size_t>(p)]) continue;
+            if (!table_.PrintColumnFlags()[static_cast<size_t>(p)]) continue;
             const int c = table_.DisplayToColumnIndex(p);
             const int64_t w = static_cast<int64_t>(table_.ColumnAt(c).width) * L.scaleX;
             cells.push_back({p, c, static_cast<int>(x), static_cast<int>(std::min<int64_t>(x + w, f.x1))});
@@ -271,7 +271,7 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
     for (const Cell& cell : cells) {
         std::string name = table_.ColumnName(cell.position);
         for (size_t k = 0; k < 3; ++k) {
-            if (table_.sortColumns[k] == cell.colIndex) {
+            if (table_.SortColumns()[k] == cell.colIndex) {
                 name += request_.sortMarks[k];
                 break;
             }
@@ -346,7 +346,7 @@ int TablePrinter::PrintRecordPage(IPrintCanvas& canvas, int n) {
     const int labelRight = f.x0 + L.labelWidth;
     const int valueRight = labelRight + L.valueWidth;
     for (int p = 0; p < columns && t <= L.linesPerPage; ++p) {
-        if (!table_.printColumnFlags[static_cast<size_t>(p)]) continue;
+        if (!table_.PrintColumnFlags()[static_cast<size_t>(p)]) continue;
         const size_t c = static_cast<size_t>(table_.DisplayToColumnIndex(p));
         std::string value;
         if (!filled && options_.printVertSeparators) value = Str(S_PRINT_VALUE_SEPARATOR);

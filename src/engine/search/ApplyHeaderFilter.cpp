@@ -6,7 +6,7 @@
 
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "search/text/MatcherChoice.h"
 #include "table/Table.h"
 
@@ -18,47 +18,29 @@ struct ColumnFilter {
     TextMatcher filter;
 };
 
-// Step b and c of a filter pass: list behind hidden, then the walk. Returns the new
-// list index of the record in `focusedSlot` of the combined list, or -1.
-int Rebuild(Table& t, const std::vector<ColumnFilter>& filters, int focusedIndex, bool& failed) {
-    std::vector<Record>& list = t.Records();
-    std::vector<Record>& hidden = t.hiddenRecords;
-    const size_t oldHidden = hidden.size();
-    hidden.reserve(oldHidden + list.size());  // may throw before anything moved
-    const size_t focusedSlot = focusedIndex >= 0 ? oldHidden + static_cast<size_t>(focusedIndex) : SIZE_MAX;
-    for (Record& r : list) hidden.push_back(std::move(r));
-    list.clear();  // keeps its capacity for the records coming back
-
-    std::vector<uint8_t> pass;
-    EvaluateAll(hidden.size(), pass, [&](size_t i) {
-        for (const ColumnFilter& f : filters)
-            if (!f.filter.Matches(hidden[i].Field(f.column))) return false;
-        return true;
-    });
-
-    int focusTarget = -1;
-    size_t keep = 0;
-    for (size_t i = 0; i < hidden.size(); ++i) {
-        Record& r = hidden[i];
-        if (pass[i] && !failed) {
-            try {
-                list.push_back(std::move(r));
-                if (i == focusedSlot) focusTarget = static_cast<int>(list.size()) - 1;
-                continue;
-            } catch (const std::bad_alloc&) {
-                failed = true;  // r is untouched; it and the rest stay hidden
-            }
-        }
-        if (keep != i) hidden[keep] = std::move(r);
-        ++keep;
+// Step b and c of a filter pass: the hidden records come back in front of the
+// list, then those failing leave it again, with pass[i] telling for the i-th
+// record of that combined list. Returns the new list index of the focused
+// record, or -1.
+int Rebuild(Table& t, const std::vector<uint8_t>& pass, int focusedIndex, bool& failed) {
+    const int oldHidden = t.HiddenCount();
+    if (t.UnhideRecords(true) < 0) {
+        failed = true;  // nothing moved
+        return -1;
     }
-    hidden.resize(keep);
+    const int focusedSlot = focusedIndex >= 0 ? oldHidden + focusedIndex : -1;
+    int focusTarget = -1;
+    if (focusedSlot >= 0 && pass[static_cast<size_t>(focusedSlot)]) {
+        focusTarget = 0;
+        for (int i = 0; i < focusedSlot; ++i) focusTarget += pass[static_cast<size_t>(i)] ? 1 : 0;
+    }
+    if (t.HideRecords(pass) < 0) failed = true;  // all stay in the list
     return focusTarget;
 }
 
 }  // namespace
 
-int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
+int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunner* runner) {
     const int columns = t.ColumnCount();
     if (state.filterBarToggled && column < columns - 1) return 0;
     state.filterBarToggled = false;
@@ -77,12 +59,32 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
     bool changed = false;
     int target = focused;
     if (!filters.empty()) {
+        // Which records pass, hidden ones first, before anything moves: a scan that is
+        // cancelled leaves the table as it was.
+        const std::vector<Record>& list = t.Records();
+        const std::vector<Record>& hidden = t.HiddenRecords();
+        const size_t total = hidden.size() + list.size();
+        auto passes = [&](size_t i) {
+            const Record& r = i < hidden.size() ? hidden[i] : list[i - hidden.size()];
+            for (const ColumnFilter& f : filters)
+                if (!f.filter.Matches(r.Field(f.column))) return false;
+            return true;
+        };
+        std::vector<uint8_t> pass;
+        try {
+            const bool done = RunScan(runner, static_cast<int64_t>(total), [&](ScanControl& control) {
+                EvaluateAll(total, pass, Watched(passes, control, false));
+            });
+            if (!done) return 1;
+        } catch (const std::bad_alloc&) {
+            return -1;  // nothing moved
+        }
         bool failed = false;
         {
             Table::ResetScope scope(t);
             ClearRowStates(t);
             try {
-                target = Rebuild(t, filters, focused, failed);
+                target = Rebuild(t, pass, focused, failed);
                 if (target < 0) target = 0;
             } catch (const std::bad_alloc&) {
                 failed = true;  // nothing moved
@@ -90,7 +92,7 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
         }
         if (failed) rc = -1;
         changed = true;
-    } else if (!t.hiddenRecords.empty()) {
+    } else if (t.HiddenCount() > 0) {
         rc = RestoreHiddenRecords(t);
         changed = true;
     }
@@ -104,8 +106,8 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column) {
 }
 
 int FilterCommand(Table& t, HeaderFilterState& state) {
-    if (t.filterMode == 2) return -1;
-    t.filterMode = t.filterMode == 1 ? 0 : 1;
+    if (t.FilterMode() == 2) return -1;
+    t.SetFilterMode(t.FilterMode() == 1 ? 0 : 1);
     state.filterBarToggled = true;
     state.ClearTexts();
     // Clearing the texts sends one notice per column; only the last one acts.
@@ -118,11 +120,12 @@ int FilterCommand(Table& t, HeaderFilterState& state) {
     return rc;
 }
 
-int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options) {
+int FilterOptionsFromButton(Table& t, HeaderFilterState& state, int column, const FilterOptions& options,
+                            IScanRunner* runner) {
     state.options = options;
-    return ApplyHeaderFilter(t, state, column);
+    return ApplyHeaderFilter(t, state, column, runner);
 }
 
-void FilterEditEnded(Table& t) { t.modified = true; }
+void FilterEditEnded(Table& t) { t.MarkModified(); }
 
 }  // namespace mirelo

@@ -1,7 +1,7 @@
 #include "search/ExtendedFilter.h"
 
 #include "app/Strings.h"
-#include "search/SortBridge.h"
+#include "sort/CompareByKind.h"
 #include "search/text/MatcherChoice.h"
 
 namespace mirelo {
@@ -13,7 +13,7 @@ std::string_view FieldOf(const Record& r, int column) {
 }
 
 bool Compared(const FilterCondition& c, std::string_view f) {
-    const int r = (c.kind >= 1 && c.kind <= 9) ? CompareKind(c.kind, f, c.text) : 0;
+    const int r = (c.kind >= 1 && c.kind <= 9) ? CompareByKind(c.kind, f, c.text) : 0;
     switch (c.op) {
         case FilterOperator::Equal:
             return r == 0;

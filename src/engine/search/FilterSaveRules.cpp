@@ -10,7 +10,7 @@ void DropFilterForSaveAs(Table& t, HeaderFilterState& state) {
     DiscardHiddenRecords(t);
     state.ClearTexts();
     state.filterBarToggled = false;
-    t.filterMode = 0;
+    t.SetFilterMode(0);
 }
 
 }  // namespace mirelo

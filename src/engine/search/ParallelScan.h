@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/ScanRunner.h"
 #include "sort/ParallelFor.h"
 
 namespace mirelo {
@@ -25,6 +26,18 @@ void EvaluateAll(size_t n, std::vector<uint8_t>& flags, const Test& test) {
             for (size_t i = b; i < e; ++i) flags[i] = test(i) ? 1 : 0;
         },
         kScanThreads);
+}
+
+// The test of a watched scan: counts what was examined and, once the scan is
+// cancelled, answers at once (false in EvaluateAll, true in FindFirst, so that
+// either ends quickly; the caller then drops the result).
+template <class Test>
+auto Watched(const Test& test, ScanControl& control, bool whenStopped) {
+    return [&test, &control, whenStopped](size_t i) {
+        if ((i & 1023) == 0) control.Step(1024);
+        if (control.Stopped()) return whenStopped;
+        return static_cast<bool>(test(i));
+    };
 }
 
 // The first i in [begin, end) with test(i), or end. Works in waves of slices so an

@@ -19,12 +19,6 @@ ConfirmAnswer Ask(Table& t, int row, int column, size_t start, size_t length, st
     return confirm.Confirm(request);
 }
 
-void StoreField(Table& t, int row, int column, const std::string& text) {
-    t.RecordAt(row).SetField(static_cast<size_t>(column), text);
-    t.modified = true;
-    t.NotifyRowsChanged(row, row);
-}
-
 // The byte after the character at `p` (one byte unless UTF-8).
 size_t NextCharacter(std::string_view f, size_t p, bool utf8) {
     ++p;
@@ -71,7 +65,7 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
-                StoreField(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
+                t.SetField(row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
                 if (replacements) ++*replacements;
                 return FieldResult::Changed;
             case ConfirmAnswer::SkipRecord:
@@ -93,7 +87,7 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
     bool changed = false;
     bool unstored = false;  // after Replace All the field is stored once, when it is done
     auto finish = [&](FieldResult r) {
-        if (unstored) StoreField(t, row, column, f);
+        if (unstored) t.SetField(row, column, f);
         return r;
     };
     for (;;) {
@@ -105,7 +99,7 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
             case ConfirmAnswer::ReplaceAll:
                 f.replace(o.start, o.length, becomes);
                 if (confirmState == ConfirmAnswer::Replace)
-                    StoreField(t, row, column, f);
+                    t.SetField(row, column, f);
                 else
                     unstored = true;
                 changed = true;

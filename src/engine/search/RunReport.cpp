@@ -7,53 +7,41 @@
 #include "app/Strings.h"
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "table/Progress.h"
 #include "table/Table.h"
 
 namespace mirelo {
 namespace {
 
-// Filter mode: the failing records leave the list for hiddenRecords, in list order.
-int HideFailing(Table& t, const PreparedConditions& conditions, Progress& progress) {
+// Filter mode: the failing records leave the list for the hidden ones, in list
+// order. Out of memory, all stay in the list.
+int HideFailing(Table& t, const std::vector<uint8_t>& passes, Progress& progress) {
     Table::ResetScope scope(t);
     ClearRowStates(t);
-    std::vector<Record>& list = t.Records();
-    std::vector<Record>& hidden = t.hiddenRecords;
-    std::vector<uint8_t> passes;
-    EvaluateAll(list.size(), passes, [&](size_t i) { return conditions.Test(list[i]); });
-    size_t keep = 0;
     int passed = 0;
-    bool full = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Record& r = list[i];
-        const bool pass = passes[i] != 0;
-        if (!pass && !full) {
-            try {
-                hidden.push_back(std::move(r));
-            } catch (const std::bad_alloc&) {
-                full = true;  // out of memory: what cannot be hidden stays visible
-            }
-        }
-        if (pass || full) {
-            if (pass) ++passed;
-            if (keep != i) list[keep] = std::move(r);
-            ++keep;
-        }
-        progress.Advance(1);
-    }
-    list.resize(keep);
+    for (uint8_t p : passes) passed += p ? 1 : 0;
+    progress.Advance(static_cast<int64_t>(passes.size()));
+    if (t.HideRecords(passes) < 0) passed = t.RecordCount();
     return passed;
 }
 
 }  // namespace
 
-int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory) {
+int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const NewDocumentFactory& factory,
+              IScanRunner* runner) {
     const int remembered = t.FocusedIndex();
-    t.DeselectAll();
     const int n = t.RecordCount();
     const int columns = t.ColumnCount();
     const PreparedConditions conditions(s, columns);
+    // Which records pass, before anything changes: a cancelled scan changes nothing.
+    std::vector<uint8_t> passes;
+    auto test = [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); };
+    if (!RunScan(runner, n, [&](ScanControl& control) {
+            EvaluateAll(static_cast<size_t>(n), passes, Watched(test, control, false));
+        }))
+        return -1;
+    t.DeselectAll();
     Progress progress(t.ProgressSink());
     progress.Begin(n);
 
@@ -61,13 +49,10 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     Table* target = nullptr;
     bool creationFailed = false;
     if (mode == ReportMode::Filter) {
-        passed = HideFailing(t, conditions, progress);
+        passed = HideFailing(t, passes, progress);
     } else {
         bool copying = true;
         std::vector<std::string_view> fields(static_cast<size_t>(columns));
-        std::vector<uint8_t> passes;
-        EvaluateAll(static_cast<size_t>(n), passes,
-                    [&](size_t i) { return conditions.Test(t.RecordAt(static_cast<int>(i))); });
         for (int i = 0; i < n; ++i) {
             const Record& r = t.RecordAt(i);
             if (passes[static_cast<size_t>(i)]) {
@@ -112,7 +97,7 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     }
     if (mode == ReportMode::NewDocument && target) {
         target->SelectAndShow(0, 0);
-        ResetSortState(*target);
+        ApplySortState(*target, std::nullopt, 0);
         t.SelectAndShow(remembered, 0);
     } else if (mode == ReportMode::Filter) {
         t.SelectAndShow(0, 0);
@@ -121,20 +106,18 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
 }
 
 void CloseExtendedFilter(Table& t) {
-    if (!t.hiddenRecords.empty()) {
-        const bool modified = t.modified;
+    if (t.HiddenCount() > 0) {
         RestoreHiddenRecords(t);
         ReSortKeepingModified(t);
-        if (t.FocusedIndex() >= 0) t.Observer().ShowRow(t.FocusedIndex(), 0);
-        t.modified = modified;
+        if (t.FocusedIndex() >= 0) t.ShowRow(t.FocusedIndex(), 0);
     }
-    t.filterMode = 0;
+    t.SetFilterMode(0);
 }
 
-int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s) {
+int RunExtendedFilter(Table& t, const ExtendedFilterSettings& s, IScanRunner* runner) {
     if (!s.refine) CloseExtendedFilter(t);
-    const int passed = RunReport(t, s, ReportMode::Filter);
-    if (!t.hiddenRecords.empty()) t.filterMode = 2;
+    const int passed = RunReport(t, s, ReportMode::Filter, {}, runner);
+    if (t.HiddenCount() > 0) t.SetFilterMode(2);
     return passed;
 }
 

@@ -25,12 +25,12 @@ int SortedJump(const Table& t, int column, std::string_view text, bool caseSensi
     return hi;
 }
 
-int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress) {
+int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress, IScanRunner* runner) {
     const int n = t.RecordCount();
     const int columns = t.ColumnCount();
     if (n == 0) return -1;
     const bool allFields = s.column < 0 || s.column >= columns;
-    if (s.sortedSearch && !s.regex && !allFields && s.column == t.sortColumns[0])
+    if (s.sortedSearch && !s.regex && !allFields && s.column == t.SortColumns()[0])
         return SortedJump(t, s.column, s.text, s.caseSensitive);
 
     const int last = n - 1;
@@ -46,14 +46,21 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
             if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
         return false;
     };
-    // Every 1024th row examined (r a multiple of 1024) shows r + 1.
+    // Every 1024th row examined (r a multiple of 1024) shows r + 1; a watched scan
+    // runs away from the calling thread and shows its progress in the runner.
+    const int64_t rows = n - start;
+    const bool watched = runner && rows >= kWatchedScanRecords;
     auto done = [&](size_t from, size_t to) {
-        if (!progress) return;
+        if (!progress || watched) return;
         for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval;
              r <= to; r += kRowProgressInterval)
             progress(static_cast<int>(r) + 1);
     };
-    const size_t hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), test, done);
+    size_t hit = static_cast<size_t>(n);
+    const bool finished = RunScan(watched ? runner : nullptr, rows, [&](ScanControl& control) {
+        hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), Watched(test, control, true), done);
+    });
+    if (!finished) return kSearchCancelled;
     if (hit < static_cast<size_t>(n)) return static_cast<int>(hit);
     return -1;
 }

@@ -8,12 +8,17 @@
 
 namespace mirelo {
 
+class IScanRunner;
 class Table;
 
 // The row a search with `s` lands on, or -1: Sorted Search on the column of sort
 // key 1 jumps; otherwise the scan from the row after the focused one (the last row
 // again when the focus is on it). Nothing is changed or shown.
-int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress = {});
+// Through `runner` a long scan can be cancelled: kSearchCancelled then (and
+// `progress` is not called, the runner shows how far it got).
+constexpr int kSearchCancelled = -2;
+int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress = {},
+                  IScanRunner* runner = nullptr);
 
 // Binary search of `text` in `column` taken as sorted ascending by full-string
 // comparison (byte order, or ASCII case folding): the first row whose field is not

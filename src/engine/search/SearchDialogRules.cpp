@@ -6,7 +6,7 @@
 namespace mirelo {
 
 int ColumnSearchPresetPosition(const Table& t) {
-    const int c = t.lastClickColumn;
+    const int c = t.LastClickColumn();
     if (c < 0 || c >= t.ColumnCount()) return -1;
     return t.ColumnIndexToDisplayPosition(c);
 }
@@ -24,7 +24,7 @@ SearchDialogRules::SearchDialogRules(const Table& t, const SearchSettings& store
     s.mode = stored.mode;
     s.wholeWords = stored.wholeWords;
     s.sortedSearch = stored.sortedSearch;
-    const int key = t.sortColumns[0];
+    const int key = t.SortColumns()[0];
     s.sortKeyPosition = (key >= 0 && key < t.ColumnCount()) ? t.ColumnIndexToDisplayPosition(key) : -1;
 
     s.sortedEnabled = s.sortKeyPosition >= 0 && s.fieldPosition == s.sortKeyPosition;

@@ -2,7 +2,7 @@
 
 #include "app/Strings.h"
 #include "search/ParallelScan.h"
-#include "search/SortBridge.h"
+#include "sort/SortState.h"
 #include "search/text/AsciiCase.h"
 #include "table/Table.h"
 
@@ -14,7 +14,7 @@ DuplicatesDialogResult AcceptDuplicatesDialog(Table& t, const std::vector<bool>&
     bool any = false;
     for (int p = 0; p < t.ColumnCount() && p < MAX_COLUMNS; ++p) {
         const bool on = static_cast<size_t>(p) < chosen.size() && chosen[static_cast<size_t>(p)];
-        t.exportColumnFlags[static_cast<size_t>(p)] = on;
+        t.SetExportColumnFlag(p, on);
         any = any || on;
     }
     if (!any) return DuplicatesDialogResult::Cancel;
@@ -26,7 +26,7 @@ DuplicatesDialogResult AcceptDuplicatesDialog(Table& t, const std::vector<bool>&
 int SelectSortedDuplicates(Table& t, bool caseSensitive) {
     std::vector<size_t> columns;
     for (int c = 0; c < t.ColumnCount(); ++c)
-        if (t.exportColumnFlags[static_cast<size_t>(t.ColumnIndexToDisplayPosition(c))])
+        if (t.ExportColumnFlags()[static_cast<size_t>(t.ColumnIndexToDisplayPosition(c))])
             columns.push_back(static_cast<size_t>(c));
     const int n = t.RecordCount();
     if (n < 2) return 0;
@@ -65,7 +65,7 @@ int SelectSortedDuplicates(Table& t, bool caseSensitive) {
 }
 
 int SelectDuplicates(Table& t, bool caseSensitive) {
-    FullSortTable(t, caseSensitive);
+    FullSort(t, caseSensitive);
     t.DeselectAll();
     const int remembered = t.FocusedIndex();
     const int selected = SelectSortedDuplicates(t, caseSensitive);

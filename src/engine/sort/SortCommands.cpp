@@ -8,7 +8,7 @@ namespace {
 bool IsColumn(const Table& table, int column) { return column >= 0 && column < table.ColumnCount(); }
 
 // The direction that keeps the current one.
-int KeptDirection(const Table& table) { return table.sortDescending ? -1 : 1; }
+int KeptDirection(const Table& table) { return table.SortDescending() ? -1 : 1; }
 
 }  // namespace
 
@@ -21,22 +21,21 @@ SortOutcome HeaderClick(Table& table, int column, bool ctrl, bool shift) {
         if (p >= 0) return ChangeSort(table, SortOp::Remove, column, kind, d);
         return ChangeSort(table, SortOp::Add, column, kind, d);  // ignored when three keys are in use
     }
-    if (p == 0 && table.sortKinds[0] == kind) return ChangeSort(table, SortOp::Toggle, column, kind, 0);
+    if (p == 0 && table.SortKinds()[0] == kind) return ChangeSort(table, SortOp::Toggle, column, kind, 0);
     return ChangeSort(table, SortOp::Replace, column, kind, 1);
 }
 
 bool SortMenuEnabled(const Table& table) {
-    return table.lastClickRow == -2 && IsColumn(table, table.lastClickColumn);
+    return table.LastClickRow() == -2 && IsColumn(table, table.LastClickColumn());
 }
 
 int SortMenuCheckedKind(const Table& table, int column) {
-    const int p = SortKeyPosition(table, column);
-    return p >= 0 ? table.sortKinds[static_cast<size_t>(p)] : kSortNone;
+    return CheckedSortKind(table.SortColumns(), table.SortKinds(), column);
 }
 
 SortOutcome SortMenuChoice(Table& table, int command, bool sortMenuCtrl) {
     if (!SortMenuEnabled(table) || command < kCmdSortGeneric || command > kCmdSortNone) return {};
-    const int c = table.lastClickColumn;
+    const int c = table.LastClickColumn();
     const int kind = command - kSortMenuBase;
     const int p = SortKeyPosition(table, c);
     const int d = KeptDirection(table);
@@ -44,7 +43,7 @@ SortOutcome SortMenuChoice(Table& table, int command, bool sortMenuCtrl) {
         if (p >= 0) return ChangeSort(table, SortOp::Remove, c, kind, d);
         return {};
     }
-    const bool sameKind = p >= 0 && table.sortKinds[static_cast<size_t>(p)] == kind;
+    const bool sameKind = p >= 0 && table.SortKinds()[static_cast<size_t>(p)] == kind;
     if (sortMenuCtrl) {
         if (sameKind) return ChangeSort(table, SortOp::Toggle, c, kind, 0);
         if (p >= 0) return ChangeSort(table, SortOp::ChangeKind, c, kind, d);
@@ -59,25 +58,26 @@ ExtendedSortChoice ExtendedSortInitial(const Table& table) {
     ExtendedSortChoice choice;
     const int n = table.ColumnCount();
     for (size_t k = 0; k < 3; ++k) {
-        const int column = table.sortColumns[k];
+        const int column = table.SortColumns()[k];
         if (IsColumn(table, column)) choice.positions[k] = table.ColumnIndexToDisplayPosition(column);
         else choice.positions[k] = k == 0 ? 0 : n;
-        choice.kinds[k] = std::clamp(table.sortKinds[k], 1, 9);
+        choice.kinds[k] = std::clamp(table.SortKinds()[k], 1, 9);
     }
-    choice.reverse = table.sortDescending;
+    choice.reverse = table.SortDescending();
     return choice;
 }
 
 SortOutcome ExtendedSortAccept(Table& table, const ExtendedSortChoice& choice) {
     SortKeys keys{-1, -1, -1};
+    std::array<int, 3> kinds{1, 1, 1};
     const int n = table.ColumnCount();
     for (size_t k = 0; k < 3; ++k) {
         const int pos = choice.positions[k];
         keys[k] = (pos >= 0 && pos < n) ? table.DisplayToColumnIndex(pos) : -1;  // position n: "- NONE -"
-        table.sortKinds[k] = std::clamp(choice.kinds[k], 1, 9);
+        kinds[k] = std::clamp(choice.kinds[k], 1, 9);
     }
     SortSpec sortSpec;
-    ApplySortState(table, keys, choice.reverse ? -1 : 1, &sortSpec);
+    ApplySortState(table, keys, choice.reverse ? -1 : 1, &sortSpec, &kinds);
     return SortTable(table, sortSpec);
 }
 
@@ -85,7 +85,7 @@ bool FullSortEnabled(const Table& table) { return table.RecordCount() >= 1; }
 
 SortOutcome FullSortCommand(Table& table, bool caseSensitive) {
     const int n = std::min(table.ColumnCount(), MAX_COLUMNS);
-    for (int i = 0; i < n; ++i) table.exportColumnFlags[static_cast<size_t>(i)] = true;
+    for (int i = 0; i < n; ++i) table.SetExportColumnFlag(i, true);
     return FullSort(table, caseSensitive);
 }
 

@@ -21,7 +21,7 @@ SortOutcome HeaderClick(Table& table, int column, bool ctrl, bool shift);
 bool SortMenuEnabled(const Table& table);
 // The kind checked in the menu for `column`: its key's kind, or None.
 int SortMenuCheckedKind(const Table& table, int column);
-// A choice from the menu, for table.lastClickColumn; `sortMenuCtrl` tells
+// A choice from the menu, for table.LastClickColumn(); `sortMenuCtrl` tells
 // whether Ctrl was down when the menu opened. Does nothing while not enabled.
 SortOutcome SortMenuChoice(Table& table, int command, bool sortMenuCtrl);
 

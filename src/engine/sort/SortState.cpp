@@ -25,8 +25,7 @@ SortOutcome Shown(Table& table, int showRow);
 // given) to the view.
 SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRow = -2) {
     if (!order.empty() && !IsIdentity(order)) {
-        Table::ResetScope reset(table);
-        if (!ApplyOrder(table.Records(), order)) {
+        if (!table.PermuteRecords(order)) {
             ShowError(table.Messages(), Str(S_MEMORY_ERROR));
             return {};
         }
@@ -39,7 +38,7 @@ SortOutcome Shown(Table& table, int showRow) {
     out.sorted = true;
     out.shownRow = showRow == -2 ? table.FocusedIndex() : showRow;
     if (out.shownRow >= table.RecordCount()) out.shownRow = -1;
-    if (out.shownRow >= 0) table.Observer().ShowRow(out.shownRow, 0);
+    if (out.shownRow >= 0) table.ShowRow(out.shownRow, 0);
     return out;
 }
 
@@ -64,52 +63,62 @@ SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
     return Reorder(table, order);
 }
 
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec) {
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec,
+                    const std::array<int, 3>* kinds) {
+    SortingState next = table.Sorting();
     if (keys) {
-        if ((*keys)[0] == table.sortColumns[0]) table.sortDescending = !table.sortDescending;
-        for (int k = 0; k < 3; ++k) {
-            int c = (*keys)[static_cast<size_t>(k)];
-            table.sortColumns[static_cast<size_t>(k)] = (c >= 0 && c < table.ColumnCount()) ? c : -1;
-        }
+        if ((*keys)[0] == next.columns[0]) next.descending = !next.descending;
+        next.columns = *keys;  // columns outside the table become -1
+        if (kinds) next.kinds = *kinds;
     } else {
-        table.sortColumns = {-1, -1, -1};
-        table.sortKinds = {1, 1, 1};
-        table.sortDescending = false;
+        next = SortingState{};
     }
-    if (direction != 0) table.sortDescending = direction < 0;
-    table.modified = true;
-    table.Observer().SortStateChanged();
+    if (direction != 0) next.descending = direction < 0;
+    table.SetSorting(next);
     if (sortSpec) *sortSpec = CurrentSortSpec(table);
 }
 
 SortSpec CurrentSortSpec(const Table& table) {
     SortSpec sortSpec;
     for (size_t k = 0; k < 3; ++k) {
-        sortSpec.columns[k] = static_cast<int16_t>(table.sortColumns[k]);
-        sortSpec.kinds[k] = static_cast<int16_t>(table.sortKinds[k]);
+        sortSpec.columns[k] = static_cast<int16_t>(table.SortColumns()[k]);
+        sortSpec.kinds[k] = static_cast<int16_t>(table.SortKinds()[k]);
     }
-    sortSpec.descending = table.sortDescending ? 1 : 0;
+    sortSpec.descending = table.SortDescending() ? 1 : 0;
     return sortSpec;
 }
 
 int HeaderSortImage(const Table& table, int columnIndex) {
     if (columnIndex < 0) return 0;
-    if (table.sortColumns[0] == columnIndex) return table.sortDescending ? 1 : 2;
-    if (table.sortColumns[1] == columnIndex) return 3;
-    if (table.sortColumns[2] == columnIndex) return 4;
+    if (table.SortColumns()[0] == columnIndex) return table.SortDescending() ? 1 : 2;
+    if (table.SortColumns()[1] == columnIndex) return 3;
+    if (table.SortColumns()[2] == columnIndex) return 4;
     return 0;
 }
 
 int SortKeyPosition(const Table& table, int column) {
     if (column < 0) return -1;
     for (int k = 0; k < 3; ++k)
-        if (table.sortColumns[static_cast<size_t>(k)] == column) return k;
+        if (table.SortColumns()[static_cast<size_t>(k)] == column) return k;
     return -1;
 }
 
+void ReSortKeepingModified(Table& t) {
+    if (t.SortColumns()[0] < 0) return;
+    Table::LayoutScope layout(t);
+    ReSort(t);
+}
+
+int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, int column) {
+    if (column < 0) return kSortNone;
+    for (size_t k = 0; k < columns.size(); ++k)
+        if (columns[k] == column) return kinds[k];
+    return kSortNone;
+}
+
 SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction) {
-    SortKeys keys = table.sortColumns;
-    std::array<int, 3> kinds = table.sortKinds;
+    SortKeys keys = table.SortColumns();
+    std::array<int, 3> kinds = table.SortKinds();
     const int p = SortKeyPosition(table, column);
     int f = -1;
     for (int k = 0; k < 3 && f < 0; ++k)
@@ -141,21 +150,20 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
         case SortOp::Toggle:
             break;
     }
-    table.sortKinds = kinds;
     SortSpec sortSpec;
-    ApplySortState(table, keys, direction, &sortSpec);
+    ApplySortState(table, keys, direction, &sortSpec, &kinds);
     return SortTable(table, sortSpec);
 }
 
 SortOutcome ReSort(Table& table) {
     SortSpec sortSpec;
-    ApplySortState(table, table.sortColumns, table.sortDescending ? -1 : 1, &sortSpec);
+    ApplySortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, &sortSpec);
     return SortTable(table, sortSpec);
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
     ApplySortState(table, std::nullopt, 0);
-    std::vector<bool> flags = MaskedColumnFlags(table, table.exportColumnFlags);
+    std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
     std::vector<int> columns;
     for (int c = 0; c < table.ColumnCount(); ++c)
         if (flags[static_cast<size_t>(c)]) columns.push_back(c);

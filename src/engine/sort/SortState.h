@@ -26,8 +26,10 @@ struct SortOutcome {
 // Sets the keys (nullopt: No Sort, all keys empty, kinds 1, ascending) and the
 // direction: -1 descending, +1 ascending, 0 keep, except that giving the same
 // key 1 again flips the direction. Keys not below the column count become
-// empty. Marks the table modified and the header marks changed; fills `sortSpec`.
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec = nullptr);
+// empty. `kinds`, when given, replace the kinds of the keys. Marks the table
+// modified and the header marks changed; fills `sortSpec`.
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec = nullptr,
+                    const std::array<int, 3>* kinds = nullptr);
 
 // The header image of a column: 0 none, 1 key 1 descending, 2 key 1 ascending,
 // 3 key 2, 4 key 3.
@@ -35,6 +37,8 @@ int HeaderSortImage(const Table& table, int columnIndex);
 
 // Where `column` is among the sort keys (0..2), or -1.
 int SortKeyPosition(const Table& table, int column);
+// The kind checked in the sort menu for `column`: its key's kind, None when it is no key.
+int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, int column);
 
 // The sort state as the comparator's parameter.
 SortSpec CurrentSortSpec(const Table& table);
@@ -49,6 +53,9 @@ SortOutcome SortTable(Table& table, const SortSpec& sortSpec);
 
 // Sorts again with the current state (marks the table modified).
 SortOutcome ReSort(Table& table);
+// ReSort when sort key 1 is set, leaving the modified flag as it was: after a filter,
+// which changes what is shown, not the data.
+void ReSortKeepingModified(Table& table);
 
 // Clears the sort state and sorts by every column whose display position is
 // flagged in exportColumnFlags, in column-index order, as text.

@@ -131,7 +131,7 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
         mapping_ = nullptr;
         data_ = nullptr;
         size_ = 0;
-        ShowError(messages, StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
+        ShowSystemError(messages, path, err);
         return -99;
     }
     return 0;

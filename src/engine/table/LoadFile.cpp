@@ -4,12 +4,12 @@ namespace mirelo {
 
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
-    table.tableReady = false;
+    table.SetTableReady(false);
     int count = ReadHeader(table, source, chars, true, details);
     if (count > 0) {
         ReadRecords(table, source, chars, options);
-        table.modified = false;
-        table.tableReady = true;
+        table.MarkSaved();
+        table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
     }
     return count;
@@ -18,7 +18,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
 int LoadFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options,
              HeaderDetails* details) {
     table.ClearTable();
-    table.tableReady = false;
+    table.SetTableReady(false);
     CsvSource source;
     CsvSource::OpenOptions open;
     if (options.mapFrom) open.mapFrom = options.mapFrom;

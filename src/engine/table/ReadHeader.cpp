@@ -64,7 +64,7 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     int format = 0;
     if (!createColumns) {
         StoreSortState(table, sortColumns, sortKinds, descending);
-        table.saveFormat = 0;
+        table.SetSaveFormat(0);
         return count;
     }
 
@@ -102,7 +102,8 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) names[i].push_back(' ');  // an empty name is one blank
         if (names[i].size() >= kMaxHeaderName) {
-            ShowOk(table.Messages(), FormatWithText(Str(S_HEADER_TOO_LONG), static_cast<int>(i + 1), names[i]));
+            ShowOk(table.Messages(), FormatWithText(Str(S_HEADER_TOO_LONG), static_cast<int>(i + 1),
+                                                    ShownInMessage(names[i])));
             names[i].resize(kMaxHeaderName);
         }
     }
@@ -116,7 +117,7 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     }
     if (details) details->companionRead = format == 2;
     StoreSortState(table, sortColumns, sortKinds, descending);
-    table.saveFormat = format;
+    table.SetSaveFormat(format);
     return count;
 }
 

@@ -3,6 +3,13 @@
 // the target's folder, which is flushed, synced and then renamed over the target.
 // Until Commit succeeds the old file is untouched; a failed or abandoned write
 // leaves no temporary file behind.
+//
+// A writer that is killed cannot remove its temporary file, so Open sweeps the ones
+// an earlier writer of the same target left: only names of the form
+// .NAME.DIGITS.tmp, and only files no live writer holds. A writer holds an
+// exclusive flock on its temporary file from creation until the file is renamed
+// or removed, so a file whose lock can be taken has no writer left.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,13 +35,22 @@ public:
     // Whether to sync to the disk before the rename (a benchmark may measure both).
     void SetSync(bool on) { sync_ = on; }
 
+    // What the last Open removed of earlier, interrupted writes.
+    int SweptFiles() const { return sweptFiles_; }
+    uint64_t SweptBytes() const { return sweptBytes_; }
+    // The name a writer gives its temporary file for `name`: whether `entry` is one.
+    static bool IsTemporaryName(const std::string& entry, const std::string& name);
+
 private:
     void Drain();
     void WriteAll(const char* p, size_t n);
+    void SweepStale(const std::string& folder, const std::string& name);
 
     int fd_ = -1;
     int error_ = 0;
     bool sync_ = true;
+    int sweptFiles_ = 0;
+    uint64_t sweptBytes_ = 0;
     std::string target_;
     std::string temp_;
     std::string buffer_;

@@ -10,8 +10,17 @@ namespace mirelo {
 
 namespace {
 
+std::string SizeText(uint64_t bytes) {
+    if (bytes < 1024) return StrFormat("%llu bytes", static_cast<unsigned long long>(bytes));
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double v = static_cast<double>(bytes) / 1024;
+    int u = 0;
+    while (v >= 1024 && u < 3) v /= 1024, ++u;
+    return StrFormat("%.*f %s", v < 10 ? 2 : v < 100 ? 1 : 0, v, units[u]);
+}
+
 int ReportFailure(Table& table, const std::string& path, int err) {
-    ShowError(table.Messages(), StrFormat(Str(S_SAVE_FAILED), path.c_str(), std::strerror(err)));
+    ShowSystemError(table.Messages(), path, err);
     return -99;
 }
 
@@ -24,14 +33,18 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     if (!ConfirmSaveOverChangedSource(table, table.Messages(), path)) return -1;
     SafeFileWriter writer;
     writer.SetSync(options.sync);
-    if (int err = writer.Open(path)) return ReportFailure(table, path, err);
+    int opened = writer.Open(path);
+    if (writer.SweptFiles() > 0)
+        table.Messages().Note(StrFormat(Str(S_STALE_TEMP_REMOVED), writer.SweptFiles(), path.c_str(),
+                                        SizeText(writer.SweptBytes()).c_str()));
+    if (opened != 0) return ReportFailure(table, path, opened);
     WriteHeaderLine(writer.Buffer(), table, chars, saveFormat);
     WriteRecords(writer, table, chars);
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);
-    table.saveFormat = saveFormat;
-    table.modified = false;
+    table.SetSaveFormat(saveFormat);
+    table.MarkSaved();
     return 0;
 }
 

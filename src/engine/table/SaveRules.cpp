@@ -8,8 +8,8 @@
 namespace mirelo {
 
 PlainSaveStep DecidePlainSave(const Table& table, const std::string& path) {
-    if (path.empty() || (table.saveFormat == 0 && table.sortColumns[0] != -1)) return PlainSaveStep::SaveAs;
-    if (!table.hiddenRecords.empty()) {
+    if (path.empty() || (table.SaveFormat() == 0 && table.SortColumns()[0] != -1)) return PlainSaveStep::SaveAs;
+    if (!table.HiddenRecords().empty()) {
         ShowOk(table.Messages(), Str(S_FILTER_CLOSE_FIRST));
         return PlainSaveStep::Refused;
     }
@@ -22,11 +22,11 @@ int PlainSave(Table& table, const std::string& path, const FormatChars& chars) {
         case PlainSaveStep::Refused: return -2;
         case PlainSaveStep::Write: break;
     }
-    return SaveFile(table, path, chars, table.saveFormat);
+    return SaveFile(table, path, chars, table.SaveFormat());
 }
 
 bool SaveAsMayStart(const Table& table) {
-    if (table.hiddenRecords.empty()) return true;
+    if (table.HiddenRecords().empty()) return true;
     return table.Messages().Message(Str(S_FILTER_SAVE_ANYWAY), {}, MsgIcon::Warning, MsgButtons::YesNo,
                                     MsgAnswer::No) == MsgAnswer::Yes;
 }
@@ -56,9 +56,9 @@ int SaveAs(Table& table, const std::string& path, const FormatChars& chars, int 
     SaveOptions options;
     options.askDelimiterClash = false;
     int result = SaveFile(table, path, chars, saveFormat, options);
-    if (result == 0 && !table.hiddenRecords.empty()) {
-        table.hiddenRecords.clear();
-        table.filterMode = 0;
+    if (result == 0 && table.HiddenCount() > 0) {
+        table.DiscardHiddenRecords();
+        table.SetFilterMode(0);
     }
     return result;
 }

@@ -4,15 +4,186 @@
 #include <new>
 
 #include "app/Strings.h"
+#include "sort/SortOrder.h"
 
 namespace mirelo {
 
 Table::Table() {
-    exportColumnFlags.fill(true);
-    printColumnFlags.fill(true);
+    exportColumnFlags_.fill(true);
+    printColumnFlags_.fill(true);
 }
 
 Table::~Table() = default;
+
+void Table::AddObserver(ITableObserver* o) {
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void Table::RemoveObserver(ITableObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void Table::SetModified(bool on) {
+    if (modified_ == on) return;
+    modified_ = on;
+    Notify([on](ITableObserver& o) { o.ModifiedChanged(on); });
+}
+
+void Table::BeginReset() {
+    if (resetDepth_++ == 0) Notify([](ITableObserver& o) { o.BeginReset(); });
+}
+
+void Table::EndReset() {
+    Resync();
+    if (--resetDepth_ == 0) Notify([](ITableObserver& o) { o.EndReset(); });
+}
+
+void Table::NotifyRowsChanged(int first, int last) {
+    Notify([=](ITableObserver& o) { o.RowsChanged(first, last); });
+}
+
+void Table::ShowRow(int index, int scroll) {
+    Notify([=](ITableObserver& o) { o.ShowRow(index, scroll); });
+}
+
+bool Table::SetField(int row, int column, std::string_view text) {
+    if (row < 0 || row >= RecordCount() || column < 0 || column >= ColumnCount()) return false;
+    // Record::SetField copies before it frees, so `text` may point into this record.
+    records_[static_cast<size_t>(row)].SetField(static_cast<size_t>(column), text);
+    Changed();
+    NotifyRowsChanged(row, row);
+    return true;
+}
+
+bool Table::SetFields(int row, std::span<const std::string_view> fields) {
+    if (row < 0 || row >= RecordCount()) return false;
+    records_[static_cast<size_t>(row)].Assign(fields);
+    Changed();
+    NotifyRowsChanged(row, row);
+    return true;
+}
+
+void Table::ReserveRecords(size_t count) { records_.reserve(count); }
+
+int Table::RemoveSelectedRecords() {
+    if (selectedCount_ == 0) return -1;
+    int first = -1;
+    {
+        ResetScope reset(*this);
+        for (size_t i = 0; i < records_.size(); ++i)
+            if (records_[i].Selected()) {
+                first = static_cast<int>(i);
+                break;
+            }
+        records_.erase(std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return r.Selected(); }),
+                       records_.end());
+        Changed();
+    }
+    return first;
+}
+
+bool Table::PermuteRecords(const std::vector<uint32_t>& order) {
+    ResetScope reset(*this);
+    if (!ApplyOrder(records_, order)) return false;
+    Changed();
+    return true;
+}
+
+void Table::SwapRecords(int a, int b) {
+    if (a < 0 || b < 0 || a >= RecordCount() || b >= RecordCount() || a == b) return;
+    std::swap(records_[static_cast<size_t>(a)], records_[static_cast<size_t>(b)]);
+    Resync();
+    Changed();
+    NotifyRowsChanged(std::min(a, b), std::max(a, b));
+}
+
+int Table::HideRecords(std::span<const uint8_t> keep) {
+    if (keep.size() != records_.size()) return -1;
+    size_t failing = 0;
+    for (uint8_t k : keep) failing += k ? 0 : 1;
+    try {
+        hidden_.reserve(hidden_.size() + failing);
+    } catch (const std::bad_alloc&) {
+        return -1;  // nothing moved
+    }
+    ResetScope reset(*this);
+    size_t kept = 0;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& r = records_[i];
+        if (!keep[i]) {
+            r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+            hidden_.push_back(std::move(r));
+            continue;
+        }
+        if (kept != i) records_[kept] = std::move(r);
+        ++kept;
+    }
+    records_.resize(kept);
+    return static_cast<int>(kept);
+}
+
+int Table::UnhideRecords(bool toFront) {
+    if (hidden_.empty()) return 0;
+    try {
+        records_.reserve(records_.size() + hidden_.size());
+    } catch (const std::bad_alloc&) {
+        return -1;  // nothing moved
+    }
+    ResetScope reset(*this);
+    records_.insert(toFront ? records_.begin() : records_.end(), std::make_move_iterator(hidden_.begin()),
+                    std::make_move_iterator(hidden_.end()));
+    hidden_.clear();
+    hidden_.shrink_to_fit();
+    return 0;
+}
+
+void Table::DiscardHiddenRecords() {
+    hidden_.clear();
+    hidden_.shrink_to_fit();
+}
+
+void Table::CopyColumnFields(int source, int target) {
+    if (source < 0 || target < 0 || source >= ColumnCount() || target >= ColumnCount()) return;
+    const size_t s = static_cast<size_t>(source);
+    const size_t d = static_cast<size_t>(target);
+    ResetScope reset(*this);
+    for (Record& r : records_) r.SetField(d, r.Field(s));
+    for (Record& r : hidden_) r.SetField(d, r.Field(s));
+    Changed();
+}
+
+void Table::JoinColumnFields(int first, int second) {
+    if (first < 0 || second < 0 || first >= ColumnCount() || second >= ColumnCount()) return;
+    const size_t a = static_cast<size_t>(first);
+    const size_t b = static_cast<size_t>(second);
+    ResetScope reset(*this);
+    std::string joined;
+    auto join = [&](Record& r) {
+        joined.assign(r.Field(a));
+        joined.push_back(' ');  // always, even around empty fields
+        joined.append(r.Field(b));
+        r.SetField(a, joined);
+    };
+    for (Record& r : records_) join(r);
+    for (Record& r : hidden_) join(r);
+    Changed();
+}
+
+void Table::SetSorting(const SortingState& keys) {
+    for (size_t k = 0; k < 3; ++k) {
+        int c = keys.columns[k];
+        sort_.columns[k] = (c < 0 || c >= ColumnCount()) ? -1 : c;
+        int kind = keys.kinds[k];
+        sort_.kinds[k] = (kind >= 1 && kind <= 9) ? kind : 1;
+    }
+    sort_.descending = keys.descending;
+    Changed();
+    Notify([](ITableObserver& o) { o.SortStateChanged(); });
+}
+
+void Table::SetExportColumnFlag(int displayPosition, bool on) {
+    if (displayPosition >= 0 && displayPosition < MAX_COLUMNS) exportColumnFlags_[static_cast<size_t>(displayPosition)] = on;
+}
 
 int Table::InsertRecord(int index, std::span<const std::string_view> fields) {
     Record record;
@@ -29,10 +200,11 @@ int Table::InsertRecord(int index, Record&& record) {
     try {
         if (index < 0 || index > RecordCount()) index = RecordCount();
         record.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-        Observer().BeginInsertRows(index, index);
+        Notify([&](ITableObserver& o) { o.BeginInsertRows(index, index); });
         records_.insert(records_.begin() + index, std::move(record));
         ShiftCachesForInsert(index);
-        Observer().EndInsertRows();
+        Changed();
+    Notify([&](ITableObserver& o) { o.EndInsertRows(); });
     } catch (const std::bad_alloc&) {
         ShowOk(Messages(), std::string(Str(S_INSERT_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), index));
         return -2;
@@ -44,7 +216,7 @@ void Table::AppendRecords(std::vector<Record>&& batch) {
     if (batch.empty()) return;
     int first = RecordCount();
     int last = first + static_cast<int>(batch.size()) - 1;
-    Observer().BeginInsertRows(first, last);
+    Notify([&](ITableObserver& o) { o.BeginInsertRows(first, last); });
     if (records_.empty()) {
         records_ = std::move(batch);
         for (Record& r : records_) r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
@@ -56,17 +228,19 @@ void Table::AppendRecords(std::vector<Record>&& batch) {
         }
     }
     batch.clear();
-    Observer().EndInsertRows();
+    Changed();
+    Notify([&](ITableObserver& o) { o.EndInsertRows(); });
 }
 
 Record Table::TakeRecord(int index) {
-    Observer().BeginRemoveRows(index, index);
+    Notify([&](ITableObserver& o) { o.BeginRemoveRows(index, index); });
     Record r = std::move(records_[static_cast<size_t>(index)]);
     records_.erase(records_.begin() + index);
     if (r.Selected()) --selectedCount_;
     ShiftCachesForRemove(index);
     r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-    Observer().EndRemoveRows();
+    Changed();
+    Notify([&](ITableObserver& o) { o.EndRemoveRows(); });
     return r;
 }
 
@@ -95,19 +269,19 @@ void Table::Resync() {
 }
 
 void Table::ClearTable() {
-    Observer().BeginReset();
+    BeginReset();
     records_.clear();
     records_.shrink_to_fit();
-    hiddenRecords.clear();
-    hiddenRecords.shrink_to_fit();
+    hidden_.clear();
+    hidden_.shrink_to_fit();
     storage_.clear();
     columns_.clear();
     order_.clear();
     selectedCount_ = 0;
     focused_ = -1;
     mark_ = -1;
-    Observer().EndReset();
-    Observer().ColumnsChanged();
+    EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
 std::string Table::ColumnName(int displayPosition) const {
@@ -136,7 +310,8 @@ bool Table::SetColumnOrder(const std::vector<int>& order) {
         seen[static_cast<size_t>(c)] = true;
     }
     order_ = order;
-    Observer().ColumnsChanged();
+    Changed();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
     return true;
 }
 
@@ -147,19 +322,32 @@ void Table::MoveColumn(int fromPosition, int toPosition) {
     int c = order_[static_cast<size_t>(fromPosition)];
     order_.erase(order_.begin() + fromPosition);
     order_.insert(order_.begin() + toPosition, c);
-    Observer().ColumnsChanged();
+    Changed();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
 void Table::SetColumnName(int columnIndex, std::string_view name) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
     columns_[static_cast<size_t>(columnIndex)].name = name.empty() ? std::string(" ") : std::string(name);
-    Observer().ColumnsChanged();
+    Changed();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
 void Table::SetColumnWidth(int columnIndex, int width) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
     columns_[static_cast<size_t>(columnIndex)].width = width;
-    Observer().ColumnsChanged();
+    Changed();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
+}
+
+bool Table::ReorderColumnsInView(const std::vector<int>& order) {
+    LayoutScope layout(*this);
+    return SetColumnOrder(order);
+}
+
+void Table::ResizeColumnInView(int columnIndex, int width) {
+    LayoutScope layout(*this);
+    SetColumnWidth(columnIndex, width);
 }
 
 int Table::DefaultColumnWidth(std::string_view name) const {
@@ -184,7 +372,8 @@ bool Table::CreateColumns(const std::vector<std::string>& names, bool newDocumen
         columns_.push_back(std::move(c));
         order_.push_back(static_cast<int>(i));
     }
-    Observer().ColumnsChanged();
+    Changed();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
     return openHeaderEditor;
 }
 
@@ -192,29 +381,31 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     int n = ColumnCount();
     if (columnIndex < 0 || columnIndex > n) columnIndex = n;
     if (displayPosition < 0 || displayPosition > n) displayPosition = n;
-    Observer().BeginReset();
+    BeginReset();
     if (column.name.empty()) column.name.push_back(' ');  // an empty name is one blank
     columns_.insert(columns_.begin() + columnIndex, std::move(column));
     for (int& c : order_)
         if (c >= columnIndex) ++c;
     order_.insert(order_.begin() + displayPosition, columnIndex);
     for (Record& r : records_) r.InsertField(static_cast<size_t>(columnIndex), fill);
-    for (Record& r : hiddenRecords) r.InsertField(static_cast<size_t>(columnIndex), fill);
-    Observer().EndReset();
-    Observer().ColumnsChanged();
+    for (Record& r : hidden_) r.InsertField(static_cast<size_t>(columnIndex), fill);
+    Changed();
+    EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
 void Table::RemoveColumnAt(int columnIndex) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
-    Observer().BeginReset();
+    BeginReset();
     columns_.erase(columns_.begin() + columnIndex);
     order_.erase(std::find(order_.begin(), order_.end(), columnIndex));
     for (int& c : order_)
         if (c > columnIndex) --c;
     for (Record& r : records_) r.EraseField(static_cast<size_t>(columnIndex));
-    for (Record& r : hiddenRecords) r.EraseField(static_cast<size_t>(columnIndex));
-    Observer().EndReset();
-    Observer().ColumnsChanged();
+    for (Record& r : hidden_) r.EraseField(static_cast<size_t>(columnIndex));
+    Changed();
+    EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
 void Table::SetSelected(int index, bool on) {
@@ -222,7 +413,7 @@ void Table::SetSelected(int index, bool on) {
     if (r.Selected() == on) return;
     r.SetFlag(Record::kSelected, on);
     selectedCount_ += on ? 1 : -1;
-    Observer().SelectionChanged();
+    Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 std::vector<int> Table::SelectedIndices() const {
@@ -236,21 +427,21 @@ std::vector<int> Table::SelectedIndices() const {
 void Table::SelectAll() {
     for (Record& r : records_) r.SetFlag(Record::kSelected, true);
     selectedCount_ = RecordCount();
-    Observer().SelectionChanged();
+    Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 void Table::DeselectAll() {
     if (selectedCount_ == 0) return;
     for (Record& r : records_) r.SetFlag(Record::kSelected, false);
     selectedCount_ = 0;
-    Observer().SelectionChanged();
+    Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 void Table::SetFocus(int index) {
     if (focused_ >= 0 && focused_ < RecordCount()) records_[static_cast<size_t>(focused_)].SetFlag(Record::kFocused, false);
     focused_ = (index >= 0 && index < RecordCount()) ? index : -1;
     if (focused_ >= 0) records_[static_cast<size_t>(focused_)].SetFlag(Record::kFocused, true);
-    Observer().SelectionChanged();
+    Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 void Table::SetSelectionMark(int index) {
@@ -264,7 +455,7 @@ void Table::SelectAndShow(int index, int scroll) {
     SetSelected(index, true);
     SetFocus(index);
     SetSelectionMark(index);
-    Observer().ShowRow(index, scroll);
+    Notify([&](ITableObserver& o) { o.ShowRow(index, scroll); });
 }
 
 }  // namespace mirelo

@@ -27,6 +27,19 @@ struct Column {
     int width = 0;  // pixels
 };
 
+// Sort keys 1..3 (column indexes, -1 empty), their kinds and the direction.
+struct SortingState {
+    std::array<int, 3> columns{-1, -1, -1};
+    std::array<int, 3> kinds{1, 1, 1};
+    bool descending = false;
+    bool operator==(const SortingState&) const = default;
+};
+
+using ColumnFlags = std::array<bool, MAX_COLUMNS>;  // by display position
+
+// Every change to the records, the columns and the per-table state goes through
+// the mutators below: each one marks the table modified (when the data changed)
+// and tells the observers, so a view and a history can follow every change.
 class Table {
 public:
     Table();
@@ -34,39 +47,62 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // ---- talking to the user and to the view ----
+    // ---- talking to the user and to the views ----
     void SetMessages(IMessages* m) { messages_ = m; }
     IMessages& Messages() const { return messages_ ? *messages_ : SilentMessages::Instance(); }
     void SetProgressSink(IProgressSink* p) { progressSink_ = p; }
     IProgressSink* ProgressSink() const { return progressSink_; }
-    void SetObserver(ITableObserver* o) { observer_ = o; }
-    ITableObserver& Observer() const { return observer_ ? *observer_ : nullObserver_; }
+    void AddObserver(ITableObserver* o);
+    void RemoveObserver(ITableObserver* o);
     // Width of a text in the table font; the GUI sets its font metrics here.
     std::function<int(std::string_view)> textWidth;
 
     // ---- records ----
     int RecordCount() const { return static_cast<int>(records_.size()); }
-    Record& RecordAt(int index) { return records_[static_cast<size_t>(index)]; }
     const Record& RecordAt(int index) const { return records_[static_cast<size_t>(index)]; }
+    const std::vector<Record>& Records() const { return records_; }
+    // Stores one field; false (nothing changed) when the cell does not exist.
+    // `text` may point into the record itself.
+    bool SetField(int row, int column, std::string_view text);
+    // Replaces all fields of a record.
+    bool SetFields(int row, std::span<const std::string_view> fields);
     // Inserts a record of `fields` at `index` (at or beyond the end appends).
     // 0, or -1 (memory) / -2 (insert refused) after showing the messages.
     int InsertRecord(int index, std::span<const std::string_view> fields);
     int InsertRecord(int index, Record&& record);
     // Bulk append for loading and import: no messages, one notification.
     void AppendRecords(std::vector<Record>&& batch);
+    // Room for `count` records in all, so batches appended later do not regrow.
+    void ReserveRecords(size_t count);
     // Removes one row and hands its record over (selection and focus follow).
     Record TakeRecord(int index);
     void EraseRecord(int index) { (void)TakeRecord(index); }
-    // Direct access for algorithms that reorder or filter in bulk. They must call
-    // Resync() afterwards, which recounts the selection and finds focus and mark.
-    std::vector<Record>& Records() { return records_; }
-    const std::vector<Record>& Records() const { return records_; }
-    void Resync();
+    // Removes every selected record in one pass; the list index of the first one
+    // removed, or -1 when none was selected.
+    int RemoveSelectedRecords();
+    // Puts the records into `order` (new position i holds old record order[i]);
+    // false when memory ran out, the records then stay as they were.
+    bool PermuteRecords(const std::vector<uint32_t>& order);
+    void SwapRecords(int a, int b);
     // Keeps bytes alive that borrowed records point into (file buffers, arenas).
     void KeepAlive(std::shared_ptr<const void> storage) { storage_.push_back(std::move(storage)); }
     const std::vector<std::shared_ptr<const void>>& Storage() const { return storage_; }
     // Frees every record, the hidden ones too, and deletes all columns.
     void ClearTable();
+
+    // ---- records a filter took out of the list ----
+    const std::vector<Record>& HiddenRecords() const { return hidden_; }
+    int HiddenCount() const { return static_cast<int>(hidden_.size()); }
+    // List records whose `keep` entry is 0 go, in list order, behind the hidden
+    // ones. Returns how many stayed; -1 (nothing moved) when memory ran out.
+    int HideRecords(std::span<const uint8_t> keep);
+    // The hidden records come back in front of the list (`toFront`) or behind it.
+    // -1 (nothing moved) when memory ran out.
+    int UnhideRecords(bool toFront);
+    // The hidden records are dropped (a filtered save wrote the list alone).
+    void DiscardHiddenRecords();
+    int FilterMode() const { return filterMode_; }  // 0 none, 1 header filter bar, 2 extended filter
+    void SetFilterMode(int mode) { filterMode_ = mode; }
 
     // ---- columns ----
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -81,15 +117,22 @@ public:
     void MoveColumn(int fromPosition, int toPosition);
     void SetColumnName(int columnIndex, std::string_view name);
     void SetColumnWidth(int columnIndex, int width);
+    // The user dragged the view's header: the layout follows, but the document
+    // does not count as changed.
+    bool ReorderColumnsInView(const std::vector<int>& order);
+    void ResizeColumnInView(int columnIndex, int width);
     int DefaultColumnWidth(std::string_view name) const;  // name width + 20
     // Builds the columns of a fresh table. No names and `newDocument`: one column
     // "New"; returns true then, asking the caller to open the header editor.
     bool CreateColumns(const std::vector<std::string>& names, bool newDocument = false);
-    // Low-level column changes that keep every record (hidden ones too) at
-    // ColumnCount fields; sort, filter and flag bookkeeping is the caller's.
-    void InsertColumnAt(int columnIndex, Column column, int displayPosition,
-                        std::string_view fill = {});
+    // Column changes that keep every record (hidden ones too) at ColumnCount
+    // fields; sort, filter and flag bookkeeping is the caller's.
+    void InsertColumnAt(int columnIndex, Column column, int displayPosition, std::string_view fill = {});
     void RemoveColumnAt(int columnIndex);
+    // Every record (hidden ones too) gets field `source` copied into `target`.
+    void CopyColumnFields(int source, int target);
+    // Field `first` of every record (hidden ones too) becomes first + " " + second.
+    void JoinColumnFields(int first, int second);
 
     // ---- selection, focus, mark ----
     bool IsSelected(int index) const { return records_[static_cast<size_t>(index)].Selected(); }
@@ -105,52 +148,108 @@ public:
     // Selects, focuses and marks the row, and asks the view to show it (scroll
     // non-zero: bring it to the top; bit 15 set: one row above it stays in view).
     void SelectAndShow(int index, int scroll);
+    // Asks the views to bring a row into sight without changing the selection.
+    void ShowRow(int index, int scroll);
 
     // ---- notifications for bulk changes ----
+    // Many changes in a row reach the views as one reset.
     class ResetScope {
     public:
-        explicit ResetScope(Table& t) : t_(t) { t_.Observer().BeginReset(); }
-        ~ResetScope() {
-            t_.Resync();
-            t_.Observer().EndReset();
-        }
+        explicit ResetScope(Table& t) : t_(t) { t_.BeginReset(); }
+        ~ResetScope() { t_.EndReset(); }
         ResetScope(const ResetScope&) = delete;
         ResetScope& operator=(const ResetScope&) = delete;
     private:
         Table& t_;
     };
-    void NotifyRowsChanged(int first, int last) { Observer().RowsChanged(first, last); }
+    // Changes inside only change how the table is shown (a re-sort after a filter,
+    // a dragged header): the document keeps its modified state.
+    class LayoutScope {
+    public:
+        explicit LayoutScope(Table& t) : t_(t), was_(t.modified_) { ++t_.layoutDepth_; }
+        ~LayoutScope() {
+            --t_.layoutDepth_;
+            t_.SetModified(was_);
+        }
+        LayoutScope(const LayoutScope&) = delete;
+        LayoutScope& operator=(const LayoutScope&) = delete;
+    private:
+        Table& t_;
+        bool was_;
+    };
+    bool InLayoutChange() const { return layoutDepth_ > 0; }
+    // Asks the views to draw rows again (nothing changed in the data).
+    void NotifyRowsChanged(int first, int last);
 
-    // ---- shared per-table state ----
-    bool tableReady = false;
-    std::vector<Record> hiddenRecords;  // taken out of the list by the header filter
-    int filterMode = 0;                 // 0 none, 1 header filter bar, 2 extended filter
-    std::array<int, 3> sortColumns{-1, -1, -1};  // column indexes of keys 1..3
-    std::array<int, 3> sortKinds{1, 1, 1};
-    bool sortDescending = false;
-    std::array<bool, MAX_COLUMNS> exportColumnFlags;  // by display position
-    std::array<bool, MAX_COLUMNS> printColumnFlags;   // by display position
-    int lastClickRow = -1;  // -2: the header
-    int lastClickColumn = -1;
-    // Per document.
-    int saveFormat = 0;  // 0 Standard, 1 Extra, 2 CSV + CSV1
-    bool modified = false;
+    // ---- sort state ----
+    const SortingState& Sorting() const { return sort_; }
+    const std::array<int, 3>& SortColumns() const { return sort_.columns; }
+    const std::array<int, 3>& SortKinds() const { return sort_.kinds; }
+    bool SortDescending() const { return sort_.descending; }
+    // Columns outside the table become -1, kinds outside 1..9 become 1.
+    void SetSorting(const SortingState& keys);
+
+    // ---- per-table choices and state ----
+    bool TableReady() const { return tableReady_; }
+    void SetTableReady(bool ready) { tableReady_ = ready; }
+    const ColumnFlags& ExportColumnFlags() const { return exportColumnFlags_; }
+    void SetExportColumnFlags(const ColumnFlags& flags) { exportColumnFlags_ = flags; }
+    void SetExportColumnFlag(int displayPosition, bool on);
+    const ColumnFlags& PrintColumnFlags() const { return printColumnFlags_; }
+    void SetPrintColumnFlags(const ColumnFlags& flags) { printColumnFlags_ = flags; }
+    // The cell of the last click or context menu (row -2: the header).
+    int LastClickRow() const { return lastClickRow_; }
+    int LastClickColumn() const { return lastClickColumn_; }
+    void SetLastClick(int row, int column) {
+        lastClickRow_ = row;
+        lastClickColumn_ = column;
+    }
+    int SaveFormat() const { return saveFormat_; }  // 0 Standard, 1 Extra, 2 CSV + CSV1
+    void SetSaveFormat(int format) { saveFormat_ = format; }
+    bool Modified() const { return modified_; }
+    // The table now matches its file (loaded or saved).
+    void MarkSaved() { SetModified(false); }
+    // Counts as changed though no data changed (a new table, an edited filter text).
+    void MarkModified() { SetModified(true); }
 
 private:
+    template <class F>
+    void Notify(F&& f) {
+        for (ITableObserver* o : observers_) f(*o);
+    }
+    // Resets nest: the views hear the outermost pair only.
+    void BeginReset();
+    void EndReset();
+    void Resync();
+    void SetModified(bool on);
+    void Changed() {
+        if (layoutDepth_ == 0) SetModified(true);
+    }
     void ShiftCachesForInsert(int index);
     void ShiftCachesForRemove(int index);
 
     std::vector<Record> records_;
+    std::vector<Record> hidden_;
     std::vector<Column> columns_;
     std::vector<int> order_;  // display position -> column index
     std::vector<std::shared_ptr<const void>> storage_;
     int selectedCount_ = 0;
     int focused_ = -1;
     int mark_ = -1;
+    int resetDepth_ = 0;
+    int layoutDepth_ = 0;
+    SortingState sort_;
+    int filterMode_ = 0;
+    bool tableReady_ = false;
+    ColumnFlags exportColumnFlags_;
+    ColumnFlags printColumnFlags_;
+    int lastClickRow_ = -1;
+    int lastClickColumn_ = -1;
+    int saveFormat_ = 0;
+    bool modified_ = false;
     IMessages* messages_ = nullptr;
     IProgressSink* progressSink_ = nullptr;
-    ITableObserver* observer_ = nullptr;
-    static inline ITableObserver nullObserver_{};
+    std::vector<ITableObserver*> observers_;
 };
 
 }  // namespace mirelo

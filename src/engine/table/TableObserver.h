@@ -1,5 +1,5 @@
 #pragma once
-// How a table tells its view what changed. Every method has an empty default so an
+// How a table tells its views (and whoever else follows it) what changed. Every method has an empty default so an
 // observer picks what it needs; Begin/End pairs bracket the change they announce.
 
 namespace mirelo {
@@ -19,6 +19,7 @@ public:
     virtual void SelectionChanged() {}
     // SelectAndShow asks the view to bring a row into sight (scroll mode as given).
     virtual void ShowRow(int /*index*/, int /*scroll*/) {}
+    virtual void ModifiedChanged(bool /*modified*/) {}
 };
 
 }  // namespace mirelo

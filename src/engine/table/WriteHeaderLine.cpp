@@ -11,9 +11,9 @@ namespace {
 // The first sort key naming column c (1..3) with its written kind, or 0.
 int SortKeyOf(const Table& table, int c, int& kind) {
     for (int k = 0; k < 3; ++k) {
-        if (table.sortColumns[static_cast<size_t>(k)] == c) {
-            kind = table.sortKinds[static_cast<size_t>(k)];
-            if (k == 0 && table.sortDescending) kind = -kind;
+        if (table.SortColumns()[static_cast<size_t>(k)] == c) {
+            kind = table.SortKinds()[static_cast<size_t>(k)];
+            if (k == 0 && table.SortDescending()) kind = -kind;
             return k + 1;
         }
     }

@@ -2,11 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/DelimiterRules.h"
+#include "app/Strings.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ CDelimiterDlg::CDelimiterDlg(const mirelo::FormatChars& current, QWidget* parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("delimiterProblem"));
+    problem_->setWordWrap(true);
+    layout->addWidget(problem_);
     layout->addWidget(buttons);
     connect(data_, &QLineEdit::textChanged, this, &CDelimiterDlg::Revalidate);
     connect(header_, &QLineEdit::textChanged, this, &CDelimiterDlg::Revalidate);
@@ -67,7 +73,12 @@ bool CDelimiterDlg::Valid() const {
     return mirelo::DelimitersValid(BoxBytes(data_), BoxBytes(header_), BoxBytes(quote_));
 }
 
-void CDelimiterDlg::Revalidate() { ok_->setEnabled(Valid()); }
+void CDelimiterDlg::Revalidate() {
+    int problem = mirelo::DelimiterProblem(BoxBytes(data_), BoxBytes(header_), BoxBytes(quote_));
+    ok_->setEnabled(problem == 0);
+    problem_->setText(problem ? QString::fromUtf8(mirelo::Str(problem)) : QString());
+    problem_->setVisible(problem != 0);
+}
 
 mirelo::FormatChars CDelimiterDlg::Result() const {
     return mirelo::DelimitersFromBoxes(BoxBytes(data_), BoxBytes(header_), BoxBytes(quote_));

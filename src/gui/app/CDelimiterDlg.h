@@ -4,6 +4,7 @@
 
 #include "table/FormatChars.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,6 +18,7 @@ public:
     QLineEdit* HeaderBox() const { return header_; }
     QLineEdit* QuoteBox() const { return quote_; }
     QPushButton* OkButton() const { return ok_; }
+    QLabel* ProblemLabel() const { return problem_; }  // why OK is off, hidden while it is on
 
 public slots:
     void accept() override;
@@ -27,4 +29,5 @@ private:
     QLineEdit* header_;
     QLineEdit* quote_;
     QPushButton* ok_;
+    QLabel* problem_;
 };

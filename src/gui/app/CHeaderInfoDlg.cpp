@@ -48,20 +48,20 @@ CHeaderInfoDlg::CHeaderInfoDlg(const Table& t, const FormatChars& chars, QWidget
         const int c = t.DisplayToColumnIndex(pos);
         int key = 0;
         for (int k = 0; k < 3; ++k)
-            if (t.sortColumns[static_cast<size_t>(k)] == c) key = k + 1;
+            if (t.SortColumns()[static_cast<size_t>(k)] == c) key = k + 1;
         const std::string& name = t.ColumnAt(c).name;
         QStringList cells{QString::number(pos + 1), QString::number(c),
                           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
                           QString::number(t.ColumnAt(c).width),
                           key ? QString::number(key) : QString(),
-                          key ? KindName(t.sortKinds[static_cast<size_t>(key - 1)]) : QString()};
-        if (key == 1) cells[4] += t.sortDescending ? QStringLiteral(" (descending)") : QStringLiteral(" (ascending)");
+                          key ? KindName(t.SortKinds()[static_cast<size_t>(key - 1)]) : QString()};
+        if (key == 1) cells[4] += t.SortDescending() ? QStringLiteral(" (descending)") : QStringLiteral(" (ascending)");
         for (int col = 0; col < cells.size(); ++col) columns_->setItem(pos, col, new QTableWidgetItem(cells[col]));
     }
     columns_->resizeColumnsToContents();
     summary_ = QStringLiteral("Data delimiter: %1    Header delimiter: %2    Quote character: %3\nSave variant: %4")
                    .arg(CharName(chars.delimiter), CharName(chars.headerDelimiter), CharName(chars.quote),
-                        QString::fromLatin1(VariantName(t.saveFormat)));
+                        QString::fromLatin1(VariantName(t.SaveFormat())));
     auto* label = new QLabel(summary_, this);
     label->setObjectName(QStringLiteral("headerInfoSummary"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -30,7 +30,6 @@
 #include "app/QtSettingsStore.h"
 #include "app/StatusPanes.h"
 #include "print/PrintCommands.h"
-#include "print/PrintColorsStore.h"
 #include "app/Strings.h"
 #include "table/Table.h"
 
@@ -86,10 +85,10 @@ CMainFrame::CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* p
         tableFont_.setItalic(settings_.font1Italic);
     }
 
-    // The print colours live with the printing code while the program runs; they come
-    // back here when the Colors dialog confirms, and are stored at exit.
-    SetPrintColors(settings_.colors);
-    SetPrintColorsChangedHandler([this](const PrintColors& c) { settings_.colors = c; });
+    // The print colours in use come back here when the Colors dialog confirms, and are
+    // stored at exit.
+    program_.printColors = settings_.colors;
+    program_.printColorsChanged = [this](const PrintColors& c) { settings_.colors = c; };
 
     BuildActions();
     BuildMenus();
@@ -107,7 +106,6 @@ CMainFrame::~CMainFrame() {
     mdi_->viewport()->removeEventFilter(this);
     disconnect(mdi_, nullptr, this, nullptr);
     disconnect(QApplication::clipboard(), nullptr, this, nullptr);
-    SetPrintColorsChangedHandler({});
     delete mdi_;
     mdi_ = nullptr;
 }
@@ -457,7 +455,7 @@ void CMainFrame::UpdatePass() {
     if (windowTitle() != title) setWindowTitle(title);
 
     StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
-    if (table) p.modified = ModifiedPaneText(win->IsModified() || table->modified);
+    if (table) p.modified = ModifiedPaneText(win->IsModified() || table->Modified());
     auto set = [this](int id, const std::string& s) {
         QString t = QString::fromStdString(s);
         QLabel* l = panes_[id];
@@ -559,7 +557,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
     t.Add({.id = ID_HEADER_INFO, .scope = S::Frame, .text = "Header Info...",
            .prompt = "Columns, delimiters and save variant", .onFrame = [](CMainFrame& f) { f.ShowHeaderInfo(); }});
     t.Add({.id = ID_FILE_PRINT_SETUP, .scope = S::Application, .text = "P&rinter Setup...",
-           .prompt = "Choose the printer", .onFrame = [](CMainFrame& f) { ShowPrinterSetup(&f); }});
+           .prompt = "Choose the printer", .onFrame = [](CMainFrame& f) { ShowPrinterSetup(f.program_, &f); }});
     t.Add({.id = ID_APP_EXIT, .scope = S::Application, .text = "E&xit", .prompt = "End the program",
            .onFrame = [](CMainFrame& f) { f.close(); }});
     // Options
@@ -578,7 +576,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
                if (dlg.exec() == QDialog::Accepted) f.SetChars(dlg.Result());
            }});
     t.Add({.id = ID_COLORS, .scope = S::Frame, .text = "Colors...", .prompt = "Colors",
-           .onFrame = [](CMainFrame& f) { ShowColors(&f); }});
+           .onFrame = [](CMainFrame& f) { ShowColors(f.program_, &f); }});
     t.Add({.id = ID_SELECT_FONT, .scope = S::Frame, .text = "Select Font...", .prompt = "Choose the table font",
            .onFrame = [](CMainFrame& f) { f.SelectFont(); }});
     t.Add({.id = ID_DEFAULT_FONT, .scope = S::Frame, .text = "Default...", .prompt = "Restore the default table font",

@@ -12,6 +12,7 @@
 #include "app/CommandTable.h"
 #include "app/DocumentButtons.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/QtMessages.h"
 #include "app/RecentFiles.h"
 #include "app/Settings.h"
@@ -57,7 +58,6 @@ public:
     QToolBar* DocumentsBar() const { return docBar_; }
     QMenu* RecentFilesMenu() const { return recentMenu_; }
     const mirelo::Settings& CurrentSettings() const { return settings_; }
-    mirelo::Settings& MutableSettings() { return settings_; }
     const mirelo::RecentFiles& Recent() const { return recent_; }
     // Shows the frame where the saved position says.
     void ShowAtSavedPlace();
@@ -74,6 +74,7 @@ public:
     mirelo::IProgressSink* ProgressSink() override { return &progress_; }
     QMdiArea* MdiArea() override;
     const CommandTable& Commands() const override { return commands_; }
+    ProgramState& Program() override { return program_; }
     int SubEdit() const override { return settings_.subEdit; }
     int SubEdit2() const override { return settings_.subEdit2; }
     void UpdateCommands() override { ScheduleUpdate(); }
@@ -82,11 +83,7 @@ public:
     bool CommandEnabled(int id) override;
     bool OpenMaximized() const override { return settings_.maximized; }
     void StoreMaximized(bool maximized) override;
-    const mirelo::Settings* ProgramSettings() const override { return &settings_; }
-    void SetAutoCompletion(bool on, bool caseSensitive) override {
-        settings_.autoCompletion = on;
-        settings_.autoCompletionCS = caseSensitive;
-    }
+    mirelo::Settings& ProgramSettings() override { return settings_; }
 
 signals:
     void CommandRun(int id);
@@ -119,6 +116,7 @@ private:
 
     QtSettingsStore* store_;
     const CommandTable commands_;
+    ProgramState program_;
     mirelo::Settings settings_;
     QFont tableFont_;
     QtMessages messages_;

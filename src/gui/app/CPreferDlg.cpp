@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/Strings.h"
+#include "edit/DoubleClickAction.h"
 
 using namespace mirelo;
 
@@ -24,11 +25,9 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on) {
 QComboBox* ActionCombo(QWidget* parent, const char* name, int value) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    for (int id : {S_EDIT_RECORD_ACTION, S_EDIT_FIELD_ON_SITE, S_EDIT_FIELD_IN_WINDOW, S_EDIT_FIELD_IN_LIST,
-                   S_EXECUTE_VBSCRIPT})
-        c->addItem(QString::fromUtf8(Str(id)));
+    for (const std::string& text : CellActionTexts()) c->addItem(QString::fromStdString(text));
     // Code 5 (nothing) has no entry; it shows as no choice and is kept as it is.
-    c->setCurrentIndex(value >= 0 && value <= 4 ? value : -1);
+    c->setCurrentIndex(DoubleClickAction(0, 0, false, value, value) == CellAction::None ? -1 : value);
     return c;
 }
 

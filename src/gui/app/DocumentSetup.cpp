@@ -25,7 +25,7 @@ void InstallDocumentHooks(CMainFrame& frame) {
     };
     frame.SetDocumentHooks(hooks);
     // A report into a new document gets its table from the document layer.
-    SetReportDocumentFactory(ReportDocumentsFrom(*manager));
+    frame.Program().reportDocuments = ReportDocumentsFrom(*manager);
 
     QObject::connect(manager, &DocumentManager::documentAdded, f, [f, manager](CMirelo01Doc* doc) {
         if (CMirelo01View* view = manager->ViewOf(doc))

@@ -11,6 +11,7 @@
 #include "table/Progress.h"
 
 class CommandTable;
+class ProgramState;
 class QMdiArea;
 class QWidget;
 
@@ -24,6 +25,9 @@ public:
     virtual QMdiArea* MdiArea() = 0;
     // The program's commands: what a view carries out and which keys ask for what.
     virtual const CommandTable& Commands() const = 0;
+    // What the program keeps once for all its windows (search settings, print colours,
+    // the printer, ...).
+    virtual ProgramState& Program() = 0;
     // Double-click actions (0..5) without and with Alt.
     virtual int SubEdit() const = 0;
     virtual int SubEdit2() const = 0;
@@ -40,8 +44,6 @@ public:
     virtual bool OpenMaximized() const { return false; }
     virtual void StoreMaximized(bool) {}
     // Every program setting as it stands (date and time formats, auto completion,
-    // script host, ...); null where no frame keeps them.
-    virtual const mirelo::Settings* ProgramSettings() const { return nullptr; }
-    // The field editors' switch of auto completion (stored when the program ends).
-    virtual void SetAutoCompletion(bool on, bool caseSensitive) { (void)on, (void)caseSensitive; }
+    // script host, ...); what the field editors change here is stored when the program ends.
+    virtual mirelo::Settings& ProgramSettings() = 0;
 };

@@ -1,7 +1,9 @@
 #include "app/QtMessages.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "app/Strings.h"
 
@@ -56,4 +58,12 @@ MsgAnswer QtMessages::Message(std::string_view text, std::string_view caption, M
         if (buttons == MsgButtons::YesNo) return MsgAnswer::No;
         return MsgAnswer::Cancel;
     }
+}
+
+void QtMessages::Note(std::string_view text) {
+    QMainWindow* frame = parent_ ? qobject_cast<QMainWindow*>(parent_->window()) : nullptr;
+    if (!frame)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((frame = qobject_cast<QMainWindow*>(w))) break;
+    if (frame) frame->statusBar()->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

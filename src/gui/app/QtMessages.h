@@ -11,6 +11,7 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
     mirelo::MsgAnswer Message(std::string_view text, std::string_view caption, mirelo::MsgIcon icon,
                               mirelo::MsgButtons buttons, mirelo::MsgAnswer defaultButton) override;
+    void Note(std::string_view text) override;  // in the main window's status bar
 
 private:
     QPointer<QWidget> parent_;

@@ -24,12 +24,13 @@ QString CMirelo01Doc::ButtonText() const {
 }
 
 void CMirelo01Doc::SetModifiedFlag(bool modified) {
-    table_.modified = modified;
+    if (modified) table_.MarkModified();
+    else table_.MarkSaved();
     SyncModified();
 }
 
 void CMirelo01Doc::SyncModified() {
-    if (shownModified_ == table_.modified) return;
-    shownModified_ = table_.modified;
+    if (shownModified_ == table_.Modified()) return;
+    shownModified_ = table_.Modified();
     emit modifiedChanged(shownModified_);
 }

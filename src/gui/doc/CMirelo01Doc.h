@@ -23,7 +23,7 @@ public:
     // The title without folder and extension, as the documents bar shows it.
     QString ButtonText() const;
 
-    bool IsModified() const { return table_.modified; }
+    bool IsModified() const { return table_.Modified(); }
     void SetModifiedFlag(bool modified = true);
     // Engine operations set the table's flag directly; this reports a change.
     void SyncModified();

@@ -15,6 +15,7 @@
 #include "doc/CMirelo01Doc.h"
 #include "doc/CPropertiesDlg.h"
 #include "edit/HelperList.h"
+#include "edit/NewFromSelection.h"
 #include "table/LoadFile.h"
 #include "table/SaveFile.h"
 #include "table/SaveRules.h"
@@ -181,7 +182,7 @@ CMirelo01Doc* DocumentManager::NewDocument() {
     Table& t = doc->table();
     t.ClearTable();
     bool openHeaderEditor = t.CreateColumns({}, true);
-    t.tableReady = true;
+    t.SetTableReady(true);
     doc->SetModifiedFlag(true);
     ShowFrame(frame, false);
     if (openHeaderEditor) frame->View()->PostCommand(ID_EDIT_HEADER);
@@ -235,14 +236,14 @@ CMirelo01Doc* DocumentManager::ReOpen(CMirelo01Doc* doc) {
 
 bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
     Table& t = doc->table();
-    if (!t.hiddenRecords.empty() && !doc->saveAsFlag) {
+    if (!t.HiddenRecords().empty() && !doc->saveAsFlag) {
         ShowOk(t.Messages(), Str(S_FILTER_CLOSE_FIRST));
         return false;
     }
     int result;
     {
         WaitCursor wait;
-        result = SaveFile(t, Native(path), ctx_.Chars(), t.saveFormat);
+        result = SaveFile(t, Native(path), ctx_.Chars(), t.SaveFormat());
     }
     if (result != 0) return false;
     if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
@@ -288,7 +289,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     if (initial.isEmpty())
         initial = doc->newDocumentFolder.isEmpty() ? doc->Title() : QDir(doc->newDocumentFolder).filePath(doc->Title());
     SaveAsChoice choice;
-    if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.saveFormat), choice) || choice.path.isEmpty()) {
+    if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.SaveFormat()), choice) || choice.path.isEmpty()) {
         emit documentTitleChanged(doc);  // the button shows the current name again
         return false;
     }
@@ -381,36 +382,13 @@ CMirelo01Doc* DocumentManager::NewFromSelection(CMirelo01Doc* source) {
     CChildFrame* frame = CreateFrame(doc);
     CMirelo01View* view = frame->View();
     Table& t = doc->table();
-    std::vector<std::string> names;
-    for (int p = 0; p < src.ColumnCount(); ++p) names.push_back(src.ColumnName(p));
-    std::vector<int> rows = src.SelectedIndices();
     {
         WaitCursor wait;
         view->BeginBulk();
-        t.ClearTable();
-        t.CreateColumns(names);
-        Progress progress(ctx_.ProgressSink());
-        progress.Begin(static_cast<int64_t>(rows.size()));
-        std::vector<std::string_view> fields(names.size());
-        int next = 0;
-        for (int r : rows) {
-            const Record& rec = src.RecordAt(r);
-            for (int p = 0; p < src.ColumnCount(); ++p) {
-                size_t c = static_cast<size_t>(src.DisplayToColumnIndex(p));
-                fields[static_cast<size_t>(p)] = c < rec.size() ? rec.Field(c) : std::string_view();
-            }
-            if (t.InsertRecord(next, fields) < 0) break;
-            ++next;
-            progress.Advance(1);
-        }
-        progress.Finish();
-        t.tableReady = true;
+        CopySelectionInto(src, t);
         view->EndBulk();
     }
-    t.sortColumns = {-1, -1, -1};
-    t.sortKinds = {1, 1, 1};
-    t.sortDescending = false;
-    doc->SetModifiedFlag(true);
+    doc->SyncModified();
     ShowFrame(frame, false);
     if (t.RecordCount() > 0) t.SelectAndShow(0, 0);
     return doc;

@@ -16,7 +16,6 @@
 #include "edit/DateTimeText.h"
 #include "edit/EditContext.h"
 #include "edit/EditTexts.h"
-#include "edit/FieldWrite.h"
 #include "edit/HelperList.h"
 #include "view/CMirelo01View.h"
 
@@ -35,8 +34,10 @@ int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
 
 }  // namespace
 
-CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
-    const Settings& s = EditSettings(this);
+CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) { ReadSettings(this); }
+
+void CEditDateTime::ReadSettings(const QWidget* from) {
+    const Settings& s = EditSettings(from);
     europeDate_ = s.europeDate;
     europeTime_ = s.europeTime;
     autoCompletion_ = s.autoCompletion;
@@ -48,6 +49,8 @@ void CEditDateTime::Setup(CMirelo01View* view, int recordIndex, int column, bool
     recordIndex_ = recordIndex;
     column_ = column;
     insideRecordDialog_ = insideRecordDialog;
+    // The program's settings as the view knows them (the box may have no parent yet).
+    if (view_) ReadSettings(view_);
 }
 
 void CEditDateTime::ReadCompletionSettings() {
@@ -68,7 +71,7 @@ void CEditDateTime::InsertTime() {
 
 void CEditDateTime::ToggleAutoCompletion() {
     autoCompletion_ = !autoCompletion_;
-    EditSettings(view_ ? static_cast<QWidget*>(view_) : this).autoCompletion = autoCompletion_;
+    if (Settings* s = EditSettingsOf(view_ ? static_cast<QWidget*>(view_) : this)) s->autoCompletion = autoCompletion_;
 }
 
 void CEditDateTime::Browse() {
@@ -83,7 +86,7 @@ void CEditDateTime::Browse() {
         self->insert(path);
     } else if (view && row >= 0 && column >= 0) {
         // The on-site editor closed when the file dialog took the focus.
-        StoreField(view->table(), row, column, CodecOf(*view).Encode(path));
+        view->table().SetField(row, column, CodecOf(*view).Encode(path));
     }
 }
 
@@ -107,7 +110,7 @@ void CEditDateTime::OpenHelper() {
     if (self) {
         self->setText(dlg.chosen());
     } else if (view && row >= 0 && column >= 0) {
-        StoreField(view->table(), row, column, codec.Encode(dlg.chosen()));
+        view->table().SetField(row, column, codec.Encode(dlg.chosen()));
     }
 }
 

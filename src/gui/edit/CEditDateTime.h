@@ -36,6 +36,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void ReadSettings(const QWidget* from);
     void Browse();
     void RunAutoComplete();
 

@@ -8,6 +8,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
 #include "edit/CColumnNameDlg.h"
@@ -32,11 +33,10 @@ using namespace mirelo;
 
 namespace {
 
-IProcessRunner* g_runner = nullptr;
-
-IProcessRunner& ScriptRunner() {
-    static PosixProcessRunner posix;
-    return g_runner ? *g_runner : posix;
+IProcessRunner& ScriptRunner(CMirelo01View& view) {
+    static PosixProcessRunner posix;  // keeps nothing between runs
+    IProcessRunner* chosen = view.context().Program().scriptRunner;
+    return chosen ? *chosen : posix;
 }
 
 class WaitCursor {
@@ -59,8 +59,8 @@ QLineEdit* OpenOnSiteEdit(CMirelo01View& view) {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
-int CurrentRow(const CMirelo01View& view) { return view.table().lastClickRow; }
-int CurrentColumn(const CMirelo01View& view) { return view.table().lastClickColumn; }
+int CurrentRow(const CMirelo01View& view) { return view.table().LastClickRow(); }
+int CurrentColumn(const CMirelo01View& view) { return view.table().LastClickColumn(); }
 
 void Copy(CMirelo01View& view, CopyKind kind) {
     if (QLineEdit* edit = OpenOnSiteEdit(view)) {
@@ -121,7 +121,7 @@ void ColumnDialog(CMirelo01View& view, ColumnOp op) {
 void RunScript(CMirelo01View& view, int row, int column) {
     const Table& t = view.table();
     if (row < 0 || row >= t.RecordCount()) return;
-    RunTableScript(t, DocumentPathOrTitle(view), row, column, ScriptRunner(), EditSettings(&view).scriptHost);
+    RunTableScript(t, DocumentPathOrTitle(view), row, column, ScriptRunner(view), EditSettings(&view).scriptHost);
 }
 
 void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const TextMeasure&)>& command) {
@@ -131,7 +131,6 @@ void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const Te
 
 }  // namespace
 
-void SetScriptRunner(IProcessRunner* runner) { g_runner = runner; }
 
 void AddEditCommands(CommandTable& t) {
     // Record dialog
@@ -140,7 +139,7 @@ void AddEditCommands(CommandTable& t) {
         if (OpenEditRecordDialog(v, v.table().FocusedIndex())) Done(v);
     });
     t.AddView({ID_NEW_RECORD, "New Record\tIns", nullptr, "newrecord", "Insert a new record"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenEditRecordDialog(v, -1)) Done(v);
     });
 
@@ -155,7 +154,7 @@ void AddEditCommands(CommandTable& t) {
 
     // Records
     t.AddView({ID_ADD_RECORD, "Add Record\tAlt+A", "Alt+A", "addrecord", "Add an empty record at the end"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady || v.EditorOpen()) return;
+        if (!v.table().TableReady() || v.EditorOpen()) return;
         AddEmptyRecords(v.table(), 1);
         Done(v);
     });
@@ -206,7 +205,7 @@ void AddEditCommands(CommandTable& t) {
     t.AddView({ID_JOIN_COLUMNS, "Join Columns", nullptr, nullptr, "Join the column with the next one"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Join); });
     t.AddView({ID_REMOVE_COLUMN, "Remove Column", nullptr, nullptr, "Remove the column"}, [](CMirelo01View& v) { ColumnDialog(v, ColumnOp::Remove); });
     t.AddView({ID_EDIT_HEADER, "Edit Header...", nullptr, nullptr, "Edit the column names"}, [](CMirelo01View& v) {
-        if (!v.table().tableReady) return;
+        if (!v.table().TableReady()) return;
         if (OpenHeaderEditor(v)) Done(v);
     });
 
@@ -222,13 +221,13 @@ void AddEditCommands(CommandTable& t) {
         WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToName(t, c, m); });
     });
     t.AddView({ID_EXACT_SIZE, "Exact Size", nullptr, "exactsize", "Fit every column to data and name"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
     });
     t.AddView({ID_LEFT_ALIGN, "Left Align", nullptr, "leftalign", "Fit every column to its name"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
+        if (v.table().TableReady()) WidthCommand(v, [](Table& t, const TextMeasure& m) { LeftAlign(t, m); });
     });
     t.AddView({ID_JUSTIFY, "Justify", nullptr, "justify", "Share the window width equally"}, [](CMirelo01View& v) {
-        if (v.table().tableReady) Justify(v.table(), v.viewport()->width());
+        if (v.table().TableReady()) Justify(v.table(), v.viewport()->width());
     });
 
     // Clipboard

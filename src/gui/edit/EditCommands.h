@@ -5,9 +5,3 @@ class CommandTable;
 
 // Their entries in the program's command table.
 void AddEditCommands(CommandTable& table);
-
-// The process that runs a table's script; the program's own by default.
-namespace mirelo {
-class IProcessRunner;
-}
-void SetScriptRunner(mirelo::IProcessRunner* runner);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
+#include "app/GuiContext.h"
 #include "app/TableWindow.h"
 #include "edit/HelperList.h"
 #include "view/CMirelo01View.h"
@@ -26,10 +27,17 @@ QMdiSubWindow* SubWindowOf(const QWidget* w) {
 
 }  // namespace
 
-mirelo::Settings& EditSettings(const QWidget* w) {
-    if (CMainFrame* frame = FrameOf(w)) return frame->MutableSettings();
-    static mirelo::Settings programWide;
-    return programWide;
+mirelo::Settings* EditSettingsOf(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* view = qobject_cast<CMirelo01View*>(const_cast<QWidget*>(p))) return &view->context().ProgramSettings();
+    if (CMainFrame* frame = FrameOf(w)) return &frame->ProgramSettings();
+    return nullptr;
+}
+
+const mirelo::Settings& EditSettings(const QWidget* w) {
+    static const mirelo::Settings defaults;
+    const mirelo::Settings* s = EditSettingsOf(w);
+    return s ? *s : defaults;
 }
 
 QString DocumentTitle(const CMirelo01View& view) {

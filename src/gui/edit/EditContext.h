@@ -16,9 +16,11 @@ namespace mirelo {
 class Table;
 }
 
-// The settings of the frame that holds `w`; a program-wide set when there is no
-// frame (a view on its own, as in tests).
-mirelo::Settings& EditSettings(const QWidget* w);
+// The program's settings as the frame or the table view holding `w` keeps them; null
+// for a widget on its own.
+mirelo::Settings* EditSettingsOf(const QWidget* w);
+// For reading: those settings, or the defaults for a widget on its own.
+const mirelo::Settings& EditSettings(const QWidget* w);
 
 // The document's full path, or its title while it has none.
 std::string DocumentPathOrTitle(const CMirelo01View& view);

@@ -12,7 +12,7 @@
 #include "app/GuiContext.h"
 #include "app/CommandTable.h"
 #include "print/CColorsDlg.h"
-#include "print/PrintColorsStore.h"
+#include "app/ProgramState.h"
 #include "print/PrintOptionsDialog.h"
 #include "print/PrintPreviewWindow.h"
 #include "print/RunPrintJob.h"
@@ -36,17 +36,6 @@ QString DocumentTitle(const CMirelo01View& view) {
 
 }  // namespace
 
-QPrinter& ProgramPrinter() {
-    static std::unique_ptr<QPrinter> printer;
-    if (!printer) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // A printer must not outlive the application's print support.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QObject::destroyed, [] { printer.reset(); });
-    }
-    return *printer;
-}
-
 PrintRequest MakePrintRequest(const CMirelo01View& view) {
     PrintRequest r;
     // The title goes through the canvas like the table's texts, so it is given
@@ -54,7 +43,7 @@ PrintRequest MakePrintRequest(const CMirelo01View& view) {
     const TextCodec codec = CodecOf(view);
     r.documentTitle = codec.Encode(DocumentTitle(view));
     if (codec.encoding() == TextCodec::Encoding::Utf8) r.sortMarks = {" \xC2\xB9", " \xC2\xB2", " \xC2\xB3"};
-    r.colors = PrintColorsInUse();
+    r.colors = view.context().Program().printColors;
     const QFont f = view.font();
     r.displayFont.face = f.family().toStdString();
     r.displayFont.pixelHeight = QFontInfo(f).pixelSize();
@@ -68,7 +57,7 @@ PrintRequest MakePrintRequest(const CMirelo01View& view) {
 void PrintView(CMirelo01View& view) {
     ViewPrintState& state = PrintStateFor(view);
     const PrintDialogSetup setup = state.printer.Prepare();
-    QPrinter& printer = ProgramPrinter();
+    QPrinter& printer = view.context().Program().Printer();
     QPrintDialog dialog(&printer, &view);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, setup.selectionAllowed);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -93,7 +82,7 @@ void PrintPreviewView(CMirelo01View& view) {
     request.printSelection = setup.selectionPreselected;
     int result = QDialog::Rejected;
     {
-        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(ProgramPrinter()),
+        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(view.context().Program().Printer()),
                                    &view);
         if (preview.Start() < 0) return;
         result = preview.exec();
@@ -105,20 +94,20 @@ void PrintPreviewView(CMirelo01View& view) {
 void ShowPrintOptions(CMirelo01View& view) {
     ViewPrintState& state = PrintStateFor(view);
     PrintOptionsDialog dialog(OpenPrintOptionsForm(view.table(), state.options), CodecOf(view), &view);
-    dialog.SetPrinterSetup([&dialog] { ShowPrinterSetup(&dialog); });
+    dialog.SetPrinterSetup([&dialog, &view] { ShowPrinterSetup(view.context().Program(), &dialog); });
     if (dialog.exec() == QDialog::Accepted) StorePrintOptionsForm(dialog.Form(), view.table(), state.options);
 }
 
-void ShowPrinterSetup(QWidget* parent) {
-    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+void ShowPrinterSetup(ProgramState& program, QWidget* parent) {
+    QPageSetupDialog dialog(&program.Printer(), parent);
     dialog.exec();
 }
 
-void ShowColors(QWidget* parent) {
-    CColorsDlg dialog(PrintColorsInUse(), parent);
+void ShowColors(ProgramState& program, QWidget* parent) {
+    CColorsDlg dialog(program.printColors, parent);
     if (dialog.exec() != QDialog::Accepted) return;
-    SetPrintColors(dialog.Colors());
-    NotifyPrintColorsChanged();
+    program.printColors = dialog.Colors();
+    if (program.printColorsChanged) program.printColorsChanged(program.printColors);
 }
 
 void AddPrintCommands(CommandTable& t) {

@@ -5,16 +5,12 @@
 
 class CMirelo01View;
 class CommandTable;
-class QPrinter;
+class ProgramState;
 class QWidget;
 
 // Print, Print Preview and Print Options in the program's command table (Printer Setup
 // and Colors are the frame's entries, calling the two functions at the end).
 void AddPrintCommands(CommandTable& table);
-
-// The program's printer: one for all views, so that the printer setup applies
-// to every print and preview until the program ends.
-QPrinter& ProgramPrinter();
 
 // What a job of `view` is given besides the table: its title, the colours in
 // use, the display font and resolution, the sort marks in the text encoding.
@@ -25,5 +21,5 @@ void PrintPreviewView(CMirelo01View& view);
 void ShowPrintOptions(CMirelo01View& view);
 // These two belong to the program rather than to a view; the frame may call
 // them with no document open.
-void ShowPrinterSetup(QWidget* parent);
-void ShowColors(QWidget* parent);
+void ShowPrinterSetup(ProgramState& program, QWidget* parent);
+void ShowColors(ProgramState& program, QWidget* parent);

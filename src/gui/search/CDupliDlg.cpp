@@ -23,7 +23,7 @@ CDupliDlg::CDupliDlg(CMirelo01View& view, bool& duplicateCaseSensitive, QWidget*
     for (int p = 0; p < t.ColumnCount(); ++p) {
         auto* item = new QListWidgetItem(ToQt(view, t.ColumnName(p)), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(t.exportColumnFlags[static_cast<size_t>(p)] ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(t.ExportColumnFlags()[static_cast<size_t>(p)] ? Qt::Checked : Qt::Unchecked);
     }
     if (list_->count() > 0) list_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     case_ = new QCheckBox(QStringLiteral("Case Sensitive"), this);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "search/ReplaceSettings.h"
 #include "search/SearchViewData.h"
 #include "search/text/SearchPatterns.h"
@@ -20,18 +22,8 @@
 
 using namespace mirelo;
 
-namespace {
-
-// Where the dialog was last closed in this run of the program; centred before that.
-std::optional<QPoint>& LastPosition() {
-    static std::optional<QPoint> pos;
-    return pos;
-}
-
-}  // namespace
-
 CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest& request, QWidget* parent)
-    : QDialog(parent ? parent : &view) {
+    : QDialog(parent ? parent : &view), program_(view.context().Program()) {
     const Table& t = request.table;
     const ReplaceSettings& s = request.settings;
     const TextCodec codec = SearchCodecOf(view);
@@ -148,7 +140,7 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     top->addWidget(line);
     top->addWidget(scroll, 1);
     top->addLayout(buttons);
-    if (LastPosition()) move(*LastPosition());
+    if (program_.replaceConfirmAt) move(*program_.replaceConfirmAt);
 }
 
 bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
@@ -165,7 +157,7 @@ bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CReplaceConfirmDlg::done(int r) {
-    LastPosition() = pos();
+    program_.replaceConfirmAt = pos();
     QDialog::done(r);
 }
 

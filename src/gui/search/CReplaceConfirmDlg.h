@@ -9,6 +9,7 @@
 #include "search/ReplaceConfirm.h"
 
 class CMirelo01View;
+class ProgramState;
 class QLabel;
 class QLineEdit;
 
@@ -28,6 +29,7 @@ protected:
     void done(int r) override;
 
 private:
+    ProgramState& program_;  // keeps where the dialog was last closed
     mirelo::ConfirmAnswer answer_ = mirelo::ConfirmAnswer::Cancel;
     std::vector<QLineEdit*> fields_;
     QLineEdit* current_ = nullptr;

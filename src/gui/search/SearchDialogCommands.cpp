@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
@@ -25,6 +26,7 @@
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
+#include "search/ScanWindow.h"
 #include "search/SearchViewData.h"
 #include "search/SelectDuplicates.h"
 #include "search/SelectionTools.h"
@@ -35,11 +37,6 @@
 using namespace mirelo;
 
 namespace {
-
-ReportDocumentFactory& ReportFactory() {
-    static ReportDocumentFactory factory;
-    return factory;
-}
 
 // After a command: the frame re-reads enabling, checks and the status panes.
 void Done(CMirelo01View& view) {
@@ -52,8 +49,10 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
     int row;
     {
         SearchWaitCursor wait;
-        row = FindSearchRow(t, s, StatusRowProgress(view));
+        ScanWindow window(&view);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
     }
+    if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
         ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
@@ -92,7 +91,7 @@ void SearchNextCommand(CMirelo01View& view) {
 }
 
 void ReplaceCommand(CMirelo01View& view) {
-    ReplaceSettings& settings = SearchAppStateOf().replace;
+    ReplaceSettings& settings = SearchAppStateOf(view).replace;
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
@@ -111,7 +110,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             SearchWaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
             state.options.utf8 = TableIsUtf8(*v);
-            ApplyHeaderFilter(v->table(), state, column);
+            ScanWindow window(v);
+            ApplyHeaderFilter(v->table(), state, column, &window);
         }
         // The list takes the keyboard after a filter, as after any rebuild of it.
         if (v->table().RecordCount() > 0) v->setFocus();
@@ -129,7 +129,8 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         options.utf8 = TableIsUtf8(*v);
         {
             SearchWaitCursor wait;
-            FilterOptionsFromButton(v->table(), state, column, options);
+            ScanWindow window(v);
+            FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
         if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
@@ -152,7 +153,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     // Save As drops the filter when it writes only the visible records, and the
     // document then has a new name or is unmodified: the bar goes with the filter.
     auto dropped = [v, bar] {
-        if (bar->isHidden() || v->table().filterMode == 1) return;
+        if (bar->isHidden() || v->table().FilterMode() == 1) return;
         DropFilterForSaveAs(v->table(), SearchDataOf(*v).state.headerFilter);
         HideBar(*v, *bar);
     };
@@ -169,10 +170,10 @@ void FilterToggleCommand(CMirelo01View& view) {
     HeaderFilterBar& bar = FilterBarOf(view);
     {
         SearchWaitCursor wait;
-        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.filterMode == 2)
+        if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.FilterMode() == 2)
             return;
     }
-    if (t.filterMode == 1) {
+    if (t.FilterMode() == 1) {
         bar.ClearTextsQuietly();
         bar.ShowBar(true);
     } else {
@@ -182,7 +183,7 @@ void FilterToggleCommand(CMirelo01View& view) {
 }
 
 void FilterOptionsCommand(CMirelo01View& view) {
-    if (view.table().filterMode == 2) return;
+    if (view.table().FilterMode() == 2) return;
     HeaderFilterState& state = SearchDataOf(view).state.headerFilter;
     CFilterOptionsDlg dlg(state.options, &view);
     if (dlg.exec() != QDialog::Accepted) return;
@@ -197,32 +198,34 @@ void ReportCommand(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     const ReportMode mode = settings.newDocument ? ReportMode::NewDocument : ReportMode::Select;
     NewDocumentFactory factory;
-    if (ReportFactory()) {
+    if (const auto& documents = view.context().Program().reportDocuments) {
         CMirelo01View* v = &view;
-        factory = [v](const Table&) { return ReportFactory()(*v); };
+        factory = [documents, v](const Table&) { return documents(*v); };
     }
     {
         SearchWaitCursor wait;
-        RunReport(view.table(), settings, mode, factory);
+        ScanWindow window(&view);
+        RunReport(view.table(), settings, mode, factory, &window);
     }
     Done(view);
 }
 
 void ExtendedFilterCommand(CMirelo01View& view) {
-    if (view.table().filterMode == 1) return;
+    if (view.table().FilterMode() == 1) return;
     ExtendedFilterSettings& settings = SearchDataOf(view).state.extendedFilter;
     CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     {
         SearchWaitCursor wait;
-        RunExtendedFilter(view.table(), settings);
+        ScanWindow window(&view);
+        RunExtendedFilter(view.table(), settings, &window);
     }
     view.setFocus();
     Done(view);
 }
 
 void CloseExtendedFilterCommand(CMirelo01View& view) {
-    if (view.table().filterMode != 2) return;
+    if (view.table().FilterMode() != 2) return;
     {
         SearchWaitCursor wait;
         CloseExtendedFilter(view.table());
@@ -233,7 +236,7 @@ void CloseExtendedFilterCommand(CMirelo01View& view) {
 void SelectDuplicatesCommand(CMirelo01View& view) {
     Table& t = view.table();
     if (t.RecordCount() < 2) return;
-    bool& caseSensitive = SearchAppStateOf().duplicateCaseSensitive;
+    bool& caseSensitive = SearchAppStateOf(view).duplicateCaseSensitive;
     CDupliDlg dlg(view, caseSensitive);
     if (dlg.exec() != QDialog::Accepted) return;
     {
@@ -263,7 +266,6 @@ void InvertSelectionCommand(CMirelo01View& view) {
     Done(view);
 }
 
-void SetReportDocumentFactory(ReportDocumentFactory factory) { ReportFactory() = std::move(factory); }
 
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     // The factory outlives no frame: once the documents are gone it makes nothing.

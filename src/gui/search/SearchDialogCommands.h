@@ -32,11 +32,8 @@ void InvertSelectionCommand(CMirelo01View& view);
 // The view's filter bar, made (hidden) on first use and wired to the engine.
 HeaderFilterBar& FilterBarOf(CMirelo01View& view);
 
-// Where a report with "New Document" gets its table: the new document's table, or
-// null when none could be made. Without one set, the report shows the engine's
-// "Error creating new document".
+// Where a report with "New Document" gets its table (ProgramState::reportDocuments).
 using ReportDocumentFactory = std::function<mirelo::Table*(CMirelo01View& source)>;
-void SetReportDocumentFactory(ReportDocumentFactory factory);
 // A factory over the document layer: a new document named after the source's, as
 // New Document from Selection makes it (the report clears the selection first, so
 // the new document starts with the columns only).

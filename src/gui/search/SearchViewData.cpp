@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
+#include "app/ProgramState.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -21,10 +22,7 @@ SearchViewData& SearchDataOf(CMirelo01View& view) {
     return d ? *d : *new SearchViewData(view);
 }
 
-SearchAppState& SearchAppStateOf() {
-    static SearchAppState state;
-    return state;
-}
+SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Program().search; }
 
 TextCodec SearchCodecOf(const CMirelo01View& view) {
     return TextCodec::FromName(view.context().TextEncoding());

@@ -23,8 +23,9 @@ public:
 
 // The view's data, made on first use.
 SearchViewData& SearchDataOf(CMirelo01View& view);
-// The settings shared by every view (Replace, Case Sensitive of the duplicates).
-mirelo::SearchAppState& SearchAppStateOf();
+// The settings shared by every view (Replace, Case Sensitive of the duplicates), kept
+// by the program.
+mirelo::SearchAppState& SearchAppStateOf(CMirelo01View& view);
 
 TextCodec SearchCodecOf(const CMirelo01View& view);
 // Regular expressions read the table as UTF-8 text, or byte by byte.

@@ -18,6 +18,7 @@
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
+#include "edit/DoubleClickAction.h"
 #include "sort/SortCommands.h"
 #include "view/CellDelegate.h"
 #include "view/TableHeader.h"
@@ -26,7 +27,7 @@
 using namespace mirelo;
 
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
-    : QTableView(parent), context_(context), table_(table) {
+    : QTableView(parent), context_(context), table_(table), state_(table) {
     model_ = new TableModel(table_, this);
     encodingName_ = context_.TextEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
@@ -216,14 +217,14 @@ void CMirelo01View::OnSectionMoved() {
     std::vector<int> order(static_cast<size_t>(header_->count()));
     for (int v = 0; v < header_->count(); ++v) order[static_cast<size_t>(v)] = header_->logicalIndex(v);
     headerSync_ = true;
-    table_.SetColumnOrder(order);
+    table_.ReorderColumnsInView(order);
     headerSync_ = false;
 }
 
 void CMirelo01View::OnSectionResized(int logical, int newSize) {
     if (headerSync_) return;
     headerSync_ = true;
-    table_.SetColumnWidth(logical, newSize);
+    table_.ResizeColumnInView(logical, newSize);
     headerSync_ = false;
 }
 
@@ -464,7 +465,7 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
         break;
     case Qt::Key_Insert:
-        if (table_.tableReady && !shift && !ctrl) Request(ID_NEW_RECORD);
+        if (table_.TableReady() && !shift && !ctrl) Request(ID_NEW_RECORD);
         break;
     case Qt::Key_Delete:
         if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
@@ -522,12 +523,16 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    int code = (e->modifiers() & Qt::AltModifier) ? context_.SubEdit2() : context_.SubEdit();
-    table_.lastClickRow = idx.row();
-    table_.lastClickColumn = idx.column();
-    static constexpr int kActions[] = {ID_EDIT_RECORD, ID_EDIT_FIELD_ON_SITE, ID_EDIT_FIELD_IN_WINDOW,
-                                       ID_EDIT_FIELD_IN_LIST, ID_EXECUTE_SCRIPT};
-    if (code >= 0 && code < 5) Request(kActions[code]);
+    table_.SetLastClick(idx.row(), idx.column());
+    switch (DoubleClickAction(idx.row(), idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
+                              context_.SubEdit2())) {
+    case CellAction::EditRecord: Request(ID_EDIT_RECORD); break;
+    case CellAction::EditOnSite: Request(ID_EDIT_FIELD_ON_SITE); break;
+    case CellAction::EditInWindow: Request(ID_EDIT_FIELD_IN_WINDOW); break;
+    case CellAction::EditInList: Request(ID_EDIT_FIELD_IN_LIST); break;
+    case CellAction::RunScript: Request(ID_EXECUTE_SCRIPT); break;
+    case CellAction::None: break;
+    }
     e->accept();
 }
 
@@ -555,10 +560,8 @@ bool CMirelo01View::PrepareContextMenu(const QPoint& globalPos, bool keyboard, b
             }
         }
     }
-    table_.lastClickRow = row;
-    table_.lastClickColumn = column;
     bool columnMenu = inHeader || row < 0 || column < 0;
-    if (columnMenu) table_.lastClickRow = -2;
+    table_.SetLastClick(columnMenu ? -2 : row, column);
     return columnMenu;
 }
 

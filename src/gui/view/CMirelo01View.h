@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "view/TableModel.h"
+#include "view/ViewState.h"
 
 class CommandTable;
 class GuiContext;
@@ -26,6 +27,8 @@ public:
     TableModel* tableModel() const { return model_; }
     TableHeader* tableHeader() const { return header_; }
     GuiContext& context() const { return context_; }
+    // What the features keep for this view (its print options, ...).
+    ViewState& State() { return state_; }
 
     // Runs the view's entry of `id` in the program's command table; false when the
     // command is not the view's to carry out.
@@ -114,6 +117,7 @@ private:
 
     GuiContext& context_;
     mirelo::Table& table_;
+    ViewState state_;
     TableModel* model_ = nullptr;
     TableHeader* header_ = nullptr;
     std::function<void(int)> headerClick_;

@@ -15,11 +15,11 @@ TableModel::TableModel(Table& table, QObject* parent)
       metrics_(font_),
       alignment_(QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter))) {
     columns_ = table_.ColumnCount();
-    table_.SetObserver(this);
+    table_.AddObserver(this);
 }
 
 TableModel::~TableModel() {
-    if (&table_.Observer() == static_cast<mirelo::ITableObserver*>(this)) table_.SetObserver(nullptr);
+    table_.RemoveObserver(this);
 }
 
 void TableModel::SetCodec(const TextCodec& codec) {
@@ -128,14 +128,11 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= table_.RecordCount()) return false;
-    mirelo::Record& r = table_.RecordAt(index.row());
+    const mirelo::Record& r = table_.RecordAt(index.row());
     if (static_cast<size_t>(index.column()) >= r.size()) return false;
     std::string bytes = codec_.Encode(value.toString());
     if (r.Field(static_cast<size_t>(index.column())) == bytes) return true;
-    r.SetField(static_cast<size_t>(index.column()), bytes);
-    table_.modified = true;
-    table_.NotifyRowsChanged(index.row(), index.row());
-    return true;
+    return table_.SetField(index.row(), index.column(), bytes);
 }
 
 // ---- table notices ----

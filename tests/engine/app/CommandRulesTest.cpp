@@ -131,7 +131,7 @@ TEST(CommandRulesTest, FilterModesAndFrameCommands) {
 TEST(CommandRulesTest, CollectFromTable) {
     Table table;
     table.CreateColumns({"a", "b", "c"});
-    table.tableReady = true;
+    table.SetTableReady(true);
     for (int i = 0; i < 3; ++i) {
         std::vector<std::string_view> f{"1", "2", "3"};
         ASSERT_EQ(table.InsertRecord(i, f), 0);
@@ -140,8 +140,7 @@ TEST(CommandRulesTest, CollectFromTable) {
     table.SetSelected(2, true);
     table.SetFocus(2);
     table.MoveColumn(2, 0);
-    table.lastClickRow = -2;
-    table.lastClickColumn = 0;
+    table.SetLastClick(-2, 0);
     TableCommandState s = CollectTableState(table, false, true);
     EXPECT_EQ(s.selected, 2);
     EXPECT_EQ(s.focused, 2);

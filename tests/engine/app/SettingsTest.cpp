@@ -84,6 +84,9 @@ TEST(SettingsTest, BrokenCharactersAndEncodingFallBack) {
     MapStore st;
     st.ints["Delim"] = 58;  // same as the header delimiter
     EXPECT_EQ(ReadSettings(st).chars.delimiter, ';');
+    st.ints["HDelim"] = '-';  // widths and sort kinds would not read back
+    EXPECT_EQ(ReadSettings(st).chars.headerDelimiter, ':');
+    st.ints.erase("HDelim");
     st.ints["Delim"] = 9;
     st.ints["Quote"] = 34;
     Settings s = ReadSettings(st);

@@ -7,6 +7,7 @@
 #include "app/CMyCmd.h"
 #include "app/CommandIds.h"
 #include "app/DelimiterRules.h"
+#include "app/Strings.h"
 #include "app/DocumentButtons.h"
 #include "app/RecentFiles.h"
 #include "app/StatusPanes.h"
@@ -38,8 +39,8 @@ TEST(StatusPanesTest, TextsWithAndWithoutTable) {
     t.SetFocus(1);
     t.SetSelected(1, true);
     t.SetSelected(3, true);
-    t.modified = true;
-    t.saveFormat = 2;
+    t.MarkModified();
+    t.SetSaveFormat(2);
     StatusPaneTexts p = StatusPanesFor(&t, FormatChars{});
     EXPECT_EQ(p.modified, "*");
     EXPECT_EQ(p.position, "2/4");
@@ -56,9 +57,17 @@ TEST(DelimiterRulesTest, Validation) {
         {";", ":", "", true},   {";", ";", "", false}, {"", ":", "", false},  {";", "", "", false},
         {";", ":", ";", false}, {";", ":", ":", false}, {",", ":", "\"", true}, {";x", ";y", "", false},
         {"\t", ":", "'", true},
+        // Widths and sort kinds are signed decimals: no delimiter may cut them.
+        {";", "-", "", false},  {"-", ":", "", false}, {";", "7", "", false},  {"0", ":", "", false},
+        {";", ":", "-", true},  {";", ":", "\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DelimitersValid(c.data, c.header, c.quote), c.valid) << c.data << c.header << c.quote;
+    // The reason given, also by the characters the command line takes.
+    EXPECT_EQ(DelimiterProblem(";", ";", ""), S_DELIMITERS_EQUAL);
+    EXPECT_EQ(DelimiterProblem(FormatChars{';', ':', ';'}), S_QUOTE_IS_DELIMITER);
+    EXPECT_EQ(DelimiterProblem(FormatChars{';', '-', 0}), S_DELIMITER_NUMBER_SIGN);
+    EXPECT_EQ(DelimiterProblem(FormatChars{';', ':', 0}), 0);
     FormatChars f = DelimitersFromBoxes(",x", "|", "");
     EXPECT_EQ(f.delimiter, ',');
     EXPECT_EQ(f.headerDelimiter, '|');

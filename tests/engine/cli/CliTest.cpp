@@ -89,6 +89,11 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         {{"info", "--bogus", missing}, 2, "unknown option '--bogus'"},
         {{"info", "--delimiter", "ab", missing}, 2, "one character"},
         {{"dump", "--format", "extra", missing}, 2, "--format is for convert"},
+        // The Delimiters dialog's rules.
+        {{"dump", "--quote", ";", missing}, 2, "The quote character must differ from both delimiters."},
+        {{"dump", "--header-delimiter", ";", missing}, 2, "must differ"},
+        {{"dump", "--header-delimiter", "-", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
+        {{"dump", "--delimiter", "3", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
         // Without a quote the last column holds the delimiter: the save question
         // takes its default (No), so convert fails; --yes saves.
         {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 1, "Save anyway? [No (default)]"},

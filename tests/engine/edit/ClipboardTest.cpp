@@ -104,7 +104,7 @@ TEST_F(Clip, CopyTextsForEachKind) {
     chars.quote = '"';
     EXPECT_EQ(BuildCopyText(t, CopyKind::Text, chars), "\"x;y\";\"say \"\"hi\"\"\"\r\n");
     EXPECT_EQ(BuildCopyText(t, CopyKind::Records, chars), "x;y\t\"say \"\"hi\"\"\"\r\n");
-    t.lastClickColumn = 1;
+    t.SetLastClick(t.LastClickRow(), 1);
     EXPECT_EQ(BuildCopyText(t, CopyKind::Column, chars), "say \"hi\"\r\n");  // unquoted
     t.DeselectAll();
     EXPECT_EQ(BuildCopyText(t, CopyKind::Records, chars), "");
@@ -159,11 +159,11 @@ TEST_F(Clip, FailingStepsGiveTheirCodes) {
     clip.failOpen = true;
     EXPECT_EQ(PasteFromClipboard(t, PasteKind::Records, chars, clip), -1);
     EXPECT_EQ(t.RecordCount(), 4);
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
 }
 
 TEST_F(Clip, PasteRecordsOfMixedLineEndsAppendsOneRecordPerLine) {
-    t.sortColumns = {-1, -1, -1};
+    t.SetSorting({{-1, -1, -1}, t.SortKinds(), t.SortDescending()});
     t.SetSelected(1, true);
     std::string text = "1\t2\t3\r\n4\n\n5\t6\r7\t8\r\n";
     EXPECT_EQ(PasteText(t, PasteKind::Records, chars, text), 5);
@@ -177,7 +177,7 @@ TEST_F(Clip, PasteRecordsOfMixedLineEndsAppendsOneRecordPerLine) {
         for (std::string_view f : r.Fields()) EXPECT_EQ(f.find_first_of("\r\n"), std::string_view::npos);
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{4});
     EXPECT_EQ(t.FocusedIndex(), 4);
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST_F(Clip, PasteFromTextUsesTheDataDelimiterAndQuotes) {
@@ -188,21 +188,21 @@ TEST_F(Clip, PasteFromTextUsesTheDataDelimiterAndQuotes) {
 }
 
 TEST_F(Clip, PasteColumnFromTheCurrentCellDownIgnoresLinesPastTheEnd) {
-    t.lastClickRow = 2;  // second to last
-    t.lastClickColumn = 1;
+    t.SetLastClick(2, t.LastClickColumn());  // second to last
+    t.SetLastClick(t.LastClickRow(), 1);
     EXPECT_EQ(PasteText(t, PasteKind::Column, chars, "v1\tw\nv2\nv3\nv4\nv5\n"), 2);
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"b", "d", "v1\tw", "v2"}));
     EXPECT_EQ(t.RecordCount(), 4);
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 
-    t.lastClickRow = -2;  // a header click gives no row to start from
+    t.SetLastClick(-2, t.LastClickColumn());  // a header click gives no row to start from
     EXPECT_EQ(PasteText(t, PasteKind::Column, chars, "zz\nzz\n"), 0);
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"b", "d", "v1\tw", "v2"}));
 }
 
 TEST_F(Clip, PasteUnderAnActiveSortReSortsAndFocusesTheFirstPasted) {
-    t.sortColumns = {0, -1, -1};
-    t.sortKinds = {1, 1, 1};
+    t.SetSorting({{0, -1, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {1, 1, 1}, t.SortDescending()});
     PasteText(t, PasteKind::Records, chars, "b0\tnew\r\n");
     EXPECT_EQ(ColumnValues(t, 0), (std::vector<std::string>{"a", "b0", "c", "e", "x;y"}));
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{1});
@@ -215,7 +215,7 @@ TEST_F(Clip, EmptyClipboardTextStillFinishes) {
     EXPECT_EQ(PasteText(t, PasteKind::Records, chars, ""), 0);
     EXPECT_EQ(t.RecordCount(), 4);
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{1});
-    EXPECT_TRUE(t.modified);
+    EXPECT_FALSE(t.Modified());  // nothing was pasted
 }
 
 }  // namespace

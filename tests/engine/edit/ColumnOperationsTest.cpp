@@ -17,17 +17,18 @@ protected:
     void SetUp() override {
         FillTable(t, {"First", "Last", "City"}, {{"Ann", "Lee", "Rome"}, {"", "Lee", "Oslo"}, {"Bo", "", "Bern"}});
         // One record held aside by the header filter.
-        t.hiddenRecords.push_back(Record({std::string_view("Hid"), "Den", "Lima"}));
-        t.sortColumns = {2, 0, -1};
-        t.sortKinds = {3, 1, 1};
+        AddHidden(t, {"Hid", "Den", "Lima"});
+        t.SetSorting({{2, 0, -1}, t.SortKinds(), t.SortDescending()});
+        t.SetSorting({t.SortColumns(), {3, 1, 1}, t.SortDescending()});
+        t.MarkSaved();
     }
     void ExpectAllRecordsHaveColumnCount() {
         for (const Record& r : t.Records()) EXPECT_EQ(r.size(), static_cast<size_t>(t.ColumnCount()));
-        for (const Record& r : t.hiddenRecords) EXPECT_EQ(r.size(), static_cast<size_t>(t.ColumnCount()));
+        for (const Record& r : t.HiddenRecords()) EXPECT_EQ(r.size(), static_cast<size_t>(t.ColumnCount()));
     }
     void ExpectSortEndedAndModified() {
-        EXPECT_EQ(t.sortColumns, (std::array<int, 3>{-1, -1, -1}));
-        EXPECT_TRUE(t.modified);
+        EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{-1, -1, -1}));
+        EXPECT_TRUE(t.Modified());
     }
     Table t;
 };
@@ -66,7 +67,7 @@ TEST_F(Columns, AddGivesAnEmptyLastColumnEverywhereAndEndsTheSort) {
     EXPECT_EQ(t.DisplayToColumnIndex(3), 3);
     EXPECT_EQ(t.ColumnAt(3).width, t.DefaultColumnWidth("Total"));
     EXPECT_EQ(ColumnValues(t, 3), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(t.hiddenRecords[0].Field(3), "");
+    EXPECT_EQ(t.HiddenRecords()[0].Field(3), "");
     ExpectAllRecordsHaveColumnCount();
     ExpectSortEndedAndModified();
 }
@@ -77,7 +78,7 @@ TEST_F(Columns, DuplicateCopiesValuesIntoANewLastColumnHiddenRecordsToo) {
     ASSERT_EQ(t.ColumnCount(), 4);
     EXPECT_EQ(t.ColumnName(3), "Copy");
     EXPECT_EQ(ColumnValues(t, 3), (std::vector<std::string>{"Ann", "", "Bo"}));
-    EXPECT_EQ(t.hiddenRecords[0].Field(3), "Hid");
+    EXPECT_EQ(t.HiddenRecords()[0].Field(3), "Hid");
     ExpectAllRecordsHaveColumnCount();
     ExpectSortEndedAndModified();
 }
@@ -90,7 +91,7 @@ TEST_F(Columns, JoinAlwaysInsertsOneBlankAndRemovesTheSecond) {
     EXPECT_EQ(t.ColumnName(1), "City");
     EXPECT_EQ(ColumnValues(t, 0), (std::vector<std::string>{"Ann Lee", " Lee", "Bo "}));
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"Rome", "Oslo", "Bern"}));
-    EXPECT_EQ(Fields(t.hiddenRecords[0]), (std::vector<std::string>{"Hid Den", "Lima"}));
+    EXPECT_EQ(Fields(t.HiddenRecords()[0]), (std::vector<std::string>{"Hid Den", "Lima"}));
     ExpectAllRecordsHaveColumnCount();
     ExpectSortEndedAndModified();
 }
@@ -110,7 +111,7 @@ TEST_F(Columns, RemoveDropsTheFieldEverywhereButNeverTheLastColumn) {
     EXPECT_TRUE(AcceptColumnNameDialog(t, ColumnOp::Remove, 1, "Last"));
     EXPECT_EQ(t.ColumnCount(), 2);
     EXPECT_EQ(Fields(t.RecordAt(0)), (std::vector<std::string>{"Ann", "Rome"}));
-    EXPECT_EQ(Fields(t.hiddenRecords[0]), (std::vector<std::string>{"Hid", "Lima"}));
+    EXPECT_EQ(Fields(t.HiddenRecords()[0]), (std::vector<std::string>{"Hid", "Lima"}));
     ExpectSortEndedAndModified();
     EXPECT_TRUE(AcceptColumnNameDialog(t, ColumnOp::Remove, 0, "x"));
     EXPECT_FALSE(CanRemoveColumn(t, 0));
@@ -121,8 +122,8 @@ TEST_F(Columns, RemoveDropsTheFieldEverywhereButNeverTheLastColumn) {
 
 TEST_F(Columns, EmptyNameCancelsAndLongNamesAreCutTo255) {
     EXPECT_FALSE(AcceptColumnNameDialog(t, ColumnOp::Rename, 0, ""));
-    EXPECT_FALSE(t.modified);
-    EXPECT_EQ(t.sortColumns[0], 2);
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.SortColumns()[0], 2);
     EXPECT_EQ(t.ColumnName(0), "First");
     std::string longName(300, 'n');
     EXPECT_TRUE(AcceptColumnNameDialog(t, ColumnOp::Rename, 0, longName));
@@ -140,7 +141,7 @@ TEST_F(Columns, AddAndDuplicateStopAtTheColumnLimit) {
     EXPECT_FALSE(AcceptColumnNameDialog(wide, ColumnOp::Add, -1, "more"));
     EXPECT_FALSE(AcceptColumnNameDialog(wide, ColumnOp::Duplicate, 0, "more"));
     EXPECT_EQ(wide.ColumnCount(), MAX_COLUMNS);
-    EXPECT_FALSE(wide.modified);
+    EXPECT_FALSE(wide.Modified());
 }
 
 TEST(HeaderButtonsRule, DependsOnCountAndSelection) {
@@ -174,12 +175,12 @@ TEST_F(Columns, HeaderEditorMovesOnlyTheDisplayOrderAndKeepsTheSort) {
     EXPECT_EQ(h.Selected(), 0);
     EXPECT_FALSE(h.Buttons().moveUp);
     EXPECT_FALSE(h.MoveUp());
-    EXPECT_FALSE(t.modified);  // opening marks nothing
+    EXPECT_FALSE(t.Modified());  // opening marks nothing
     EXPECT_TRUE(h.MoveDown());
     EXPECT_EQ(h.Items(), (std::vector<std::string>{"Last", "First", "City"}));
     EXPECT_EQ(h.Selected(), 1);
-    EXPECT_TRUE(t.modified);
-    EXPECT_EQ(t.sortColumns[0], 2);
+    EXPECT_TRUE(t.Modified());
+    EXPECT_EQ(t.SortColumns()[0], 2);
     EXPECT_EQ(Fields(t.RecordAt(0)), (std::vector<std::string>{"Ann", "Lee", "Rome"}));
     h.Select(2);
     EXPECT_FALSE(h.Buttons().moveDown);
@@ -212,8 +213,8 @@ TEST_F(Columns, HeaderEditorSelectionAfterEachOperation) {
 
 TEST_F(Columns, WidthRules) {
     TextMeasure measure = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
-    t.sortColumns = {2, -1, -1};
-    t.RecordAt(0).SetField(0, std::string(300, 'w'));  // only 254 characters are shown
+    t.SetSorting({{2, -1, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetField(0, 0, std::string(300, 'w'));  // only 254 characters are shown
     LeftAlign(t, measure);
     EXPECT_EQ(t.ColumnAt(0).width, 50 + 20);
     EXPECT_EQ(t.ColumnAt(2).width, 40 + 20 + 30);  // a sort key

@@ -34,7 +34,7 @@ TEST_F(Form, TitlesAndTrimmedLabels) {
     EXPECT_EQ(fresh.values, (std::vector<std::string>{"", "", ""}));
     EXPECT_FALSE(fresh.SortedEnabled());
     EXPECT_FALSE(fresh.sortedChecked);
-    t.sortColumns = {0, -1, -1};
+    t.SetSorting({{0, -1, -1}, t.SortKinds(), t.SortDescending()});
     EditRecordForm sorted(t, 0);
     EXPECT_TRUE(sorted.SortedEnabled());
     EXPECT_TRUE(sorted.sortedChecked);
@@ -45,7 +45,7 @@ TEST_F(Form, NewRecordOkAddsOnlyWhenSomethingWasTyped) {
         EditRecordForm f(t, -1);
         EXPECT_EQ(f.Ok(), 0);
         EXPECT_EQ(t.RecordCount(), 3);
-        EXPECT_FALSE(t.modified);
+        EXPECT_FALSE(t.Modified());
     }
     EditRecordForm f(t, -1);
     f.values[1] = "Lima";
@@ -53,7 +53,7 @@ TEST_F(Form, NewRecordOkAddsOnlyWhenSomethingWasTyped) {
     ASSERT_EQ(t.RecordCount(), 4);
     EXPECT_EQ(Fields(t.RecordAt(3)), (std::vector<std::string>{"", "Lima", ""}));
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{3});
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST_F(Form, ApplyTwiceOnANewRecordAddsOneAndThenUpdatesIt) {
@@ -110,8 +110,8 @@ TEST_F(Form, NextOnANewRecord) {
 }
 
 TEST_F(Form, SortedReSortsAfterTheWriteOnlyWhenChecked) {
-    t.sortColumns = {1, -1, -1};  // by City: Bern, Oslo, Rome
-    t.sortKinds = {1, 1, 1};
+    t.SetSorting({{1, -1, -1}, t.SortKinds(), t.SortDescending()});  // by City: Bern, Oslo, Rome
+    t.SetSorting({t.SortColumns(), {1, 1, 1}, t.SortDescending()});
     {
         EditRecordForm f(t, 0);
         f.sortedChecked = false;
@@ -127,7 +127,7 @@ TEST_F(Form, SortedReSortsAfterTheWriteOnlyWhenChecked) {
     g.values[1] = "Aalen";
     g.Ok();
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"Aalen", "Athens", "Zurich"}));
-    EXPECT_EQ(t.sortColumns[0], 1);
+    EXPECT_EQ(t.SortColumns()[0], 1);
 }
 
 TEST_F(Form, ReorderedColumnsListInDisplayOrderAndWriteToTheirOwnColumn) {

@@ -15,7 +15,8 @@ inline void FillTable(Table& t, const std::vector<std::string>& names,
         views.resize(names.size());
         t.InsertRecord(t.RecordCount(), views);
     }
-    t.tableReady = true;
+    t.SetTableReady(true);
+    t.MarkSaved();  // as a table just loaded
 }
 
 inline std::vector<std::string> Fields(const Record& r) {

@@ -77,10 +77,10 @@ TEST(OnSite, ClosingStoresOnlyChangedTextWithTheSaveFlag) {
     FillTable(t, {"a"}, {{"old"}});
     EXPECT_FALSE(CloseOnSiteEditor(t, {0, 0}, "old", "new", false));  // Escape
     EXPECT_FALSE(CloseOnSiteEditor(t, {0, 0}, "old", "old", true));   // Enter, unchanged
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
     EXPECT_TRUE(CloseOnSiteEditor(t, {0, 0}, "old", "new", true));
     EXPECT_EQ(t.RecordAt(0).Field(0), "new");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST(OnSite, ScrollBringsTheCellIntoView) {
@@ -108,7 +108,7 @@ TEST(InList, DistinctTrimmedValuesIgnoringCaseFirstSpellingKept) {
 
     // Accepting writes and marks modified even when the value is unchanged.
     EXPECT_TRUE(AcceptColumnValue(t, {0, 0}, "x"));
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST(InList, PlacementBelowAboveOrInTheLargerSpace) {
@@ -140,12 +140,12 @@ TEST(InWindow, LineBreaksBecomeBlanksAndSteppingWraps) {
     w.text = "one\r\ntwo\nthree";
     EXPECT_TRUE(w.Save());
     EXPECT_EQ(t.RecordAt(1).Field(1), "one  two three");
-    EXPECT_TRUE(t.modified);
-    t.modified = false;
+    EXPECT_TRUE(t.Modified());
+    t.MarkSaved();
 
     w.PreviousField();  // from the first displayed column to the last
     EXPECT_EQ(w.Column(), 0);
-    EXPECT_FALSE(t.modified);  // nothing changed, nothing stored
+    EXPECT_FALSE(t.Modified());  // nothing changed, nothing stored
     w.NextField();
     EXPECT_EQ(w.Column(), 1);
     w.text = "Oslo";

@@ -2,6 +2,7 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
+#include "app/Strings.h"
 #include "edit/RecordOperations.h"
 
 using namespace mirelo;
@@ -36,14 +37,14 @@ TEST_F(RecordOps, AppendAddsOnlyForPositiveCountsAndSelectsTheFirstNew) {
         EXPECT_EQ(t.RecordCount(), 10);
     }
     EXPECT_EQ(AppendRecordsFromPrompt(t, false, "5"), 1);  // Cancel
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
     t.SetSelected(2, true);
     EXPECT_EQ(AppendRecordsFromPrompt(t, true, "5"), 0);
     ASSERT_EQ(t.RecordCount(), 15);
     for (int i = 10; i < 15; ++i) EXPECT_EQ(Fields(t.RecordAt(i)), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{10});
     EXPECT_EQ(t.FocusedIndex(), 10);
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     NumberPrompt p = AppendRecordsPrompt();
     EXPECT_EQ(p.caption, "Append Records");
     EXPECT_EQ(p.label, "Records:");
@@ -65,15 +66,15 @@ TEST_F(RecordOps, AddRecordAndALargeAppendAcrossBatches) {
 }
 
 TEST_F(RecordOps, DuplicateOfTheLastRecordBecomesTheNewLastSelected) {
-    t.sortColumns = {1, -1, -1};
+    t.SetSorting({{1, -1, -1}, t.SortKinds(), t.SortDescending()});
     t.SelectAndShow(9, 0);
     EXPECT_EQ(DuplicateRecord(t), 0);
     ASSERT_EQ(t.RecordCount(), 11);
     EXPECT_EQ(Fields(t.RecordAt(10)), Fields(t.RecordAt(9)));
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{10});
-    EXPECT_EQ(t.sortColumns[0], 1);  // sort state kept
+    EXPECT_EQ(t.SortColumns()[0], 1);  // sort state kept
     // The copy owns its texts: changing it leaves the original alone.
-    t.RecordAt(10).SetField(0, "changed");
+    t.SetField(10, 0, "changed");
     EXPECT_EQ(t.RecordAt(9).Field(0), "a9");
 }
 
@@ -91,7 +92,7 @@ TEST_F(RecordOps, DeleteAsksWithTheCountAndSelectsTheNewLast) {
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{7});
     EXPECT_EQ(t.FocusedIndex(), 7);
     EXPECT_EQ(t.RecordAt(7).Field(0), "a7");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST_F(RecordOps, DeleteOfScatteredRecordsSelectsTheFirstRemovedPlace) {
@@ -107,7 +108,7 @@ TEST_F(RecordOps, DeleteAllLeavesAnEmptyTableAndNoAnswerKeepsEverything) {
     msgs.Queue(MsgAnswer::No);
     EXPECT_EQ(DeleteRecords(t), 1);
     EXPECT_EQ(t.RecordCount(), 10);
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
     msgs.Queue(MsgAnswer::Yes);
     EXPECT_EQ(DeleteRecords(t), 0);
     EXPECT_EQ(msgs.shown.back().text, "Delete 10 Record(s) ?");
@@ -125,20 +126,21 @@ TEST_F(RecordOps, ClearEmptiesSelectedRecordsInPlace) {
     EXPECT_EQ(Fields(t.RecordAt(3)), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(t.RecordAt(2).Field(0), "a2");
     EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{1, 3}));
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
 }
 
 TEST_F(RecordOps, MovesAtTheEndsDoNothingAndAMoveEndsTheSort) {
-    t.sortColumns = {0, 2, -1};
-    t.sortKinds = {3, 4, 1};
-    t.sortDescending = true;
+    t.SetSorting({{0, 2, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {3, 4, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
+    t.MarkSaved();
     t.SelectAndShow(0, 0);
     EXPECT_EQ(MoveRecordUp(t), 1);
     t.DeselectAll();
     t.SelectAndShow(9, 0);
     EXPECT_EQ(MoveRecordDown(t), 1);
-    EXPECT_FALSE(t.modified);
-    EXPECT_EQ(t.sortColumns[0], 0);
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.SortColumns()[0], 0);
 
     t.SetSelected(2, true);  // another selected record loses its selection
     EXPECT_EQ(MoveRecordUp(t), 0);
@@ -147,10 +149,10 @@ TEST_F(RecordOps, MovesAtTheEndsDoNothingAndAMoveEndsTheSort) {
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{8});
     EXPECT_EQ(t.FocusedIndex(), 8);
     EXPECT_EQ(t.SelectionMark(), 8);
-    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{-1, -1, -1}));
-    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{1, 1, 1}));
-    EXPECT_FALSE(t.sortDescending);
-    EXPECT_TRUE(t.modified);
+    EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(t.SortKinds(), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_FALSE(t.SortDescending());
+    EXPECT_TRUE(t.Modified());
 
     EXPECT_EQ(MoveRecordDown(t), 0);
     EXPECT_EQ(t.RecordAt(9).Field(0), "a9");
@@ -161,9 +163,8 @@ TEST_F(RecordOps, MovesAtTheEndsDoNothingAndAMoveEndsTheSort) {
 }
 
 TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
-    t.RecordAt(4).SetField(1, "");
-    t.lastClickRow = 4;
-    t.lastClickColumn = 1;
+    t.SetField(4, 1, "");
+    t.SetLastClick(4, 1);
     for (int i : {1, 4, 7}) t.SetSelected(i, true);
     EXPECT_EQ(UniformFieldsQuestion(t), "Confirm Uniform Column 'B' to:\n\n''");
     msgs.Queue(MsgAnswer::No);
@@ -174,11 +175,19 @@ TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
     EXPECT_EQ(msgs.shown.back().icon, MsgIcon::Question);
     EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"b0", "", "b2", "b3", "", "b5", "b6", "", "b8", "b9"}));
 
-    t.lastClickRow = 2;  // a value from an unselected record
+    t.SetLastClick(2, t.LastClickColumn());  // a value from an unselected record
     msgs.Queue(MsgAnswer::Yes);
     UniformFields(t);
     EXPECT_EQ(t.RecordAt(7).Field(1), "b2");
     EXPECT_EQ(t.RecordAt(4).Field(1), "b2");
+
+    // A huge value is asked about by its beginning and copied whole.
+    const std::string big(size_t{1} << 20, 'v');
+    t.SetField(2, 1, big);
+    EXPECT_EQ(UniformFieldsQuestion(t), "Confirm Uniform Column 'B' to:\n\n'" + big.substr(0, kShownTextBytes) + "'");
+    msgs.Queue(MsgAnswer::Yes);
+    UniformFields(t);
+    EXPECT_EQ(t.RecordAt(7).Field(1), big);
 }
 
 }  // namespace

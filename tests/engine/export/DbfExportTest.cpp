@@ -78,7 +78,7 @@ TEST(DbfExport, FileLaidOutByteForByte) {
         SCOPED_TRACE(c.what);
         Table t;
         FillTable(t, c.names, c.rows);
-        for (size_t p = 0; p < c.exported.size(); ++p) t.exportColumnFlags[p] = c.exported[p];
+        for (size_t p = 0; p < c.exported.size(); ++p) t.SetExportColumnFlag(p, c.exported[p]);
         ExportJob job(t);
         ASSERT_TRUE(ExportDBF(job, (dir / "t.dbf").string(), LocalNoon(2013, 3, 5)));
         EXPECT_EQ(ReadBytes(dir / "t.dbf"), c.expected);

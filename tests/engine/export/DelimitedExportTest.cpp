@@ -84,7 +84,8 @@ TEST(TxtExport, ColumnsPaddedToTheLongestTextWithOneSpaceBetween) {
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "Name Town  \r\nAl   Lisbon\r\n");
 
     // No exported column: an empty line for the header and for each record.
-    t.exportColumnFlags[0] = t.exportColumnFlags[1] = false;
+    t.SetExportColumnFlag(0, false);
+    t.SetExportColumnFlag(1, false);
     ASSERT_TRUE(ExportTXT(job, (dir / "none.txt").string()));
     EXPECT_EQ(ReadBytes(dir / "none.txt"), "\r\n\r\n");
 }
@@ -101,7 +102,7 @@ TEST(TxtExport, WidthsComeFromTheExportedRecordsAndColumnsOnly) {
     EXPECT_EQ(widths, (std::vector<uint32_t>{4, 2, 6}));  // by column index; record 2 not selected
     EXPECT_EQ(counter, std::vector<int>{0});
 
-    t.exportColumnFlags[0] = false;  // c (display position 0) keeps its name's width
+    t.SetExportColumnFlag(0, false);  // c (display position 0) keeps its name's width
     ComputeTextWidths(t, false, widths);
     EXPECT_EQ(widths, (std::vector<uint32_t>{4, 7, 1}));
 

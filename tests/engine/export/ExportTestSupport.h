@@ -13,6 +13,7 @@ inline void FillTable(Table& t, const std::vector<std::string>& names,
                       const std::vector<std::vector<std::string>>& rows) {
     t.CreateColumns(names);
     for (const auto& row : rows) t.InsertRecord(t.RecordCount(), Record(std::span<const std::string>(row)));
+    t.MarkSaved();  // as a table just loaded
 }
 
 struct CommandResult {

@@ -15,10 +15,11 @@ struct ImportFixture {
         for (int i = 0; i < rows; ++i) r.push_back({"a" + std::to_string(i), "b" + std::to_string(i), "c"});
         FillTable(table, {"A", "B", "C"}, r);
         table.SetMessages(&msgs);
-        table.sortColumns = {1, -1, -1};
-        table.sortKinds = {3, 1, 1};
-        table.sortDescending = true;
-        table.saveFormat = 1;
+        table.SetSorting({{1, -1, -1}, table.SortKinds(), table.SortDescending()});
+        table.SetSorting({table.SortColumns(), {3, 1, 1}, table.SortDescending()});
+        table.SetSorting({table.SortColumns(), table.SortKinds(), true});
+        table.SetSaveFormat(1);
+        table.MarkSaved();
     }
     int Import(std::string_view content) {
         path = (dir / "extra.csv").string();
@@ -51,10 +52,10 @@ TEST(ImportFile, RecordsAppendedByColumnIndexAndTheFirstSelected) {
     EXPECT_EQ(f.table.FocusedIndex(), 100);
     EXPECT_EQ(f.table.SelectionMark(), 100);
     // The sort state is cleared and the variant is Standard; the new rows stay at the end.
-    EXPECT_EQ(f.table.sortColumns, (std::array<int, 3>{-1, -1, -1}));
-    EXPECT_FALSE(f.table.sortDescending);
-    EXPECT_EQ(f.table.saveFormat, 0);
-    EXPECT_TRUE(f.table.modified);
+    EXPECT_EQ(f.table.SortColumns(), (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_FALSE(f.table.SortDescending());
+    EXPECT_EQ(f.table.SaveFormat(), 0);
+    EXPECT_TRUE(f.table.Modified());
 }
 
 TEST(ImportFile, ShortAndLongLinesAreFittedToTheTablesColumns) {
@@ -80,9 +81,9 @@ TEST(ImportFile, UnusableFilesLeaveTheTableAsItWas) {
     ASSERT_EQ(f.msgs.shown.size(), 2u);
     EXPECT_EQ(f.msgs.shown[0].text, "File " + f.path + " : Empty file!");
     EXPECT_EQ(f.msgs.shown[1].text, "0 Record(s) added");
-    EXPECT_EQ(f.table.sortColumns[0], 1);  // kept on a failed header
-    EXPECT_EQ(f.table.saveFormat, 1);
-    EXPECT_FALSE(f.table.modified);
+    EXPECT_EQ(f.table.SortColumns()[0], 1);  // kept on a failed header
+    EXPECT_EQ(f.table.SaveFormat(), 1);
+    EXPECT_FALSE(f.table.Modified());
 
     f.msgs.shown.clear();
     std::string missing = (f.dir / "none.csv").string();

@@ -26,7 +26,7 @@ TEST(HtmlExport, PageWithScreenWidthsAndEscapedTexts) {
     FillTable(t, {"Name", "Town", "Hidden"}, {{"Al <b>", "Lisbon & Porto", "z"}, {"", "\"q\"", "z"}});
     t.SetColumnWidth(0, 80);
     t.SetColumnWidth(1, 120);
-    t.exportColumnFlags[2] = false;
+    t.SetExportColumnFlag(2, false);
     TempDir dir;
     ExportJob job(t);
     std::string path = (dir / "list.html").string();

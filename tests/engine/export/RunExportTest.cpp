@@ -68,7 +68,7 @@ TEST(RunExport, WriterChosenByExtensionIgnoringCase) {
 TEST(RunExport, DraggedColumnsAndChosenRecordsAndFields) {
     Fixture f;
     f.table.MoveColumn(2, 0);              // Age, Name, Town
-    f.table.exportColumnFlags[2] = false;  // Town, at display position 2
+    f.table.SetExportColumnFlag(2, false);  // Town, at display position 2
     f.table.SetSelected(0, true);
     f.table.SetSelected(2, true);
     f.settings = ExportSettingsFor(f.table);
@@ -139,15 +139,15 @@ TEST(RunExport, CreateAndWriteFailuresAreReportedNotAnnounced) {
 TEST(ExportSettings, DialogRoundTripAndInitialName) {
     Table t;
     FillTable(t, {"a", "b", "c"}, {});
-    t.exportColumnFlags[1] = false;
+    t.SetExportColumnFlag(1, false);
     ExportSettings s = ExportSettingsFor(t);
     EXPECT_FALSE(s.columnFlags[1]);
     s.columnFlags[1] = true;
     s.columnFlags[2] = false;
     CommitExportSettings(t, s);
-    EXPECT_TRUE(t.exportColumnFlags[1]);
-    EXPECT_FALSE(t.exportColumnFlags[2]);
-    EXPECT_TRUE(t.exportColumnFlags[3]);  // beyond the columns: untouched
+    EXPECT_TRUE(t.ExportColumnFlags()[1]);
+    EXPECT_FALSE(t.ExportColumnFlags()[2]);
+    EXPECT_TRUE(t.ExportColumnFlags()[3]);  // beyond the columns: untouched
 
     SetExportPath(s, "/data/v1.2/list.Csv");
     EXPECT_EQ(s.exportExtension, "Csv");
@@ -169,7 +169,7 @@ TEST(SelectExportColumns, NamedColumnsInListOrderOnly) {
     EXPECT_EQ(SelectExportColumns(f.table, {"Town", "Name", "Nope"}, &unknown), -1);
     EXPECT_EQ(unknown, "Nope");
     EXPECT_EQ(f.table.ColumnOrder(), (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(f.table.exportColumnFlags[2]);
+    EXPECT_TRUE(f.table.ExportColumnFlags()[2]);
 
     ASSERT_EQ(SelectExportColumns(f.table, {"Name", "Town", "Name"}), 0);
     EXPECT_EQ(f.table.ColumnOrder(), (std::vector<int>{0, 1, 2}));

@@ -57,7 +57,7 @@ TEST(XlsExport, CellsLaidOutByteForByte) {
         SCOPED_TRACE(c.what);
         Table t;
         FillTable(t, c.names, c.rows);
-        t.exportColumnFlags[0] = c.exportColumns;
+        t.SetExportColumnFlag(0, c.exportColumns);
         ExportJob job(t);
         ASSERT_TRUE(ExportXLS(job, (dir / "t.xls").string()));
         EXPECT_EQ(ReadBytes(dir / "t.xls"), c.expected);

@@ -20,6 +20,7 @@ inline void FillTable(Table& t, const std::vector<std::string>& names, const std
         batch.emplace_back(std::span<const std::string>(fields));
     }
     t.AppendRecords(std::move(batch));
+    t.MarkSaved();  // as a table just loaded
 }
 
 // 5 March 2026, so that titles carry a known date.

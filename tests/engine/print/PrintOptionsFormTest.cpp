@@ -39,7 +39,7 @@ TEST(PrintOptionsForm, OpensWithTheOptionsAndStoresOnlyIntoThePrintFlags) {
     Table table;
     FillTable(table, {"a", "b", "c"}, {10, 10, 10}, 0);
     ASSERT_TRUE(table.SetColumnOrder({2, 0, 1}));
-    table.printColumnFlags[1] = false;
+    { ColumnFlags f_ = table.PrintColumnFlags(); f_[1] = false; table.SetPrintColumnFlags(f_); }
     PrintOptions options;
     EXPECT_EQ(options, PrintOptions{});
     EXPECT_TRUE(options.printDate);
@@ -60,10 +60,10 @@ TEST(PrintOptionsForm, OpensWithTheOptionsAndStoresOnlyIntoThePrintFlags) {
     f.outline = kOutlineLines;
     f.margins = {"-1", "x", "10", " 3"};
     StorePrintOptionsForm(f, table, options);
-    EXPECT_FALSE(table.printColumnFlags[0]);
-    EXPECT_TRUE(table.printColumnFlags[1]);
-    EXPECT_FALSE(table.printColumnFlags[2]);
-    for (int p = 0; p < 3; ++p) EXPECT_TRUE(table.exportColumnFlags[static_cast<size_t>(p)]);
+    EXPECT_FALSE(table.PrintColumnFlags()[0]);
+    EXPECT_TRUE(table.PrintColumnFlags()[1]);
+    EXPECT_FALSE(table.PrintColumnFlags()[2]);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(table.ExportColumnFlags()[static_cast<size_t>(p)]);
     EXPECT_TRUE(options.printSingleRecord);
     EXPECT_TRUE(options.printLineNumbers);
     EXPECT_FALSE(options.printDate);

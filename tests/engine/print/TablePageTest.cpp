@@ -226,7 +226,7 @@ TEST_F(TablePage, NoneAndLinesFillNothingAndLinesDrawDottedRowSeparators) {
 
 TEST_F(TablePage, HeaderMarksTheSortKeysAndFollowsTheDisplayOrder) {
     Make(1);
-    table.sortColumns = {2, 0, -1};  // City first, then Name
+    table.SetSorting({{2, 0, -1}, table.SortKinds(), table.SortDescending()});  // City first, then Name
     ASSERT_TRUE(table.SetColumnOrder({2, 1, 0}));
     ASSERT_EQ(Begin(), 0);
     printer.PrintPage(canvas, 1);
@@ -237,7 +237,7 @@ TEST_F(TablePage, HeaderMarksTheSortKeysAndFollowsTheDisplayOrder) {
 
 TEST_F(TablePage, UnprintedColumnsAreSkippedAndTheRightEdgeClips) {
     FillTable(table, {"A", "B", "C", "D"}, {300, 100, 500, 200}, 1);
-    table.printColumnFlags[1] = false;
+    { ColumnFlags f_ = table.PrintColumnFlags(); f_[1] = false; table.SetPrintColumnFlags(f_); }
     ASSERT_EQ(Begin(), 0);
     EXPECT_EQ(printer.Layout().totalWidth, 1000 * 6);
     printer.PrintPage(canvas, 1);

@@ -89,6 +89,7 @@ protected:
         FillTable(t, {"Name", "City"},
                   {{"Anna", "Lyon"}, {"Bruno", "Graz"}, {"anton", "Lyon"}, {"Clara", "Cork"}, {"ANNE", ""}});
         t.SetColumnOrder({1, 0});
+        t.MarkSaved();
         t.SetMessages(&msgs);
         t.SetProgressSink(&progress);
         s.conditions[0] = Cond(0, FilterOperator::StartWith, "an");
@@ -124,7 +125,7 @@ TEST_F(ReportTest, NewDocumentCopiesInDisplayOrder) {
     EXPECT_EQ(created.RecordAt(0).Field(0), "Lyon");
     EXPECT_EQ(created.RecordAt(2).Field(1), "ANNE");
     EXPECT_EQ(created.FocusedIndex(), 0);
-    EXPECT_TRUE(created.modified);
+    EXPECT_TRUE(created.Modified());
     EXPECT_EQ(t.RecordCount(), 5);
 
     // Nothing found: no document is made.
@@ -144,7 +145,7 @@ TEST_F(ReportTest, NewDocumentCopiesInDisplayOrder) {
 
 TEST_F(ReportTest, FilterHidesFailingInOrderAndRefineNarrows) {
     EXPECT_EQ(RunExtendedFilter(t, s), 3);
-    EXPECT_EQ(t.filterMode, 2);
+    EXPECT_EQ(t.FilterMode(), 2);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"Anna", "anton", "ANNE"}));
     EXPECT_EQ(HiddenTexts(t, 0), (std::vector<std::string>{"Bruno", "Clara"}));
     EXPECT_EQ(t.FocusedIndex(), 0);
@@ -163,21 +164,21 @@ TEST_F(ReportTest, FilterHidesFailingInOrderAndRefineNarrows) {
     EXPECT_EQ(t.RecordCount(), 2);
 
     CloseExtendedFilter(t);
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_EQ(t.FilterMode(), 0);
     EXPECT_EQ(t.RecordCount(), 5);
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
 }
 
 TEST_F(ReportTest, FilterThatHidesNothingLeavesModeZeroAndAllHiddenSaysNoRecords) {
     s.conditions[0] = Cond(0, FilterOperator::StartWith, "");
     EXPECT_EQ(RunExtendedFilter(t, s), 5);
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_EQ(t.FilterMode(), 0);
     EXPECT_TRUE(msgs.shown.empty());
     s.conditions[0] = Cond(0, FilterOperator::Include, "qqq");
     EXPECT_EQ(RunExtendedFilter(t, s), 0);
     EXPECT_EQ(msgs.LastText(), "No records found.");
     EXPECT_EQ(t.RecordCount(), 0);
-    EXPECT_EQ(t.filterMode, 2);
+    EXPECT_EQ(t.FilterMode(), 2);
 }
 
 TEST_F(ReportTest, DistinctValuesIgnoreCaseAndEmptyAndCanStop) {

@@ -24,7 +24,7 @@ std::vector<std::string> AllRecords(const Table& t) {
         out.push_back(line);
     };
     for (const Record& r : t.Records()) add(r);
-    for (const Record& r : t.hiddenRecords) add(r);
+    for (const Record& r : t.HiddenRecords()) add(r);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -44,8 +44,8 @@ TEST(FilterInvariants, RandomHeaderAndExtendedFilters) {
     HeaderFilterState st;
     for (int step = 0; step < 400; ++step) {
         const int action = static_cast<int>(rng() % 10);
-        if (t.filterMode != 2 && action < 6) {
-            if (t.filterMode == 0) FilterCommand(t, st);
+        if (t.FilterMode() != 2 && action < 6) {
+            if (t.FilterMode() == 0) FilterCommand(t, st);
             const int c = static_cast<int>(rng() % 2);
             st.SetText(c, rng() % 3 ? values[rng() % 8] : "");
             st.options = {(rng() & 1) != 0, (rng() & 2) != 0, (rng() & 4) != 0};
@@ -57,16 +57,16 @@ TEST(FilterInvariants, RandomHeaderAndExtendedFilters) {
                     }
                 }
             }
-            for (const Record& r : t.hiddenRecords) {
+            for (const Record& r : t.HiddenRecords()) {
                 bool fails = false;
                 for (int k = 0; k < 2; ++k)
                     if (!st.Text(k).empty() && !FilterTest(r.Field(k), st.Text(k), st.options)) fails = true;
                 ASSERT_TRUE(fails);
             }
-        } else if (t.filterMode == 1 && action < 8) {
+        } else if (t.FilterMode() == 1 && action < 8) {
             FilterCommand(t, st);
-            ASSERT_TRUE(t.hiddenRecords.empty());
-        } else if (t.filterMode != 1 && action < 9) {
+            ASSERT_TRUE(t.HiddenRecords().empty());
+        } else if (t.FilterMode() != 1 && action < 9) {
             ExtendedFilterSettings x;
             for (size_t i = 0; i < 3; ++i) {
                 x.conditions[i].column = static_cast<int>(rng() % 4);  // 3 = none
@@ -81,11 +81,11 @@ TEST(FilterInvariants, RandomHeaderAndExtendedFilters) {
             RunExtendedFilter(t, x);
             for (const Record& r : t.Records()) ASSERT_TRUE(TestRecord(x, r));
             if (!x.refine) {
-                for (const Record& r : t.hiddenRecords) ASSERT_FALSE(TestRecord(x, r));
+                for (const Record& r : t.HiddenRecords()) ASSERT_FALSE(TestRecord(x, r));
             }
-        } else if (t.filterMode == 2) {
+        } else if (t.FilterMode() == 2) {
             CloseExtendedFilter(t);
-            ASSERT_TRUE(t.hiddenRecords.empty());
+            ASSERT_TRUE(t.HiddenRecords().empty());
         }
         ASSERT_EQ(AllRecords(t), all) << "step " << step;
         ASSERT_LE(t.SelectedCount(), 1);

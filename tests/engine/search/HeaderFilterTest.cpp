@@ -51,8 +51,8 @@ TEST_F(HeaderFilterTest, TwoColumnsMustBothPassAndHiddenKeepTheirFields) {
     EXPECT_EQ(HiddenTexts(t, 0), (std::vector<std::string>{"xab", "zz"}));
     Set(1, "1");
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"abc", "ABX"}));
-    for (const Record& r : t.hiddenRecords) EXPECT_EQ(r.size(), 2u);
-    EXPECT_FALSE(t.modified);  // filtering is no change of data
+    for (const Record& r : t.HiddenRecords()) EXPECT_EQ(r.size(), 2u);
+    EXPECT_FALSE(t.Modified());  // filtering is no change of data
 }
 
 TEST_F(HeaderFilterTest, RecordsThatComeBackGoBeforeThoseThatStayed) {
@@ -65,7 +65,7 @@ TEST_F(HeaderFilterTest, RecordsThatComeBackGoBeforeThoseThatStayed) {
     EXPECT_EQ(HiddenTexts(t, 0), (std::vector<std::string>{"zz"}));
     Set(0, "");  // no text: every hidden record comes back at the end
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"xab", "abc", "ABX", "ab", "zz"}));
-    EXPECT_TRUE(t.hiddenRecords.empty());
+    EXPECT_TRUE(t.HiddenRecords().empty());
 }
 
 TEST_F(HeaderFilterTest, FocusStaysOnAPassingRecordElseGoesToTheFirst) {
@@ -90,16 +90,17 @@ TEST_F(HeaderFilterTest, FocusStaysOnAPassingRecordElseGoesToTheFirst) {
 }
 
 TEST_F(HeaderFilterTest, WithASortKeyTheRestoredOrderIsSortedAndNotModified) {
-    t.sortColumns[0] = 0;
-    t.sortKinds[0] = 1;
+    { SortingState s_ = t.Sorting(); s_.columns[0] = 0; t.SetSorting(s_); }
+    { SortingState s_ = t.Sorting(); s_.kinds[0] = 1; t.SetSorting(s_); }
+    t.MarkSaved();
     Set(0, "ab");
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab", "abc", "ABX"}));
     Set(0, "");
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab", "abc", "ABX", "xab", "zz"}));
-    EXPECT_FALSE(t.modified);
-    t.modified = true;
+    EXPECT_FALSE(t.Modified());
+    t.MarkModified();
     Set(0, "x");
-    EXPECT_TRUE(t.modified);  // put back as it was
+    EXPECT_TRUE(t.Modified());  // put back as it was
 }
 
 TEST_F(HeaderFilterTest, TextsAreCutTo127BytesAndFollowTheirColumns) {
@@ -127,7 +128,7 @@ TEST_F(HeaderFilterTest, TextsAreCutTo127BytesAndFollowTheirColumns) {
 
 TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
     ASSERT_EQ(FilterCommand(t, state), 0);
-    EXPECT_EQ(t.filterMode, 1);
+    EXPECT_EQ(t.FilterMode(), 1);
     Set(0, "ab");
     // Right after a toggle only the last column's notice acts.
     state.SetText(0, "zz");
@@ -140,32 +141,32 @@ TEST_F(HeaderFilterTest, FilterCommandTogglesAndBringsEverythingBack) {
     EXPECT_FALSE(state.filterBarToggled);
 
     ASSERT_EQ(FilterCommand(t, state), 0);  // off
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_EQ(t.FilterMode(), 0);
     EXPECT_EQ(t.RecordCount(), 5);
-    EXPECT_TRUE(t.hiddenRecords.empty());
+    EXPECT_TRUE(t.HiddenRecords().empty());
     EXPECT_FALSE(state.AnyText());
 
-    t.filterMode = 2;
+    t.SetFilterMode(2);
     EXPECT_EQ(FilterCommand(t, state), -1);
-    EXPECT_EQ(t.filterMode, 2);
+    EXPECT_EQ(t.FilterMode(), 2);
 }
 
 TEST_F(HeaderFilterTest, SaveAsDropsTheHiddenRecordsAndTheBar) {
     FilterCommand(t, state);
     Set(0, "ab");
     DropFilterForSaveAs(t, state);
-    EXPECT_TRUE(t.hiddenRecords.empty());
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_TRUE(t.HiddenRecords().empty());
+    EXPECT_EQ(t.FilterMode(), 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"abc", "ABX", "ab"}));
     EXPECT_FALSE(state.AnyText());
     // A later Filter command switches the bar on again instead of off.
     FilterCommand(t, state);
-    EXPECT_EQ(t.filterMode, 1);
+    EXPECT_EQ(t.FilterMode(), 1);
 }
 
 TEST_F(HeaderFilterTest, EditEndedMarksModified) {
     FilterEditEnded(t);
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     FilterOptionsFromButton(t, state, 0, {false, true, false});
     EXPECT_TRUE(state.options.anyway);
 }

@@ -28,9 +28,9 @@ void FillNumbered(Table& t, int n, int modulo) {
 TEST(LargeTableScan, SearchFindsTheFirstHitAndReportsProgressInOrder) {
     Table t;
     FillNumbered(t, 200000, 1000000);
-    t.RecordAt(190000).SetField(1, "hit");
-    t.RecordAt(150000).SetField(1, "hit");
-    t.RecordAt(150001).SetField(1, "hit");
+    t.SetField(190000, 1, "hit");
+    t.SetField(150000, 1, "hit");
+    t.SetField(150001, 1, "hit");
     SearchSettings s;
     s.text = "hit";
     s.column = 1;
@@ -41,7 +41,7 @@ TEST(LargeTableScan, SearchFindsTheFirstHitAndReportsProgressInOrder) {
     for (int r = 1024; r <= 150000; r += 1024) expected.push_back(r + 1);
     EXPECT_EQ(reported, expected);
 
-    t.RecordAt(5).SetField(1, "hit");
+    t.SetField(5, 1, "hit");
     t.SetFocus(-1);
     EXPECT_EQ(FindSearchRow(t, s), 5);
     t.SetFocus(190000);
@@ -56,9 +56,9 @@ TEST(LargeTableScan, FiltersKeepListOrder) {
     ASSERT_EQ(ApplyHeaderFilter(t, st, 1), 0);
     ASSERT_EQ(t.RecordCount(), 100000 / 7 + (100000 % 7 > 3 ? 1 : 0));
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(0), std::to_string(3 + 7 * i));
-    ASSERT_EQ(t.hiddenRecords.size(), static_cast<size_t>(100000 - t.RecordCount()));
-    EXPECT_EQ(t.hiddenRecords[0].Field(0), "0");
-    EXPECT_EQ(t.hiddenRecords[3].Field(0), "4");
+    ASSERT_EQ(t.HiddenRecords().size(), static_cast<size_t>(100000 - t.RecordCount()));
+    EXPECT_EQ(t.HiddenRecords()[0].Field(0), "0");
+    EXPECT_EQ(t.HiddenRecords()[3].Field(0), "4");
     st.SetText(1, "");
     ApplyHeaderFilter(t, st, 1);
 
@@ -74,8 +74,8 @@ TEST(LargeTableScan, FiltersKeepListOrder) {
 TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {
     Table t;
     FillNumbered(t, 100000, 3);  // v0 v1 v2 repeating
-    t.exportColumnFlags.fill(false);
-    t.exportColumnFlags[1] = true;
+    { ColumnFlags f_; f_.fill(false); t.SetExportColumnFlags(f_); }
+    t.SetExportColumnFlag(1, true);
     EXPECT_EQ(SelectDuplicates(t, false), 100000 - 3);
     EXPECT_FALSE(t.IsSelected(0));
     EXPECT_FALSE(t.IsSelected(33334));  // first v1

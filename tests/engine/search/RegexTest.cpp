@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
+#include "search/ScanRunner.h"
 #include "search/text/MatcherChoice.h"
 #include "search/text/TextMatcher.h"
 
@@ -248,7 +250,7 @@ TEST(RegexFilters, HeaderFilterKeepsTheFieldsTheExpressionMatches) {
     state.options.regex = true;
     state.options.caseSensitive = true;
     state.SetText(0, "^[A-Z]{2}\\d{4}$");
-    t.filterMode = 1;
+    t.SetFilterMode(1);
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"AB1234", "XY9999"}));
     // Without case, and a second column: every text must pass.
@@ -300,7 +302,7 @@ TEST(RegexFilters, MatchesOperatorWithNotAndCase) {
     s.conditions[2].column = kNoColumn;
     RunExtendedFilter(t, s);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"EF5678"}));
-    EXPECT_EQ(t.filterMode, 2);
+    EXPECT_EQ(t.FilterMode(), 2);
 }
 
 TEST(RegexSearch, FindsTheNextRecordWithAMatchAnywhere) {
@@ -344,10 +346,95 @@ TEST(RegexFilters, LargeScanOnThreadsAgreesWithAPlainLoop) {
     state.options.regex = true;
     state.options.caseSensitive = true;
     state.SetText(1, "^(K-\\d+|(a+)+$)");
-    t.filterMode = 1;
+    t.SetFilterMode(1);
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(t.RecordCount(), expected);
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(1).substr(0, 2), "K-");
+}
+
+// Runs the scan on a thread of its own, as the program's window does, and cancels
+// it once a quarter of the work is done (or lets it end).
+class QuarterThenCancel : public IScanRunner {
+public:
+    explicit QuarterThenCancel(bool cancel) : cancel_(cancel) {}
+    bool Run(int64_t total, const ScanWork& work) override {
+        ++runs;
+        ScanControl control;
+        std::atomic<bool> finished{false};
+        std::thread worker([&] {
+            work(control);
+            finished = true;
+        });
+        while (!finished) {
+            if (cancel_ && control.examined.load() >= total / 4) control.cancelled = true;
+            std::this_thread::yield();
+        }
+        worker.join();
+        examined = control.examined.load();
+        return !control.cancelled;
+    }
+    int runs = 0;
+    int64_t examined = 0;
+
+private:
+    bool cancel_;
+};
+
+// A slow expression over many records: Cancel stops the scan and leaves the
+// table as it was; without Cancel the watched scan gives the plain result.
+TEST(RegexScans, CancelledSearchAndFiltersChangeNothing) {
+    Table t;
+    ScriptedMessages msgs;
+    t.SetMessages(&msgs);
+    t.CreateColumns({"id", "v"});
+    std::vector<Record> rows;
+    const int n = 400000;
+    for (int i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i), v = i == n - 5 ? "needle" : "hay" + id;
+        rows.emplace_back(std::initializer_list<std::string_view>{id, v});
+    }
+    t.AppendRecords(std::move(rows));
+    t.SetFocus(0);
+    const std::string slow = "^(h|a|y|\\d)*[^\\d]$";  // backtracks over every field
+
+    SearchSettings s;
+    s.regex = true;
+    s.text = slow;
+    s.column = 1;
+    QuarterThenCancel cancel(true), finish(false);
+    EXPECT_EQ(FindSearchRow(t, s, {}, &cancel), kSearchCancelled);
+    EXPECT_LT(cancel.examined, n);
+    s.text = "^needle$";
+    EXPECT_EQ(FindSearchRow(t, s, {}, &finish), n - 5);
+    EXPECT_GE(finish.examined, n - 5 - 1024);
+
+    HeaderFilterState state;
+    state.options.regex = true;
+    state.SetText(1, slow);
+    t.SetFilterMode(1);
+    EXPECT_EQ(ApplyHeaderFilter(t, state, 1, &cancel), 1);
+    EXPECT_EQ(t.RecordCount(), n);
+    EXPECT_TRUE(t.HiddenRecords().empty());
+    EXPECT_EQ(t.RecordAt(7).Field(0), "7");
+    state.SetText(1, "^needle$");
+    EXPECT_EQ(ApplyHeaderFilter(t, state, 1, &finish), 0);
+    EXPECT_EQ(ColumnTexts(t, 1), std::vector<std::string>{"needle"});
+    state.ClearTexts();
+    ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
+    t.SetFilterMode(0);
+
+    ExtendedFilterSettings x;
+    x.conditions[0].column = 1;
+    x.conditions[0].op = FilterOperator::Matches;
+    x.conditions[0].text = slow;
+    EXPECT_EQ(RunExtendedFilter(t, x, &cancel), -1);
+    EXPECT_EQ(t.RecordCount(), n);
+    EXPECT_EQ(t.FilterMode(), 0);
+    const std::vector<int> selected = t.SelectedIndices();
+    EXPECT_EQ(RunReport(t, x, ReportMode::Select, {}, &cancel), -1);
+    EXPECT_EQ(t.SelectedIndices(), selected);
+    EXPECT_EQ(cancel.runs, 4);
+    EXPECT_TRUE(msgs.shown.empty());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(RunReplaceTest, ReplaceAllGoesOnBehindTheInsertedText) {
     EXPECT_EQ(ColumnTexts(t, 0)[0], "baanaanaa");
     EXPECT_EQ(out.replacements, 6);  // 3 in banana, 3 in cat concat cat
     EXPECT_EQ(confirm.asked.size(), 1u);
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     EXPECT_EQ(msgs.LastText(), "End of File");
     EXPECT_EQ(msgs.shown.back().caption, "Replace");
 
@@ -97,7 +97,7 @@ TEST_F(RunReplaceTest, SkipSkipFieldSkipRecordAndCancel) {
     EXPECT_TRUE(msgs.shown.empty());  // no End of File after a cancel
     EXPECT_EQ(out.lastChangedRow, 1);
     EXPECT_EQ(t.FocusedIndex(), 1);
-    EXPECT_TRUE(t.modified);  // earlier replacements stay
+    EXPECT_TRUE(t.Modified());  // earlier replacements stay
 
     confirm.asked.clear();
     confirm.answers = {ConfirmAnswer::SkipField, ConfirmAnswer::ReplaceAll};
@@ -143,7 +143,7 @@ TEST_F(RunReplaceTest, NothingFoundOnlyShowsEndOfFile) {
     FillTable(t, {"f"}, {{"abc"}});
     RunReplace(t, Settings("zzz", "y"), confirm);
     EXPECT_TRUE(confirm.asked.empty());
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.shown[0].text, "End of File");
 }

@@ -60,7 +60,7 @@ TEST_F(RunSearchTest, AllFieldsFindsAnyColumnAndReportsEvery1024Rows) {
     std::vector<Record> rows;
     for (int i = 0; i < 3000; ++i) rows.emplace_back(std::initializer_list<std::string_view>{"-", "-"});
     big.AppendRecords(std::move(rows));
-    big.RecordAt(2500).SetField(1, "hit");
+    big.SetField(2500, 1, "hit");
     big.SetColumnOrder({1, 0});
     std::vector<int> reported;
     SearchSettings s;
@@ -83,23 +83,23 @@ TEST_F(RunSearchTest, SortedJumpLandsOnTheFirstRowNotBelowTheText) {
     SearchSettings s = Settings("m");
     s.sortedSearch = true;
     s3.SetMessages(&msgs);
-    s3.sortColumns[0] = 0;
+    { SortingState s_ = s3.Sorting(); s_.columns[0] = 0; s3.SetSorting(s_); }
     s3.SetFocus(2);
     EXPECT_EQ(RunSearch(s3, s), 2);
     EXPECT_TRUE(msgs.shown.empty());
-    s3.sortColumns[0] = -1;
+    { SortingState s_ = s3.Sorting(); s_.columns[0] = -1; s3.SetSorting(s_); }
     EXPECT_EQ(RunSearch(s3, s), -1);  // plain scan from the last row: 'p' is no prefix 'm'
 
     Table empty;
     empty.CreateColumns({"k"});
-    empty.sortColumns[0] = 0;
+    { SortingState s_ = empty.Sorting(); s_.columns[0] = 0; empty.SetSorting(s_); }
     empty.SetMessages(&msgs);
     EXPECT_EQ(RunSearch(empty, s), -1);
     EXPECT_EQ(msgs.LastText(), "End of File");
 }
 
 TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
-    t.sortColumns[0] = 1;
+    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
     t.SetColumnOrder({1, 0});  // key column shown at position 0
     SearchSettings stored;
     stored.sortedSearch = true;
@@ -132,12 +132,12 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
     EXPECT_EQ(d.Accept(t).column, 2);  // all fields
 
     // The column menu presets the field to the clicked column's display position.
-    t.lastClickColumn = 0;
+    t.SetLastClick(t.LastClickRow(), 0);
     EXPECT_EQ(ColumnSearchPresetPosition(t), 1);
     SearchDialogRules preset(t, SearchSettings{}, ColumnSearchPresetPosition(t));
     EXPECT_EQ(preset.state().fieldPosition, 1);
     EXPECT_FALSE(preset.state().sortedEnabled);
-    t.lastClickColumn = -1;
+    t.SetLastClick(t.LastClickRow(), -1);
     EXPECT_EQ(ColumnSearchPresetPosition(t), -1);
 
     // Close keeps field and mode, takes text and boxes as last read.
@@ -155,7 +155,7 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
 // "Regular expression" takes Sorted Search, Anyway, the mode and Whole words out of
 // play, allows a longer text, and keeps "Search" off while the expression is bad.
 TEST_F(RunSearchTest, DialogRulesWithARegularExpression) {
-    t.sortColumns[0] = 1;
+    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
     t.SetColumnOrder({1, 0});
     SearchSettings stored;
     stored.sortedSearch = true;

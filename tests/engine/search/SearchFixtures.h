@@ -15,6 +15,7 @@ inline void FillTable(Table& t, const std::vector<std::string>& columns,
     std::vector<Record> batch;
     for (auto row : rows) batch.emplace_back(row);
     t.AppendRecords(std::move(batch));
+    t.MarkSaved();  // as a table just loaded
 }
 
 inline std::vector<std::string> ColumnTexts(const Table& t, int column) {
@@ -26,7 +27,7 @@ inline std::vector<std::string> ColumnTexts(const Table& t, int column) {
 
 inline std::vector<std::string> HiddenTexts(const Table& t, int column) {
     std::vector<std::string> out;
-    for (const Record& r : t.hiddenRecords) out.emplace_back(r.Field(static_cast<size_t>(column)));
+    for (const Record& r : t.HiddenRecords()) out.emplace_back(r.Field(static_cast<size_t>(column)));
     return out;
 }
 

@@ -14,8 +14,8 @@ class SelectionToolsTest : public ::testing::Test {
 protected:
     void SetUp() override { t.SetMessages(&msgs); }
     void ChooseOnly(std::initializer_list<int> positions) {
-        t.exportColumnFlags.fill(false);
-        for (int p : positions) t.exportColumnFlags[static_cast<size_t>(p)] = true;
+        { ColumnFlags f_; f_.fill(false); t.SetExportColumnFlags(f_); }
+        for (int p : positions) t.SetExportColumnFlag(static_cast<size_t>(p), true);
     }
     std::vector<std::string> SelectedTexts(int column) {
         std::vector<std::string> out;
@@ -29,12 +29,12 @@ protected:
 TEST_F(SelectionToolsTest, DuplicatesSelectAllButTheFirstOfEachGroup) {
     FillTable(t, {"k", "other"}, {{"a", "1"}, {"A", "2"}, {"b", "3"}, {"a", "4"}});
     ChooseOnly({0});
-    t.sortColumns[0] = 1;
+    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
     EXPECT_EQ(SelectDuplicates(t, false), 2);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"a", "A", "a", "b"}));
     EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{1, 2}));
     EXPECT_EQ(t.FocusedIndex(), 1);
-    EXPECT_EQ(t.sortColumns[0], -1);  // the full sort resets the sort state
+    EXPECT_EQ(t.SortColumns()[0], -1);  // the full sort resets the sort state
     EXPECT_TRUE(msgs.shown.empty());
 
     EXPECT_EQ(SelectDuplicates(t, true), 1);
@@ -71,8 +71,8 @@ TEST_F(SelectionToolsTest, DuplicatesDialogStoresBeforeAsking) {
     msgs.Queue(MsgAnswer::No);
     EXPECT_EQ(AcceptDuplicatesDialog(t, {false, true}, true, dupCase), DuplicatesDialogResult::StayOpen);
     EXPECT_TRUE(dupCase);
-    EXPECT_FALSE(t.exportColumnFlags[0]);
-    EXPECT_TRUE(t.exportColumnFlags[1]);
+    EXPECT_FALSE(t.ExportColumnFlags()[0]);
+    EXPECT_TRUE(t.ExportColumnFlags()[1]);
     EXPECT_EQ(msgs.LastText(), "Perform a Re-Sort?");
     msgs.Queue(MsgAnswer::Yes);
     EXPECT_EQ(AcceptDuplicatesDialog(t, {true, true}, false, dupCase), DuplicatesDialogResult::Ok);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "app/Strings.h"
 #include "table/LoadFile.h"
 
 using namespace mirelo;
@@ -33,7 +34,7 @@ TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
     Load(l, (dir / "e.csv").string());
     ASSERT_EQ(l.result, 6);
     const Table& t = l.table;
-    EXPECT_EQ(t.saveFormat, 1);
+    EXPECT_EQ(t.SaveFormat(), 1);
     EXPECT_EQ(t.ColumnAt(0).name, "Name");
     EXPECT_EQ(t.ColumnAt(0).width, 120);
     EXPECT_EQ(t.ColumnAt(1).width, 80);
@@ -42,16 +43,16 @@ TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
     EXPECT_EQ(t.ColumnAt(3).width, t.DefaultColumnWidth("Code"));
     EXPECT_EQ(t.ColumnAt(5).name, "Cut");
     EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, true, false, false, false, false}));
-    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{1, 2, 3}));
     // Kind 12 is out of range: key 3 keeps kind 1.
-    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{3, 4, 1}));
-    EXPECT_TRUE(t.sortDescending);
+    EXPECT_EQ(t.SortKinds(), (std::array<int, 3>{3, 4, 1}));
+    EXPECT_TRUE(t.SortDescending());
     // File order stays; row 0 is selected and focused; the table is ready and unmodified.
     EXPECT_EQ(t.RecordAt(0).Field(0), "b");
     EXPECT_TRUE(t.IsSelected(0));
     EXPECT_EQ(t.FocusedIndex(), 0);
-    EXPECT_TRUE(t.tableReady);
-    EXPECT_FALSE(t.modified);
+    EXPECT_TRUE(t.TableReady());
+    EXPECT_FALSE(t.Modified());
     EXPECT_TRUE(l.messages.shown.empty());
 }
 
@@ -75,7 +76,7 @@ TEST(LoadFile, DetectedVariantAndNamesCutAtTheHeaderDelimiter) {
         Loaded l;
         Load(l, (dir / "h.csv").string());
         ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
-        EXPECT_EQ(l.table.saveFormat, c.format);
+        EXPECT_EQ(l.table.SaveFormat(), c.format);
         for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(l.table.ColumnAt(static_cast<int>(i)).name, c.names[i]);
     }
 }
@@ -91,8 +92,8 @@ TEST(LoadFile, QuotedHeaderFieldsAreUnquotedBeforeTheAttributes) {
     EXPECT_EQ(l.table.ColumnAt(0).name, "Na;me");
     EXPECT_EQ(l.table.ColumnAt(0).width, 90);
     EXPECT_EQ(l.table.ColumnAt(1).name, "'x");
-    EXPECT_EQ(l.table.sortColumns[0], 1);
-    EXPECT_EQ(l.table.sortKinds[0], 2);
+    EXPECT_EQ(l.table.SortColumns()[0], 1);
+    EXPECT_EQ(l.table.SortKinds()[0], 2);
 }
 
 TEST(LoadFile, CompanionFileOverridesHeaderAttributesAndIsFoundWithoutRegardToCase) {
@@ -103,14 +104,14 @@ TEST(LoadFile, CompanionFileOverridesHeaderAttributesAndIsFoundWithoutRegardToCa
     Load(l, (dir / "orders.csv").string());
     ASSERT_EQ(l.result, 3);
     const Table& t = l.table;
-    EXPECT_EQ(t.saveFormat, 2);
+    EXPECT_EQ(t.SaveFormat(), 2);
     EXPECT_EQ(t.ColumnAt(0).name, "Id");
     EXPECT_EQ(t.ColumnAt(0).width, 50);
     EXPECT_EQ(t.ColumnAt(1).width, t.DefaultColumnWidth("Item"));  // 9 is not above 10
     EXPECT_EQ(t.ColumnAt(2).width, 70);
-    EXPECT_EQ(t.sortColumns, (std::array<int, 3>{2, 1, -1}));
-    EXPECT_EQ(t.sortKinds, (std::array<int, 3>{5, 7, 1}));
-    EXPECT_TRUE(t.sortDescending);
+    EXPECT_EQ(t.SortColumns(), (std::array<int, 3>{2, 1, -1}));
+    EXPECT_EQ(t.SortKinds(), (std::array<int, 3>{5, 7, 1}));
+    EXPECT_TRUE(t.SortDescending());
     EXPECT_EQ(l.details.widthFromFile, (std::vector<bool>{true, false, true}));
 }
 
@@ -163,7 +164,7 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
         EXPECT_EQ(l.messages.shown[0].text, c.text);
         EXPECT_EQ(l.messages.shown[0].caption, "Error");
         EXPECT_EQ(l.messages.shown[0].icon, MsgIcon::Warning);
-        EXPECT_FALSE(l.table.tableReady);
+        EXPECT_FALSE(l.table.TableReady());
         EXPECT_EQ(l.table.RecordCount(), 0);
     }
 }
@@ -195,6 +196,33 @@ TEST(LoadFile, AtMostTwoHundredFiftyColumnsAndLongNamesCutTo255) {
     EXPECT_EQ(l.table.ColumnAt(0).name.size(), 255u);
     EXPECT_EQ(l.table.ColumnName(0).size(), 254u);
     EXPECT_EQ(l.table.RecordAt(0).size(), 250u);
+}
+
+TEST(LoadFile, AHugeHeaderNameIsShownOnlyInPart) {
+    // The message shows the name's beginning; a character cut by the limit is left out whole.
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string big(size_t{8} << 20, 'n');
+    const std::string cutInEuro = std::string(kShownTextBytes - 1, 'a') + euro + std::string(1000, 'b');
+    const std::string endsOnEuro = std::string(kShownTextBytes - 3, 'a') + euro + std::string(1000, 'b');
+    const Case cases[] = {
+        {big, big.substr(0, kShownTextBytes)},
+        {cutInEuro, cutInEuro.substr(0, kShownTextBytes - 1)},
+        {endsOnEuro, endsOnEuro.substr(0, kShownTextBytes)},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir / "h.csv", c.name + ";B\n1;2\n");
+        Loaded l;
+        Load(l, (dir / "h.csv").string());
+        ASSERT_EQ(l.result, 2);
+        ASSERT_EQ(l.messages.shown.size(), 1u);
+        EXPECT_EQ(l.messages.shown[0].text, "Column 1 header too long. Truncated!\n\n" + c.shown);
+        EXPECT_EQ(l.table.ColumnAt(0).name, c.name.substr(0, 255));
+    }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(MappedSource, FileChangedUnderTheTable) {
         ScriptedMessages m;
         t.SetMessages(&m);
         ASSERT_EQ(LoadFile(t, path, FormatChars{}, Mapped()), 2);
-        t.RecordAt(2500).SetField(1, "edited here");
+        t.SetField(2500, 1, "edited here");
 
         if (c.truncate) {
             ASSERT_EQ(::truncate(path.c_str(), 100), 0);

@@ -192,14 +192,14 @@ TEST(ReadRecords, ImportAppendsAndCountsRowsOnFromTheTable) {
     ScriptedMessages m;
     t.SetMessages(&m);
     ASSERT_EQ(LoadFile(t, (dir / "a.csv").string(), FormatChars{}), 2);
-    EXPECT_EQ(t.sortColumns[0], 0);
+    EXPECT_EQ(t.SortColumns()[0], 0);
     CsvSource source;
     ASSERT_EQ(source.Open((dir / "b.csv").string(), m), 0);
     EXPECT_EQ(ReadHeader(t, source, FormatChars{}, false), 3);
     // Import takes only the count from the header and resets the sort state.
     EXPECT_EQ(t.ColumnCount(), 2);
-    EXPECT_EQ(t.sortColumns[0], -1);
-    EXPECT_EQ(t.saveFormat, 0);
+    EXPECT_EQ(t.SortColumns()[0], -1);
+    EXPECT_EQ(t.SaveFormat(), 0);
     EXPECT_EQ(ReadRecords(t, source, FormatChars{}), 1);
     ASSERT_EQ(t.RecordCount(), 3);
     EXPECT_EQ(t.RecordAt(2).Field(0), "cid");

@@ -2,13 +2,20 @@
 // asked before writing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "TestSupport.h"
 #include "table/LoadFile.h"
+#include "table/SafeFileWriter.h"
 #include "table/SaveFile.h"
 
 using namespace mirelo;
@@ -21,9 +28,9 @@ void MakePriceTable(Table& t) {
     t.CreateColumns({"Name", "Price"});
     t.SetColumnWidth(0, 120);
     t.SetColumnWidth(1, 80);
-    t.sortColumns = {1, -1, -1};
-    t.sortKinds = {3, 1, 1};
-    t.sortDescending = true;
+    t.SetSorting({{1, -1, -1}, t.SortKinds(), t.SortDescending()});
+    t.SetSorting({t.SortColumns(), {3, 1, 1}, t.SortDescending()});
+    t.SetSorting({t.SortColumns(), t.SortKinds(), true});
     t.InsertRecord(0, std::vector<std::string_view>{"pear", "0.90"});
     t.InsertRecord(1, std::vector<std::string_view>{"fig", "2.10"});
 }
@@ -41,16 +48,16 @@ TEST(SaveFile, ThreeVariantsWriteHeaderRecordsAndCompanion) {
     ASSERT_EQ(SaveFile(t, path, FormatChars{}, 2), 0);
     EXPECT_EQ(ReadBytes(path), "Name;Price\r\npear;0.90\r\nfig;2.10\r\n");
     EXPECT_EQ(ReadBytes(dir / "p.CSV1"), "120;80\r\r\n;1:-3\r\r\n");
-    EXPECT_EQ(t.saveFormat, 2);
-    EXPECT_FALSE(t.modified);
+    EXPECT_EQ(t.SaveFormat(), 2);
+    EXPECT_FALSE(t.Modified());
     // Reopened, each variant comes back with its widths and sort state.
     Table back;
     ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
-    EXPECT_EQ(back.saveFormat, 2);
+    EXPECT_EQ(back.SaveFormat(), 2);
     EXPECT_EQ(back.ColumnAt(0).width, 120);
-    EXPECT_EQ(back.sortColumns[0], 1);
-    EXPECT_EQ(back.sortKinds[0], 3);
-    EXPECT_TRUE(back.sortDescending);
+    EXPECT_EQ(back.SortColumns()[0], 1);
+    EXPECT_EQ(back.SortKinds()[0], 3);
+    EXPECT_TRUE(back.SortDescending());
 }
 
 TEST(SaveFile, DraggedColumnOrderIsWrittenEverywhere) {
@@ -66,7 +73,7 @@ TEST(SaveFile, DraggedColumnOrderIsWrittenEverywhere) {
     Table back;
     ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
     EXPECT_EQ(back.ColumnAt(0).name, "Price");
-    EXPECT_EQ(back.sortColumns[0], 0);
+    EXPECT_EQ(back.SortColumns()[0], 0);
 }
 
 TEST(SaveFile, CompanionKeepsTheSpellingOfAnExistingOne) {
@@ -95,8 +102,8 @@ TEST(SaveFile, RoundTripsAreByteExact) {
         Table t;
         t.CreateColumns({"K\xf6ln", c.quote ? "we;ird" : "plain", "Last"});
         t.SetColumnWidth(1, 77);
-        t.sortColumns = {2, 0, -1};
-        t.sortKinds = {8, 2, 1};
+        t.SetSorting({{2, 0, -1}, t.SortKinds(), t.SortDescending()});
+        t.SetSorting({t.SortColumns(), {8, 2, 1}, t.SortDescending()});
         for (int i = 0; i < 40; ++i) {
             std::string a = odd + std::to_string(i);
             std::string b = c.quote ? "x;'y'" + std::to_string(i) : "b" + std::to_string(i);
@@ -112,8 +119,8 @@ TEST(SaveFile, RoundTripsAreByteExact) {
             for (size_t f = 0; f < 3; ++f) ASSERT_EQ(back.RecordAt(i).Field(f), t.RecordAt(i).Field(f));
         EXPECT_EQ(back.ColumnName(0), t.ColumnName(0));
         EXPECT_EQ(back.ColumnName(1), t.ColumnName(1));
-        ASSERT_EQ(SaveFile(back, p2, chars, back.saveFormat), 0);
-        EXPECT_EQ(back.saveFormat, c.format);
+        ASSERT_EQ(SaveFile(back, p2, chars, back.SaveFormat()), 0);
+        EXPECT_EQ(back.SaveFormat(), c.format);
         EXPECT_EQ(ReadBytes(p2), ReadBytes(p1));
         if (c.format == 2) {
             EXPECT_EQ(ReadBytes(dir / "two.CSV1"), ReadBytes(dir / "one.CSV1"));
@@ -152,7 +159,7 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
     t.CreateColumns({"A", "B;C"});
     t.InsertRecord(0, std::vector<std::string_view>{"1", "2"});
     t.InsertRecord(1, std::vector<std::string_view>{"3;4", "5;6"});
-    t.modified = true;
+    t.MarkModified();
     // The default answer is No: nothing is written.
     EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
     ASSERT_EQ(m.shown.size(), 1u);
@@ -162,7 +169,7 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
     EXPECT_EQ(m.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(m.shown[0].defaultButton, MsgAnswer::No);
     EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     m.Queue(MsgAnswer::Yes);
     EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
     EXPECT_EQ(ReadBytes(path), "A;B;C\r\n1;2\r\n3;4;5;6\r\n");
@@ -189,7 +196,7 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileAndReports) {
     t.CreateColumns({"A"});
     std::string big(1 << 16, 'x');
     for (int i = 0; i < 64; ++i) t.InsertRecord(i, std::vector<std::string_view>{big});
-    t.modified = true;
+    t.MarkModified();
     // A file-size limit makes the write fail part way, even for root.
     struct rlimit old;
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -205,7 +212,7 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileAndReports) {
     EXPECT_EQ(m.shown[0].text, path + "\n\nFile too large");
     EXPECT_EQ(m.shown[0].caption, "Error");
     EXPECT_EQ(ReadBytes(path), "A\r\nold\r\n");
-    EXPECT_TRUE(t.modified);
+    EXPECT_TRUE(t.Modified());
     EXPECT_EQ(EntryCount(dir.path()), 1u);  // no temporary file left
 
     // A folder that does not exist.
@@ -234,16 +241,112 @@ TEST(SaveFile, ReplacementKeepsPermissionsAndSymbolicLinks) {
     TempDir dir;
     std::string path = (dir / "m.csv").string();
     WriteBytes(path, "A\n");
-    ::chmod(path.c_str(), 0640);
+    // Every mode bit, setuid and setgid included, under an owner of its own where we may give one.
+    uid_t uid = ::geteuid() == 0 ? 4321 : ::geteuid();
+    gid_t gid = ::geteuid() == 0 ? 4321 : ::getegid();
+    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 06751), 0);
+    std::filesystem::create_directory(dir / "sub");
     std::filesystem::create_symlink(path, dir / "link.csv");
+    std::filesystem::create_symlink("../m.csv", dir / "sub" / "rel.csv");
+    std::filesystem::create_symlink("rel.csv", dir / "sub" / "chain.csv");
+    std::filesystem::create_symlink("new/d.csv", dir / "dangling.csv");
+    std::filesystem::create_directory(dir / "new");
+    struct Case {
+        std::string saved;   // the path the document has
+        std::string target;  // the regular file that gets the content
+    };
+    const Case cases[] = {
+        {path, path},
+        {(dir / "link.csv").string(), path},
+        {(dir / "sub" / "rel.csv").string(), path},
+        {(dir / "sub" / "chain.csv").string(), path},
+        {(dir / "dangling.csv").string(), (dir / "new" / "d.csv").string()},
+    };
     Table t;
     t.CreateColumns({"A"});
-    ASSERT_EQ(SaveFile(t, (dir / "link.csv").string(), FormatChars{}, 0), 0);
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        t.InsertRecord(0, std::vector<std::string_view>{std::to_string(++n)});
+        ASSERT_EQ(SaveFile(t, c.saved, FormatChars{}, 0), 0);
+        EXPECT_EQ(ReadBytes(c.target).substr(0, 6), "A\r\n" + std::to_string(n) + "\r\n");
+        struct stat st;
+        if (c.target == path) {
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 06751u);
+            EXPECT_EQ(st.st_uid, uid);
+            EXPECT_EQ(st.st_gid, gid);
+        }
+        if (c.saved != c.target) {
+            ASSERT_EQ(::lstat(c.saved.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+    }
+    // No stray file beside the links or their targets.
+    EXPECT_EQ(EntryCount(dir.path()), 5u);
+    EXPECT_EQ(EntryCount(dir / "new"), 1u);
+}
+
+TEST(SaveFile, TheNextSaveRemovesOnlyWhatDeadWritersLeft) {
+    TempDir dir;
+    std::string path = (dir / "m.csv").string();
+    WriteBytes(path, "A\r\nold\r\n");
+    // A save killed while writing, as kill -9 does it.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SafeFileWriter w;
+        if (w.Open(path) == 0) w.Write(std::string(300 << 10, 'k'));
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(EntryCount(dir.path()), 2u);
+
+    // Another writer's file, held (a lock taken through another open file counts as one).
+    WriteBytes(dir / ".m.csv.77.tmp", "live");
+    int held = ::open((dir / ".m.csv.77.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Empty: just created, or old.
+    WriteBytes(dir / ".m.csv.5.tmp", "");
+    WriteBytes(dir / ".m.csv.6.tmp", "");
+    struct timeval old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ::utimes((dir / ".m.csv.6.tmp").c_str(), old);
+    // Names the writer never makes, and a link in place of a temporary file.
+    const char* foreign[] = {".m.csv.12a.tmp", "m.csv.123.tmp", ".other.csv.123.tmp", ".m.csv.123.tmp.bak",
+                             ".m.csv..tmp"};
+    for (const char* f : foreign) WriteBytes(dir / f, "keep");
+    WriteBytes(dir / "elsewhere", "keep");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / ".m.csv.55.tmp");
+
+    Table t;
+    ScriptedMessages m;
+    t.SetMessages(&m);
+    t.CreateColumns({"A"});
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
     EXPECT_EQ(ReadBytes(path), "A\r\n");
+    ASSERT_EQ(m.notes.size(), 1u);
+    EXPECT_EQ(m.notes[0], "Removed 2 temporary file(s) left by an interrupted save of " + path + " (300 KB)");
+    EXPECT_TRUE(m.shown.empty());
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".m.csv..tmp", ".m.csv.123.tmp.bak", ".m.csv.12a.tmp", ".m.csv.5.tmp",
+                                              ".m.csv.55.tmp", ".m.csv.77.tmp", ".other.csv.123.tmp", "elsewhere",
+                                              "m.csv", "m.csv.123.tmp"}));
+    EXPECT_EQ(ReadBytes(dir / "elsewhere"), "keep");
+
+    // Once its writer is gone, the held one goes too; a save with nothing to remove says nothing.
+    ::close(held);
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".m.csv.77.tmp"));
+    ASSERT_EQ(m.notes.size(), 2u);
+    EXPECT_EQ(m.notes[1], "Removed 1 temporary file(s) left by an interrupted save of " + path + " (4 bytes)");
+    ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+    EXPECT_EQ(m.notes.size(), 2u);
 }
 
 TEST(SaveFile, LargeTablesWrittenInParallelKeepListOrderAndProgress) {

@@ -24,19 +24,19 @@ TEST(SaveRules, PlainSaveWritesTurnsIntoSaveAsOrIsRefused) {
     t.SetMessages(&m);
     TwoRows(t);
     EXPECT_EQ(PlainSave(t, "", FormatChars{}), 1);
-    t.sortColumns[0] = 1;
+    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
     EXPECT_EQ(PlainSave(t, path, FormatChars{}), 1);  // Standard with a sort key 1
-    t.saveFormat = 1;
+    t.SetSaveFormat(1);
     EXPECT_EQ(DecidePlainSave(t, path), PlainSaveStep::Write);
-    t.hiddenRecords.emplace_back(std::initializer_list<std::string_view>{"5", "6"});
+    AddHidden(t, {"5", "6"});
     EXPECT_EQ(PlainSave(t, path, FormatChars{}), -2);
     EXPECT_EQ(m.LastText(), "WARNING! Filter active. Close the filter!");
     EXPECT_FALSE(std::filesystem::exists(path));
-    t.hiddenRecords.clear();
-    t.modified = true;
+    t.DiscardHiddenRecords();
+    t.MarkModified();
     EXPECT_EQ(PlainSave(t, path, FormatChars{}), 0);
     EXPECT_EQ(ReadBytes(path), "A:27;B:27:1:1\r\n1;2\r\n3;4\r\n");
-    EXPECT_FALSE(t.modified);
+    EXPECT_FALSE(t.Modified());
 }
 
 TEST(SaveRules, SaveAsAsksAboutFilteredRecordsAndDiscardsThemAfterWriting) {
@@ -47,15 +47,15 @@ TEST(SaveRules, SaveAsAsksAboutFilteredRecordsAndDiscardsThemAfterWriting) {
     TwoRows(t);
     EXPECT_TRUE(SaveAsMayStart(t));
     EXPECT_TRUE(m.shown.empty());
-    t.hiddenRecords.emplace_back(std::initializer_list<std::string_view>{"5", "6"});
-    t.filterMode = 1;
+    AddHidden(t, {"5", "6"});
+    t.SetFilterMode(1);
     EXPECT_FALSE(SaveAsMayStart(t));  // No by default
     EXPECT_EQ(m.LastText(), "WARNING! Filter active. Filtered data will be lost.\n\nSave anyway?");
     m.Queue(MsgAnswer::Yes);
     EXPECT_TRUE(SaveAsMayStart(t));
     ASSERT_EQ(SaveAs(t, (dir / "f.csv").string(), FormatChars{}, 0), 0);
-    EXPECT_TRUE(t.hiddenRecords.empty());
-    EXPECT_EQ(t.filterMode, 0);
+    EXPECT_TRUE(t.HiddenRecords().empty());
+    EXPECT_EQ(t.FilterMode(), 0);
     EXPECT_EQ(ReadBytes(dir / "f.csv"), "A;B\r\n1;2\r\n3;4\r\n");
 }
 
@@ -67,7 +67,7 @@ TEST(SaveRules, SaveAsAsksBeforeDeletingACompanionFile) {
     ScriptedMessages m;
     t.SetMessages(&m);
     TwoRows(t);
-    t.saveFormat = 2;
+    t.SetSaveFormat(2);
     // Cancel (the default): nothing written, the companion stays, the variant unchanged.
     EXPECT_EQ(SaveAs(t, path, FormatChars{}, 1), -1);
     ASSERT_EQ(m.shown.size(), 1u);
@@ -77,15 +77,15 @@ TEST(SaveRules, SaveAsAsksBeforeDeletingACompanionFile) {
     EXPECT_EQ(m.shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(dir / "c.Csv1"));
-    EXPECT_EQ(t.saveFormat, 2);
+    EXPECT_EQ(t.SaveFormat(), 2);
     // OK: deleted, saved in the new variant, reopens as that variant.
     m.Queue(MsgAnswer::Ok);
     EXPECT_EQ(SaveAs(t, path, FormatChars{}, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "c.Csv1"));
-    EXPECT_EQ(t.saveFormat, 0);
+    EXPECT_EQ(t.SaveFormat(), 0);
     Table back;
     ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
-    EXPECT_EQ(back.saveFormat, 0);
+    EXPECT_EQ(back.SaveFormat(), 0);
     // Saving as CSV + CSV1 asks nothing.
     size_t asked = m.shown.size();
     EXPECT_EQ(SaveAs(t, path, FormatChars{}, 2), 0);

@@ -62,8 +62,7 @@ TEST(Table, InsertBeyondEndAppendsAndSelectionFollowsRecords) {
     EXPECT_EQ(t.SelectionMark(), 2);
     EXPECT_TRUE(t.IsSelected(2));
     EXPECT_EQ(t.SelectedCount(), 1);
-    std::swap(t.Records()[0], t.Records()[2]);
-    t.Resync();
+    t.SwapRecords(0, 2);
     EXPECT_EQ(t.FocusedIndex(), 0);
     EXPECT_EQ(t.SelectedIndices(), std::vector<int>{0});
     t.DeselectAll();
@@ -79,13 +78,16 @@ TEST(Table, ColumnChangesReachHiddenRecords) {
     t.CreateColumns({"a", "b"});
     std::string_view f[] = {"1", "2"};
     t.InsertRecord(0, f);
-    t.hiddenRecords.push_back(Record({"h1", "h2"}));
+    std::string_view h[] = {"h1", "h2"};
+    t.InsertRecord(1, h);
+    std::vector<uint8_t> keep{1, 0};
+    t.HideRecords(keep);
     t.InsertColumnAt(1, Column{"mid", 50}, 2, "m");
-    EXPECT_EQ(t.hiddenRecords[0].Fields(), (std::vector<std::string_view>{"h1", "m", "h2"}));
+    EXPECT_EQ(t.HiddenRecords()[0].Fields(), (std::vector<std::string_view>{"h1", "m", "h2"}));
     EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{0, 2, 1}));
     t.RemoveColumnAt(0);
     EXPECT_EQ(t.RecordAt(0).Fields(), (std::vector<std::string_view>{"m", "2"}));
-    EXPECT_EQ(t.hiddenRecords[0].size(), 2u);
+    EXPECT_EQ(t.HiddenRecords()[0].size(), 2u);
     EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{1, 0}));
 }
 
