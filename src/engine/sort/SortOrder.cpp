@@ -92,6 +92,12 @@ struct Item {
     uint32_t index;
 };
 
+// Between the phases of a sort: the user may have cancelled (only the thread
+// that opened the progress window sees it, so only that thread throws).
+void CheckCancel() {
+    if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
+}
+
 bool IsTextKind(int kind) { return kind < kSortNumeric || kind > kSortAuto; }
 
 // Calls f(begin, end, threads) for every run: large runs one after the other with
@@ -191,6 +197,7 @@ private:
                 zeros.fetch_add(mine, std::memory_order_relaxed);
             },
             threads);
+        CheckCancel();
         const size_t zeroCount = zeros.load();
         if (zeroCount > 0 && (zeroCount > n / 1000 || n < kCompactWithZerosFrom)) return false;
         auto indexOf = [](const NumberItem& x) { return x.index & ~kPlainText; };
@@ -217,6 +224,7 @@ private:
         }
         StableMergeSort(
             keyed.get(), m, [](const NumberItem& x, const NumberItem& y) { return x.key < y.key; }, threads);
+        CheckCancel();
         // Runs of equal values: by text, each run on its own (runs never cross a slice start).
         const unsigned slices = ThreadsFor(m, kKeysPerThread, threads);
         RunOnThreads(slices, [&](unsigned t) {
@@ -296,6 +304,7 @@ private:
                 }
             },
             threads);
+        CheckCancel();
         const bool descending = descending_;
         StableMergeSort(
             keyed.get(), n,
@@ -304,6 +313,7 @@ private:
                 return descending ? c > 0 : c < 0;
             },
             threads);
+        CheckCancel();
         ParallelFor(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
@@ -338,6 +348,7 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
         },
         threads);
     KeySorter(records, std::move(plan), descending).Sort(items.get(), n, 0, threads);
+    CheckCancel();
     std::vector<uint32_t> order(n);
     ParallelFor(
         n, kKeysPerThread * 4,

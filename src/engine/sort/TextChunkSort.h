@@ -18,6 +18,7 @@
 
 #include "sort/CompareByKind.h"
 #include "sort/ParallelFor.h"
+#include "sort/SortOrder.h"
 #include "sort/StableMergeSort.h"
 #include "table/Record.h"
 
@@ -144,6 +145,7 @@ private:
                 }
             },
             threads);
+        if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
         const uint32_t cap = SizeCap(r.level);
         if (descending_) {
             StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {

@@ -7,7 +7,10 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
     table.SetTableReady(false);
     int count = ReadHeader(table, source, chars, true, details);
     if (count > 0) {
-        ReadRecords(table, source, chars, options);
+        if (ReadRecords(table, source, chars, options) == 0) {
+            table.ClearTable();  // cancelled: no table
+            return kLoadCancelled;
+        }
         table.MarkSaved();
         table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);

@@ -258,13 +258,24 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         chunks.push_back(std::move(c));
         b = e;
     }
+    // Cancel in the progress window: the pieces not yet begun are skipped and
+    // nothing is added to the table.
+    std::atomic<bool> stop{false};
+    auto pollCancel = [&] {
+        if (progress.Cancelled()) stop.store(true, std::memory_order_relaxed);
+    };
     ParallelFor(chunks.size(), threads, [&](size_t i) {
+        if (stop.load(std::memory_order_relaxed)) return;
         Chunk& c = chunks[i];
         size_t lines = CountLineFeeds(c.begin, c.end);
         if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
         c.lines = lines;
         source.Release(c.begin, c.end);
-    });
+    }, pollCancel);
+    if (stop.load()) {
+        progress.Finish();
+        return 0;
+    }
     size_t total = 0;
     for (Chunk& c : chunks) {
         c.firstLine = total;
@@ -301,6 +312,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
+        if (stop.load(std::memory_order_relaxed)) return;
         parser.ParseChunk(chunks[i]);
         source.Release(chunks[i].begin, chunks[i].end);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
@@ -310,7 +322,12 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
             progress.Advance(static_cast<int64_t>(done - reported));
             reported = done;
         }
+        pollCancel();
     });
+    if (stop.load()) {
+        progress.Finish();
+        return 0;
+    }
 
     // The first failure ends the read there, as a line-by-line read would; so does
     // the largest row number a table can count.

@@ -19,7 +19,8 @@ struct ReadOptions {
 // line whose quotes had to be removed is unquoted in place); no heap block per field.
 // Lines are independent, so chunks of lines are split on several cores; messages
 // keep the order of a line-by-line read (the long-field warning names only the
-// first row that has one). Returns 1.
+// first row that has one). Returns 1, or 0 when the user cancelled in the progress
+// window (nothing was added to the table).
 int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options = {});
 
 }  // namespace mirelo

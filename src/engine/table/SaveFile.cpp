@@ -39,7 +39,10 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
                                         SizeText(writer.SweptBytes()).c_str()));
     if (opened != 0) return ReportFailure(table, path, opened);
     WriteHeaderLine(writer.Buffer(), table, chars, saveFormat);
-    WriteRecords(writer, table, chars);
+    if (WriteRecords(writer, table, chars) != 0) {
+        writer.Abort();  // cancelled: the old file stays as it was
+        return -1;
+    }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);

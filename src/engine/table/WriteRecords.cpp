@@ -35,11 +35,13 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     if (threads == 1 || records.size() < 4 * kBlockRecords) {
         // Lines go straight into the writer's buffer.
         std::string& out = writer.Buffer();
+        size_t done = 0;
         for (const Record& r : records) {
             FormatRecord(out, r, columns, chars.delimiter, chars.quote, &order);
             out.append("\r\n");
             writer.FlushIfFull();
             progress.Advance(1);
+            if ((++done & 4095) == 0 && progress.Cancelled()) return -1;
         }
         progress.Finish();
         return 0;
@@ -61,8 +63,9 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             size_t n = std::min(kBlockRecords, records.size() - from);
             mine[i].clear();
             FormatBlock(mine[i], records.data() + from, n, columns, chars, order);
-        });
+        }, [&] { progress.Cancelled(); });
         if (writing.joinable()) writing.join();
+        if (progress.Cancelled()) return -1;
         auto write = [&writer, &mine, count] {
             for (size_t i = 0; i < count; ++i) writer.Write(mine[i]);
         };
