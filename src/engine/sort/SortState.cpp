@@ -52,7 +52,7 @@ Computed ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
     Progress progress(table.RecordCount() >= 0 && static_cast<size_t>(table.RecordCount()) >= SortProgressFrom()
                           ? table.ProgressSink()
                           : nullptr);
-    progress.Begin(table.RecordCount());
+    progress.Begin(0);  // no count of the work: a busy bar
     try {
         order = compute();
         return Computed::Done;
