@@ -17,6 +17,8 @@ public:
         table.SetTableReady(true);
         table.MarkSaved();
     }
+    // The view goes before the table it shows: hiding it may still ask for the header.
+    ~FakeTableWindow() override { delete widget(); }
     void AddRows(int n) {
         for (int i = 0; i < n; ++i) {
             std::vector<std::string_view> f{"1", "2", "3"};
