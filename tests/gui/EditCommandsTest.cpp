@@ -54,7 +54,8 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
     Command(ID_EDIT_COPY);
     EXPECT_EQ(cb->text(), "a\tb\r\nc\td\r\n");
 
-    ctx.chars.quote = '"';
+    // Copy as Text writes in the document's own format.
+    table.fileFormat.chars.quote = '"';
     table.SetField(0, 0, "x;y");
     Command(ID_COPY_AS_TEXT);
     EXPECT_EQ(cb->text(), "\"x;y\";b\r\nc;d\r\n");

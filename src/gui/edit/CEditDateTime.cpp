@@ -107,7 +107,9 @@ void CEditDateTime::OpenHelper() {
     CHelperDlg dlg(items, pre, window());
     dlg.move(mapToGlobal(QPoint(0, 0)));
     if (dlg.exec() != QDialog::Accepted) return;
-    if (self) {
+    // An on-site editor that lost the focus to the list has closed with its own text
+    // (it is hidden now and deleted soon): the choice goes to the table itself.
+    if (self && self->isVisible()) {
         self->setText(dlg.chosen());
     } else if (view && row >= 0 && column >= 0) {
         view->table().SetField(row, column, codec.Encode(dlg.chosen()));

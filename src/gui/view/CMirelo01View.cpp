@@ -30,7 +30,7 @@ using namespace mirelo;
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     : QTableView(parent), context_(context), table_(table), state_(table) {
     model_ = new TableModel(table_, this);
-    encodingName_ = context_.TextEncoding();
+    encodingName_ = DocumentEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
     header_ = new TableHeader(table_, this);
     setHorizontalHeader(header_);
@@ -142,7 +142,7 @@ void CMirelo01View::changeEvent(QEvent* e) {
 
 void CMirelo01View::paintEvent(QPaintEvent* e) {
     // The encoding is a preference that may change under a running view.
-    QString enc = context_.TextEncoding();
+    QString enc = DocumentEncoding();
     if (enc != encodingName_) {
         encodingName_ = enc;
         model_->SetCodec(TextCodec::FromName(enc));
@@ -171,13 +171,20 @@ void CMirelo01View::OnFontChanged() {
     table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
 }
 
+QString CMirelo01View::DocumentEncoding() const {
+    // The file's own encoding when it decided it (a byte order mark, or bytes that
+    // are not in the preferred encoding); else the preference, which may change.
+    if (table_.origin.valid && table_.origin.encodingFromFile) return QString::fromStdString(table_.fileFormat.encoding);
+    return context_.TextEncoding();
+}
+
 TextCodec CMirelo01View::Codec() const {
-    const QString enc = context_.TextEncoding();
+    const QString enc = DocumentEncoding();
     return enc == encodingName_ ? model_->codec() : TextCodec::FromName(enc);
 }
 
 void CMirelo01View::RefreshTable() {
-    encodingName_ = context_.TextEncoding();
+    encodingName_ = DocumentEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
     table_.DeselectAll();
     table_.SelectAndShow(0, 0);

@@ -52,6 +52,8 @@ public:
     // The codec the table's bytes are shown in (the program's text encoding, also when it
     // changed since the view last painted).
     TextCodec Codec() const;
+    // The encoding the table's bytes are shown in: the document's, or the preference.
+    QString DocumentEncoding() const;
     void ApplyFont();
 
     // Writes the table's selection and focus into the view now (normally deferred
