@@ -90,6 +90,9 @@ constexpr Entry kStrings[] = {
     {S_SOURCE_CHANGED_SAVE,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "be saved with wrong text.\n\nSave anyway?"},
+    {S_NAME_HAS_HEADER_DELIMITER,
+     "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
+    {S_NOT_A_FILE, "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},

@@ -392,6 +392,7 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     for (Record& r : hidden_) r.InsertField(static_cast<size_t>(columnIndex), fill);
     Changed();
     EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnInserted(columnIndex); });
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
@@ -406,6 +407,7 @@ void Table::RemoveColumnAt(int columnIndex) {
     for (Record& r : hidden_) r.EraseField(static_cast<size_t>(columnIndex));
     Changed();
     EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnRemoved(columnIndex); });
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 

@@ -195,7 +195,8 @@ void CMainFrame::BuildMenus() {
     add(edit, {ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
                ID_CLEAR_RECORD, ID_MOVE_RECORD_UP, ID_MOVE_RECORD_DOWN, 0, ID_EDIT_COPY, ID_EDIT_PASTE, ID_COPY_AS_TEXT,
                ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
-    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    // Alt+S is Search itself: the menu takes another letter.
+    QMenu* search = bar->addMenu(QStringLiteral("Sea&rch"));
     add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_FIND_PREVIOUS, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
                  ID_NO_SORT, ID_SORT_HELP});
     QMenu* table = bar->addMenu(QStringLiteral("&Table"));
@@ -469,7 +470,10 @@ void CMainFrame::UpdatePass() {
     // The frame's title names the active document.
     ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
+    if (activeDoc && !activeDoc->Title().isEmpty()) {
+        title += QStringLiteral(" - ") + activeDoc->Title();
+        if (activeDoc->IsModified()) title += QStringLiteral(" *");
+    }
     if (windowTitle() != title) setWindowTitle(title);
 
     // The active document's own characters.
@@ -559,7 +563,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .prompt = "Open a table in a format you choose, with a preview", .onFrame = [](CMainFrame& f) {
                if (f.hooks_.openWithFormat) f.hooks_.openWithFormat();
            }});
-    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close", .prompt = "Close the active table",
+    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
                if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
            }});

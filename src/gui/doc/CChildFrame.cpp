@@ -16,7 +16,11 @@ CChildFrame::CChildFrame(DocumentManager& manager, CMirelo01Doc* doc, CMirelo01V
     doc_->setParent(this);
     setWidget(view_);
     connect(doc_, &CMirelo01Doc::titleChanged, this, &CChildFrame::UpdateCaption);
-    connect(doc_, &CMirelo01Doc::modifiedChanged, this, [this](bool m) { setWindowModified(m); });
+    connect(doc_, &CMirelo01Doc::modifiedChanged, this, [this](bool m) {
+        setWindowModified(m);
+        // The status bar's mark and the frame's title follow at once, not at the next command.
+        view_->context().UpdateCommands();
+    });
     UpdateCaption();
 }
 
@@ -47,6 +51,8 @@ bool CChildFrame::HandleCommand(int id) {
     if (!c) return false;
     if (c->scope == CommandScope::View) return view_->HandleCommand(id);
     if (c->scope != CommandScope::Document || !c->onDocument) return false;
+    // Save, Close and the other document commands see the typed text stored.
+    if (!CMirelo01View::EditorOwnCommand(id)) view_->CommitEditor();
     c->onDocument(manager_, *doc_);
     return true;
 }

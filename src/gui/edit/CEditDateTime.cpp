@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <limits>
 
 #include "app/Strings.h"
 #include "edit/AutoComplete.h"
@@ -34,7 +35,11 @@ int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
 
 }  // namespace
 
-CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) { ReadSettings(this); }
+CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
+    // A field has no length limit: the control's own would cut long fields unseen.
+    setMaxLength(std::numeric_limits<int>::max());
+    ReadSettings(this);
+}
 
 void CEditDateTime::ReadSettings(const QWidget* from) {
     const Settings& s = EditSettings(from);
@@ -163,6 +168,11 @@ void CEditDateTime::keyPressEvent(QKeyEvent* e) {
         // Later, from the event loop: the on-site editor may close (and be deleted)
         // while the list is open, which must not happen under its own key handler.
         QTimer::singleShot(0, this, &CEditDateTime::OpenHelper);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        // Insert is the table's New Record: inside a field it does nothing.
         e->accept();
         return;
     }

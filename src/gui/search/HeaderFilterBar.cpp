@@ -32,8 +32,18 @@ HeaderFilterBar::HeaderFilterBar(CMirelo01View& view, HeaderFilterState& state)
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, &HeaderFilterBar::Reposition,
             Qt::QueuedConnection);
     connect(view.tableModel(), &TableModel::columnsChanged, this, &HeaderFilterBar::Rebuild);
+    view.table().AddObserver(this);
     hide();
     Rebuild();
+}
+
+HeaderFilterBar::~HeaderFilterBar() { view_.table().RemoveObserver(this); }
+
+void HeaderFilterBar::ColumnInserted(int columnIndex) { state_.InsertColumn(columnIndex); }
+
+void HeaderFilterBar::ColumnRemoved(int columnIndex) {
+    if (!state_.Text(columnIndex).empty()) lostText_ = true;
+    state_.RemoveColumn(columnIndex);
 }
 
 void HeaderFilterBar::ShowBar(bool on) {
@@ -118,7 +128,11 @@ void HeaderFilterBar::Rebuild() {
         connect(cell.edit, &QLineEdit::textEdited, this, [this, c](const QString& t) { OnEdited(c, t); });
         connect(cell.edit, &QLineEdit::editingFinished, this, [this, c] { OnEditingFinished(c); });
         connect(cell.button, &QToolButton::clicked, this, [this, c] { emit filterButtonClicked(c); });
-        connect(cell.timer, &QTimer::timeout, this, [this, c] { emit filterChanged(c); });
+        connect(cell.timer, &QTimer::timeout, this, [this, c] {
+            typing_ = true;
+            emit filterChanged(c);
+            typing_ = false;
+        });
         cell.edit->show();
         cell.button->show();
         cells_.push_back(cell);

@@ -120,7 +120,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     auto* bar = new HeaderFilterBar(view, data.state.headerFilter);
     data.filterBar = bar;
     CMirelo01View* v = &view;
-    QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
+    QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v, bar](int column) {
         {
             WaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
@@ -128,8 +128,9 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             ScanWindow window(v);
             ApplyHeaderFilter(v->table(), state, column, &window);
         }
-        // The list takes the keyboard after a filter, as after any rebuild of it.
-        if (v->table().RecordCount() > 0) v->setFocus();
+        // The list takes the keyboard after a filter, as after any rebuild of it, but
+        // not from the box the user is still typing in.
+        if (v->table().RecordCount() > 0 && !bar->Typing()) v->setFocus();
         Done(*v);
     });
     QObject::connect(bar, &HeaderFilterBar::filterEditEnded, bar, [v](int) {
@@ -150,17 +151,14 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
     });
-    // The texts are kept by column index: after a column was added or removed they
-    // would filter other columns than the ones they were typed under, so they go,
-    // and every record comes back.
+    // The texts move with their columns, and the hidden records got or lost the
+    // column's field with the others: the filter stays as it is, unless a column with a
+    // text went away and the remaining texts let more records through.
     QObject::connect(
         bar, &HeaderFilterBar::columnCountChanged, bar,
         [v, bar] {
-            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
-            if (!state.AnyText()) return;
-            state.ClearTexts();
-            bar->ClearTextsQuietly();
-            ApplyHeaderFilter(v->table(), state, v->table().ColumnCount() - 1);
+            if (!bar->TakeLostFilterText()) return;
+            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, v->table().ColumnCount() - 1);
             Done(*v);
         },
         // after the column operation has finished with the table

@@ -282,6 +282,16 @@ void CMirelo01View::OnQtCurrentChanged(const QModelIndex& current) {
     model_->SetSelectionEcho(false);
 }
 
+void CMirelo01View::focusInEvent(QFocusEvent* e) {
+    // Qt makes the first row current when the view takes the focus without a current
+    // cell (after the list was rebuilt): the table's focused record is put there first,
+    // or the first row would become the table's focus.
+    const int f = table_.FocusedIndex();
+    if (syncPending_ || (!currentIndex().isValid() && f >= 0 && f < table_.RecordCount()))
+        SyncSelectionFromEngine();
+    QTableView::focusInEvent(e);
+}
+
 void CMirelo01View::OnEngineSelectionChanged() {
     if (syncPending_) return;
     syncPending_ = true;
@@ -428,7 +438,36 @@ void CMirelo01View::PostCommand(int id) {
     QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
 }
 
-bool CMirelo01View::HandleCommand(int id) { return context_.Commands().RunOnView(id, *this); }
+bool CMirelo01View::HandleCommand(int id) {
+    if (!EditorOwnCommand(id)) CommitEditor();
+    return context_.Commands().RunOnView(id, *this);
+}
+
+bool CMirelo01View::EditorOwnCommand(int id) {
+    // Copy and paste act on the open editor's text (and Paste Column does nothing there).
+    switch (id) {
+    case ID_EDIT_COPY:
+    case ID_COPY_AS_TEXT:
+    case ID_COPY_COLUMN:
+    case ID_EDIT_PASTE:
+    case ID_PASTE_FROM_TEXT:
+    case ID_PASTE_COLUMN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMirelo01View::CommitEditor() {
+    if (state() != QAbstractItemView::EditingState) return;
+    // The typed text goes into the record the editor was opened on, before a command
+    // moves, removes or reorders records or columns under it.
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (state() == QAbstractItemView::EditingState) CloseEditor();
+}
 
 bool CMirelo01View::Handles(int id) const { return context_.Commands().HasViewAction(id); }
 

@@ -38,6 +38,10 @@ public:
     void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
+    // Stores what the open on-site editor holds and closes it (nothing when none is open).
+    void CommitEditor();
+    // Commands that act on the open editor itself instead of on the records.
+    static bool EditorOwnCommand(int id);
     // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 
@@ -93,6 +97,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void childEvent(QChildEvent* e) override;
