@@ -18,7 +18,7 @@ struct ReadOptions {
     bool detect = false;    // LoadFile: other characters than the given ones may be taken (DetectFormatChars)
     // LoadFile: the file's encoding as the user chose it ("UTF-8", "Windows-1252",
     // "UTF-16LE", "UTF-16BE"); empty: taken from its byte order mark and bytes.
-    std::string encoding;
+    std::string encoding{};
     // LoadFile: false when the file has no header line: its first line is a record
     // and the columns are named "Column 1", "Column 2", ...
     bool headerLine = true;
