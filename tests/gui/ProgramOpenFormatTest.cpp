@@ -102,6 +102,21 @@ TEST(ProgramOpenFormat, ThePreviewFollowsTheChoiceAndOkOpensTheTableSo) {
     EXPECT_EQ(s.Windows().size(), 1);
     EXPECT_EQ(s.HeaderTexts(), (QStringList{"name", "town"}));
     EXPECT_EQ(s.Column(1), (QStringList{"Lyon, FR", "Graz"}));
+
+    // Without a header line, a save writes one of the column names before the records.
+    s.dialogs().Dialog([&](QWidget* w) {
+        auto* dlg = qobject_cast<COpenFormatDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->HeaderLineBox()->setChecked(false);
+        dlg->OkButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_REOPEN_WITH_FORMAT));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget() && s.ActiveTable(); });
+    EXPECT_EQ(s.HeaderTexts(), (QStringList{"Column 1", "Column 2"}));
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(ReadBytes(path.toStdString()), "Column 1,Column 2\nname,town\nAda,\"Lyon, FR\"\nBo,Graz\n")
+        << s.dialogs().Log();
 }
 
 }  // namespace

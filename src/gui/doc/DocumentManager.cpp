@@ -322,6 +322,7 @@ bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
     if (result != 0) return false;
     if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
     doc->SetModifiedFlag(false);
+    doc->headerLine = true;  // the saved file has one
     return true;
 }
 
@@ -375,6 +376,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     }
     doc->saveAsFlag = false;
     if (result == -1) return false;  // a question was answered with Cancel: nothing changed
+    if (result == 0) doc->headerLine = true;
     // The document takes the chosen path whatever the write returned.
     doc->SetPathName(choice.path);
     ctx_.AddRecentFile(doc->PathName());
