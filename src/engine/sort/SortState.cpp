@@ -117,6 +117,7 @@ int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, in
 }
 
 SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction) {
+    Table::Step step(table, Str(S_STEP_SORT));
     SortKeys keys = table.SortColumns();
     std::array<int, 3> kinds = table.SortKinds();
     const int p = SortKeyPosition(table, column);
@@ -156,12 +157,14 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
 }
 
 SortOutcome ReSort(Table& table) {
+    Table::Step step(table, Str(S_STEP_RESORT));
     SortSpec sortSpec;
     ApplySortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, &sortSpec);
     return SortTable(table, sortSpec);
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
+    Table::Step step(table, Str(S_STEP_FULL_SORT));
     ApplySortState(table, std::nullopt, 0);
     std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
     std::vector<int> columns;
@@ -174,7 +177,10 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
     return Reorder(table, order, show);
 }
 
-void NoSort(Table& table) { ApplySortState(table, std::nullopt, 0); }
+void NoSort(Table& table) {
+    Table::Step step(table, Str(S_STEP_NO_SORT));
+    ApplySortState(table, std::nullopt, 0);
+}
 
 void ShowSortHelp(IMessages& messages) {
     messages.Message(Str(S_SORT_HELP_TEXT), Str(S_SORT_HELP_CAPTION), MsgIcon::Information, MsgButtons::Ok,

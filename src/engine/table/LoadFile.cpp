@@ -5,9 +5,16 @@ namespace mirelo {
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
     table.SetTableReady(false);
-    int count = ReadHeader(table, source, chars, true, details);
+    int count;
+    {
+        // Loading builds the table; the history starts at the loaded file.
+        Table::UnrecordedScope quiet(table);
+        count = ReadHeader(table, source, chars, true, details);
+        if (count > 0) ReadRecords(table, source, chars, options);
+    }
+    table.ClearHistory();
+    table.SetHistoryTableBytes(source.Bytes().size());
     if (count > 0) {
-        ReadRecords(table, source, chars, options);
         table.MarkSaved();
         table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
