@@ -1,17 +1,20 @@
 // Export throughput: builds a generated table in memory, then writes it in each
-// of the seven formats through the export drivers and reports MB/s of output.
-// usage: export_bench [ROWS] [--dir DIR] [--keep] [--repeat N]
+// export format through the export drivers and reports MB/s of output (for the
+// workbook, which is compressed, MB/s of the table as CSV) and how much the peak
+// resident memory rose while the format was written.
+// usage: export_bench [ROWS] [--dir DIR] [--keep] [--repeat N] [--only FORMAT]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "BenchData.h"
-#include "export/CXLSfile.h"
+#include "BenchMeasure.h"
 #include "export/ExportDrivers.h"
 #include "table/Table.h"
 
@@ -62,20 +65,16 @@ void BuildTable(Table& t, size_t rows) {
 }
 
 // Every record as a row, past the sheet's rows too: measures the cell writing
-// at the same volume as the other formats (row numbers wrap at 16 bits).
-bool WriteAllRowsXls(Table& t, const std::string& path) {
-    CXLSfile w(t.Messages());
-    if (w.Open(path) != 0) return false;
-    std::vector<std::string_view> fields(static_cast<size_t>(t.ColumnCount()));
-    for (int c = 0; c < t.ColumnCount(); ++c) fields[static_cast<size_t>(c)] = t.ColumnAt(c).name;
-    w.WriteRow(0, fields);
-    int row = 1;
-    for (const Record& r : t.Records()) {
-        for (size_t c = 0; c < fields.size(); ++c) fields[c] = r.Field(c);
-        w.WriteRow(row++, fields);
-    }
-    return w.Close() == 0;
+// (with the texts brought into the sheet's code page) at the same volume as the
+// other formats (row numbers wrap at 16 bits).
+bool WriteAllRowsXls(ExportJob& job, const std::string& path) {
+    ExportFormat unlimited = *FindExportFormat("XLS");
+    unlimited.maxRecords = 0;
+    return ExportAs(job, unlimited, path);
 }
+
+// The peak resident memory is measured from here (Linux: clears the high-water mark).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace
 
@@ -84,6 +83,7 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path();
     bool keep = false;
     int repeat = 3;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
             dir = argv[++i];
@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
             keep = true;
         else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
         else
             rows = std::strtoull(argv[i], nullptr, 10);
     }
@@ -105,21 +107,27 @@ int main(int argc, char** argv) {
         const char* name;
         double target;
         std::function<bool(const std::string&)> run;
+        bool perInput = false;  // MB/s of the table as CSV rather than of the file
     };
     const Format formats[] = {
         {"csv", 500, [&](const std::string& p) { return ExportCSV(job, p, ';', '"'); }},
         {"tab", 500, [&](const std::string& p) { return ExportCSV(job, p, '\t', '"'); }},
         {"txt", 300, [&](const std::string& p) { return ExportTXT(job, p); }},
         {"dbf", 300, [&](const std::string& p) { return ExportDBF(job, p); }},
-        {"xls", 300, [&](const std::string& p) { return WriteAllRowsXls(table, p); }},
+        {"xls", 300, [&](const std::string& p) { return WriteAllRowsXls(job, p); }},
+        {"xlsx", 50, [&](const std::string& p) { return ExportXLSX(job, p); }, true},
         {"html", 300, [&](const std::string& p) { return ExportHTML(job, p); }},
         {"xml", 300, [&](const std::string& p) { return ExportXML(job, p); }},
     };
     int failed = 0;
+    uintmax_t csvSize = 0;
     for (const Format& f : formats) {
+        if (!only.empty() && only != f.name && std::strcmp(f.name, "csv") != 0) continue;
         std::string path = (dir / (std::string("mirelo-export-bench.") + f.name)).string();
         double best = 1e30;
         uintmax_t size = 0;
+        const long long before = bench::StatusBytes("VmRSS:");
+        ResetPeakMemory();
         for (int k = 0; k < repeat; ++k) {
             auto t0 = std::chrono::steady_clock::now();
             if (!f.run(path)) {
@@ -130,11 +138,14 @@ int main(int argc, char** argv) {
             if (s < best) best = s;
             size = std::filesystem::file_size(path);
         }
-        double mbs = static_cast<double>(size) / 1e6 / best;
+        const double rise = static_cast<double>(bench::StatusBytes("VmHWM:") - before) / 1e6;
+        if (std::strcmp(f.name, "csv") == 0) csvSize = size;
+        double mbs = static_cast<double>(f.perInput ? csvSize : size) / 1e6 / best;
         bool ok = mbs >= f.target;
         if (!ok) ++failed;
-        std::printf("%-5s %10.1f MB in %7.3f s  %7.0f MB/s  (target %4.0f) %s\n", f.name,
-                    static_cast<double>(size) / 1e6, best, mbs, f.target, ok ? "ok" : "BELOW TARGET");
+        std::printf("%-5s %10.1f MB in %7.3f s  %7.0f MB/s%s  (target %4.0f) %s  peak memory +%.0f MB\n", f.name,
+                    static_cast<double>(size) / 1e6, best, mbs, f.perInput ? " of CSV" : "", f.target,
+                    ok ? "ok" : "BELOW TARGET", rise);
         std::fflush(stdout);
         if (!keep) std::filesystem::remove(path);
     }

@@ -10,6 +10,8 @@
 
 #include "BenchData.h"
 #include "search/ApplyHeaderFilter.h"
+#include "search/ReplaceConfirm.h"
+#include "search/RunReplace.h"
 #include "search/RunReport.h"
 #include "search/RunSearch.h"
 #include "search/SelectDuplicates.h"
@@ -93,6 +95,34 @@ int main(int argc, char** argv) {
         });
     std::printf("  header filter kept %d\n", kept);
     Report("header filter, one column (Note contains 'PARCEL')", s, 0.15);
+    const double anywayFilter = s;
+
+    // The same filters as regular expressions: at most twice the time of Anyway.
+    HeaderFilterState rx;
+    rx.options.regex = true;
+    for (const char* expression : {"PARCEL", "\\bparcels?\\b", "^\\w+ (late|back)", "(?<w>[a-z]+) \\k<w>"}) {
+        // A back-reference (a word said twice) makes the engine try every word: shown, not held to the limit.
+        const bool backReference = std::string_view(expression).find("\\k") != std::string_view::npos;
+        s = Best(
+            repeats,
+            [&] {
+                rx.SetText(6, "");
+                ApplyHeaderFilter(t, rx, 6);
+            },
+            [&] {
+                rx.SetText(6, expression);
+                ApplyHeaderFilter(t, rx, 6);
+                kept = t.RecordCount();
+            });
+        std::printf("  header filter kept %d\n", kept);
+        const std::string what = std::string("regex header filter, Note ~ ") + expression;
+        if (backReference)
+            std::printf("%-52s %8.4f s\n", what.c_str(), s);
+        else
+            Report(what.c_str(), s, 2 * anywayFilter);
+    }
+    rx.SetText(6, "");
+    ApplyHeaderFilter(t, rx, 6);
     s = Best(
         repeats,
         [&] {
@@ -145,9 +175,21 @@ int main(int argc, char** argv) {
     ss.anyway = true;
     s = Best(repeats, {}, search);
     Report("search all fields, anywhere, no case, nothing found", s, 0.3);
+    const double anywaySearch = s;
     ss.caseSensitive = true;
     s = Best(repeats, {}, search);
     Report("search all fields, anywhere, case, nothing found", s, 0.3);
+    // Every field of 1M records x 10 columns through a regular expression.
+    ss.regex = true;
+    for (const char* expression : {"qqzzy", "q{2}z+y$", "^(qq|zz)\\d"}) {
+        ss.text = expression;
+        ss.caseSensitive = false;
+        s = Best(repeats, {}, search);
+        const std::string what = std::string("regex search all fields, no case: ") + expression;
+        Report(what.c_str(), s, 2 * anywaySearch);
+    }
+    ss.regex = false;
+    ss.text = "qqzzy";
     ss.caseSensitive = false;
     ss.text = "qqzzy parcel2 xx";
     ss.mode = MatchMode::AllWords;
@@ -155,6 +197,34 @@ int main(int argc, char** argv) {
     s = Best(repeats, {}, search);
     Report("search all fields, all the words, nothing found", s, 0.3);
     if (found >= 0) std::printf("  unexpected hit at %d\n", found);
+
+    // Replace All with groups: the ids ending in 7 (a tenth of the records) turn
+    // their last digit to the front.
+    {
+        class AllAtOnce final : public IReplaceConfirm {
+        public:
+            ConfirmAnswer Confirm(const ConfirmRequest&) override { return ConfirmAnswer::ReplaceAll; }
+        } confirm;
+        ReplaceSettings rs;
+        rs.search = "^(\\d+?)(7)$";
+        rs.replacement = "$2-$1";
+        rs.regex = true;
+        rs.caseSensitive = true;
+        rs.fieldPosition = 0;
+        int replaced = 0;
+        s = Best(
+            repeats,
+            [&] {
+                t.ClearTable();
+                BuildTable(t, text);
+                t.SetFocus(0);
+            },
+            [&] { replaced = RunReplace(t, rs, confirm).replacements; });
+        std::printf("  replacements %d\n", replaced);
+        Report("regex Replace All with groups (Id ^(\\d+?)(7)$ -> $2-$1)", s, 1.0);
+        t.ClearTable();
+        BuildTable(t, text);
+    }
 
     // Duplicates on City + Category + Quantity against the full sort alone.
     {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the full suite, then the
-# engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# short fuzzing run of the file reader.
+# engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer and under
+# ThreadSanitizer (the engine loads, sorts and scans on several threads), then a short
+# fuzzing run of every parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,14 +19,24 @@ cmake --build build-asan --target engine_tests mirelo-cli
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L engine --timeout 900 | tee -a "$log"
 
+# Only the engine tests: the races worth finding are the engine's worker threads, and
+# a lightly optimised tree without the GUI keeps this step to minutes.
+[ -f build-tsan/CMakeCache.txt ] || cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DMIRELO_TSAN=ON -DMIRELO_BUILD_GUI=OFF -DMIRELO_BUILD_BENCH=OFF
+cmake --build build-tsan --target engine_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L engine --timeout 900 | tee -a "$log"
+
 if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
     -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
-  cmake --build build-fuzz --target fuzz_reader
-  scripts/run-fuzz.sh "${FUZZ_SECONDS:-60}"
+  # A few seconds for each target, side by side; scripts/run-fuzz.sh runs longer.
+  scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}"
 fi
 
-# One closing line over both test runs (ctest's own lines say the same per run).
+# One closing line over the test runs (ctest's own lines say the same per run). ctest
+# counts a skipped test among the passed ones; here it is counted apart.
 awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
-     END { printf "Summary: %d passed, %d failed\n", total - failed, failed }' "$log"
+     /^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled)\)$/ { skipped++ }
+     END { printf "Summary: %d passed, %d failed, %d skipped\n", total - failed - skipped, failed, skipped }' "$log"

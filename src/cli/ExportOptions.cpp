@@ -1,5 +1,5 @@
 // convert IN OUT through the export writers: OUT's extension chooses the format
-// (CSV, TAB, TXT, DBF, XLS, HTML, XML), --columns chooses and orders the fields.
+// (one of the export formats), --columns chooses and orders the fields.
 // A CSV OUT without export options is saved as the table itself (the save rules
 // and --format), as before.
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "CliFeature.h"
 #include "CliRunSteps.h"
+#include "export/ExportFormats.h"
 #include "export/RunExport.h"
 #include "export/SelectExportColumns.h"
 
@@ -24,10 +25,10 @@ std::string UpperExtension(const std::string& path) {
     return e;
 }
 
-bool IsExportExtension(const std::string& upper) {
-    for (const char* e : {"CSV", "TAB", "TXT", "DBF", "XLS", "HTML", "XML"})
-        if (upper == e) return true;
-    return false;
+// The encodings the table's bytes and the files can be in.
+bool KnownEncoding(std::string_view name) {
+    TextEncodingKind k = ClassifyEncoding(name);
+    return !name.empty() && (k == TextEncodingKind::Utf8 || k == TextEncodingKind::Windows1252);
 }
 
 class ExportOptions final : public CliFeature {
@@ -39,7 +40,9 @@ public:
             {"--out-delimiter", "C",
              "convert to CSV: data delimiter of OUT (\\t for tab; default --delimiter)"},
             {"--out-quote", "C", "convert to CSV or TAB: quote character of OUT, or none (default --quote)"},
-            {"--encoding", "NAME", "convert to XML: the text encoding of the table (default UTF-8)"},
+            {"--encoding", "NAME", "convert: the text encoding of the table (UTF-8 or Windows-1252; default UTF-8)"},
+            {"--out-encoding", "NAME",
+             "convert to CSV, TAB, TXT, HTML or XML: the text encoding of OUT (default --encoding)"},
         };
     }
     int Priority() const override { return kPriorityExport; }
@@ -72,8 +75,12 @@ public:
                 outDelimiter_ = c, hasDelimiter_ = true;
             else
                 outQuote_ = c, hasQuote_ = true;
-        } else if (option == "--encoding") {
-            encoding_ = std::string(value);
+        } else if (option == "--encoding" || option == "--out-encoding") {
+            if (!KnownEncoding(value)) {
+                error = std::string(option) + ": UTF-8 or Windows-1252 expected, not '" + std::string(value) + "'";
+                return 2;
+            }
+            (option == "--encoding" ? encoding_ : outEncoding_) = std::string(value);
         }
         given_ = true;
         return 0;
@@ -94,12 +101,11 @@ public:
         handled = false;
         if (run.command != "convert" && run.command != "import") return 0;
         const std::string ext = UpperExtension(run.outPath);
-        if (!IsExportExtension(ext)) {
+        if (!FindExportFormat(ext)) {
             if (!given_) return 0;
             handled = true;
-            std::fprintf(stderr,
-                         "mirelo-cli: the export options need OUT ending in .csv, .tab, .txt, .dbf, .xls, "
-                         ".html or .xml\n");
+            std::fprintf(stderr, "mirelo-cli: the export options need OUT ending in %s\n",
+                         ExportExtensionsText().c_str());
             return 2;
         }
         if (ext == "CSV" && !given_) return 0;  // a plain save
@@ -115,6 +121,7 @@ public:
         if (hasQuote_) chars.quote = outQuote_;
         ExportJob job(run.table);
         job.textEncoding = encoding_;
+        job.fileEncoding = outEncoding_;
         ExportSettings settings = ExportSettingsFor(run.table);
         settings.exportSelectedOnly = false;  // a batch run exports every record
         SetExportPath(settings, run.outPath);
@@ -130,6 +137,7 @@ private:
     char outDelimiter_ = ';';
     char outQuote_ = 0;
     std::string encoding_ = "UTF-8";
+    std::string outEncoding_;
 };
 
 ExportOptions instance;

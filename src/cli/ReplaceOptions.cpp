@@ -113,7 +113,7 @@ public:
             }
             const ReplaceOutcome out = ReplaceEverywhere(run.table, s);
             ShowOk(run.messages,
-                   std::to_string(out.replacements) + " replacement(s) in " + run.table.ColumnName(position) + ".",
+                   StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements) + " in " + run.table.ColumnName(position) + ".",
                    Str(S_REPLACE), MsgIcon::Information);
         }
         return 0;

@@ -80,6 +80,7 @@ TEST(CommandTable, EveryCommandOfTheMenusHasExactlyOneEntry) {
     EXPECT_EQ(keyOwner.at(QStringLiteral("Ctrl+Z")), ID_EDIT_UNDO);
     EXPECT_EQ(keyOwner.at(QStringLiteral("Alt+Backspace")), ID_EDIT_UNDO);
     EXPECT_EQ(keyOwner.at(QStringLiteral("F3")), ID_SEARCH_NEXT);
+    EXPECT_EQ(keyOwner.at(QStringLiteral("Shift+F3")), ID_FIND_PREVIOUS);
 }
 
 // The program's enabling is the engine's rule for every entry of a view or a document,

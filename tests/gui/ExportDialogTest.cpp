@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "OnModal.h"
 #include "ViewFakeContext.h"
 #include "app/CommandIds.h"
+#include "app/QtSettingsStore.h"
 #include "export/CExportDlg.h"
 #include "export/CSelListBox.h"
 #include "export/ExportCommands.h"
@@ -37,6 +41,7 @@ class ExportDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+        QtSettingsStore(QStringLiteral("Export")).Raw().remove(QStringLiteral("Export"));
         window = std::make_unique<FakeTableWindow>(Q(dir / "people.csv"));
         Table& t = window->table;
         t.SetColumnName(0, "Name");
@@ -93,9 +98,9 @@ protected:
     QStringList offeredFilters;
 };
 
-const QString kCsv = QStringLiteral("CSV File (*.CSV)");
-const QString kTab = QStringLiteral("TAB File (*.TAB)");
-const QString kHtml = QStringLiteral("HTML File (*.HTML)");
+const QString kCsv = QStringLiteral("CSV File (*.csv *.CSV)");
+const QString kTab = QStringLiteral("TAB File (*.tab *.TAB)");
+const QString kHtml = QStringLiteral("HTML File (*.html *.HTML)");
 
 TEST_F(ExportDialogTest, OpensWithFieldsInDisplayOrderAndSelectedOnlyForSeveralRecords) {
     table().SetExportColumnFlag(1, false);  // Name, at display position 1
@@ -131,10 +136,13 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
     table().SetSelected(2, true);
     Export([](CExportDlg* dlg) { ClickItem(dlg->fieldList(), 2); },  // untick Town
            kCsv, "out.Csv");
-    // The save dialog offers the document's name without its extension and the seven types.
+    // The save dialog offers the document's name without its extension and the export types.
     EXPECT_EQ(offeredName, Q(dir / "people"));
     EXPECT_EQ(offeredFilter, kCsv);
-    EXPECT_EQ(offeredFilters.size(), 7);
+    EXPECT_EQ(offeredFilters,
+              (QStringList{kCsv, "dBase IV File (*.dbf *.DBF)", "Excel File (*.xls *.XLS)",
+                           "Excel Workbook (*.xlsx *.XLSX)", kTab, kHtml, "Text File (*.txt *.TXT)",
+                           "XML File (*.xml *.XML)"}));
 
     const auto path = dir / "out.Csv";
     EXPECT_EQ(ReadBytes(path), "Age;Name\r\n30;Al\r\n7;Cy\r\n");
@@ -211,11 +219,59 @@ TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
     // A Windows-1252 byte is no UTF-8: only the declared encoding makes the file well-formed.
     ctx.encoding = QStringLiteral("Windows-1252");
     table().SetField(0, 0, "Caf\xE9");
-    Export({}, QStringLiteral("XML File (*.XML)"), "t.xml");
+    Export({}, QStringLiteral("XML File (*.xml *.XML)"), "t.xml");
     const auto path = dir / "t.xml";
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(path);
+}
+
+TEST_F(ExportDialogTest, ItsOwnDelimiterQuoteAndEncodingShapeTheFileAndAreRemembered) {
+    table().SetField(0, 1, "Caf\xC3\xA9, \"Bar\"");  // Town: Café, "Bar" in the table's UTF-8
+    auto type = [](QComboBox* box, const QString& text) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    };
+    // The delimiter and quote the same: the dialog says so and stays open.
+    bool stillOpen = false;
+    QString warning;
+    OnModal<CExportDlg>([&](CExportDlg* dlg) {
+        type(dlg->delimiterBox(), QStringLiteral("'"));
+        type(dlg->quoteBox(), QStringLiteral("'"));
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(dlg->exportButton(), Qt::LeftButton);
+        stillOpen = dlg->isVisible();
+        dlg->reject();
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXPORT));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(warning, QStringLiteral("The delimiter and the quote character must differ."));
+
+    Export(
+        [&](CExportDlg* dlg) {
+            ClickRadio(dlg->allRecordsButton());
+            type(dlg->delimiterBox(), QStringLiteral(","));
+            type(dlg->quoteBox(), QStringLiteral("None"));
+            dlg->encodingBox()->setCurrentIndex(dlg->encodingBox()->findText(QStringLiteral("Windows-1252")));
+        },
+        kCsv, "opts.csv");
+    EXPECT_EQ(ReadBytes(dir / "opts.csv"), "Age,Name,Town\r\n30,Al,Caf\xE9, \"Bar\"\r\n41,Bo,Rome\r\n7,Cy,Oslo\r\n");
+    EXPECT_EQ(ctx.Chars().delimiter, ';');  // the program's own setting is untouched
+
+    QString delimiter, quote, encoding;
+    OnModal<CExportDlg>([&](CExportDlg* dlg) {
+        delimiter = dlg->delimiterBox()->currentText();
+        quote = dlg->quoteBox()->currentText();
+        encoding = dlg->encodingBox()->currentText();
+        dlg->reject();
+    });
+    ASSERT_TRUE(view->HandleCommand(ID_EXPORT));
+    EXPECT_EQ(delimiter, QStringLiteral(","));
+    EXPECT_EQ(quote, QStringLiteral("None"));
+    EXPECT_EQ(encoding, QStringLiteral("Windows-1252"));
 }
 
 }  // namespace

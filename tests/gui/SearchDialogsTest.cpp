@@ -257,6 +257,13 @@ TEST_F(SearchDialogsTest, RegularExpressionSearchAndItsProblemUnderTheBox) {
     Run(ID_SEARCH_NEXT);
     EXPECT_EQ(Selected(), std::vector<int>{2});
     EXPECT_TRUE(ctx.messages.shown.empty());
+    // Find Previous goes back up, and says so at the first record.
+    Run(ID_FIND_PREVIOUS);
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+    Run(ID_FIND_PREVIOUS);
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+    ASSERT_EQ(ctx.messages.shown.size(), 1u);
+    EXPECT_EQ(ctx.messages.shown[0].text, "Beginning of File");
     WhenOpen<CSearchDlg>([](CSearchDlg& d) {
         EXPECT_TRUE(d.regexBox()->isChecked());  // kept for the view
         EXPECT_EQ(d.textEdit()->text(), QStringLiteral("\\b\\d{3}-\\d{4}\\b"));

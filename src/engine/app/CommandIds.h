@@ -83,6 +83,7 @@ enum CommandId : int {
     ID_COPY_COLUMN = 32906,            // "Copy Column"
     ID_PASTE_COLUMN = 32907,           // "Paste Column"
     ID_APPEND_RECORDS = 32908,         // "Append Records"
+    ID_FIND_PREVIOUS = 32909,          // "Find Previous", Shift+F3
 
     // ---- standard commands ----
     ID_FILE_NEW = 57600,

@@ -99,6 +99,7 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
         return On(t.tableReady);
     case ID_SEARCH:
     case ID_SEARCH_NEXT:
+    case ID_FIND_PREVIOUS:
     case ID_EXTENDED_SORT:
     case ID_DELETE_RECORD:
     case ID_REPORT:

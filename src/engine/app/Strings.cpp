@@ -118,6 +118,7 @@ constexpr Entry kStrings[] = {
     {S_NONE_ENTRY, "NONE"},
     {S_LIST_ENTRY_OPEN, "- "},
     {S_LIST_ENTRY_CLOSE, " -"},
+    {S_BEGINNING_OF_FILE, "Beginning of File"},
     {S_REPLACE, "Replace"},
     {S_PATTERN_NOT_VALID, "Pattern not valid."},
     {S_PATTERN_HELP_CAPTION, "Search Pattern Help"},
@@ -153,6 +154,7 @@ constexpr Entry kStrings[] = {
     {S_REGEX_NO_GROUP, "The expression has no group %d"},
     {S_REGEX_NO_NAME, "The expression has no group named %s"},
     {S_REGEX_LIMIT, "The regular expression needed too many steps in %d field(s); they count as not matching."},
+    {S_REPLACEMENTS_MADE, "%d replacement(s)"},
 
     // ---- editing (63000-63999) ----
     {S_SCRIPT_ERROR, "ERROR %d"},
@@ -167,10 +169,18 @@ constexpr Entry kStrings[] = {
     {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
     {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
     {S_IMPORT_COUNT, "%d %s"},
-    {S_EXPORT_FILTER,
-     "CSV File (*.CSV)|*.CSV|dBase IV File (*.DBF)|*.DBF|Excel File (*.XLS)|*.XLS|TAB File (*.TAB)|*.TAB|"
-     "HTML File (*.HTML)|*.HTML|Text File (*.TXT)|*.TXT|XML File (*.XML)|*.XML||"},
     {S_IMPORT_FILTER, "CSV Files (*.CSV)|*.CSV|All Files (*.*)|*.*||"},
+    {S_XLSX_TOO_MANY_RECORDS,
+     "%d records are to be exported, but an Excel sheet holds at most %d records.\n\n"
+     "Export the first %d records?"},
+    {S_XLSX_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel sheet holds)."},
+    {S_EXPORT_UNREPRESENTABLE, "%lld characters in %lld fields cannot be written in %s and were written as ?."},
+    {S_EXPORT_INVALID_TEXT,
+     "%lld bytes in %lld fields are not %s text and were written as the replacement character U+FFFD."},
+    {S_EXPORT_BAD_DELIMITER, "The delimiter must be one character other than a line end."},
+    {S_EXPORT_BAD_QUOTE, "The quote character must be one character other than a line end, or None."},
+    {S_EXPORT_QUOTE_IS_DELIMITER, "The delimiter and the quote character must differ."},
+    {S_EXPORT_CUT, "%lld fields were longer than %d bytes, the most this format holds in a field, and were cut."},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,

@@ -19,7 +19,50 @@ void PutLE32(char* p, uint32_t v) {
     PutLE16(p + 2, v >> 16);
 }
 
+// A byte dBase takes in a field name (Windows-1252): letters, digits, the
+// underscore and the space; any other becomes an underscore.
+char NameByte(char ch) {
+    auto b = static_cast<unsigned char>(ch);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '_' || b == ' ')
+        return ch;
+    const bool letter1252 = (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E ||
+                            b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+    return letter1252 ? ch : '_';
+}
+
+std::string FoldedName(const std::string& name) {
+    std::string f = name;
+    for (char& c : f)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return f;
+}
+
 }  // namespace
+
+std::vector<std::string> DbfFieldNames(std::span<const std::string> names) {
+    std::vector<std::string> out;
+    std::vector<std::string> taken;  // folded: dBase does not tell names apart by case
+    auto isTaken = [&](const std::string& n) {
+        std::string f = FoldedName(n);
+        for (const std::string& t : taken)
+            if (t == f) return true;
+        return false;
+    };
+    for (const std::string& original : names) {
+        std::string name = original.substr(0, std::min<size_t>(original.size(), 10));
+        for (char& c : name) c = NameByte(c);
+        // A name already given keeps its first bytes and ends in a number.
+        for (int n = 1; isTaken(name) && n < 100000000; ++n) {
+            std::string digits = std::to_string(n);
+            std::string base = original.substr(0, std::min<size_t>(original.size(), 10 - digits.size()));
+            for (char& c : base) c = NameByte(c);
+            name = base + digits;
+        }
+        taken.push_back(FoldedName(name));
+        out.push_back(name);
+    }
+    return out;
+}
 
 int CDBFTable::Open(const std::string& path, std::span<const std::string> names,
                     std::span<const uint32_t> widths, uint32_t recordCount, std::time_t now) {
@@ -49,11 +92,13 @@ void CDBFTable::WriteHeader(std::span<const std::string> names, uint32_t recordC
     PutLE32(header + 4, recordCount);
     PutLE16(header + 8, static_cast<uint32_t>(32 * fieldCount_ + 33));
     PutLE16(header + 10, static_cast<uint32_t>(recordLength_));
+    header[29] = kLanguageDriver1252;
     file_.Write({header, sizeof header});
 
+    const std::vector<std::string> unique = DbfFieldNames(names.first(static_cast<size_t>(fieldCount_)));
     for (int i = 0; i < fieldCount_; ++i) {
         char d[32] = {};
-        const std::string& name = names[static_cast<size_t>(i)];
+        const std::string& name = unique[static_cast<size_t>(i)];
         std::memcpy(d, name.data(), std::min<size_t>(name.size(), 10));
         d[11] = 'C';
         d[16] = static_cast<char>(widths_[static_cast<size_t>(i)]);

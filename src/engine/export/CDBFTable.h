@@ -1,6 +1,8 @@
 #pragma once
-// The dBase IV export writer: a 32-byte header with the local date, one
-// character-field descriptor per exported column, fixed-length records.
+// The dBase IV export writer: a 32-byte header with the local date and the
+// language driver of Windows-1252, one character-field descriptor per exported
+// column (names unique within their 10 bytes), fixed-length records. The texts
+// it is given are Windows-1252.
 #include <cstdint>
 #include <ctime>
 #include <span>
@@ -13,11 +15,17 @@
 
 namespace mirelo {
 
+// The descriptors' names: the first 10 bytes of each column name, bytes dBase
+// does not take in a name as '_', and a name that an earlier one already has
+// (letter case aside) ending in a number instead: "Column num", "Column nu1", ...
+std::vector<std::string> DbfFieldNames(std::span<const std::string> names);
+
 class CDBFTable {
 public:
     // The descriptor's length byte and the header's record length are the limits;
     // wider fields are cut, their texts with them, so descriptors and records agree.
     static constexpr uint32_t kMaxFieldWidth = 254;
+    static constexpr char kLanguageDriver1252 = 0x03;  // header byte 29: Windows ANSI
 
     explicit CDBFTable(IMessages& messages) : messages_(messages) {}
 

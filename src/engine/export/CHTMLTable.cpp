@@ -58,7 +58,7 @@ std::string FileTitle(const std::string& path) {
 }
 
 int CHTMLTable::Open(const std::string& path, std::span<const std::string> names,
-                     std::span<const uint32_t> widths) {
+                     std::span<const uint32_t> widths, std::string_view charset) {
     if (!file_.Create(path)) {
         ShowSystemError(messages_, path, file_.Error());
         return -1;
@@ -66,7 +66,9 @@ int CHTMLTable::Open(const std::string& path, std::span<const std::string> names
     path_ = path;
     const std::string title = FileTitle(path);
     std::string& out = file_.Buffer();
-    out += "<HTML>\r\n<HEAD>\r\n<TITLE>\"";
+    out += "<HTML>\r\n<HEAD>\r\n<META charset=\"";
+    AppendMarkupEscaped(out, charset, true);
+    out += "\">\r\n<TITLE>\"";
     AppendMarkupEscaped(out, title);
     out += "\"</TITLE>\r\n<STYLE>\r\n";
     for (const char* const* line = kStyleLines; std::string_view(*line) != "."; ++line) {

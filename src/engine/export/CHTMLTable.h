@@ -16,7 +16,9 @@ public:
     explicit CHTMLTable(IMessages& messages) : messages_(messages) {}
 
     // names and widths (pixels): the exported columns in display order.
-    int Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths);
+    // `charset` names the encoding of the texts, for the page's META line.
+    int Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths,
+             std::string_view charset = "UTF-8");
     int WriteRecord(std::span<const std::string_view> fields);
     int Close();  // -1 not open, -2 a write failed (reported)
 

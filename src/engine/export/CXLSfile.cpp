@@ -1,5 +1,7 @@
 #include "export/CXLSfile.h"
 
+#include <cstring>
+
 #include "export/ShowSystemError.h"
 
 namespace mirelo {
@@ -12,6 +14,15 @@ int CXLSfile::Open(const std::string& path) {
     path_ = path;
     static const char bof[8] = {0x09, 0x00, 0x04, 0x00, 0x02, 0x00, 0x10, 0x00};
     file_.Write({bof, sizeof bof});
+    // The texts are Windows-1252; without this record every reader guesses.
+    static const char codepage[6] = {0x42, 0x00, 0x02, 0x00, static_cast<char>(0xE4), 0x04};
+    file_.Write({codepage, sizeof codepage});
+    // Every cell refers to format 0 and with it to font 0: readers want both to exist.
+    static const char font[14] = {0x31, 0x00, 0x0A, 0x00, static_cast<char>(0xC8), 0x00, 0x00,
+                                  0x00, 0x05, 'A',  'r',  'i',  'a',  'l'};
+    file_.Write({font, sizeof font});
+    static const char xf[8] = {0x43, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
+    file_.Write({xf, sizeof xf});
     return 0;
 }
 
@@ -20,23 +31,21 @@ int CXLSfile::WriteCell(int row, int column, std::string_view text) {
     size_t n = text.size() < kMaxText ? text.size() : kMaxText;
     const auto r = static_cast<uint32_t>(row);
     const auto c = static_cast<uint32_t>(column);
-    const char label[12] = {
-        0x04,
-        0x00,
-        static_cast<char>((n + 8) & 0xFF),
-        static_cast<char>((n + 8) >> 8),
-        static_cast<char>(r & 0xFF),
-        static_cast<char>((r >> 8) & 0xFF),
-        static_cast<char>(c & 0xFF),
-        static_cast<char>((c >> 8) & 0xFF),
-        0x00,
-        0x00,
-        0x00,
-        static_cast<char>(n),
-    };
     std::string& out = file_.Buffer();
-    out.append(label, sizeof label);
-    out.append(text.data(), n);
+    const size_t at = out.size();
+    out.resize(at + 12 + n);
+    char* p = out.data() + at;
+    p[0] = 0x04;
+    p[1] = 0x00;
+    p[2] = static_cast<char>((n + 8) & 0xFF);
+    p[3] = static_cast<char>((n + 8) >> 8);
+    p[4] = static_cast<char>(r & 0xFF);
+    p[5] = static_cast<char>((r >> 8) & 0xFF);
+    p[6] = static_cast<char>(c & 0xFF);
+    p[7] = static_cast<char>((c >> 8) & 0xFF);
+    p[8] = p[9] = p[10] = 0x00;
+    p[11] = static_cast<char>(n);
+    if (n) std::memcpy(p + 12, text.data(), n);
     file_.Commit();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Excel 2.x export writer: a one-sheet BIFF2 workbook of text cells (BOF,
-// one LABEL per cell, EOF), written in binary.
+// the code page, one font and one cell format, one LABEL per cell, EOF), written
+// in binary. The texts it is given are Windows-1252.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // The measuring pass of the TXT and dBase exports: per column, the longest text
-// among its name and the fields of the records being exported, in bytes.
+// among its name and the fields of the records being exported, in bytes of the
+// file (a converter gives the length each text has once converted).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -8,12 +9,18 @@
 #include "table/Table.h"
 
 namespace mirelo {
+class FieldConverter;
+}
+
+namespace mirelo {
 
 // widths: one entry per column index (sized to the column count). Every column
 // starts at its name's length; only exported columns (exportColumnFlags) look at
 // the records: the selected ones when exportSelectedOnly, else all. `showCounter`
 // receives the record number every 1024 records (the status bar's counter pane).
+// `allAscii`, when given, says whether every measured text was plain ASCII.
 void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
-                       const std::function<void(int)>& showCounter = {});
+                       const std::function<void(int)>& showCounter = {},
+                       const FieldConverter* converter = nullptr, bool* allAscii = nullptr);
 
 }  // namespace mirelo

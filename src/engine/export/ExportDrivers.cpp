@@ -5,12 +5,7 @@
 #include <vector>
 
 #include "app/Strings.h"
-#include "export/CCSVTable.h"
-#include "export/CDBFTable.h"
-#include "export/CHTMLTable.h"
-#include "export/CTXTTable.h"
-#include "export/CXLSfile.h"
-#include "export/CXMLTable.h"
+#include "export/CXLSXfile.h"
 #include "export/ComputeTextWidths.h"
 #include "table/Progress.h"
 
@@ -21,7 +16,6 @@ namespace {
 struct ExportedColumns {
     std::vector<int> indexes;
     std::vector<std::string> names;
-    std::vector<std::string_view> nameViews;
 };
 
 ExportedColumns CollectColumns(const Table& table) {
@@ -32,7 +26,6 @@ ExportedColumns CollectColumns(const Table& table) {
         cols.indexes.push_back(table.DisplayToColumnIndex(p));
         cols.names.push_back(table.ColumnName(p));
     }
-    for (const std::string& s : cols.names) cols.nameViews.push_back(s);
     return cols;
 }
 
@@ -40,115 +33,157 @@ int64_t ChosenRecordCount(const ExportJob& job) {
     return job.exportSelectedOnly ? job.table.SelectedCount() : job.table.RecordCount();
 }
 
-// Feeds at most `limit` of the chosen records to `write(k, fields)` in list
-// order, with the progress window; one field list is reused for every record.
-template <class Write>
-void FeedRecords(ExportJob& job, const std::vector<int>& columns, int64_t limit, Write&& write) {
-    Progress progress(job.table.ProgressSink());
-    progress.Begin(limit);
-    std::vector<std::string_view> fields(columns.size());
+// The kind of the sort key on a column, 0 when the column is no sort key.
+int SortKindOf(const Table& table, int column) {
+    for (size_t k = 0; k < table.SortColumns().size(); ++k)
+        if (table.SortColumns()[k] == column) return table.SortKinds()[k];
+    return 0;
+}
+
+// Calls `visit(record)` for the first `limit` chosen records in list order.
+template <class Visit>
+int64_t ForChosen(const ExportJob& job, int64_t limit, Visit&& visit) {
     int64_t k = 0;
     for (const Record& r : job.table.Records()) {
         if (k >= limit) break;
         if (job.exportSelectedOnly && !r.Selected()) continue;
-        for (size_t i = 0; i < columns.size(); ++i) fields[i] = r.Field(static_cast<size_t>(columns[i]));
-        write(k, std::span<const std::string_view>(fields));
-        progress.Advance(1);
+        visit(k, r);
         ++k;
     }
-    progress.Finish();
-    job.recordsExported = k;
+    return k;
 }
 
-// The measured widths of the exported columns, in display order.
-std::vector<uint32_t> MeasuredWidths(ExportJob& job, const ExportedColumns& cols) {
-    std::vector<uint32_t> all(static_cast<size_t>(job.table.ColumnCount()));
-    ComputeTextWidths(job.table, job.exportSelectedOnly, all, job.showCounter);
-    std::vector<uint32_t> widths;
-    for (int c : cols.indexes) widths.push_back(all[static_cast<size_t>(c)]);
-    return widths;
+// Per exported column: whether it has a non-empty field and every one is a plain number.
+std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& columns, int64_t limit) {
+    std::vector<bool> numbers(columns.size(), true), seen(columns.size(), false);
+    size_t open = columns.size();
+    ForChosen(job, limit, [&](int64_t, const Record& r) {
+        if (open == 0) return;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!numbers[i]) continue;
+            std::string_view f = r.Field(static_cast<size_t>(columns[i]));
+            if (f.empty()) continue;
+            double v;
+            if (ParsePlainNumber(f, false, v)) {
+                seen[i] = true;
+            } else {
+                numbers[i] = false;
+                --open;
+            }
+        }
+    });
+    for (size_t i = 0; i < columns.size(); ++i) numbers[i] = numbers[i] && seen[i];
+    return numbers;
+}
+
+}  // namespace
+
+bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& path, char delimiter, char quote,
+              std::time_t now) {
+    job.recordsExported = 0;
+    job.recordsOmitted = 0;
+    job.recordLimit = 0;
+    job.omittedNote = 0;
+    job.declined = false;
+    job.counts = {};
+
+    ExportOptions options;
+    options.delimiter = delimiter;
+    options.quote = quote;
+    options.now = now;
+    if (format.encodingOption) {
+        const std::string& name = job.fileEncoding.empty() ? job.textEncoding : job.fileEncoding;
+        options.encoding = ClassifyEncoding(name);
+        options.encodingName = DeclaredEncodingName(options.encoding, name);
+    } else {
+        options.encoding = format.fixedEncoding;
+        options.encodingName = format.fixedEncodingName;
+    }
+    job.fileEncodingShown =
+        options.encoding == TextEncodingKind::Windows1252 ? std::string("Windows-1252") : options.encodingName;
+    FieldConverter converter(ClassifyEncoding(job.textEncoding), options.encoding, format.validText,
+                             format.cellLimit);
+
+    ExportedColumns cols = CollectColumns(job.table);
+    int64_t count = ChosenRecordCount(job);
+    if (format.maxRecords > 0 && count > format.maxRecords) {
+        const int max = static_cast<int>(format.maxRecords);
+        std::string q = StrFormat(Str(format.tooManyQuestion), static_cast<int>(count), max, max);
+        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) !=
+            MsgAnswer::Yes) {
+            job.declined = true;
+            return false;
+        }
+        job.recordsOmitted = count - max;
+        job.recordLimit = max;
+        job.omittedNote = format.recordsOmittedNote;
+        count = max;
+    }
+
+    ExportColumns columns;
+    columns.recordCount = count;
+    std::string scratch;
+    for (const std::string& n : cols.names) columns.names.emplace_back(converter.Convert(n, scratch));
+    // Measuring found every text plain ASCII and within the limit: nothing to convert.
+    bool plain = false;
+    if (format.widths == ExportWidths::Measured) {
+        std::vector<uint32_t> all;
+        ComputeTextWidths(job.table, job.exportSelectedOnly, all, job.showCounter,
+                          converter.Identity() ? nullptr : &converter, &plain);
+        for (int c : cols.indexes) {
+            columns.widths.push_back(all[static_cast<size_t>(c)]);
+            if (format.cellLimit && all[static_cast<size_t>(c)] > format.cellLimit) plain = false;
+        }
+    } else if (format.widths == ExportWidths::Screen) {
+        for (int c : cols.indexes) {
+            int w = job.table.ColumnAt(c).width;
+            columns.widths.push_back(w > 0 ? static_cast<uint32_t>(w) : 0u);
+        }
+    }
+    for (int c : cols.indexes) columns.sortKinds.push_back(SortKindOf(job.table, c));
+    if (format.typedCells) columns.allNumbers = AllNumbers(job, cols.indexes, count);
+
+    std::unique_ptr<IExportWriter> writer = format.makeWriter(job.table.Messages(), options);
+    if (writer->Open(path, columns) != 0) return false;
+
+    Progress progress(job.table.ProgressSink());
+    progress.Begin(count);
+    const size_t n = cols.indexes.size();
+    std::vector<std::string_view> fields(n);
+    std::vector<std::string> scratches(n);
+    const bool identity = converter.Identity() || plain;
+    job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {
+        for (size_t i = 0; i < n; ++i) {
+            std::string_view f = r.Field(static_cast<size_t>(cols.indexes[i]));
+            fields[i] = identity ? f : converter.Convert(f, scratches[i]);
+        }
+        writer->Write(k, std::span<const std::string_view>(fields));
+        progress.Advance(1);
+    });
+    progress.Finish();
+    job.counts = converter.Counts();
+    return writer->Close() == 0;
+}
+
+namespace {
+
+bool ExportByExtension(ExportJob& job, const char* extension, const std::string& path, char delimiter = ';',
+                       char quote = '"', std::time_t now = std::time(nullptr)) {
+    return ExportAs(job, *FindExportFormat(extension), path, delimiter, quote, now);
 }
 
 }  // namespace
 
 bool ExportCSV(ExportJob& job, const std::string& path, char delimiter, char quote) {
-    ExportedColumns cols = CollectColumns(job.table);
-    CCSVTable writer(job.table.Messages());
-    if (writer.Open(path, delimiter, quote) != 0) return false;
-    writer.WriteRecord(cols.nameViews);
-    FeedRecords(job, cols.indexes, ChosenRecordCount(job),
-                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
-    return writer.Close() == 0;
+    return ExportByExtension(job, "CSV", path, delimiter, quote);
 }
-
-bool ExportTXT(ExportJob& job, const std::string& path) {
-    ExportedColumns cols = CollectColumns(job.table);
-    std::vector<uint32_t> widths = MeasuredWidths(job, cols);
-    CTXTTable writer(job.table.Messages());
-    if (writer.Open(path, widths) != 0) return false;
-    writer.WriteRecord(cols.nameViews);
-    FeedRecords(job, cols.indexes, ChosenRecordCount(job),
-                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
-    return writer.Close() == 0;
-}
-
+bool ExportTXT(ExportJob& job, const std::string& path) { return ExportByExtension(job, "TXT", path); }
 bool ExportDBF(ExportJob& job, const std::string& path, std::time_t now) {
-    ExportedColumns cols = CollectColumns(job.table);
-    std::vector<uint32_t> widths = MeasuredWidths(job, cols);
-    int64_t count = ChosenRecordCount(job);
-    CDBFTable writer(job.table.Messages());
-    if (writer.Open(path, cols.names, widths, static_cast<uint32_t>(count), now) != 0) return false;
-    FeedRecords(job, cols.indexes, count,
-                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
-    return writer.Close() == 0;
+    return ExportByExtension(job, "DBF", path, ';', '"', now);
 }
-
-bool ExportXLS(ExportJob& job, const std::string& path) {
-    ExportedColumns cols = CollectColumns(job.table);
-    int64_t count = ChosenRecordCount(job);
-    job.recordsOmitted = 0;
-    job.declined = false;
-    if (count > CXLSfile::kMaxRecords) {
-        const int max = CXLSfile::kMaxRecords;
-        std::string q = StrFormat(Str(S_XLS_TOO_MANY_RECORDS), static_cast<int>(count), max, max);
-        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo,
-                                         MsgAnswer::No) != MsgAnswer::Yes) {
-            job.declined = true;
-            return false;
-        }
-        job.recordsOmitted = count - max;
-        count = max;
-    }
-    CXLSfile writer(job.table.Messages());
-    if (writer.Open(path) != 0) return false;
-    writer.WriteRow(0, cols.nameViews);
-    FeedRecords(job, cols.indexes, count, [&](int64_t k, std::span<const std::string_view> f) {
-        writer.WriteRow(static_cast<int>(k + 1), f);
-    });
-    return writer.Close() == 0;
-}
-
-bool ExportHTML(ExportJob& job, const std::string& path) {
-    ExportedColumns cols = CollectColumns(job.table);
-    std::vector<uint32_t> widths;
-    for (int c : cols.indexes) {
-        int w = job.table.ColumnAt(c).width;
-        widths.push_back(w > 0 ? static_cast<uint32_t>(w) : 0u);
-    }
-    CHTMLTable writer(job.table.Messages());
-    if (writer.Open(path, cols.names, widths) != 0) return false;
-    FeedRecords(job, cols.indexes, ChosenRecordCount(job),
-                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
-    return writer.Close() == 0;
-}
-
-bool ExportXML(ExportJob& job, const std::string& path) {
-    ExportedColumns cols = CollectColumns(job.table);
-    CXMLTable writer(job.table.Messages());
-    if (writer.Open(path, cols.names, job.textEncoding) != 0) return false;
-    FeedRecords(job, cols.indexes, ChosenRecordCount(job),
-                [&](int64_t, std::span<const std::string_view> f) { writer.WriteRecord(f); });
-    return writer.Close() == 0;
-}
+bool ExportXLS(ExportJob& job, const std::string& path) { return ExportByExtension(job, "XLS", path); }
+bool ExportXLSX(ExportJob& job, const std::string& path) { return ExportByExtension(job, "XLSX", path); }
+bool ExportHTML(ExportJob& job, const std::string& path) { return ExportByExtension(job, "HTML", path); }
+bool ExportXML(ExportJob& job, const std::string& path) { return ExportByExtension(job, "XML", path); }
 
 }  // namespace mirelo

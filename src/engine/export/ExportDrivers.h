@@ -1,13 +1,16 @@
 #pragma once
-// The six export drivers: each collects the exported columns (exportColumnFlags,
-// by display position) and records (all, or the selected ones), opens its
-// writer, feeds it the header and every record with a progress window, and
-// closes it. Each returns whether the file was created and written.
+// The export drivers. One loop serves every format: it collects the exported
+// columns (exportColumnFlags, by display position) and records (all, or the
+// selected ones), brings the texts into the file's encoding, opens the format's
+// writer, feeds it every record with a progress window, and closes it. Each
+// driver returns whether the file was created and written.
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
 
+#include "export/ExportFormats.h"
+#include "export/ExportText.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -16,21 +19,35 @@ struct ExportJob {
     explicit ExportJob(Table& t) : table(t) {}
     Table& table;
     bool exportSelectedOnly = false;
-    // The text encoding the table's bytes are in (the GUI's preference).
+    // The text encoding the table's bytes are in.
     std::string textEncoding = "UTF-8";
+    // The file's encoding for the formats that let the user choose it; empty:
+    // the table's own.
+    std::string fileEncoding;
     // The status bar's counter pane, fed while the TXT and DBF widths are measured.
     std::function<void(int)> showCounter;
-    // Set by ExportXLS when the sheet holds fewer records than were chosen.
+
+    // What the last export did, for the closing message.
     int64_t recordsExported = 0;
-    int64_t recordsOmitted = 0;
-    bool declined = false;  // the user refused the cut to a sheet's rows
+    int64_t recordsOmitted = 0;  // chosen records beyond what the format's sheet holds
+    int64_t recordLimit = 0;     // that many records fit
+    int omittedNote = 0;         // the string that says so
+    bool declined = false;       // the user refused the cut to a sheet's rows
+    ExportTextCounts counts;     // texts not written as they were
+    std::string fileEncodingShown;  // the file's encoding, as the messages name it
 };
+
+// Exports through `format`'s writer. `delimiter` and `quote` serve the
+// delimited formats; `now` gives the DBF header's date. Asks first when more
+// records are chosen than the format's sheet holds.
+bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& path, char delimiter = ';',
+              char quote = '"', std::time_t now = std::time(nullptr));
 
 bool ExportCSV(ExportJob& job, const std::string& path, char delimiter, char quote);
 bool ExportTXT(ExportJob& job, const std::string& path);
 bool ExportDBF(ExportJob& job, const std::string& path, std::time_t now = std::time(nullptr));
-// Asks first when more records are chosen than a sheet's rows hold.
 bool ExportXLS(ExportJob& job, const std::string& path);
+bool ExportXLSX(ExportJob& job, const std::string& path);
 bool ExportHTML(ExportJob& job, const std::string& path);
 bool ExportXML(ExportJob& job, const std::string& path);
 

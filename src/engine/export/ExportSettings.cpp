@@ -1,5 +1,7 @@
 #include "export/ExportSettings.h"
 
+#include "app/Strings.h"
+
 namespace mirelo {
 namespace {
 
@@ -12,6 +14,13 @@ size_t ExtensionDot(const std::string& path) {
 }
 
 }  // namespace
+
+const char* ExportOptionsProblem(const ExportSettings& s) {
+    if (s.delimiter == 0 || s.delimiter == '\n' || s.delimiter == '\r') return Str(S_EXPORT_BAD_DELIMITER);
+    if (s.quote == '\n' || s.quote == '\r') return Str(S_EXPORT_BAD_QUOTE);
+    if (s.quote != 0 && s.quote == s.delimiter) return Str(S_EXPORT_QUOTE_IS_DELIMITER);
+    return nullptr;
+}
 
 ExportSettings ExportSettingsFor(const Table& table) {
     ExportSettings s;

@@ -14,7 +14,16 @@ struct ExportSettings {
     bool exportSelectedOnly = false;              // the "Records" choice: "Selected"
     std::string exportPath;                       // full path chosen in the save dialog
     std::string exportExtension;                  // its extension, without the dot
+    // The options of the formats that have them (see ExportFormat): the CSV and
+    // TAB delimiter and quote (0: none), and the text formats' encoding (empty:
+    // the table's own).
+    char delimiter = ';';
+    char quote = '"';
+    std::string fileEncoding;
 };
+
+// Why the chosen delimiter and quote cannot make a file, or null when they can.
+const char* ExportOptionsProblem(const ExportSettings& settings);
 
 // The dialog's starting state: the table's field choice, and "Selected" exactly
 // when more than one record is selected.

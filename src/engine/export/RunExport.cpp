@@ -4,31 +4,40 @@
 #include <string_view>
 
 #include "app/Strings.h"
-#include "export/CXLSfile.h"
+#include "export/ExportFormats.h"
 
 namespace mirelo {
-namespace {
 
-bool SameWordIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+std::string ExportClosingText(const ExportJob& job, const std::string& path) {
+    std::string text = StrFormat(Str(S_EXPORT_DONE), path.c_str(), Str(S_EXPORTED));
+    auto add = [&](const std::string& line) {
+        text += "\n\n";
+        text += line;
+    };
+    if (job.recordsOmitted > 0)
+        add(StrFormat(Str(job.omittedNote), static_cast<int>(job.recordLimit),
+                      static_cast<int>(job.recordsOmitted + job.recordLimit)));
+    const ExportTextCounts& c = job.counts;
+    if (c.unrepresentableChars > 0)
+        add(StrFormat(Str(S_EXPORT_UNREPRESENTABLE), static_cast<long long>(c.unrepresentableChars),
+                      static_cast<long long>(c.unrepresentableFields), job.fileEncodingShown.c_str()));
+    if (c.invalidSequences > 0)
+        add(StrFormat(Str(S_EXPORT_INVALID_TEXT), static_cast<long long>(c.invalidSequences),
+                      static_cast<long long>(c.invalidFields), job.fileEncodingShown.c_str()));
+    if (c.cutFields > 0)
+        add(StrFormat(Str(S_EXPORT_CUT), static_cast<long long>(c.cutFields), static_cast<int>(c.cutLimit)));
+    return text;
 }
-
-}  // namespace
 
 int RunExport(ExportJob& job, const ExportSettings& settings, FormatChars& chars) {
     const std::string& path = settings.exportPath;
-    const std::string& ext = settings.exportExtension;
     IMessages& messages = job.table.Messages();
     job.exportSelectedOnly = settings.exportSelectedOnly;
     job.recordsExported = 0;
     job.recordsOmitted = 0;
+
+    const ExportFormat* format = FindExportFormat(settings.exportExtension);
+    if (!format) return kExportUnknownType;
 
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
@@ -38,36 +47,10 @@ int RunExport(ExportJob& job, const ExportSettings& settings, FormatChars& chars
             return kExportDeclined;
     }
 
-    bool written;
-    if (SameWordIgnoringCase(ext, "CSV")) {
-        written = ExportCSV(job, path, chars.delimiter, chars.quote);
-    } else if (SameWordIgnoringCase(ext, "TAB")) {
-        char saved = chars.delimiter;
-        chars.delimiter = '\t';
-        written = ExportCSV(job, path, chars.delimiter, chars.quote);
-        chars.delimiter = saved;
-    } else if (SameWordIgnoringCase(ext, "HTML")) {
-        written = ExportHTML(job, path);
-    } else if (SameWordIgnoringCase(ext, "TXT")) {
-        written = ExportTXT(job, path);
-    } else if (SameWordIgnoringCase(ext, "XLS")) {
-        written = ExportXLS(job, path);
-    } else if (SameWordIgnoringCase(ext, "XML")) {
-        written = ExportXML(job, path);
-    } else if (SameWordIgnoringCase(ext, "DBF")) {
-        written = ExportDBF(job, path);
-    } else {
-        return kExportUnknownType;
-    }
-    if (!written) return job.declined ? kExportDeclined : kExportFailed;
-
-    std::string text = StrFormat(Str(S_EXPORT_DONE), path.c_str(), Str(S_EXPORTED));
-    if (job.recordsOmitted > 0) {
-        text += "\n\n";
-        text += StrFormat(Str(S_XLS_RECORDS_OMITTED), CXLSfile::kMaxRecords,
-                          static_cast<int>(job.recordsOmitted + CXLSfile::kMaxRecords));
-    }
-    ShowOk(messages, text, {}, MsgIcon::Information);
+    // TAB writes with the tab character; the delimiter setting itself stays.
+    if (!ExportAs(job, *format, path, chars.delimiter, chars.quote))
+        return job.declined ? kExportDeclined : kExportFailed;
+    ShowOk(messages, ExportClosingText(job, path), {}, MsgIcon::Information);
     return kExported;
 }
 

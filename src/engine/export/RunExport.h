@@ -20,4 +20,9 @@ enum ExportResult {
 // puts it back. Returns an ExportResult.
 int RunExport(ExportJob& job, const ExportSettings& settings, FormatChars& chars);
 
+// The closing message: the path and "Exported!", then what was not written as it
+// stood (records beyond a sheet, characters the file's encoding lacks, bytes that
+// were no text, fields cut to the format's limit).
+std::string ExportClosingText(const ExportJob& job, const std::string& path);
+
 }  // namespace mirelo

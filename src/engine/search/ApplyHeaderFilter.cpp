@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/Strings.h"
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
-#include "sort/SortState.h"
 #include "search/text/MatcherChoice.h"
+#include "sort/SortState.h"
 #include "table/Table.h"
 
 namespace mirelo {
@@ -102,6 +103,9 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         t.SelectAndShow(target < 0 || target >= t.RecordCount() ? 0 : target, 0);
     }
     if (changed) ReSortKeepingModified(t);
+    uint64_t gaveUp = 0;
+    for (const ColumnFilter& f : filters) gaveUp += f.filter.LimitHits();
+    ShowRegexLimitNotice(t.Messages(), gaveUp, Str(S_FILTER_OPTIONS));
     return rc;
 }
 

@@ -104,6 +104,12 @@ bool PreparedConditions::Prepared::Test(const Record& r) const {
     return c.negate ? !yes : yes;
 }
 
+uint64_t PreparedConditions::LimitHits() const {
+    uint64_t n = 0;
+    for (int i = 0; i < used_; ++i) n += prepared_[static_cast<size_t>(i)].text.LimitHits();
+    return n;
+}
+
 bool PreparedConditions::Test(const Record& r) const {
     // Left to right; a later condition is skipped only when it cannot change the answer.
     bool a = prepared_[0].Test(r);

@@ -49,6 +49,8 @@ class PreparedConditions {
 public:
     explicit PreparedConditions(const ExtendedFilterSettings& s, int columnCount);
     bool Test(const Record& r) const;
+    // Fields a "Matches" expression gave up on at its step limit.
+    uint64_t LimitHits() const;
 
 private:
     struct Prepared {

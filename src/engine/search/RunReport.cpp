@@ -7,6 +7,7 @@
 #include "app/Strings.h"
 #include "search/HiddenRecords.h"
 #include "search/ParallelScan.h"
+#include "search/text/Regex.h"
 #include "sort/SortState.h"
 #include "table/Progress.h"
 #include "table/Table.h"
@@ -42,6 +43,8 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
         }))
         return -1;
     t.DeselectAll();
+    ShowRegexLimitNotice(t.Messages(), conditions.LimitHits(),
+                         Str(mode == ReportMode::Filter ? S_EXTENDED_FILTER : S_REPORT));
     Progress progress(t.ProgressSink());
     progress.Begin(n);
 

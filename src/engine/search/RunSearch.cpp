@@ -25,7 +25,8 @@ int SortedJump(const Table& t, int column, std::string_view text, bool caseSensi
     return hi;
 }
 
-int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress, IScanRunner* runner) {
+int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress, IScanRunner* runner,
+                  SearchDirection direction) {
     const int n = t.RecordCount();
     const int columns = t.ColumnCount();
     if (n == 0) return -1;
@@ -35,7 +36,12 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
 
     const int last = n - 1;
     const int focused = t.FocusedIndex();
-    const int start = focused < last ? focused + 1 : last;
+    // Backwards the mirror image: the row before the focused one, the first row
+    // again when the focus is on it, the last row without a focus.
+    const bool back = direction == SearchDirection::Backward;
+    const int start = back ? (focused > 0 ? focused - 1 : (focused < 0 ? last : 0)) : (focused < last ? focused + 1 : last);
+    const size_t count = back ? static_cast<size_t>(start) + 1 : static_cast<size_t>(n - start);
+    auto rowOf = [&](size_t k) { return back ? static_cast<size_t>(start) - k : static_cast<size_t>(start) + k; };
     const TextMatcher matcher(SearchMatchSpec(s));
     const size_t column = static_cast<size_t>(s.column);
     auto test = [&](size_t r) {
@@ -46,22 +52,32 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
             if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
         return false;
     };
-    // Every 1024th row examined (r a multiple of 1024) shows r + 1; a watched scan
-    // runs away from the calling thread and shows its progress in the runner.
-    const int64_t rows = n - start;
+    // Every 1024th row examined (r a multiple of 1024) shows r + 1, in the order the
+    // rows are examined; a watched scan runs away from the calling thread and shows
+    // its progress in the runner.
+    const int64_t rows = static_cast<int64_t>(count);
     const bool watched = runner && rows >= kWatchedScanRecords;
-    auto done = [&](size_t from, size_t to) {
+    auto done = [&](size_t fromK, size_t toK) {
         if (!progress || watched) return;
-        for (size_t r = (from + kRowProgressInterval - 1) / kRowProgressInterval * kRowProgressInterval;
-             r <= to; r += kRowProgressInterval)
+        const size_t step = kRowProgressInterval;
+        if (!back) {
+            const size_t from = rowOf(fromK), to = rowOf(toK);
+            for (size_t r = (from + step - 1) / step * step; r <= to; r += step) progress(static_cast<int>(r) + 1);
+            return;
+        }
+        const size_t high = rowOf(fromK), low = rowOf(toK);
+        for (size_t r = high / step * step; r >= low; r -= step) {
             progress(static_cast<int>(r) + 1);
+            if (r < step) break;
+        }
     };
-    size_t hit = static_cast<size_t>(n);
+    auto testStep = [&](size_t k) { return test(rowOf(k)); };
+    size_t hit = count;
     const bool finished = RunScan(watched ? runner : nullptr, rows, [&](ScanControl& control) {
-        hit = FindFirst(static_cast<size_t>(start), static_cast<size_t>(n), Watched(test, control, true), done);
+        hit = FindFirst(0, count, Watched(testStep, control, true), done);
     });
     if (!finished) return kSearchCancelled;
-    if (hit < static_cast<size_t>(n)) return static_cast<int>(hit);
+    if (hit < count) return static_cast<int>(rowOf(hit));
     return -1;
 }
 

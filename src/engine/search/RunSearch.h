@@ -16,9 +16,12 @@ class Table;
 // again when the focus is on it). Nothing is changed or shown.
 // Through `runner` a long scan can be cancelled: kSearchCancelled then (and
 // `progress` is not called, the runner shows how far it got).
+// Backward (Find Previous) examines the rows before the focused one, upwards, and
+// stops at the first row; Sorted Search jumps the same way in both directions.
 constexpr int kSearchCancelled = -2;
+enum class SearchDirection { Forward, Backward };
 int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress = {},
-                  IScanRunner* runner = nullptr);
+                  IScanRunner* runner = nullptr, SearchDirection direction = SearchDirection::Forward);
 
 // Binary search of `text` in `column` taken as sorted ascending by full-string
 // comparison (byte order, or ASCII case folding): the first row whose field is not

@@ -19,7 +19,9 @@ DelimiterClash FindDelimiterClashes(const Table& table, const FormatChars& chars
     };
     const int n = table.ColumnCount();
     for (int p = 0; p < n; ++p)
-        if (table.ColumnName(p).find(chars.delimiter) != std::string::npos) note(0, p);
+        // (An empty name's blank is written so that it splits nothing.)
+        if (std::string name = table.ColumnName(p); name != " " && name.find(chars.delimiter) != std::string::npos)
+            note(0, p);
     const std::vector<int>& order = table.ColumnOrder();
     const std::vector<Record>& records = table.Records();
     // Blocks of records are scanned side by side; the first clash is the first of

@@ -24,12 +24,20 @@ std::string Int16Text(int v) { return std::to_string(static_cast<int16_t>(v)); }
 
 }  // namespace
 
+bool WriteBlankNameEmpty(const std::string& name, const FormatChars& chars, int saveFormat, bool last) {
+    if (name != " ") return false;
+    const bool blankData = chars.delimiter == ' ' && chars.quote == 0;
+    if (saveFormat == 1) return blankData || chars.headerDelimiter == ' ';
+    return (blankData || chars.headerDelimiter == ' ') && !last;
+}
+
 int WriteHeaderLine(std::string& out, const Table& table, const FormatChars& chars, int saveFormat) {
     std::string field;
     for (int p = 0; p < table.ColumnCount(); ++p) {
         if (p > 0) out.push_back(chars.delimiter);
         int c = table.DisplayToColumnIndex(p);
         field = table.ColumnName(p);
+        if (WriteBlankNameEmpty(field, chars, saveFormat, p + 1 == table.ColumnCount())) field.clear();
         if (saveFormat == 1) {
             field.push_back(chars.headerDelimiter);
             field += Int16Text(table.ColumnAt(c).width);

@@ -11,6 +11,15 @@ namespace mirelo {
 // with its width and, for sort keys, key and kind (1). With a quote character a
 // header field is quoted like a data field, so a name holding the delimiter or
 // starting with the quote reopens as the same column. Returns 0.
+// An empty column name is held as one blank. Where the blank is a delimiter, that
+// blank would split the header field or the line, so the name is written empty (it
+// reads back as the same blank): in the Extra variant when the blank is either
+// delimiter; otherwise when it is the header delimiter, or the data delimiter
+// without a quote character, and the column is not the last one (a last empty field
+// would vanish; there the blank stays, which reads as exactly one more empty field,
+// though under a blank header delimiter it makes the file read as Extra).
+bool WriteBlankNameEmpty(const std::string& name, const FormatChars& chars, int saveFormat, bool last);
+
 int WriteHeaderLine(std::string& out, const Table& table, const FormatChars& chars, int saveFormat);
 
 // Line 1 (widths) and line 2 (sort entries) of the companion file, each with CR LF

@@ -9,6 +9,7 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "app/WaitCursor.h"
 #include "app/GuiContext.h"
 #include "app/Strings.h"
 #include "doc/CChildFrame.h"
@@ -28,14 +29,6 @@ namespace {
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString Text(const char* s) { return QString::fromUtf8(s); }
 
-// The wait cursor for the length of a load or a save.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 
 }  // namespace

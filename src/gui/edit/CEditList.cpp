@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/WaitCursor.h"
 #include "edit/ColumnValueList.h"
 #include "edit/EditContext.h"
 #include "view/CMirelo01View.h"
@@ -61,14 +62,16 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
     if (row < 0 || column < 0 || row >= t.RecordCount() || column >= t.ColumnCount()) return;
     for (CEditList* open : view.viewport()->findChildren<CEditList*>())
         if (open->isVisible()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    t.DeselectAll();
-    t.SelectAndShow(row, 0);
-    view.SyncSelectionFromEngine();
+    std::vector<std::string> values;
     const QModelIndex idx = view.model()->index(row, column);
-    view.scrollTo(idx);
-    std::vector<std::string> values = CollectColumnValues(t, column);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        t.DeselectAll();
+        t.SelectAndShow(row, 0);
+        view.SyncSelectionFromEngine();
+        view.scrollTo(idx);
+        values = CollectColumnValues(t, column);
+    }
     if (values.empty()) return;
 
     auto* list = new CEditList(view, row, column);

@@ -10,6 +10,7 @@
 #include "app/GuiContext.h"
 #include "app/ProgramState.h"
 #include "app/Strings.h"
+#include "app/WaitCursor.h"
 #include "app/CommandTable.h"
 #include "edit/CColumnNameDlg.h"
 #include "edit/CEditDlg.h"
@@ -38,14 +39,6 @@ IProcessRunner& ScriptRunner(CMirelo01View& view) {
     IProcessRunner* chosen = view.context().Program().scriptRunner;
     return chosen ? *chosen : posix;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // After a command: the view takes the table's selection now, the frame re-enables.
 void Done(CMirelo01View& view) {

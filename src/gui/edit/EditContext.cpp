@@ -40,22 +40,6 @@ const mirelo::Settings& EditSettings(const QWidget* w) {
     return s ? *s : defaults;
 }
 
-QString DocumentTitle(const CMirelo01View& view) {
-    QString title;
-    if (QMdiSubWindow* sub = SubWindowOf(&view)) title = sub->windowTitle();
-    if (title.isEmpty()) title = view.windowTitle();
-    title.remove(QStringLiteral("[*]"));
-    return title.trimmed();
-}
-
-std::string DocumentPathOrTitle(const CMirelo01View& view) {
-    if (auto* win = dynamic_cast<ITableWindow*>(SubWindowOf(&view))) {
-        if (!win->PathName().isEmpty()) return win->PathName().toStdString();
-        if (!win->Title().isEmpty()) return win->Title().toStdString();
-    }
-    return DocumentTitle(view).toStdString();
-}
-
 mirelo::Table* HelperTableOf(const CMirelo01View& view) {
     QMdiSubWindow* own = SubWindowOf(&view);
     QMdiArea* area = own ? own->mdiArea() : nullptr;
@@ -73,8 +57,6 @@ mirelo::Table* HelperTableOf(const CMirelo01View& view) {
     if (k < 0 || k >= static_cast<int>(windows.size())) return nullptr;
     return windows[static_cast<size_t>(k)]->TableOf();
 }
-
-const TextCodec& CodecOf(const CMirelo01View& view) { return view.tableModel()->codec(); }
 
 mirelo::TextMeasure MeasureOf(const CMirelo01View& view) {
     QFontMetrics fm(view.font());

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "edit/ColumnWidths.h"
 #include "view/TextCodec.h"
+#include "view/ViewDocument.h"
 
 class CMirelo01View;
 class QWidget;
@@ -22,14 +23,9 @@ mirelo::Settings* EditSettingsOf(const QWidget* w);
 // For reading: those settings, or the defaults for a widget on its own.
 const mirelo::Settings& EditSettings(const QWidget* w);
 
-// The document's full path, or its title while it has none.
-std::string DocumentPathOrTitle(const CMirelo01View& view);
-// The title as the window shows it, without the modified mark.
-QString DocumentTitle(const CMirelo01View& view);
 
 // The table of the open helper document of the view's table; null when none is open.
 mirelo::Table* HelperTableOf(const CMirelo01View& view);
 
-const TextCodec& CodecOf(const CMirelo01View& view);
 // Text widths in the view's font, for the width commands.
 mirelo::TextMeasure MeasureOf(const CMirelo01View& view);

@@ -4,32 +4,64 @@
 #include <QFile>
 
 #include "app/GuiContext.h"
+#include "app/QtSettingsStore.h"
 #include "export/CExportDlg.h"
 #include "export/RunExport.h"
 #include "export/ViewCommandScope.h"
-#include "export/ViewDocumentName.h"
+#include "view/ViewDocument.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
+
+namespace {
+
+// The export options are remembered from one export to the next: the delimiter
+// and quote start from the table's format characters until the user picks others.
+void LoadExportOptions(ExportSettings& s, const FormatChars& chars) {
+    QtSettingsStore store(QStringLiteral("Export"));
+    s.delimiter = static_cast<char>(store.ReadInt("Delimiter").value_or(static_cast<unsigned char>(chars.delimiter)));
+    s.quote = static_cast<char>(store.ReadInt("Quote").value_or(static_cast<unsigned char>(chars.quote)));
+    s.fileEncoding = store.ReadString("Encoding").value_or(std::string());
+}
+
+void StoreExportOptions(const ExportSettings& s) {
+    QtSettingsStore store(QStringLiteral("Export"));
+    store.WriteInt("Delimiter", static_cast<unsigned char>(s.delimiter));
+    store.WriteInt("Quote", static_cast<unsigned char>(s.quote));
+    store.WriteString("Encoding", s.fileEncoding);
+    store.Sync();
+}
+
+}  // namespace
 
 void ExportView(CMirelo01View& view) {
     Table& table = view.table();
     GuiContext& ctx = view.context();
     ExportSettings settings = ExportSettingsFor(table);
+    LoadExportOptions(settings, ctx.Chars());
     const ViewDocumentName doc = DocumentNameOf(view);
     const QString initial =
         QFile::decodeName(ExportInitialFileName(QFile::encodeName(doc.path).toStdString(),
                                                 QFile::encodeName(doc.title).toStdString())
                               .c_str());
 
-    CExportDlg dlg(settings, table, TextCodec::FromName(ctx.TextEncoding()), initial, &view);
+    // The table's own encoding: the view's, which the text formats default to.
+    const TextCodec codec = CodecOf(view);
+    const QString tableEncoding = codec.encoding() == TextCodec::Encoding::Windows1252
+                                      ? QStringLiteral("Windows-1252")
+                                      : QStringLiteral("UTF-8");
+    CExportDlg dlg(settings, table, codec, initial, &view, tableEncoding);
     if (dlg.exec() != QDialog::Accepted) return;
     CommitExportSettings(table, settings);
+    StoreExportOptions(settings);
 
     ExportJob job(table);
-    job.textEncoding = ctx.TextEncoding().toStdString();
-    // A TAB export changes the delimiter only in this copy: the setting stays.
+    job.textEncoding = tableEncoding.toStdString();
+    job.fileEncoding = settings.fileEncoding;
+    // The dialog's delimiter and quote; the program's settings stay as they are.
     FormatChars chars = ctx.Chars();
+    chars.delimiter = settings.delimiter;
+    chars.quote = settings.quote;
     {
         ViewCommandScope scope(view);
         RunExport(job, settings, chars);

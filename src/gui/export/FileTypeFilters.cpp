@@ -1,5 +1,7 @@
 #include "export/FileTypeFilters.h"
 
+#include "export/ExportFormats.h"
+
 std::vector<FileType> FileTypesFrom(const char* list) {
     std::vector<FileType> types;
     const QStringList parts = QString::fromUtf8(list).split(QLatin1Char('|'));
@@ -14,11 +16,17 @@ std::vector<FileType> FileTypesFrom(const char* list) {
             t.filter.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
         } else if (pattern.startsWith(QLatin1String("*."))) {
             t.extension = pattern.mid(2);
+            // Native dialogs match patterns with letter case: offer both spellings.
+            const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
+            const QString label = open > 0 ? text.left(open) : text;
+            t.filter = label + QStringLiteral(" (*.%1 *.%2)").arg(t.extension.toLower(), t.extension.toUpper());
         }
         types.push_back(t);
     }
     return types;
 }
+
+std::vector<FileType> ExportFileTypes() { return FileTypesFrom(mirelo::ExportFilterList().c_str()); }
 
 QStringList NameFilters(const std::vector<FileType>& types) {
     QStringList out;

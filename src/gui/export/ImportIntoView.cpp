@@ -8,7 +8,7 @@
 #include "export/FileTypeFilters.h"
 #include "export/ImportFile.h"
 #include "export/ViewCommandScope.h"
-#include "export/ViewDocumentName.h"
+#include "view/ViewDocument.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;

@@ -14,11 +14,11 @@ ViewCommandScope::ViewCommandScope(CMirelo01View& view)
       savedProgress_(view.table().ProgressSink()) {
     table_.SetMessages(&messages_);
     if (IProgressSink* p = view.context().ProgressSink()) table_.SetProgressSink(p);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    wait_.emplace();
 }
 
 ViewCommandScope::~ViewCommandScope() {
-    QApplication::restoreOverrideCursor();
+    wait_.reset();
     table_.SetMessages(savedMessages_);
     table_.SetProgressSink(savedProgress_);
 }

@@ -2,7 +2,10 @@
 // The frame of a long command on a view: the wait cursor for its length, and
 // the table's message boxes and progress window taken from the program. A
 // message box shown meanwhile gets the arrow cursor, since it waits for the user.
+#include <optional>
+
 #include "app/Messages.h"
+#include "app/WaitCursor.h"
 #include "table/Progress.h"
 
 class CMirelo01View;
@@ -32,4 +35,5 @@ private:
     ArrowForMessages messages_;
     mirelo::IMessages* savedMessages_;
     mirelo::IProgressSink* savedProgress_;
+    std::optional<WaitCursor> wait_;
 };

@@ -18,23 +18,10 @@
 #include "print/RunPrintJob.h"
 #include "print/ViewPrintState.h"
 #include "view/CMirelo01View.h"
+#include "view/ViewDocument.h"
 
 using namespace mirelo;
 
-namespace {
-
-TextCodec CodecOf(const CMirelo01View& view) { return TextCodec::FromName(view.context().TextEncoding()); }
-
-QString DocumentTitle(const CMirelo01View& view) {
-    QString title;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(view.parentWidget())) title = sub->windowTitle();
-    if (title.isEmpty()) title = view.windowTitle();
-    // The modified mark of a window title is no part of the document's name.
-    title.remove(QStringLiteral("[*]"));
-    return title.trimmed();
-}
-
-}  // namespace
 
 PrintRequest MakePrintRequest(const CMirelo01View& view) {
     PrintRequest r;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/WaitCursor.h"
 #include "search/DistinctValues.h"
 #include "search/ExtendedFilterDialogRules.h"
 #include "search/SearchViewData.h"
@@ -136,15 +137,12 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
     refine_->setVisible(kind == Kind::ExtendedFilter);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("regexProblem"));
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addWidget(problem_);
     top->addWidget(kind == Kind::Report ? newDocument_ : refine_);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CExtendedFilterDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -185,8 +183,7 @@ void CExtendedFilterDlg::CheckExpressions() {
         const RegexProblem p = ConditionProblem(c, TableIsUtf8(view_));
         if (!p.message.empty()) text = QStringLiteral("%1: %2").arg(r + 1).arg(QString::fromUtf8(p.Text()));
     }
-    problem_->setText(text);
-    problem_->setVisible(!text.isEmpty());
+    ShowProblemText(problem_, text);
     ok_->setEnabled(text.isEmpty());
 }
 
@@ -196,7 +193,7 @@ void CExtendedFilterDlg::FillValues(int row, FilterValueCombo& combo) {
     if (position < 0 || position >= t.ColumnCount()) return;
     std::vector<std::string> values;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         EscapeWatch esc;
         CollectDistinctValues(t, t.DisplayToColumnIndex(position), values, [&esc] {
             QCoreApplication::processEvents();

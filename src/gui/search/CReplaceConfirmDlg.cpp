@@ -19,6 +19,7 @@
 #include "search/text/SearchPatterns.h"
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
+#include "view/ViewDocument.h"
 
 using namespace mirelo;
 
@@ -26,7 +27,7 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     : QDialog(parent ? parent : &view), program_(view.context().Program()) {
     const Table& t = request.table;
     const ReplaceSettings& s = request.settings;
-    const TextCodec codec = SearchCodecOf(view);
+    const TextCodec codec = CodecOf(view);
     setWindowTitle(codec.Decode(ConfirmCaption(request.row)));
 
     // One label column for the texts and the column names, as wide as the widest.

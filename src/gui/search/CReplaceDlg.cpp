@@ -42,11 +42,7 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     marked_->setChecked(MarkedBlockDefault(t));
     regex_ = new QCheckBox(QString::fromUtf8(Str(S_REGEX)), this);
     regex_->setChecked(settings.regex && !settings.usePattern);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("regexProblem"));
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Search:"), search_);
@@ -60,6 +56,7 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     for (QCheckBox* b : {case_, wholeWord_, pattern_, regex_, marked_}) top->addWidget(b);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(searchButton_, &QPushButton::clicked, this, &CReplaceDlg::OnSearch);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -85,8 +82,7 @@ void CReplaceDlg::Check() {
         problem = CheckRegex(ToBytes(view_, search_->text()), case_->isChecked(), TableIsUtf8(view_), &replacement)
                       .Text();
     }
-    problem_->setText(QString::fromUtf8(problem));
-    problem_->setVisible(!problem.empty());
+    ShowProblemText(problem_, QString::fromUtf8(problem));
     searchButton_->setEnabled(problem.empty());
 }
 

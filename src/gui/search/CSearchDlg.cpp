@@ -35,11 +35,7 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     wholeWords_ = new QCheckBox(QStringLiteral("Whole words"), this);
     sorted_ = new QCheckBox(QStringLiteral("Sorted Search"), this);
     regex_ = new QCheckBox(QString::fromUtf8(Str(S_REGEX)), this);
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("regexProblem"));
-    problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #b00000"));
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Search:"), text_);
@@ -53,6 +49,7 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     for (QCheckBox* b : {case_, anyway_, wholeWords_, sorted_, regex_}) top->addWidget(b);
+    top->addStretch();  // room the problem line left behind goes below the controls
     top->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -128,8 +125,7 @@ void CSearchDlg::Mirror(bool clearWholeWords) {
 
 void CSearchDlg::ShowProblem() {
     const SearchDialogState& s = rules_.state();
-    problem_->setText(QString::fromUtf8(s.problem));
-    problem_->setVisible(!s.problem.empty());
+    ShowProblemText(problem_, QString::fromUtf8(s.problem));
     search_->setEnabled(s.searchEnabled);
 }
 

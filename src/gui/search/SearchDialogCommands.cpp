@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
@@ -10,6 +12,7 @@
 #include "app/Messages.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
+#include "app/WaitCursor.h"
 #include "doc/CChildFrame.h"
 #include "doc/CMirelo01Doc.h"
 #include "doc/DocumentManager.h"
@@ -44,18 +47,20 @@ void Done(CMirelo01View& view) {
     view.viewport()->update();
 }
 
-void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s) {
+void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s,
+                       SearchDirection direction = SearchDirection::Forward) {
     Table& t = view.table();
     int row;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
-        row = FindSearchRow(t, s, StatusRowProgress(view), &window);
+        row = FindSearchRow(t, s, StatusRowProgress(view), &window, direction);
     }
     if (row == kSearchCancelled) return;
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
-        ShowOk(t.Messages(), Str(S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
+        const bool back = direction == SearchDirection::Backward;
+        ShowOk(t.Messages(), Str(back ? S_BEGINNING_OF_FILE : S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
         return;
     }
     t.DeselectAll();
@@ -90,12 +95,22 @@ void SearchNextCommand(CMirelo01View& view) {
     Done(view);
 }
 
+void FindPreviousCommand(CMirelo01View& view) {
+    SearchSettings& s = SearchDataOf(view).state.search;
+    s.utf8 = TableIsUtf8(view);
+    RunSearchWithWait(view, s, SearchDirection::Backward);
+    Done(view);
+}
+
 void ReplaceCommand(CMirelo01View& view) {
     ReplaceSettings& settings = SearchAppStateOf(view).replace;
     CReplaceDlg dlg(view, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     ReplaceConfirmer confirm(view);
-    RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    const ReplaceOutcome out = RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
+    // How many: on the status bar, beside the "End of File" the run ends with.
+    if (auto* frame = qobject_cast<QMainWindow*>(view.window()); frame && !out.cancelled)
+        frame->statusBar()->showMessage(QString::fromUtf8(StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements)));
     Done(view);
 }
 
@@ -107,7 +122,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     CMirelo01View* v = &view;
     QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
         {
-            SearchWaitCursor wait;
+            WaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
             state.options.utf8 = TableIsUtf8(*v);
             ScanWindow window(v);
@@ -128,7 +143,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         FilterOptions options = dlg.options();
         options.utf8 = TableIsUtf8(*v);
         {
-            SearchWaitCursor wait;
+            WaitCursor wait;
             ScanWindow window(v);
             FilterOptionsFromButton(v->table(), state, column, options, &window);
         }
@@ -169,7 +184,7 @@ void FilterToggleCommand(CMirelo01View& view) {
     Table& t = view.table();
     HeaderFilterBar& bar = FilterBarOf(view);
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         if (mirelo::FilterCommand(t, SearchDataOf(view).state.headerFilter) == -1 && t.FilterMode() == 2)
             return;
     }
@@ -203,7 +218,7 @@ void ReportCommand(CMirelo01View& view) {
         factory = [documents, v](const Table&) { return documents(*v); };
     }
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
         RunReport(view.table(), settings, mode, factory, &window);
     }
@@ -216,7 +231,7 @@ void ExtendedFilterCommand(CMirelo01View& view) {
     CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
     if (dlg.exec() != QDialog::Accepted) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         ScanWindow window(&view);
         RunExtendedFilter(view.table(), settings, &window);
     }
@@ -227,7 +242,7 @@ void ExtendedFilterCommand(CMirelo01View& view) {
 void CloseExtendedFilterCommand(CMirelo01View& view) {
     if (view.table().FilterMode() != 2) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         CloseExtendedFilter(view.table());
     }
     Done(view);
@@ -240,7 +255,7 @@ void SelectDuplicatesCommand(CMirelo01View& view) {
     CDupliDlg dlg(view, caseSensitive);
     if (dlg.exec() != QDialog::Accepted) return;
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         SelectDuplicates(t, caseSensitive);
     }
     Done(view);
@@ -260,7 +275,7 @@ void NextSelectedCommand(CMirelo01View& view) {
 
 void InvertSelectionCommand(CMirelo01View& view) {
     {
-        SearchWaitCursor wait;
+        WaitCursor wait;
         InvertSelection(view.table(), StatusRowProgress(view));
     }
     Done(view);
@@ -291,6 +306,9 @@ bool RunSearchCommand(int id, CMirelo01View& view) {
             return true;
         case ID_SEARCH_NEXT:
             SearchNextCommand(view);
+            return true;
+        case ID_FIND_PREVIOUS:
+            FindPreviousCommand(view);
             return true;
         case ID_REPLACE:
             ReplaceCommand(view);
@@ -332,6 +350,7 @@ void AddSearchCommands(CommandTable& t) {
         {ID_SEARCH, "Search...\tAlt+S", "Alt+S", "search", "Search"},
         {ID_SEARCH_IN_COLUMN, "Search...", nullptr, nullptr, "Search in this column"},
         {ID_SEARCH_NEXT, "Search Next\tF3", "F3", "searchnext", "Search the next occurrence"},
+        {ID_FIND_PREVIOUS, "Find Previous\tShift+F3", "Shift+F3", nullptr, "Search the previous occurrence"},
         {ID_REPLACE, "Replace...", nullptr, "replace", "Replace"},
         {ID_FILTER, "Filter", nullptr, "filter", "Show the filter bar"},
         {ID_FILTER_OPTIONS, "Filter Options...", nullptr, nullptr, "How the filter bar compares"},

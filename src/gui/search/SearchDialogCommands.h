@@ -18,6 +18,7 @@ bool RunSearchCommand(int id, CMirelo01View& view);
 
 void SearchCommand(CMirelo01View& view, bool presetColumn);  // "Search...", column "Search..."
 void SearchNextCommand(CMirelo01View& view);
+void FindPreviousCommand(CMirelo01View& view);  // Search Next upwards
 void ReplaceCommand(CMirelo01View& view);
 void FilterToggleCommand(CMirelo01View& view);  // "Filter": the bar on or off
 void FilterOptionsCommand(CMirelo01View& view);

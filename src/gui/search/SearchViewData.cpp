@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 
 #include "app/CommandIds.h"
 #include "app/GuiContext.h"
 #include "app/ProgramState.h"
 #include "view/CMirelo01View.h"
+#include "view/ViewDocument.h"
 
 using namespace mirelo;
 
@@ -24,15 +26,31 @@ SearchViewData& SearchDataOf(CMirelo01View& view) {
 
 SearchAppState& SearchAppStateOf(CMirelo01View& view) { return view.context().Program().search; }
 
-TextCodec SearchCodecOf(const CMirelo01View& view) {
-    return TextCodec::FromName(view.context().TextEncoding());
+QLabel* NewProblemLabel(QWidget* dialog) {
+    auto* label = new QLabel(dialog);
+    label->setObjectName(QStringLiteral("regexProblem"));
+    label->setStyleSheet(QStringLiteral("color: #b00000"));
+    label->hide();
+    return label;
 }
+
+void ShowProblemText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    QWidget* dialog = label->window();
+    if (!dialog->layout()) return;
+    dialog->layout()->activate();
+    const QSize hint = dialog->sizeHint();
+    if (hint.width() > dialog->width() || hint.height() > dialog->height())
+        dialog->resize(hint.expandedTo(dialog->size()));
+}
+
 bool TableIsUtf8(const CMirelo01View& view) {
-    return SearchCodecOf(view).encoding() == TextCodec::Encoding::Utf8;
+    return CodecOf(view).encoding() == TextCodec::Encoding::Utf8;
 }
-QString ToQt(const CMirelo01View& view, std::string_view bytes) { return SearchCodecOf(view).Decode(bytes); }
+QString ToQt(const CMirelo01View& view, std::string_view bytes) { return CodecOf(view).Decode(bytes); }
 std::string ToBytes(const CMirelo01View& view, const QString& text) {
-    return SearchCodecOf(view).Encode(text);
+    return CodecOf(view).Encode(text);
 }
 
 RowProgress StatusRowProgress(CMirelo01View& view) {
@@ -46,5 +64,3 @@ RowProgress StatusRowProgress(CMirelo01View& view) {
     };
 }
 
-SearchWaitCursor::SearchWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-SearchWaitCursor::~SearchWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -27,9 +27,14 @@ SearchViewData& SearchDataOf(CMirelo01View& view);
 // by the program.
 mirelo::SearchAppState& SearchAppStateOf(CMirelo01View& view);
 
-TextCodec SearchCodecOf(const CMirelo01View& view);
 // Regular expressions read the table as UTF-8 text, or byte by byte.
 bool TableIsUtf8(const CMirelo01View& view);
+// The red line under a box that tells what is wrong with its regular expression.
+class QLabel;
+class QWidget;
+QLabel* NewProblemLabel(QWidget* dialog);
+// Shows `text` there (hidden when empty); the dialog grows, never shrinks, to show it whole.
+void ShowProblemText(QLabel* label, const QString& text);
 QString ToQt(const CMirelo01View& view, std::string_view bytes);
 std::string ToBytes(const CMirelo01View& view, const QString& text);
 
@@ -37,11 +42,3 @@ std::string ToBytes(const CMirelo01View& view, const QString& text);
 // of the view's window (when there is one).
 mirelo::RowProgress StatusRowProgress(CMirelo01View& view);
 
-// The wait cursor for the length of a scope.
-class SearchWaitCursor {
-public:
-    SearchWaitCursor();
-    ~SearchWaitCursor();
-    SearchWaitCursor(const SearchWaitCursor&) = delete;
-    SearchWaitCursor& operator=(const SearchWaitCursor&) = delete;
-};

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/Strings.h"
+#include "app/WaitCursor.h"
 #include "view/TextCodec.h"
 
 using namespace mirelo;
@@ -80,8 +81,9 @@ ExtendedSortChoice CExtSortDlg::Choice() const {
 
 void CExtSortDlg::OnSort() {
     const ExtendedSortChoice choice = Choice();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ExtendedSortAccept(table_, choice);
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        ExtendedSortAccept(table_, choice);
+    }
     accept();
 }

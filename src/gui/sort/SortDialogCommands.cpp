@@ -7,11 +7,11 @@
 #include "sort/SortKind.h"
 #include "sort/CExtSortDlg.h"
 #include "view/CMirelo01View.h"
-#include "view/TextCodec.h"
+#include "view/ViewDocument.h"
 
 void ShowExtendedSort(CMirelo01View& view) {
     GuiContext& ctx = view.context();
-    CExtSortDlg dlg(view.table(), TextCodec::FromName(ctx.TextEncoding()), &view);
+    CExtSortDlg dlg(view.table(), CodecOf(view), &view);
     if (dlg.exec() == QDialog::Accepted) ctx.UpdateCommands();
 }
 

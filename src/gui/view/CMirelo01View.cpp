@@ -16,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
 #include "app/GuiContext.h"
+#include "app/WaitCursor.h"
 #include "app/Strings.h"
 #include "app/CommandTable.h"
 #include "edit/DoubleClickAction.h"
@@ -170,6 +171,11 @@ void CMirelo01View::OnFontChanged() {
     table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
 }
 
+TextCodec CMirelo01View::Codec() const {
+    const QString enc = context_.TextEncoding();
+    return enc == encodingName_ ? model_->codec() : TextCodec::FromName(enc);
+}
+
 void CMirelo01View::RefreshTable() {
     encodingName_ = context_.TextEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
@@ -240,9 +246,10 @@ void CMirelo01View::OnSectionClicked(int logical) {
 }
 
 void CMirelo01View::RunSort(const std::function<void()>& sort) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    sort();
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursor wait;
+        sort();
+    }
     header_->viewport()->update();
     context_.UpdateCommands();
 }

@@ -49,6 +49,9 @@ public:
     // Re-reads the table font and text encoding from the program and shows row 0
     // again (what the frame does for every table after a font or preferences change).
     void RefreshTable();
+    // The codec the table's bytes are shown in (the program's text encoding, also when it
+    // changed since the view last painted).
+    TextCodec Codec() const;
     void ApplyFont();
 
     // Writes the table's selection and focus into the view now (normally deferred

@@ -43,6 +43,7 @@ std::string Header(unsigned char y, unsigned char m, unsigned char d, uint32_t c
     h[9] = static_cast<char>(headerLen >> 8);
     h[10] = static_cast<char>(recordLen & 0xFF);
     h[11] = static_cast<char>(recordLen >> 8);
+    h[29] = 0x03;  // language driver: Windows-1252
     return h;
 }
 
@@ -112,6 +113,7 @@ TEST(DbfExport, WideFieldsAreCutTo254AndTheReaderAgrees) {
     FillTable(t, {"Wide", "Name"}, {{wide, accented}, {"short", "x"}});
     TempDir dir;
     ExportJob job(t);
+    job.textEncoding = "Windows-1252";
     std::string path = (dir / "w.dbf").string();
     ASSERT_TRUE(ExportDBF(job, path));
     std::string bytes = ReadBytes(path);
@@ -132,7 +134,7 @@ TEST(DbfExport, WideFieldsAreCutTo254AndTheReaderAgrees) {
 
     CommandResult r = RunPython(
         "import sys, dbfread\n"
-        "t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')\n"
+        "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
         "print([(f.name, f.type, f.length) for f in t.fields])\n"
         "for rec in t: print(len(rec['Wide']), rec['Wide'][:3], ascii(rec['Name']))\n",
         path);

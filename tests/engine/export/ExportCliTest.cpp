@@ -25,7 +25,7 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
     EXPECT_NE(r.err.find(f("out.xls") + "  Exported!"), std::string::npos);
     CommandResult x = RunPython(
         "import sys, xlrd\n"
-        "s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252').sheet_by_index(0)\n"
+        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
         "print([s.row_values(i) for i in range(s.nrows)])\n",
         f("out.xls"));
     EXPECT_EQ(x.output, "[['Age', 'Name'], ['30', 'Al'], ['41', 'Bo b']]\n");
@@ -44,6 +44,31 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
     x = RunPython("import sys, dbfread\nprint([list(r.values()) for r in dbfread.DBF(sys.argv[1])])\n",
                   f("out.dbf"));
     EXPECT_EQ(x.output, "[['Al', 'Lisbon', '30'], ['Bo b', 'Rome', '41']]\n");
+}
+
+TEST(ExportCli, WorkbookAndTheFilesTextEncoding) {
+    CliFiles f;
+    WriteBytes(f("cp.csv"), "Name;Amount;Code\r\nM\xFCller \x80;12.5;007\r\nBo;-3;=1+2\r\n");
+    CliRun r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.xlsx"), "--encoding", "Windows-1252"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(f("out.xlsx") + "  Exported!"), std::string::npos);
+    CommandResult x = RunPython(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ascii([[c.value for c in row] for row in ws.iter_rows()]), ws.freeze_panes, ws.auto_filter.ref)\n",
+        f("out.xlsx"));
+    EXPECT_EQ(x.output,
+              "[['Name', 'Amount', 'Code'], ['M\\xfcller \\u20ac', 12.5, '007'], ['Bo', -3, '=1+2']] A2 A1:C3\n")
+        << x.output;
+
+    r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.txt"), "--encoding", "Windows-1252", "--out-encoding",
+                       "UTF-8", "--columns", "Name"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(f("out.txt")), "Name       \r\nM\xC3\xBCller \xE2\x82\xAC\r\nBo         \r\n");
+
+    r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.xml"), "--out-encoding", "KOI8-R"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--out-encoding: UTF-8 or Windows-1252 expected"), std::string::npos) << r.err;
 }
 
 TEST(ExportCli, RefusalsAndErrors) {

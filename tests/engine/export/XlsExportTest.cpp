@@ -11,7 +11,14 @@ using namespace mirelo::test;
 
 namespace {
 
-const std::string kBof("\x09\x00\x04\x00\x02\x00\x10\x00", 8);
+// BOF, then the code page 1252, the font Arial 10 pt and the one cell format.
+const std::string kBof(
+    "\x09\x00\x04\x00\x02\x00\x10\x00"
+    "\x42\x00\x02\x00\xE4\x04"
+    "\x31\x00\x0A\x00\xC8\x00\x00\x00\x05"
+    "Arial"
+    "\x43\x00\x04\x00\x00\x00\x00\x00",
+    8 + 6 + 14 + 8);
 const std::string kEof("\x0A\x00\x00\x00", 4);
 
 std::string Label(int row, int col, std::string_view text) {
@@ -72,11 +79,12 @@ TEST(XlsExport, TheReaderGetsTheSameTextsBack) {
     t.MoveColumn(2, 0);  // N, City, Note
     TempDir dir;
     ExportJob job(t);
+    job.textEncoding = "Windows-1252";
     std::string path = (dir / "t.xls").string();
     ASSERT_TRUE(ExportXLS(job, path));
     CommandResult r = RunPython(
         "import sys, xlrd\n"
-        "b = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252')\n"
+        "b = xlrd.open_workbook(sys.argv[1])\n"
         "s = b.sheet_by_index(0)\n"
         "print(s.nrows, s.ncols)\n"
         "for i in range(s.nrows): print(ascii([(c.ctype, c.value) for c in s.row(i)]))\n",
@@ -120,7 +128,7 @@ TEST(XlsExport, MoreRecordsThanRowsAskFirstAndSaySoAtTheEnd) {
                   "sheet holds).");
     CommandResult r = RunPython(
         "import sys, xlrd\n"
-        "s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252').sheet_by_index(0)\n"
+        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
         "print(s.nrows, s.cell_value(1, 0), s.cell_value(s.nrows - 1, 0))\n",
         s.exportPath);
     ASSERT_EQ(r.status, 0) << r.output;

@@ -350,6 +350,10 @@ TEST(RegexFilters, LargeScanOnThreadsAgreesWithAPlainLoop) {
     ASSERT_EQ(ApplyHeaderFilter(t, state, 1), 0);
     EXPECT_EQ(t.RecordCount(), expected);
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(1).substr(0, 2), "K-");
+    // The fields given up at the step limit (rows 1 and 100001) are owned up to.
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text,
+              "The regular expression needed too many steps in 2 field(s); they count as not matching.");
 }
 
 // Runs the scan on a thread of its own, as the program's window does, and cancels

@@ -45,6 +45,43 @@ TEST_F(RunSearchTest, PrefixByDefaultAnywhereWithAnyway) {
     EXPECT_EQ(FindSearchRow(t, s), 0);  // Cromer, from row 0 with no focus
 }
 
+// Find Previous: the rows before the focused one, upwards; the first row again when
+// the focus is on it; from the last row without a focus; no wrap-around.
+TEST_F(RunSearchTest, BackwardSearchMirrorsSearchNext) {
+    SearchSettings s = Settings("rom");
+    s.anyway = true;
+    s.column = 2;  // all fields: Paris has "rome" in Note
+    struct Step {
+        int focus;
+        int expected;
+    };
+    for (const Step& c : {Step{3, 2}, Step{2, 1}, Step{1, 0}, Step{0, 0}, Step{-1, 3}}) {
+        t.SetFocus(c.focus);
+        EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), c.expected) << c.focus;
+    }
+    s.text = "Rom";
+    s.anyway = false;
+    s.column = 0;
+    t.SetFocus(1);
+    EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), -1);  // Cromer: no prefix
+    s.regex = true;
+    s.text = "^R.m";
+    t.SetFocus(3);
+    EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), 2);
+
+    // Over many rows the running number goes down in steps of 1024.
+    Table big;
+    big.CreateColumns({"a"});
+    std::vector<Record> rows;
+    for (int i = 0; i < 5000; ++i) rows.emplace_back(std::initializer_list<std::string_view>{i == 100 ? "hit" : "n"});
+    big.AppendRecords(std::move(rows));
+    big.SetFocus(4999);
+    std::vector<int> shown;
+    SearchSettings h = Settings("hit");
+    EXPECT_EQ(FindSearchRow(big, h, [&](int r) { shown.push_back(r); }, nullptr, SearchDirection::Backward), 100);
+    EXPECT_EQ(shown, (std::vector<int>{4097, 3073, 2049, 1025}));
+}
+
 TEST_F(RunSearchTest, FocusOnLastRowExaminesItAgain) {
     SearchSettings s = Settings("", 1);  // an empty text with Anyway off matches the first row examined
     t.SetFocus(3);

@@ -130,6 +130,43 @@ TEST(SaveFile, RoundTripsAreByteExact) {
     }
 }
 
+TEST(SaveFile, EmptyNamesUnderABlankDelimiterKeepTheirColumns) {
+    // An empty name is held as one blank, which must not split the header line or
+    // the header field, wherever the column stands.
+    struct Case {
+        const char* file;
+        FormatChars chars;
+        int columns;
+    };
+    const Case cases[] = {
+        {" B\n1 2\n", {' ', ':', 0}, 2},      {"A  B\n1  2\n", {' ', ':', 0}, 3},
+        {"A  \n1 2\n", {' ', ':', 0}, 2},     {":\n1\n", {' ', ':', 0}, 1},
+        {"A;;B\n1;2;3\n", {';', ' ', 0}, 3}, {"A; x;B\n1;2;3\n", {';', ' ', '\''}, 3},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (int format : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.file) + " / " + std::to_string(format));
+            WriteBytes(dir / "s.csv", c.file);
+            Table t;
+            ScriptedMessages m;
+            t.SetMessages(&m);
+            ASSERT_EQ(LoadFile(t, (dir / "s.csv").string(), c.chars), c.columns);
+            t.SetSorting(SortingState{{c.columns - 1, -1, -1}, {3, 1, 1}, true});
+            ASSERT_EQ(SaveFile(t, (dir / "out.csv").string(), c.chars, format), 0);
+            EXPECT_TRUE(m.shown.empty()) << m.LastText();  // no delimiter question
+            Table back;
+            ASSERT_EQ(LoadFile(back, (dir / "out.csv").string(), c.chars), c.columns);
+            for (int p = 0; p < c.columns; ++p) EXPECT_EQ(back.ColumnName(p), t.ColumnName(p));
+            EXPECT_EQ(back.SaveFormat(), format);
+            if (format != 0) {
+                EXPECT_EQ(back.Sorting(), t.Sorting());
+            }
+            std::filesystem::remove(dir / "out.CSV1");
+        }
+    }
+}
+
 TEST(SaveFile, QuotedHeaderFieldsReopenAsTheSameColumns) {
     TempDir dir;
     FormatChars chars;

@@ -3,6 +3,7 @@
 
 #include <pcre2.h>
 
+#include "app/Messages.h"
 #include "app/Strings.h"
 
 namespace mirelo {
@@ -194,6 +195,11 @@ std::string RegexReplacement::Expand(std::string_view subject, const size_t* off
             out.append(subject.substr(b, e - b));
     }
     return out;
+}
+
+void ShowRegexLimitNotice(IMessages& m, uint64_t fields, std::string_view caption) {
+    if (fields == 0) return;
+    ShowOk(m, StrFormat(Str(S_REGEX_LIMIT), static_cast<int>(fields)), caption, MsgIcon::Warning);
 }
 
 RegexProblem CheckRegex(std::string_view pattern, bool caseSensitive, bool utf8, const std::string* replacement) {

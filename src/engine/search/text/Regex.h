@@ -83,6 +83,12 @@ private:
     RegexProblem problem_;
 };
 
+class IMessages;
+
+// After a scan: when an expression gave up on `fields` fields at its step limit,
+// a warning says so (they counted as not matching). Nothing when none did.
+void ShowRegexLimitNotice(IMessages& m, uint64_t fields, std::string_view caption);
+
 // The problem with an expression (or with the replacement for it, when
 // `replacement` is given), or an empty message when both are fine.
 RegexProblem CheckRegex(std::string_view pattern, bool caseSensitive, bool utf8,

@@ -1,0 +1,194 @@
+#include "export/CXLSXfile.h"
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "export/ShowSystemError.h"
+#include "sort/CompareByKind.h"
+#include "sort/SortKind.h"
+
+namespace mirelo {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DaysInMonth(int year, int month) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+const char* DateFormatOf(int kind) {
+    switch (kind) {
+        case kSortDateMDY:
+            return "mm/dd/yyyy";
+        case kSortDateMY:
+            return "mm/yyyy";
+        default:
+            return "dd/mm/yyyy";
+    }
+}
+
+}  // namespace
+
+bool ParsePlainNumber(std::string_view s, bool leadingZeros, double& value) {
+    size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    size_t intStart = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    size_t intDigits = i - intStart;
+    size_t fracDigits = 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        size_t f = i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        fracDigits = i - f;
+    }
+    if (intDigits + fracDigits == 0) return false;
+    if (!leadingZeros && intDigits > 1 && s[intStart] == '0') return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        size_t e = i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        if (i == e) return false;
+    }
+    if (i != s.size()) return false;
+    // Significant digits: those after the leading zeros of the whole mantissa.
+    size_t significant = 0;
+    bool started = false;
+    for (size_t k = intStart; k < s.size() && s[k] != 'e' && s[k] != 'E'; ++k) {
+        if (!IsDigit(s[k])) continue;
+        if (s[k] != '0') started = true;
+        if (started) ++significant;
+    }
+    if (significant > 15) return false;
+    const char* first = s.data();
+    auto r = std::from_chars(first, s.data() + s.size(), value);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
+}
+
+bool ParseExportDate(std::string_view text, int kind, int& year, int& month, int& day) {
+    if (text.empty() || !IsDigit(text[0])) return false;
+    DateParts p = ParseDateParts(text);
+    switch (kind) {
+        case kSortDateMDY:
+            month = p.part1, day = p.part2, year = p.part3;
+            break;
+        case kSortDateMY:
+            month = p.part1, year = p.part2, day = 1;
+            break;
+        default:
+            day = p.part1, month = p.part2, year = p.part3;
+            break;
+    }
+    if (year >= 0 && year < 100) year += year < 50 ? 2000 : 1900;
+    if (year < 1900 || year > 9999 || month < 1 || month > 12) return false;
+    return day >= 1 && day <= DaysInMonth(year, month);
+}
+
+CXLSXfile::~CXLSXfile() {
+    // A writer dropped without Close still leaves a complete file behind.
+    if (workbook_) workbook_close(workbook_);
+}
+
+int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns, int64_t records) {
+    // The library creates the file only when it closes the workbook: find out now
+    // whether it can be created, as the other formats do.
+    errno = 0;
+    std::FILE* probe = std::fopen(path.c_str(), "wb");
+    if (!probe) {
+        ShowSystemError(messages_, path, errno ? errno : EIO);
+        return -1;
+    }
+    std::fclose(probe);
+    path_ = path;
+    columns_.assign(columns.begin(), columns.end());
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    // Larger sheets need the zip format's 64-bit sizes (over 4 GB of sheet XML).
+    options.use_zip64 = records * static_cast<int64_t>(columns.size()) > 20000000 ? LXW_TRUE : LXW_FALSE;
+    workbook_ = workbook_new_opt(path.c_str(), &options);
+    if (!workbook_) {
+        ShowSystemError(messages_, path, ENOMEM);
+        return -1;
+    }
+    sheet_ = workbook_add_worksheet(workbook_, nullptr);
+    bold_ = workbook_add_format(workbook_);
+    format_set_bold(bold_);
+    dateFormats_.assign(columns_.size(), nullptr);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const ColumnSpec& col = columns_[c];
+        if (col.type == CellType::Date) {
+            dateFormats_[c] = workbook_add_format(workbook_);
+            format_set_num_format(dateFormats_[c], DateFormatOf(col.dateOrder));
+        }
+        if (col.pixels > 0)
+            worksheet_set_column_pixels(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), col.pixels,
+                                        nullptr);
+    }
+    worksheet_freeze_panes(sheet_, 1, 0);
+    if (!columns_.empty())
+        worksheet_autofilter(sheet_, 0, 0, static_cast<lxw_row_t>(records),
+                             static_cast<lxw_col_t>(columns_.size() - 1));
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        cell_.assign(columns_[c].name);
+        if (!cell_.empty()) worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c), cell_.c_str(), bold_);
+    }
+    return 0;
+}
+
+void CXLSXfile::WriteCell(int64_t row, size_t c, std::string_view text) {
+    if (text.empty()) return;
+    const auto r = static_cast<lxw_row_t>(row);
+    const auto col = static_cast<lxw_col_t>(c);
+    const ColumnSpec& spec = columns_[c];
+    lxw_error e = LXW_NO_ERROR;
+    if (spec.type == CellType::Number) {
+        double v;
+        if (ParsePlainNumber(text, spec.leadingZeros, v)) {
+            e = worksheet_write_number(sheet_, r, col, v, nullptr);
+            if (e == LXW_NO_ERROR) return;
+        }
+    } else if (spec.type == CellType::Date) {
+        int y, m, d;
+        if (ParseExportDate(text, spec.dateOrder, y, m, d)) {
+            lxw_datetime dt{y, m, d, 0, 0, 0.0};
+            e = worksheet_write_datetime(sheet_, r, col, &dt, dateFormats_[c]);
+            if (e == LXW_NO_ERROR) return;
+        }
+    }
+    cell_.assign(text);
+    e = worksheet_write_string(sheet_, r, col, cell_.c_str(), nullptr);
+    if (e != LXW_NO_ERROR && error_ == 0) error_ = static_cast<int>(e);
+}
+
+int CXLSXfile::WriteRow(int64_t row, std::span<const std::string_view> fields) {
+    if (!workbook_) return -1;
+    size_t n = fields.size() < columns_.size() ? fields.size() : columns_.size();
+    for (size_t c = 0; c < n; ++c) WriteCell(row, c, fields[c]);
+    return 0;
+}
+
+int CXLSXfile::Close() {
+    if (!workbook_) return -1;
+    lxw_error e = workbook_close(workbook_);
+    workbook_ = nullptr;
+    sheet_ = nullptr;
+    if (e == LXW_NO_ERROR && error_ == 0) return 0;
+    std::string text = path_;
+    text += "\n\n";
+    text += lxw_strerror(e != LXW_NO_ERROR ? e : static_cast<lxw_error>(error_));
+    ShowError(messages_, text);
+    std::error_code ec;
+    if (e != LXW_NO_ERROR) std::filesystem::remove(path_, ec);  // a half-written workbook opens nowhere
+    return -2;
+}
+
+}  // namespace mirelo
