@@ -57,7 +57,9 @@ Figures Measure(const std::string& text, int repeats, const std::function<void(T
     Figures f;
     AlwaysYes yes;
     for (int r = 0; r < repeats; ++r) {
-        for (int history = 0; history < 2; ++history) {
+        // Each round in the other order, so neither side always runs on a warm heap.
+        for (int k = 0; k < 2; ++k) {
+            const int history = (k + r) % 2;
             Table t;
             t.SetMessages(&yes);
             Load(t, text, history != 0);
@@ -92,7 +94,7 @@ void Report(const char* what, const Figures& f, size_t rows) {
 int main(int argc, char** argv) {
     const size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
-    const std::string text = GenerateTable(rows, 42, false);
+    const std::string text = mirelo::bench::GenerateTable(rows, 42, false);
     std::printf("table: %zu records, %zu bytes; best of %d\n", rows, text.size(), repeats);
     std::printf("%-34s %8s  %10s  %10s  %7s  %13s  %s\n", "operation", "count", "plain", "recorded", "cost",
                 "undo", "history");

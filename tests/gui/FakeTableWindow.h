@@ -17,6 +17,9 @@ public:
         table.SetTableReady(true);
         table.MarkSaved();
     }
+    // A view put in as the widget reads the table: it goes first, while the table
+    // is still there (members go before the window's children otherwise).
+    ~FakeTableWindow() override { delete widget(); }
     void AddRows(int n) {
         for (int i = 0; i < n; ++i) {
             std::vector<std::string_view> f{"1", "2", "3"};

@@ -76,32 +76,29 @@ bool Table::Redo() { return ApplyHistory(false); }
 bool Table::ApplyHistory(bool back) {
     if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo())) return false;
     const uint32_t focusedId = focused_ >= 0 ? records_[static_cast<size_t>(focused_)].Id() : 0;
-    std::vector<uint32_t> touched;
+    int first = -1;
     {
         ResetScope reset(*this);
-        touched = back ? history_->Undo(*this) : history_->Redo(*this);
-        for (Record& r : records_) r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-        for (Record& r : hidden_) r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-    }
+        std::vector<uint32_t> touched = back ? history_->Undo(*this) : history_->Redo(*this);
+        // What the step changed is selected and shown; a reordering keeps the focus.
+        std::vector<uint8_t> mark(nextId_, 0);
+        if (touched.empty() && focusedId) touched.push_back(focusedId);
+        for (uint32_t id : touched)
+            if (id < mark.size()) mark[id] = 1;
+        constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
+        for (size_t i = 0; i < records_.size(); ++i) {
+            Record& r = records_[i];
+            const bool on = r.Id() < mark.size() && mark[r.Id()];
+            r.SetFlag(kStates, false);
+            if (!on) continue;
+            r.SetFlag(first < 0 ? kStates : static_cast<uint8_t>(Record::kSelected), true);
+            if (first < 0) first = static_cast<int>(i);
+        }
+        for (Record& r : hidden_) r.SetFlag(kStates, false);
+    }  // the counts, focus and mark follow the flags
     Notify([](ITableObserver& o) { o.ColumnsChanged(); });
     Notify([](ITableObserver& o) { o.SortStateChanged(); });
-    // What the step changed is selected and shown; a reordering keeps the focus.
-    std::vector<uint8_t> mark(nextId_, 0);
-    if (touched.empty() && focusedId) touched.push_back(focusedId);
-    for (uint32_t id : touched)
-        if (id < mark.size()) mark[id] = 1;
-    int first = -1;
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (mark[records_[i].Id()]) {
-            if (first < 0) first = static_cast<int>(i);
-            records_[i].SetFlag(Record::kSelected, true);
-            ++selectedCount_;
-        }
-    if (first >= 0) {
-        SetFocus(first);
-        SetSelectionMark(first);
-        ShowRow(first, 0);
-    }
+    if (first >= 0) ShowRow(first, 0);
     Notify([](ITableObserver& o) { o.SelectionChanged(); });
     SetModified(!history_->AtSaved());
     return true;
@@ -185,8 +182,7 @@ int Table::RemoveSelectedRecords() {
                 ++keep;
             }
             records_.resize(keep);
-            std::vector<uint8_t> hidden(removed.size(), 0);
-            h->RecordsRemoved(std::move(removed), std::move(anchors), std::move(hidden));
+            h->RecordsRemoved(std::move(removed), std::move(anchors), {});  // none hidden
         } else {
             records_.erase(
                 std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return r.Selected(); }),

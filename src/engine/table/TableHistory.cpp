@@ -123,11 +123,6 @@ public:
     RecordsChange(std::vector<Record>&& records, std::vector<uint32_t>&& anchors, std::vector<uint8_t>&& hidden)
         : added_(false), parked_(std::move(records)), anchors_(std::move(anchors)), hidden_(std::move(hidden)) {}
     void Append(std::vector<uint32_t> ids) { ids_.insert(ids_.end(), ids.begin(), ids.end()); }
-    void Append(std::vector<Record>&& records, std::vector<uint32_t>&& anchors, std::vector<uint8_t>&& hidden) {
-        for (Record& r : records) parked_.push_back(std::move(r));
-        anchors_.insert(anchors_.end(), anchors.begin(), anchors.end());
-        hidden_.insert(hidden_.end(), hidden.begin(), hidden.end());
-    }
     bool added() const { return added_; }
     bool inTable() const { return parked_.empty() && !ids_.empty(); }
     void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& touched) override {
@@ -169,9 +164,10 @@ private:
         };
         take(ListOf(t), 0);
         take(HiddenOf(t), 1);
+        if (std::find(hidden_.begin(), hidden_.end(), uint8_t{1}) == hidden_.end()) hidden_ = {};
         // What stays in view is the record each removed one followed.
         for (size_t i = 0; i < anchors_.size(); ++i)
-            if (anchors_[i] && !hidden_[i]) {
+            if (anchors_[i] && !HiddenAt(i)) {
                 touched.push_back(anchors_[i]);
                 break;
             }
@@ -180,6 +176,41 @@ private:
     // Puts the parked records back behind the records they followed, wherever
     // those are now; a record whose neighbour is gone goes to the end.
     void Restore(Table& t, std::vector<uint32_t>& touched) {
+        if (!RestoreInOrder(ListOf(t))) RestoreAnywhere(t);
+        touched.insert(touched.end(), ids_.begin(), ids_.end());
+        std::vector<Record>().swap(parked_);
+        anchors_ = {};
+        hidden_ = {};
+    }
+    bool HiddenAt(size_t j) const { return !hidden_.empty() && hidden_[j]; }
+    // The usual case: all came from the list, and the list still holds their
+    // neighbours in the same order (no filter or sort since). One merge from the
+    // back, in place, into the room the removal left.
+    bool RestoreInOrder(std::vector<Record>& list) {
+        const size_t m = parked_.size();
+        for (size_t j = 0; j < m; ++j)
+            if (HiddenAt(j)) return false;
+        size_t j = 0;
+        while (j < m && anchors_[j] == 0) ++j;
+        for (size_t i = 0; i < list.size() && j < m; ++i)
+            while (j < m && anchors_[j] == list[i].Id()) ++j;
+        if (j != m) return false;
+        ids_.reserve(m);
+        for (const Record& r : parked_) ids_.push_back(r.Id());
+        const size_t n = list.size();
+        list.resize(n + m);
+        size_t k = n + m;
+        size_t p = m;
+        for (size_t i = n; i-- > 0;) {
+            const uint32_t id = list[i].Id();
+            while (p > 0 && anchors_[p - 1] == id) list[--k] = std::move(parked_[--p]);
+            list[--k] = std::move(list[i]);
+        }
+        while (p > 0) list[--k] = std::move(parked_[--p]);
+        return true;
+    }
+    // Any other case: each record goes behind its neighbour wherever that is now.
+    void RestoreAnywhere(Table& t) {
         const uint32_t limit = IdLimit(t);
         std::vector<uint32_t> startOf(limit, kNone);
         for (size_t i = parked_.size(); i-- > 0;)
@@ -187,7 +218,7 @@ private:
         std::vector<uint8_t> placed(parked_.size(), 0);
         auto group = [&](std::vector<Record>& to, uint32_t anchor, uint8_t hiddenFlag, size_t from) {
             for (size_t j = from; j < parked_.size() && anchors_[j] == anchor; ++j) {
-                if (placed[j] || (anchor == 0 && hidden_[j] != hiddenFlag)) continue;
+                if (placed[j] || (anchor == 0 && HiddenAt(j) != (hiddenFlag != 0))) continue;
                 placed[j] = 1;
                 ids_.push_back(parked_[j].Id());
                 to.push_back(std::move(parked_[j]));
@@ -197,7 +228,7 @@ private:
             std::vector<Record> out;
             out.reserve(now.size() + parked_.size());
             for (size_t j = 0; j < parked_.size(); ++j)
-                if (anchors_[j] == 0 && hidden_[j] == hiddenFlag && !placed[j]) group(out, 0, hiddenFlag, j);
+                if (anchors_[j] == 0 && HiddenAt(j) == (hiddenFlag != 0) && !placed[j]) group(out, 0, hiddenFlag, j);
             for (Record& r : now) {
                 const uint32_t id = r.Id();
                 out.push_back(std::move(r));
@@ -212,10 +243,6 @@ private:
                 ids_.push_back(parked_[j].Id());
                 ListOf(t).push_back(std::move(parked_[j]));
             }
-        touched.insert(touched.end(), ids_.begin(), ids_.end());
-        std::vector<Record>().swap(parked_);
-        anchors_ = {};
-        hidden_ = {};
     }
 
     bool added_;

@@ -49,7 +49,8 @@ public:
     void FieldChanging(uint32_t id, int column, std::string_view oldText);
     void RecordsInserted(const std::vector<uint32_t>& ids);
     // Records taken out of the table; `anchors[i]` is the id of the record left
-    // before records[i] in its list (0: the front), `hidden[i]` 1 when it was hidden.
+    // before records[i] in its list (0: the front), `hidden[i]` 1 when it was hidden
+    // (empty: none was).
     void RecordsRemoved(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
                         std::vector<uint8_t>&& hidden);
     // The ids of the records about to be reordered, in their order before.
