@@ -5,8 +5,9 @@
 // Input layout: byte 0 data delimiter, byte 1 header delimiter, byte 2 quote (0 =
 // none), byte 3 read mode (threads and chunk size); the rest is the file.
 // Checks: no crash or out-of-bounds read (the sanitizers watch), every record has
-// ColumnCount fields equal to what the line splitter makes of its line, and with a
-// quote character the records survive a write and a second read unchanged.
+// ColumnCount fields equal to what the line splitter makes of its bytes (found by
+// the plain record-by-record rule, FindRecordEnd), and with a quote character the
+// records survive a write and a second read unchanged.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,20 @@ inline std::string RunReader(std::string_view input) {
     if (columns <= 0) return table.RecordCount() == 0 ? std::string() : "records after a failed header";
     if (columns != table.ColumnCount()) return "column count differs from the result";
 
-    // The lines as a plain reader sees them, header first.
+    // A byte order mark changes the bytes read (UTF-16 is converted): only the
+    // sanitizers' checks apply then.
+    if (file.substr(0, 3) == "\xEF\xBB\xBF" || file.substr(0, 2) == "\xFF\xFE" || file.substr(0, 2) == "\xFE\xFF")
+        return {};
+    // The records as a plain record-by-record reader sees them, header first.
+    const bool loneCr = chars.delimiter != '\r' && chars.quote != '\r';
     std::vector<std::string_view> lines;
-    CsvSource again;
-    again.Assign(file);
-    for (std::string_view line; again.ReadLine(line);) lines.push_back(line);
+    size_t end = 0, next = 0, spanned = 0;
+    FindLineEnd(file, 0, loneCr, end, next);
+    lines.push_back(file.substr(0, end));
+    for (size_t pos = next; pos < file.size(); pos = next) {
+        FindRecordEnd(file, pos, chars.delimiter, chars.quote, static_cast<size_t>(columns), loneCr, end, next, spanned);
+        lines.push_back(file.substr(pos, end - pos));
+    }
     if (lines.size() != static_cast<size_t>(table.RecordCount()) + 1) return "record count differs from the lines";
     std::vector<std::string> want;
     for (int i = 0; i < table.RecordCount(); ++i) {

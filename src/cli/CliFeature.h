@@ -35,8 +35,9 @@
 // Features may also add whole commands (Commands/RunCommand), listed in `--help`.
 //
 // Exit codes: return 0 for success, 1 when the engine reported an error, 2 for bad
-// usage. Messages of the engine go through run.messages (printed on stderr;
-// questions take their default answer unless --yes was given).
+// usage (an option naming a column the file does not have included). Messages of
+// the engine go through run.messages (printed on stderr; questions take their
+// default answer unless --yes was given).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,8 @@ struct CliRun {
     Table& table;
     IMessages& messages;
     bool textUtf8 = true;  // --regex-encoding: regular expressions read the table as UTF-8
+    bool charsGiven = false;  // a format character was given: no detection; otherwise chars
+                              // becomes the file's own after the load
 };
 
 class CliFeature {

@@ -6,7 +6,18 @@
 namespace mirelo::cli {
 
 int LoadInput(CliRun& run, HeaderDetails* details) {
-    return LoadFile(run.table, run.inPath, run.chars, {}, details) > 0 ? 0 : 1;
+    // Without format options the file's own characters are found, as the program does.
+    ReadOptions options;
+    options.detect = !run.charsGiven;
+    if (LoadFile(run.table, run.inPath, run.chars, options, details) <= 0) return 1;
+    run.chars = run.table.fileFormat.chars;
+    return 0;
+}
+
+std::string FormatCharText(char c) {
+    if (c == 0) return "none";
+    if (c == '\t') return "\\t";
+    return std::string(1, c);
 }
 
 int ApplyFeatures(CliRun& run) {

@@ -8,7 +8,8 @@
 
 namespace mirelo::cli {
 
-// Loads run.inPath into run.table. 0, or 1 after the engine's message.
+// Loads run.inPath into run.table, finding its format characters unless some were
+// given; run.chars then holds the ones in use. 0, or 1 after the engine's message.
 int LoadInput(CliRun& run, HeaderDetails* details = nullptr);
 // Apply of every active feature by priority. 0, or the first non-zero result.
 int ApplyFeatures(CliRun& run);
@@ -21,5 +22,7 @@ int WriteOutput(CliRun& run);
 
 // A format character given on the command line: one byte, or \t for a tab.
 bool ParseFormatChar(std::string_view text, char& out);
+// The other way round: "none" for 0, "\t" for a tab.
+std::string FormatCharText(char c);
 
 }  // namespace mirelo::cli

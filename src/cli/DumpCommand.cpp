@@ -35,7 +35,21 @@ int RunDump(CliRun& run) {
     }
     out += "],\"descending\":";
     out += t.SortDescending() ? "true" : "false";
-    out += ",\"saveFormat\":" + std::to_string(t.SaveFormat()) + "}\n";
+    out += ",\"saveFormat\":" + std::to_string(t.SaveFormat());
+    // The file's format as it was read.
+    const FileFormat& f = t.fileFormat;
+    out += ",\"delimiter\":";
+    AppendJsonBytes(out, std::string(1, f.chars.delimiter));
+    out += ",\"headerDelimiter\":";
+    AppendJsonBytes(out, std::string(1, f.chars.headerDelimiter));
+    out += ",\"quote\":";
+    if (f.chars.quote) AppendJsonBytes(out, std::string(1, f.chars.quote));
+    else out += "null";
+    out += std::string(",\"formatDetected\":") + (t.origin.charsDetected ? "true" : "false");
+    out += ",\"encoding\":\"" + FileEncodingName(f) + "\"";
+    out += std::string(",\"byteOrderMark\":") + (f.bom == ByteOrderMark::None ? "false" : "true");
+    out += std::string(",\"lineEnd\":\"") + LineEndName(f.lineEnd) + "\"";
+    out += std::string(",\"finalLineEnd\":") + (f.finalLineEnd ? "true" : "false") + "}\n";
     const std::vector<int>& order = t.ColumnOrder();
     for (const Record& r : t.Records()) {
         out.push_back('[');

@@ -12,6 +12,7 @@
 #include "search/RunReport.h"
 #include "search/text/AsciiCase.h"
 #include "search/text/MatcherChoice.h"
+#include "KindText.h"
 #include "sort/SortKind.h"
 
 namespace mirelo::cli {
@@ -45,16 +46,8 @@ int ResolveColumn(const Table& t, const std::string& text) {
 }
 
 bool ParseKind(std::string_view text, int& kind) {
-    static const char* const kShort[] = {"generic", "case", "numeric", "dmy", "mdy",
-                                         "my",      "time", "length",  "auto"};
-    for (int k = 1; k <= 9; ++k) {
-        if (EqualNoCase(text, kShort[k - 1]) || EqualNoCase(text, SortKindName(k)) ||
-            text == std::to_string(k)) {
-            kind = k;
-            return true;
-        }
-    }
-    return false;
+    kind = KindFromText(text);
+    return kind != 0;
 }
 
 bool ParseOperator(std::string_view text, FilterOperator& op, bool& negate) {
@@ -215,9 +208,10 @@ private:
         return 2;
     }
 
+    // A column the file does not have is bad usage, as for --sort and --replace.
     static int Unknown(CliRun& run, const std::string& column) {
         ShowError(run.messages, "No column '" + column + "'.");
-        return 1;
+        return 2;
     }
 
     mirelo::FilterOptions options_;

@@ -46,6 +46,15 @@ int RunInfo(CliRun& run) {
         out += "\n";
     }
     out += std::string("Direction: ") + (t.SortDescending() ? "descending" : "ascending") + "\n";
+    // The file's format as it was read.
+    const FileFormat& f = t.fileFormat;
+    out += "Delimiter: " + FormatCharText(f.chars.delimiter) + "\n";
+    out += "Header delimiter: " + FormatCharText(f.chars.headerDelimiter) + "\n";
+    out += "Quote: " + FormatCharText(f.chars.quote) + "\n";
+    out += "Format detected: " + std::string(t.origin.charsDetected ? "yes" : "no") + "\n";
+    out += "Encoding: " + FileEncodingName(f) + "\n";
+    out += std::string("Byte order mark: ") + (f.bom == ByteOrderMark::None ? "no" : "yes") + "\n";
+    out += std::string("Line end: ") + LineEndName(f.lineEnd) + (f.finalLineEnd ? "" : ", none after the last line") + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

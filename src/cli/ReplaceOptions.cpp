@@ -97,7 +97,7 @@ public:
             const int position = ResolvePosition(run.table, r.column);
             if (position < 0) {
                 ShowError(run.messages, "No column '" + r.column + "'.");
-                return 1;
+                return 2;  // bad usage, as for --sort and --filter
             }
             ReplaceSettings s;
             s.search = r.expression;

@@ -15,6 +15,7 @@
 
 #include "CliFeature.h"
 #include "sort/SortCommands.h"
+#include "KindText.h"
 #include "sort/SortKind.h"
 #include "sort/SortState.h"
 
@@ -25,27 +26,6 @@ struct KeyText {
     std::string column;
     int kind = kSortGeneric;
 };
-
-// "date-dmy", "Date D-M-Y", "DATE_DMY" and "4" all name the same kind.
-int KindFromText(std::string_view text) {
-    std::string k;
-    for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c))) k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (k.size() == 1 && k[0] >= '1' && k[0] <= '9') return k[0] - '0';
-    static const struct {
-        const char* name;
-        int kind;
-    } names[] = {
-        {"generic", kSortGeneric}, {"text", kSortGeneric},        {"casesensitive", kSortCaseSensitive},
-        {"case", kSortCaseSensitive}, {"numeric", kSortNumeric}, {"number", kSortNumeric},
-        {"datedmy", kSortDateDMY}, {"date", kSortDateDMY},        {"datemdy", kSortDateMDY},
-        {"datemy", kSortDateMY},   {"timehms", kSortTime},        {"time", kSortTime},
-        {"length", kSortLength},   {"auto", kSortAuto},
-    };
-    for (const auto& n : names)
-        if (k == n.name) return n.kind;
-    return 0;
-}
 
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -94,7 +74,11 @@ public:
         choice.positions = {t.ColumnCount(), t.ColumnCount(), t.ColumnCount()};
         for (size_t k = 0; k < keys_.size(); ++k) {
             int pos = DisplayPosition(t, keys_[k].column);
-            if (pos < 0) return Fail("--sort: no column '" + keys_[k].column + "'");
+            if (pos < 0) {
+                // The same message and exit status as the filters' unknown columns.
+                ShowError(run.messages, "No column '" + keys_[k].column + "'.");
+                return 2;
+            }
             choice.positions[k] = pos;
             choice.kinds[k] = keys_[k].kind;
         }

@@ -97,6 +97,7 @@ int Main(int argc, char** argv) {
 
     FormatChars chars = StoredFormatChars();
     bool yes = false;
+    bool charsGiven = false;
     int saveFormat = -1;
     std::vector<std::string> files;
     std::vector<CliFeature*> features = CliFeatures();
@@ -138,6 +139,7 @@ int Main(int argc, char** argv) {
             if (name == "--quote" && value == "none") c = 0;
             else if (!ParseFormatChar(value, c)) return Usage(name + ": one character or \\t expected, not '" + value + "'");
             if (name != "--quote" && c == '\n') return Usage(name + ": a line feed cannot be a delimiter");
+            charsGiven = true;
             if (name == "--delimiter") chars.delimiter = c;
             else if (name == "--header-delimiter") chars.headerDelimiter = c;
             else chars.quote = c;
@@ -178,6 +180,7 @@ int Main(int argc, char** argv) {
     table.SetMessages(&messages);
     CliRun run{command, files, files.empty() ? std::string() : files[0], files.size() > 1 ? files[1] : std::string(),
                chars, yes, saveFormat, table, messages};
+    run.charsGiven = charsGiven;
     return builtin ? builtin->run(run) : commandOwner->RunCommand(run);
 }
 

@@ -17,8 +17,7 @@ public:
         table.SetTableReady(true);
         table.MarkSaved();
     }
-    // A view put in as the widget reads the table: it goes first, while the table
-    // is still there (members go before the window's children otherwise).
+    // The view goes before the table it shows: hiding it may still ask for the header.
     ~FakeTableWindow() override { delete widget(); }
     void AddRows(int n) {
         for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "edit/TableScript.h"
 #include "print/PrintColors.h"
 #include "table/FormatChars.h"
 
@@ -28,7 +29,6 @@ inline constexpr const char* kDefaultFontName = "Arial";
 inline constexpr int kDefaultFontPoints = 9;
 inline constexpr const char* kEncodingUtf8 = "UTF-8";
 inline constexpr const char* kEncodingWindows1252 = "Windows-1252";
-inline constexpr const char* kDefaultScriptHost = "wscript";
 
 struct Settings {
     int maxMRU = kDefaultMaxMRU;

@@ -67,6 +67,14 @@ constexpr Entry kStrings[] = {
      "WARNING! %d field(s) contain the data delimiter and no quote character is set "
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
+    {S_QUOTE_NOT_CLOSED,
+     "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record more "
+     "fields than the header has. Its line was read on its own (%d row(s) like this)."},
+    {S_SAVE_LINE_BREAK_WARNING,
+     "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
+     "The file will read back with more records.\n\nSave anyway?"},
+    {S_FORMAT_DETECTED, "Opened with delimiter %s, quote %s (read better than the set delimiter %s, quote %s)."},
+    {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
     {S_DELIMITERS_EQUAL, "The data delimiter and the header delimiter must differ."},
@@ -174,13 +182,13 @@ constexpr Entry kStrings[] = {
      "%d records are to be exported, but an Excel sheet holds at most %d records.\n\n"
      "Export the first %d records?"},
     {S_XLSX_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel sheet holds)."},
-    {S_EXPORT_UNREPRESENTABLE, "%lld characters in %lld fields cannot be written in %s and were written as ?."},
+    {S_EXPORT_UNREPRESENTABLE, "%lld character(s) in %lld field(s) cannot be written in %s and were written as ?."},
     {S_EXPORT_INVALID_TEXT,
-     "%lld bytes in %lld fields are not %s text and were written as the replacement character U+FFFD."},
+     "%lld byte(s) in %lld field(s) are not %s text and were written as the replacement character U+FFFD."},
     {S_EXPORT_BAD_DELIMITER, "The delimiter must be one character other than a line end."},
     {S_EXPORT_BAD_QUOTE, "The quote character must be one character other than a line end, or None."},
     {S_EXPORT_QUOTE_IS_DELIMITER, "The delimiter and the quote character must differ."},
-    {S_EXPORT_CUT, "%lld fields were longer than %d bytes, the most this format holds in a field, and were cut."},
+    {S_EXPORT_CUT, "%lld field(s) were longer than %d bytes, the most this format holds in a field, and were cut."},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,

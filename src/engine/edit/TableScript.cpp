@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/Settings.h"
 #include "app/Strings.h"
 #include "edit/EditText.h"
 #include "edit/FileNameCase.h"

@@ -10,6 +10,9 @@
 
 namespace mirelo {
 
+// The program that runs a table's script when the settings name none.
+inline constexpr const char* kDefaultScriptHost = "wscript";
+
 // The document's path (or title) with its extension replaced by ".VBS" (added
 // when there is none): /data/stock.csv gives /data/stock.VBS.
 std::string ScriptFileName(std::string_view pathOrTitle);

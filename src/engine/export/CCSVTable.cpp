@@ -23,21 +23,25 @@ int CCSVTable::Open(const std::string& path, char delimiter, char quote) {
 
 int CCSVTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    std::string& out = file_.Buffer();
+    AppendRecord(file_.Buffer(), scratch_, fields);
+    file_.Commit();
+    return 0;
+}
+
+void CCSVTable::AppendRecord(std::string& out, std::string& scratch,
+                             std::span<const std::string_view> fields) const {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(delimiter_);
         std::string_view f = fields[i];
         if (special_.Find(f.data(), f.data() + f.size()) == f.data() + f.size()) {
             out.append(f);
         } else {
-            scratch_.clear();
-            AppendQuotedField(scratch_, f, delimiter_, quote_);
-            AppendTextMode(out, scratch_);
+            scratch.clear();
+            AppendQuotedField(scratch, f, delimiter_, quote_);
+            AppendTextMode(out, scratch);
         }
     }
     out.append("\r\n", 2);
-    file_.Commit();
-    return 0;
 }
 
 int CCSVTable::Close() {

@@ -19,6 +19,10 @@ public:
     int Open(const std::string& path, char delimiter, char quote);
     // -1 when not open.
     int WriteRecord(std::span<const std::string_view> fields);
+    // The line of a record, appended to `out` (any thread; `scratch` is its own).
+    void AppendRecord(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const;
+    // Lines formatted with AppendRecord, in order.
+    void WriteFormatted(std::string_view lines) { file_.WriteBlock(lines); }
     // -1 when not open; -2 when a write failed (reported).
     int Close();
 

@@ -110,7 +110,12 @@ void CDBFTable::WriteHeader(std::span<const std::string> names, uint32_t recordC
 
 int CDBFTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    std::string& out = file_.Buffer();
+    AppendRecord(file_.Buffer(), fields);
+    file_.Commit();
+    return 0;
+}
+
+void CDBFTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) const {
     size_t start = out.size();
     out.push_back(' ');
     size_t m = std::min(fields.size(), static_cast<size_t>(fieldCount_));
@@ -127,8 +132,6 @@ int CDBFTable::WriteRecord(std::span<const std::string_view> fields) {
     char* p = out.data() + start;
     char* end = out.data() + out.size();
     while ((p = static_cast<char*>(std::memchr(p, 0, static_cast<size_t>(end - p)))) != nullptr) *p++ = ' ';
-    file_.Commit();
-    return 0;
 }
 
 int CDBFTable::Close() {

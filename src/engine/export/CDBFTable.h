@@ -34,6 +34,9 @@ public:
     int Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths,
              uint32_t recordCount, std::time_t now = std::time(nullptr));
     int WriteRecord(std::span<const std::string_view> fields);
+    // The record's bytes, appended to `out` (any thread).
+    void AppendRecord(std::string& out, std::span<const std::string_view> fields) const;
+    void WriteFormatted(std::string_view records) { file_.WriteBlock(records); }
     int Close();  // -1 not open, -2 a write failed (reported)
 
     int RecordLength() const { return recordLength_; }

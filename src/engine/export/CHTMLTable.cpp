@@ -98,7 +98,12 @@ int CHTMLTable::Open(const std::string& path, std::span<const std::string> names
 
 int CHTMLTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    std::string& out = file_.Buffer();
+    AppendRecord(file_.Buffer(), fields);
+    file_.Commit();
+    return 0;
+}
+
+void CHTMLTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) {
     out += "<TR>\r\n";
     for (std::string_view f : fields) {
         out += "<TD><DIV CLASS=\"row\">";
@@ -106,8 +111,6 @@ int CHTMLTable::WriteRecord(std::span<const std::string_view> fields) {
         out += "</DIV></TD>\r\n";
     }
     out += "</TR>\r\n";
-    file_.Commit();
-    return 0;
 }
 
 int CHTMLTable::Close() {

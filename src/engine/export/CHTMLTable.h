@@ -20,6 +20,9 @@ public:
     int Open(const std::string& path, std::span<const std::string> names, std::span<const uint32_t> widths,
              std::string_view charset = "UTF-8");
     int WriteRecord(std::span<const std::string_view> fields);
+    // The row of a record, appended to `out` (any thread).
+    static void AppendRecord(std::string& out, std::span<const std::string_view> fields);
+    void WriteFormatted(std::string_view rows) { file_.WriteBlock(rows); }
     int Close();  // -1 not open, -2 a write failed (reported)
 
 private:

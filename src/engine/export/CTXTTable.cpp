@@ -17,7 +17,12 @@ int CTXTTable::Open(const std::string& path, std::span<const uint32_t> widths) {
 
 int CTXTTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    std::string& out = file_.Buffer();
+    AppendRecord(file_.Buffer(), fields);
+    file_.Commit();
+    return 0;
+}
+
+void CTXTTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) const {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(' ');
         AppendTextMode(out, fields[i]);
@@ -26,8 +31,6 @@ int CTXTTable::WriteRecord(std::span<const std::string_view> fields) {
         if (w > fields[i].size()) out.append(w - fields[i].size(), ' ');
     }
     out.append("\r\n", 2);
-    file_.Commit();
-    return 0;
 }
 
 int CTXTTable::Close() {

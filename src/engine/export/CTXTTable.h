@@ -19,6 +19,9 @@ public:
     // widths: characters per exported column, in display order.
     int Open(const std::string& path, std::span<const uint32_t> widths);
     int WriteRecord(std::span<const std::string_view> fields);
+    // The padded line of a record, appended to `out` (any thread).
+    void AppendRecord(std::string& out, std::span<const std::string_view> fields) const;
+    void WriteFormatted(std::string_view lines) { file_.WriteBlock(lines); }
     int Close();  // -1 not open, -2 a write failed (reported)
 
 private:

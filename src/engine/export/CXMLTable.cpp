@@ -42,7 +42,12 @@ int CXMLTable::Open(const std::string& path, std::span<const std::string> names,
 
 int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    std::string& out = file_.Buffer();
+    AppendRecord(file_.Buffer(), fields);
+    file_.Commit();
+    return 0;
+}
+
+void CXMLTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) const {
     out += "    <record>\r\n";
     // A field without a column name of its own has no element to go in.
     size_t n = fields.size() < names_.size() ? fields.size() : names_.size();
@@ -57,8 +62,6 @@ int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
         out += ">\r\n";
     }
     out += "  </record>\r\n";
-    file_.Commit();
-    return 0;
 }
 
 int CXMLTable::Close() {

@@ -21,6 +21,9 @@ public:
     int Open(const std::string& path, std::span<const std::string> names,
              std::string_view encoding = "UTF-8");
     int WriteRecord(std::span<const std::string_view> fields);
+    // The element of a record, appended to `out` (any thread).
+    void AppendRecord(std::string& out, std::span<const std::string_view> fields) const;
+    void WriteFormatted(std::string_view records) { file_.WriteBlock(records); }
     int Close();  // -1 not open, -2 a write failed (reported)
 
     const std::vector<std::string>& ElementNames() const { return names_; }

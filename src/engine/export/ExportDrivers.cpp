@@ -7,6 +7,7 @@
 #include "app/Strings.h"
 #include "export/CXLSXfile.h"
 #include "export/ComputeTextWidths.h"
+#include "sort/ParallelFor.h"
 #include "table/Progress.h"
 
 namespace mirelo {
@@ -74,6 +75,68 @@ std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& colum
     });
     for (size_t i = 0; i < columns.size(); ++i) numbers[i] = numbers[i] && seen[i];
     return numbers;
+}
+
+// Records per block of the formatting threads, and the most threads used.
+constexpr size_t kFormatBlock = 4096;
+constexpr unsigned kMaxFormatThreads = 8;
+
+// Formats the chosen records in blocks on several threads, each with its own
+// converter, and hands the blocks to the writer in order while the threads
+// format the next ones; returns the number of records written. Memory holds two
+// blocks per thread.
+int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::vector<int>& columns,
+                       const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
+                       ExportTextCounts& counts) {
+    const std::vector<Record>& records = job.table.Records();
+    const size_t blocks = (records.size() + kFormatBlock - 1) / kFormatBlock;
+    std::vector<std::string> out[2] = {std::vector<std::string>(threads), std::vector<std::string>(threads)};
+    std::vector<int64_t> written[2] = {std::vector<int64_t>(threads), std::vector<int64_t>(threads)};
+    unsigned batches[2] = {0, 0};
+    std::vector<FieldConverter> converters(threads, base);
+    for (FieldConverter& c : converters) c.ResetCounts();
+    int64_t total = 0;
+    for (size_t round = 0;; ++round) {
+        const size_t cur = round % 2, prev = 1 - cur;
+        const size_t first = round * threads;
+        const auto batch = static_cast<unsigned>(first < blocks ? std::min<size_t>(threads, blocks - first) : 0);
+        const unsigned toWrite = round > 0 ? batches[prev] : 0;
+        if (batch == 0 && toWrite == 0) break;
+        // Tasks 0..batch-1 format this round's blocks; the last, on this thread,
+        // writes the previous round's (the writer and the progress window stay here).
+        RunOnThreads(batch + 1, [&](unsigned t) {
+            if (t == batch) {
+                for (unsigned w = 0; w < toWrite; ++w) {
+                    writer.WriteFormatted(out[prev][w]);
+                    progress.Advance(written[prev][w]);
+                    total += written[prev][w];
+                }
+                return;
+            }
+            const size_t begin = (first + t) * kFormatBlock;
+            const size_t end = std::min(records.size(), begin + kFormatBlock);
+            std::string& o = out[cur][t];
+            o.clear();
+            std::vector<std::string_view> fields(columns.size());
+            std::vector<std::string> scratches(columns.size());
+            std::string scratch;
+            int64_t w = 0;
+            for (size_t i = begin; i < end; ++i) {
+                const Record& r = records[i];
+                if (job.exportSelectedOnly && !r.Selected()) continue;
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    std::string_view f = r.Field(static_cast<size_t>(columns[c]));
+                    fields[c] = identity ? f : converters[t].Convert(f, scratches[c]);
+                }
+                writer.Format(o, scratch, fields);
+                ++w;
+            }
+            written[cur][t] = w;
+        });
+        batches[cur] = batch;
+    }
+    for (const FieldConverter& c : converters) counts.Add(c.Counts());
+    return total;
 }
 
 }  // namespace
@@ -152,16 +215,26 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     std::vector<std::string_view> fields(n);
     std::vector<std::string> scratches(n);
     const bool identity = converter.Identity() || plain;
-    job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {
-        for (size_t i = 0; i < n; ++i) {
-            std::string_view f = r.Field(static_cast<size_t>(cols.indexes[i]));
-            fields[i] = identity ? f : converter.Convert(f, scratches[i]);
-        }
-        writer->Write(k, std::span<const std::string_view>(fields));
-        progress.Advance(1);
-    });
+    const unsigned threads = format.maxRecords == 0 && writer->FormatsApart()
+                                 ? ThreadsFor(static_cast<size_t>(count), 2 * kFormatBlock,
+                                              job.formatThreads ? job.formatThreads : kMaxFormatThreads)
+                                 : 1;
+    if (threads > 1) {
+        ExportTextCounts counts = converter.Counts();  // the names'
+        job.recordsExported = FeedInParallel(job, *writer, cols.indexes, converter, identity, threads, progress, counts);
+        job.counts = counts;
+    } else {
+        job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {
+            for (size_t i = 0; i < n; ++i) {
+                std::string_view f = r.Field(static_cast<size_t>(cols.indexes[i]));
+                fields[i] = identity ? f : converter.Convert(f, scratches[i]);
+            }
+            writer->Write(k, std::span<const std::string_view>(fields));
+            progress.Advance(1);
+        });
+        job.counts = converter.Counts();
+    }
     progress.Finish();
-    job.counts = converter.Counts();
     return writer->Close() == 0;
 }
 

@@ -26,6 +26,8 @@ struct ExportJob {
     std::string fileEncoding;
     // The status bar's counter pane, fed while the TXT and DBF widths are measured.
     std::function<void(int)> showCounter;
+    // Threads that format the records of the text formats and DBF (0: as many as pay).
+    unsigned formatThreads = 0;
 
     // What the last export did, for the closing message.
     int64_t recordsExported = 0;

@@ -27,6 +27,11 @@ public:
     }
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, scratch, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
 
 private:
     CCSVTable writer_;
@@ -39,6 +44,11 @@ public:
     int Open(const std::string& path, const ExportColumns& columns) override { return inner_.Open(path, columns); }
     void Write(int64_t k, std::span<const std::string_view> fields) override { inner_.Write(k, fields); }
     int Close() override { return inner_.Close(); }
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const override {
+        inner_.Format(out, scratch, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { inner_.WriteFormatted(bytes); }
 
 private:
     static ExportOptions WithTab(ExportOptions o) {
@@ -59,6 +69,12 @@ public:
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
 
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
+
 private:
     CTXTTable writer_;
 };
@@ -71,6 +87,12 @@ public:
     }
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
+
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
 
 private:
     CDBFTable writer_;
@@ -134,6 +156,12 @@ public:
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
 
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
+
 private:
     CHTMLTable writer_;
     std::string charset_;
@@ -147,6 +175,12 @@ public:
     }
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
+
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, fields);
+    }
+    void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
 
 private:
     CXMLTable writer_;

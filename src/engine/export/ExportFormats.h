@@ -46,6 +46,15 @@ public:
     virtual void Write(int64_t k, std::span<const std::string_view> fields) = 0;
     // Writes what follows the records and closes. 0, or negative after a report.
     virtual int Close() = 0;
+
+    // Writers whose records are plain text of their own can have them formatted on
+    // several threads: Format appends a record to `out` (thread-safe; `scratch` is
+    // the calling thread's), WriteFormatted writes blocks of them in order.
+    virtual bool FormatsApart() const { return false; }
+    virtual void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const {
+        (void)out, (void)scratch, (void)fields;
+    }
+    virtual void WriteFormatted(std::string_view bytes) { (void)bytes; }
 };
 
 enum class ExportWidths { None, Measured, Screen };

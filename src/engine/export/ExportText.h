@@ -80,6 +80,10 @@ public:
     bool NeverLonger() const { return to_ != TextEncodingKind::Utf8; }
 
     const ExportTextCounts& Counts() const { return counts_; }
+    void ResetCounts() {
+        counts_ = {};
+        counts_.cutLimit = maxBytes_;
+    }
     TextEncodingKind Target() const { return to_; }
 
 private:

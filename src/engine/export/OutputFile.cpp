@@ -31,6 +31,18 @@ void OutputFile::Flush() {
     buffer_.clear();
 }
 
+void OutputFile::WriteBlock(std::string_view bytes) {
+    if (bytes.size() < kFlushSize / 4) {
+        Write(bytes);
+        return;
+    }
+    Flush();
+    if (file_ && error_ == 0) {
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) error_ = errno ? errno : EIO;
+    }
+}
+
 bool OutputFile::Close() {
     if (!file_) return error_ == 0;
     Flush();

@@ -28,6 +28,8 @@ public:
         buffer_.append(bytes);
         Commit();
     }
+    // A large block formatted elsewhere: written as it is, after what is buffered.
+    void WriteBlock(std::string_view bytes);
 
     // Writes what is left and closes. False when any write failed since Create.
     bool Close();

@@ -69,22 +69,11 @@ int Order(T a, T b) {
 }
 
 int CompareDates(int kind, std::string_view a, std::string_view b) {
-    DateParts x = ParseDateParts(a), y = ParseDateParts(b);
+    DateOrder x = DateOrderFor(kind, a), y = DateOrderFor(kind, b);
     int r;
-    switch (kind) {
-        case kSortDateMDY:
-            if ((r = Order(x.part3, y.part3))) return r;
-            if ((r = Order(x.part1, y.part1))) return r;
-            return Order(x.part2, y.part2);
-        case kSortDateMY:
-            if ((r = Order(x.part2, y.part2))) return r;
-            if ((r = Order(x.part1, y.part1))) return r;
-            return Order(x.part3, y.part3);
-        default:  // D-M-Y
-            if ((r = Order(x.part3, y.part3))) return r;
-            if ((r = Order(x.part2, y.part2))) return r;
-            return Order(x.part1, y.part1);
-    }
+    if ((r = Order(x.first, y.first))) return r;
+    if ((r = Order(x.second, y.second))) return r;
+    return Order(x.third, y.third);
 }
 
 int CompareTimes(std::string_view a, std::string_view b) {
@@ -183,6 +172,45 @@ DateParts ParseDateParts(std::string_view value) {
     d.part2 = DatePart(value, pos);
     d.part3 = pos < value.size() ? ParseLeadingInt(value, pos) : 0;
     return d;
+}
+
+bool ParseYearFirstDate(std::string_view v, int& year, int& month, int& day) {
+    auto digit = [&](size_t i) { return i < v.size() && IsDigitByte(static_cast<unsigned char>(v[i])); };
+    if (!(digit(0) && digit(1) && digit(2) && digit(3))) return false;
+    if (v.size() < 8) return false;
+    char sep = v[4];
+    if (sep != '-' && sep != '/' && sep != '.') return false;
+    size_t pos = 5;
+    auto number = [&](int& out) {
+        size_t start = pos;
+        out = 0;
+        while (digit(pos) && pos - start < 2) out = out * 10 + (v[pos++] - '0');
+        return pos > start && !digit(pos);
+    };
+    if (!number(month) || pos >= v.size() || v[pos] != sep) return false;
+    ++pos;
+    if (!number(day)) return false;
+    if (pos < v.size() && v[pos] != ' ' && v[pos] != 'T' && v[pos] != 't') return false;
+    year = (v[0] - '0') * 1000 + (v[1] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0');
+    return true;
+}
+
+DateOrder DateOrderFor(int kind, std::string_view value) {
+    DateOrder o;
+    if (ParseYearFirstDate(value, o.first, o.second, o.third)) return o;
+    DateParts d = ParseDateParts(value);
+    switch (kind) {
+        case kSortDateMDY:
+            o = {d.part3, d.part1, d.part2};
+            break;
+        case kSortDateMY:
+            o = {d.part2, d.part1, d.part3};
+            break;
+        default:
+            o = {d.part3, d.part2, d.part1};
+            break;
+    }
+    return o;
 }
 
 TimeParts ParseTimeParts(std::string_view value) {

@@ -34,6 +34,16 @@ struct TimeParts {
 // Day/month/year in the order written; month names by their first three letters
 // (two tables, see kMonthsFirst/kMonthsSecond). Missing parts are 0.
 DateParts ParseDateParts(std::string_view value);
+// A date written year first with four digits: 2012-01-31, 2012/1/31 or 2012.1.31,
+// optionally followed by a time ("2012-01-31 10:00", "2012-01-31T10:00").
+bool ParseYearFirstDate(std::string_view value, int& year, int& month, int& day);
+// The three numbers a date kind compares, the most significant first: year, month,
+// day for a year-first date under every date kind; else ParseDateParts in the
+// kind's order.
+struct DateOrder {
+    int first = 0, second = 0, third = 0;
+};
+DateOrder DateOrderFor(int kind, std::string_view value);
 // Hours, minutes, seconds: up to four digits each, one separator byte between.
 TimeParts ParseTimeParts(std::string_view value);
 // At least 8 bytes, digits at 0,1,3,4,6,7 and non-digits at 2 and 5 ("12/05/2001").

@@ -52,20 +52,8 @@ struct DateKey {
 };
 
 inline DateKey MakeDateKey(int kind, std::string_view v) {
-    DateParts d = ParseDateParts(v);
-    int first, second, third;
-    switch (kind) {
-        case kSortDateMDY:
-            first = d.part3, second = d.part1, third = d.part2;
-            break;
-        case kSortDateMY:
-            first = d.part2, second = d.part1, third = d.part3;
-            break;
-        default:
-            first = d.part3, second = d.part2, third = d.part1;
-            break;
-    }
-    return DateKey{(static_cast<uint64_t>(Biased(first)) << 32) | Biased(second), Biased(third)};
+    DateOrder o = DateOrderFor(kind, v);
+    return DateKey{(static_cast<uint64_t>(Biased(o.first)) << 32) | Biased(o.second), Biased(o.third)};
 }
 
 inline int CompareDateKeys(const DateKey& a, const DateKey& b) {

@@ -14,6 +14,7 @@
 
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
+#include "table/LineSplit.h"
 #include "table/MappedFile.h"
 
 namespace mirelo {
@@ -153,13 +154,10 @@ void CsvSource::Release(const char* from, const char* to) const {
 
 bool CsvSource::ReadLine(std::string_view& line) {
     if (pos_ >= size_) return false;
-    const char* begin = data_ + pos_;
-    size_t rest = size_ - pos_;
-    const void* nl = std::memchr(begin, '\n', rest);
-    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - begin) : rest;
-    pos_ += nl ? len + 1 : len;
-    if (nl && len > 0 && begin[len - 1] == '\r') --len;
-    line = std::string_view(begin, len);
+    size_t end = 0, next = 0;
+    FindLineEnd(Bytes(), pos_, loneCr_, end, next);
+    line = std::string_view(data_ + pos_, end - pos_);
+    pos_ = next;
     return true;
 }
 

@@ -35,8 +35,19 @@ public:
     size_t Position() const { return pos_; }
     void SetPosition(size_t pos) { pos_ = pos < size_ ? pos : size_; }
     bool AtEnd() const { return pos_ >= size_; }
-    // The next line without its line end (LF or CR LF); false when none is left.
+    // The next line without its line end (LF or CR LF, and a lone CR when that is
+    // switched on); false when none is left.
     bool ReadLine(std::string_view& line);
+    void SetLoneCrEnds(bool on) { loneCr_ = on; }
+    bool LoneCrEnds() const { return loneCr_; }
+    // Puts other bytes in place of the file's (a file converted to UTF-8).
+    void Replace(std::shared_ptr<const void> owner, char* data, size_t size) {
+        owner_ = std::move(owner);
+        mapping_ = nullptr;
+        data_ = data;
+        size_ = size;
+        pos_ = 0;
+    }
     // The same bytes, writable, when they are this source's own copy: the record
     // reader unquotes lines in place (a field never grows when its quotes are
     // removed). nullptr for a mapped file, whose bytes are read-only.
@@ -54,6 +65,7 @@ private:
     char* data_ = nullptr;
     size_t size_ = 0;
     size_t pos_ = 0;
+    bool loneCr_ = false;
     std::string path_;
 };
 

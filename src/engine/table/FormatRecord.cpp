@@ -10,7 +10,9 @@ void AppendQuotedField(std::string& out, std::string_view text, char delimiter, 
         return;
     }
     bool hasQuote = text.find(quote) != std::string_view::npos;
-    bool enclose = !text.empty() && (hasQuote || text.find(delimiter) != std::string_view::npos);
+    // A line break is kept inside quotes, so the record reads back as one.
+    bool enclose = !text.empty() && (hasQuote || text.find(delimiter) != std::string_view::npos ||
+                                     text.find_first_of("\r\n") != std::string_view::npos);
     if (enclose) out.push_back(quote);
     if (hasQuote) {
         for (char c : text) {

@@ -11,8 +11,8 @@ namespace mirelo {
 
 // Appends `count` fields of `record` to `out`, in the display order `order` when
 // given (display position -> column index), in column index order otherwise.
-// With a quote character, quotes are doubled and a field holding the delimiter
-// or the quote is enclosed; without one, fields are written unchanged.
+// With a quote character, quotes are doubled and a field holding the delimiter,
+// the quote or a line break is enclosed; without one, fields are written unchanged.
 void FormatRecord(std::string& out, const Record& record, int count, char delimiter, char quote,
                   const std::vector<int>* order);
 

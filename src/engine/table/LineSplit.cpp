@@ -108,4 +108,85 @@ void SplitToColumns(std::string_view line, std::vector<std::string>& fields, siz
     fields[n - 1].assign(rest);
 }
 
+void FindLineEnd(std::string_view text, size_t pos, bool loneCr, size_t& end, size_t& next) {
+    const size_t n = text.size();
+    if (pos > n) pos = n;
+    if (loneCr) {
+        size_t b = text.find_first_of("\r\n", pos);
+        if (b == std::string_view::npos) {
+            end = next = n;
+        } else if (text[b] == '\n') {
+            end = b;
+            next = b + 1;
+        } else {
+            end = b;
+            next = b + 1 < n && text[b + 1] == '\n' ? b + 2 : b + 1;
+        }
+        return;
+    }
+    size_t b = text.find('\n', pos);
+    if (b == std::string_view::npos) {
+        end = next = n;
+        return;
+    }
+    end = b > pos && text[b - 1] == '\r' ? b - 1 : b;
+    next = b + 1;
+}
+
+bool MaySpanLines(char delimiter, char quote) {
+    return quote != 0 && quote != '\r' && quote != '\n' && delimiter != '\r' && delimiter != '\n' &&
+           delimiter != quote;
+}
+
+RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char quote, size_t columns, bool loneCr,
+                         size_t& end, size_t& next, size_t& lines) {
+    FindLineEnd(text, pos, loneCr, end, next);
+    lines = 1;
+    if (columns == 0 || !MaySpanLines(delimiter, quote)) return RecordSpan::OneLine;
+    size_t lineEnd = end, lineNext = next, count = 1, fields = 0;
+    bool spanned = false;
+    size_t p = pos;
+    while (p < lineEnd) {
+        ++fields;
+        if (text[p] == quote) {
+            size_t j = p + 1;
+            bool clean = true;
+            for (;;) {
+                if (j >= lineEnd) {
+                    // The line ends inside the quoted field.
+                    if (!clean || lineNext >= text.size()) return RecordSpan::OneLine;
+                    if (count >= kMaxQuotedLines || lineNext - pos > kMaxQuotedBytes) return RecordSpan::Abandoned;
+                    j = lineNext;
+                    FindLineEnd(text, j, loneCr, lineEnd, lineNext);
+                    ++count;
+                    spanned = true;
+                    continue;
+                }
+                if (text[j] == quote) {
+                    if (j + 1 == lineEnd || text[j + 1] == delimiter) {
+                        p = j + 1 == lineEnd ? lineEnd : j + 2;
+                        break;
+                    }
+                    if (text[j + 1] == quote) {
+                        j += 2;
+                        continue;
+                    }
+                    if (spanned) return RecordSpan::OneLine;
+                    clean = false;
+                }
+                ++j;
+            }
+        } else {
+            size_t d = text.find(delimiter, p);
+            p = d == std::string_view::npos || d >= lineEnd ? lineEnd : d + 1;
+        }
+        if (spanned && fields > columns) return RecordSpan::Abandoned;
+    }
+    if (!spanned) return RecordSpan::OneLine;
+    end = lineEnd;
+    next = lineNext;
+    lines = count;
+    return RecordSpan::Lines;
+}
+
 }  // namespace mirelo

@@ -7,8 +7,12 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -16,6 +20,7 @@
 #include "app/Strings.h"
 #include "table/BigBuffer.h"
 #include "table/ByteScan.h"
+#include "table/LineSplit.h"
 #include "table/ParallelFor.h"
 #include "table/ReadHeader.h"
 
@@ -27,7 +32,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr size_t kLongField = 255;
 constexpr size_t kShownFieldBytes = 4096;  // a message box need not show hundreds of MB
 
-// Stable blocks for the 32-bit end arrays of long lines.
+// Stable blocks for the end arrays and copied texts of quoted or long lines.
 struct Arena {
     std::vector<std::unique_ptr<char[]>> blocks;
     char* cur = nullptr;
@@ -53,13 +58,89 @@ struct Chunk {
     const char* end = nullptr;
     size_t firstLine = 0;
     size_t lines = 0;
-    size_t longLine = kNone;    // first line (in the chunk) with a field above 255 characters
-    size_t failedLine = kNone;  // first line that could not be stored
+    bool hasCr = false;
+    // Set by the parse: where its last record ended (past `end` when a quoted field
+    // ran on into the next chunk) and the line index after it.
+    const char* stop = nullptr;
+    size_t endLine = 0;
+    bool spans = false;         // a record took several lines
+    size_t longLine = kNone;    // first slot with a field above 255 characters
+    size_t failedLine = kNone;  // first slot that could not be stored
+    std::vector<size_t> abandoned;  // slots read as one line after a quoted field broke a limit
     std::shared_ptr<Arena> arena;
 };
 
 bool IsTrailingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The first CR or LF in [p, e), or e; 16 bytes a step where the processor has SSE2.
+const char* FindBreak(const char* p, const char* e) {
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; e - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (m) return p + __builtin_ctz(m);
+    }
+#endif
+    for (; p < e; ++p)
+        if (*p == '\n' || *p == '\r') return p;
+    return e;
+}
+
+// The line at p: [p, end) without its line end, `next` the start of the next line
+// (the rules of FindLineEnd; `cr` says whether a lone CR can occur and ends a line).
+inline void NextLine(const char* p, const char* e, bool cr, const char*& end, const char*& next) {
+    if (cr) {
+        const char* b = FindBreak(p, e);
+        end = b;
+        next = b == e ? e : (*b == '\r' && b + 1 < e && b[1] == '\n') ? b + 2 : b + 1;
+        return;
+    }
+    const void* nl = std::memchr(p, '\n', static_cast<size_t>(e - p));
+    if (!nl) {
+        end = next = e;
+        return;
+    }
+    const char* b = static_cast<const char*>(nl);
+    end = b > p && b[-1] == '\r' ? b - 1 : b;
+    next = b + 1;
+}
+
+// Line ends in [b, e): every LF, and with `loneCr` every CR not followed by LF
+// (a chunk never ends between the two).
+size_t CountLines(const char* b, const char* e, bool loneCr, bool& hasCr) {
+    // Most files have no CR, or it cannot end a line: line feeds with the
+    // processor's widest vector instructions.
+    if (!std::memchr(b, '\r', static_cast<size_t>(e - b))) return CountByte(b, e, '\n');
+    hasCr = true;
+    if (!loneCr) return CountByte(b, e, '\n');
+    size_t lf = 0, cr = 0, pairs = 0;
+#ifdef __SSE2__
+    const __m128i vlf = _mm_set1_epi8('\n');
+    const __m128i vcr = _mm_set1_epi8('\r');
+    for (; e - b >= 16; b += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        unsigned ml = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vlf)));
+        unsigned mc = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vcr)));
+        lf += static_cast<size_t>(__builtin_popcount(ml));
+        if (mc) {
+            cr += static_cast<size_t>(__builtin_popcount(mc));
+            pairs += static_cast<size_t>(__builtin_popcount(mc & (ml >> 1)));
+            if ((mc & 0x8000u) && e - b > 16 && b[16] == '\n') ++pairs;
+        }
+    }
+#endif
+    for (; b < e; ++b) {
+        if (*b == '\n') ++lf;
+        else if (*b == '\r') {
+            ++cr;
+            if (b + 1 < e && b[1] == '\n') ++pairs;
+        }
+    }
+    return lf + cr - pairs;
 }
 
 // A line whose fields are plain substrings of it: ends are offsets in the line,
@@ -96,58 +177,12 @@ void CopyReduced(const char* from, size_t n, char quote, char* out, size_t& w) {
     }
 }
 
-// One field from `pos`, written at out[w...] (the rules of NextField).
-void NextFieldTo(const char* s, size_t len, size_t& pos, char delim, char quote, char* out, size_t& w) {
-    if (s[pos] == quote) {
-        size_t j = pos + 1;
-        while (j < len) {
-            if (s[j] == quote) {
-                if (j + 1 == len || s[j + 1] == delim) {
-                    CopyReduced(s + pos + 1, j - pos - 1, quote, out, w);
-                    pos = j + 2 > len ? len : j + 2;
-                    return;
-                }
-                if (s[j + 1] == quote) {
-                    j += 2;
-                    continue;
-                }
-            }
-            ++j;
-        }
-        CopyReduced(s + pos, len - pos, quote, out, w);
-        pos = len;
-        return;
-    }
-    const void* d = std::memchr(s + pos, delim, len - pos);
-    size_t stop = d ? static_cast<size_t>(static_cast<const char*>(d) - s) : len;
-    std::memmove(out + w, s + pos, stop - pos);
-    w += stop - pos;
-    pos = d ? stop + 1 : len;
-}
-
-// A line with quotes to remove: fields packed into `out` (at most `len` bytes),
-// ends relative to `out`, no gap. Returns the packed length. `out` may be `s`
-// itself: what is written never passes what has been read, since removing
-// quotes only shrinks a field and every joined delimiter replaces a consumed one.
-size_t SplitQuoted(const char* s, size_t len, char* out, uint32_t* ends, size_t n, char delim, char quote) {
-    size_t pos = 0, w = 0, col = 0;
-    while (pos < len) {
-        if (col < n) {
-            NextFieldTo(s, len, pos, delim, quote, out, w);
-            ends[col++] = static_cast<uint32_t>(w);
-        } else {
-            // Fields past the last column join it after one delimiter.
-            out[w++] = delim;
-            NextFieldTo(s, len, pos, delim, quote, out, w);
-            ends[n - 1] = static_cast<uint32_t>(w);
-        }
-    }
-    for (; col < n; ++col) ends[col] = static_cast<uint32_t>(w);
-    return w;
-}
-
-// Line feeds in [b, e), with the processor's vector instructions.
-size_t CountLineFeeds(const char* b, const char* e) { return CountByte(b, e, '\n'); }
+// One field of a quoted line: [b, e) of the line's bytes; `quoted` the text is
+// inside quotes, `reduce` it holds doubled quotes to make single.
+struct Span {
+    size_t b, e;
+    bool quoted, reduce;
+};
 
 bool HasLongField(const Record& r) {
     for (size_t i = 0; i < r.size(); ++i)
@@ -159,64 +194,187 @@ struct Parser {
     size_t n;
     char delim;
     char quote;
-    uint16_t* ends16;  // n per line, for every line of the body
+    bool cr;         // lone CRs end lines and the file has CRs
+    bool multi;      // records may span lines
+    bool original;   // records keep their original bytes
+    uint16_t* ends16;  // n + 1 per line, for every line of the body
     Record* records;
-    const char* base;  // the source's bytes, and the same bytes writable
-    char* writable;
+    const char* bodyEnd;
 
-    void ParseChunk(Chunk& chunk) const {
-        const char* p = chunk.begin;
-        const char* stop = chunk.end;
-        std::vector<uint32_t> scratch;
-        for (size_t i = 0; i < chunk.lines; ++i) {
-            const char* s = p;
-            const void* nl = std::memchr(p, '\n', static_cast<size_t>(stop - p));
-            const char* e = nl ? static_cast<const char*>(nl) : stop;
-            p = nl ? e + 1 : stop;
-            if (nl && e > s && e[-1] == '\r') --e;
-            size_t len = static_cast<size_t>(e - s);
-            size_t line = chunk.firstLine + i;
-            uint16_t* slot = ends16 + line * n;
-            Record& rec = records[line];
-            try {
-                // Field ends are 32-bit offsets in their line.
-                if (len >= 0xFFFFFFFFu) throw std::bad_alloc();
-                if (quote != 0 && std::memchr(s, quote, len)) {
-                    // Unquoted in place: the line's raw bytes are needed by no one else.
-                    // A mapped file is read-only: its quoted lines are unquoted into the arena.
-                    char* out;
-                    if (writable) {
-                        out = writable + (s - base);
-                    } else {
-                        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                        out = static_cast<char*>(chunk.arena->Alloc(len ? len : 1, 1));
+    // The fields of a line with quotes, the rules of NextField; with `span`, a
+    // quoted field may go on over the next lines (FindRecordEnd). `end`/`next`
+    // come in as the first line's and go out as the record's.
+    enum ScanResult { kOneLine, kLines, kGaveUp, kAbandoned };
+    ScanResult Scan(const char* s, const char*& end, const char*& next, size_t& lines, bool span,
+                    std::vector<Span>& spans) const {
+        spans.clear();
+        const char* lineEnd = end;
+        const char* lineNext = next;
+        size_t count = 1;
+        bool spanned = false;
+        const char* p = s;
+        while (p < lineEnd) {
+            if (*p == quote) {
+                const char* j = p + 1;
+                bool clean = true, reduce = false;
+                for (;;) {
+                    if (j >= lineEnd) {
+                        if (!span || !clean || lineNext >= bodyEnd) {
+                            if (spanned) return kGaveUp;
+                            // Never closed: the rest of the line, opening quote included.
+                            spans.push_back({static_cast<size_t>(p - s), static_cast<size_t>(lineEnd - s), true, true});
+                            p = lineEnd;
+                            break;
+                        }
+                        if (count >= kMaxQuotedLines || static_cast<size_t>(lineNext - s) > kMaxQuotedBytes)
+                            return kAbandoned;
+                        j = lineNext;
+                        NextLine(j, bodyEnd, cr, lineEnd, lineNext);
+                        ++count;
+                        spanned = true;
+                        continue;
                     }
-                    scratch.resize(n);
-                    size_t packed = SplitQuoted(s, len, out, scratch.data(), n, delim, quote);
-                    if (packed <= 0xFFFF) {
-                        for (size_t k = 0; k < n; ++k) slot[k] = static_cast<uint16_t>(scratch[k]);
-                        rec = Record::Borrowed(out, slot, static_cast<uint32_t>(n), false);
-                    } else {
-                        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                        auto* wide = static_cast<uint32_t*>(chunk.arena->Alloc(n * sizeof(uint32_t), alignof(uint32_t)));
-                        std::memcpy(wide, scratch.data(), n * sizeof(uint32_t));
-                        rec = Record::Borrowed(out, wide, static_cast<uint32_t>(n), false);
+                    if (*j == quote) {
+                        if (j + 1 == lineEnd || j[1] == delim) {
+                            spans.push_back({static_cast<size_t>(p + 1 - s), static_cast<size_t>(j - s), true, reduce});
+                            p = j + 1 == lineEnd ? lineEnd : j + 2;
+                            break;
+                        }
+                        if (j[1] == quote) {
+                            reduce = true;
+                            j += 2;
+                            continue;
+                        }
+                        if (spanned) return kGaveUp;
+                        clean = false;
                     }
-                } else if (len <= 0xFFFF) {
-                    SplitPlain(s, len, slot, n, delim, quote != 0);
-                    rec = Record::Borrowed(s, slot, static_cast<uint32_t>(n), true);
-                } else {
-                    if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                    auto* wide = static_cast<uint32_t*>(chunk.arena->Alloc(n * sizeof(uint32_t), alignof(uint32_t)));
-                    SplitPlain(s, len, wide, n, delim, quote != 0);
-                    rec = Record::Borrowed(s, wide, static_cast<uint32_t>(n), true);
+                    ++j;
                 }
-            } catch (const std::bad_alloc&) {
-                chunk.failedLine = i;
-                return;
+            } else {
+                const void* d = std::memchr(p, delim, static_cast<size_t>(lineEnd - p));
+                const char* stop = d ? static_cast<const char*>(d) : lineEnd;
+                spans.push_back({static_cast<size_t>(p - s), static_cast<size_t>(stop - s), false, false});
+                p = d ? stop + 1 : lineEnd;
             }
-            if (chunk.longLine == kNone && len > kLongField && HasLongField(rec)) chunk.longLine = i;
+            if (spanned && spans.size() > n) return kAbandoned;
         }
+        if (!spanned) return kOneLine;
+        end = lineEnd;
+        next = lineNext;
+        lines = count;
+        return kLines;
+    }
+
+    // Stores the record of a quoted line from its spans.
+    void BuildQuoted(const char* s, size_t rawLen, const std::vector<Span>& spans, Chunk& chunk, Record& rec) const {
+        const size_t count = spans.size();
+        // Columns as [b, e) of the line when every text is a plain part of it.
+        bool plain = true;
+        for (size_t k = 0; k < count && plain; ++k)
+            if (spans[k].reduce || (k >= n && spans[k].quoted) || (k == n - 1 && count > n && spans[k].quoted))
+                plain = false;
+        if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
+        Arena& arena = *chunk.arena;
+        if (plain) {
+            auto fill = [&](auto* ends) {
+                for (size_t c = 0; c < n; ++c) {
+                    size_t b = 0, e = 0;
+                    if (c < count) {
+                        b = spans[c].b;
+                        e = c + 1 == n && count > n ? spans[count - 1].e : spans[c].e;
+                    }
+                    ends[2 * c] = static_cast<std::remove_pointer_t<decltype(ends)>>(b);
+                    ends[2 * c + 1] = static_cast<std::remove_pointer_t<decltype(ends)>>(e);
+                }
+                ends[2 * n] = static_cast<std::remove_pointer_t<decltype(ends)>>(rawLen);
+            };
+            if (rawLen <= 0xFFFF) {
+                auto* ends = static_cast<uint16_t*>(arena.Alloc((2 * n + 1) * sizeof(uint16_t), alignof(uint16_t)));
+                fill(ends);
+                rec = Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+            } else {
+                auto* ends = static_cast<uint32_t*>(arena.Alloc((2 * n + 1) * sizeof(uint32_t), alignof(uint32_t)));
+                fill(ends);
+                rec = Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+            }
+            return;
+        }
+        // Texts copied with their quotes reduced: a pointer to the original bytes,
+        // the ends, then the texts (never longer than the line).
+        char* block = static_cast<char*>(arena.Alloc(sizeof(char*) + (n + 1) * sizeof(uint32_t) + rawLen, alignof(char*)));
+        *reinterpret_cast<const char**>(block) = s;
+        auto* ends = reinterpret_cast<uint32_t*>(block + sizeof(char*));
+        char* out = block + sizeof(char*) + (n + 1) * sizeof(uint32_t);
+        size_t w = 0;
+        for (size_t k = 0; k < count; ++k) {
+            if (k >= n) out[w++] = delim;  // fields past the last column join it
+            const Span& sp = spans[k];
+            if (sp.reduce) CopyReduced(s + sp.b, sp.e - sp.b, quote, out, w);
+            else {
+                std::memcpy(out + w, s + sp.b, sp.e - sp.b);
+                w += sp.e - sp.b;
+            }
+            ends[std::min(k, n - 1)] = static_cast<uint32_t>(w);
+        }
+        for (size_t c = count; c < n; ++c) ends[c] = static_cast<uint32_t>(w);
+        ends[n] = static_cast<uint32_t>(rawLen);
+        rec = Record::Loaded(out, ends, true, static_cast<uint32_t>(n), Record::Layout::Packed, original);
+    }
+
+    // Reads the record at `s`, stores it in the slot of its first line; returns
+    // where the next record starts and how many lines this one took.
+    const char* ParseOne(const char* s, size_t slot, size_t& lines, Chunk& chunk, std::vector<Span>& spans) const {
+        const char* end;
+        const char* next;
+        NextLine(s, bodyEnd, cr, end, next);
+        lines = 1;
+        Record& rec = records[slot];
+        size_t len = static_cast<size_t>(end - s);
+        // Field ends are 32-bit offsets in their record.
+        if (static_cast<size_t>(next - s) >= 0xFFFFFFFFu) throw std::bad_alloc();
+        if (quote != 0 && std::memchr(s, quote, len)) {
+            ScanResult kind = Scan(s, end, next, lines, multi, spans);
+            if (kind == kAbandoned) chunk.abandoned.push_back(slot);
+            if (kind == kAbandoned || kind == kGaveUp) Scan(s, end, next, lines, false, spans);  // the one-line rule
+            if (lines > 1) {
+                chunk.spans = true;
+                if (static_cast<size_t>(next - s) >= 0xFFFFFFFFu) throw std::bad_alloc();
+            }
+            BuildQuoted(s, static_cast<size_t>(next - s), spans, chunk, rec);
+        } else {
+            size_t rawLen = static_cast<size_t>(next - s);
+            if (rawLen <= 0xFFFF) {
+                uint16_t* ends = ends16 + slot * (n + 1);
+                SplitPlain(s, len, ends, n, delim, quote != 0);
+                ends[n] = static_cast<uint16_t>(rawLen);
+                rec = Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Gap, original);
+            } else {
+                if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
+                auto* ends = static_cast<uint32_t*>(chunk.arena->Alloc((n + 1) * sizeof(uint32_t), alignof(uint32_t)));
+                SplitPlain(s, len, ends, n, delim, quote != 0);
+                ends[n] = static_cast<uint32_t>(rawLen);
+                rec = Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Gap, original);
+            }
+        }
+        if (chunk.longLine == kNone && len > kLongField && HasLongField(rec)) chunk.longLine = slot;
+        return next;
+    }
+
+    // Records from `from` (a record start, at line index `slot`) to the chunk's end.
+    void ParseChunk(Chunk& chunk, const char* from, size_t slot) const {
+        std::vector<Span> spans;
+        const char* p = from;
+        try {
+            while (p < chunk.end) {
+                size_t lines = 1;
+                p = ParseOne(p, slot, lines, chunk, spans);
+                slot += lines;
+            }
+        } catch (const std::bad_alloc&) {
+            chunk.failedLine = slot;
+        }
+        chunk.stop = p;
+        chunk.endLine = slot;
     }
 };
 
@@ -236,6 +394,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     const char* bodyBegin = all.data() + source.Position();
     const char* bodyEnd = all.data() + all.size();
     const size_t bodyLen = static_cast<size_t>(bodyEnd - bodyBegin);
+    const bool loneCr = source.LoneCrEnds();
     source.SetPosition(all.size());
 
     unsigned threads = options.threads ? options.threads : DefaultThreads();
@@ -248,9 +407,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     for (const char* b = bodyBegin; b < bodyEnd;) {
         const char* e = bodyEnd;
         if (static_cast<size_t>(bodyEnd - b) > chunkBytes) {
-            const char* from = b + chunkBytes - 1;
-            const void* nl = std::memchr(from, '\n', static_cast<size_t>(bodyEnd - from));
-            if (nl) e = static_cast<const char*>(nl) + 1;
+            const char* lineEnd;
+            NextLine(b + chunkBytes - 1, bodyEnd, loneCr, lineEnd, e);
         }
         Chunk c;
         c.begin = b;
@@ -260,21 +418,24 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     }
     ParallelFor(chunks.size(), threads, [&](size_t i) {
         Chunk& c = chunks[i];
-        size_t lines = CountLineFeeds(c.begin, c.end);
-        if (c.end == bodyEnd && c.end[-1] != '\n') ++lines;  // the last line needs no line end
+        size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
+        // The last line needs no line end.
+        if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
         c.lines = lines;
         source.Release(c.begin, c.end);
     });
     size_t total = 0;
+    bool hasCr = false;
     for (Chunk& c : chunks) {
         c.firstLine = total;
         total += c.lines;
+        hasCr = hasCr || c.hasCr;
     }
 
     std::shared_ptr<BigBuffer> endsBuffer;
     std::vector<Record> records;
     try {
-        endsBuffer = std::make_shared<BigBuffer>(total * n * sizeof(uint16_t));
+        endsBuffer = std::make_shared<BigBuffer>(total * (n + 1) * sizeof(uint16_t));
         records.reserve(total);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         // Huge pages for the record array too: far fewer faults while it is filled.
@@ -294,14 +455,16 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     Parser parser{n,
                   chars.delimiter,
                   chars.quote,
+                  loneCr && hasCr,
+                  n > 0 && MaySpanLines(chars.delimiter, chars.quote),
+                  options.original,
                   reinterpret_cast<uint16_t*>(endsBuffer->data()),
                   records.data(),
-                  all.data(),
-                  source.MutableData()};
+                  bodyEnd};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
-        parser.ParseChunk(chunks[i]);
+        parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
         source.Release(chunks[i].begin, chunks[i].end);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
     }, [&] {
@@ -312,25 +475,86 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         }
     });
 
-    // The first failure ends the read there, as a line-by-line read would; so does
-    // the largest row number a table can count.
-    size_t keep = total;
-    const size_t room = static_cast<size_t>(INT_MAX) - static_cast<size_t>(firstRow - 1);
-    if (keep > room) keep = room;
+    // A chunk whose start fell inside a quoted field of the record before: its
+    // records up to where that record ended are not records. From there on its
+    // own reading is right when it had a record starting at that very line;
+    // otherwise it is read again from there.
+    bool moved = false;
+    for (size_t i = 1; i < chunks.size(); ++i) {
+        const Chunk& prev = chunks[i - 1];
+        Chunk& c = chunks[i];
+        if (prev.failedLine != kNone) break;
+        if (prev.stop == c.begin) continue;
+        moved = true;
+        const size_t chunkEndLine = c.firstLine + c.lines;
+        const size_t skipTo = std::min(prev.endLine, chunkEndLine);
+        for (size_t k = c.firstLine; k < skipTo; ++k) records[k] = Record();
+        auto dropNotes = [&](size_t below) {
+            c.abandoned.erase(std::remove_if(c.abandoned.begin(), c.abandoned.end(), [&](size_t s) { return s < below; }),
+                              c.abandoned.end());
+            if (c.longLine != kNone && c.longLine < below) c.longLine = kNone;
+        };
+        if (prev.endLine >= chunkEndLine) {
+            dropNotes(chunkEndLine);
+            c.longLine = kNone;
+            c.failedLine = kNone;
+            c.stop = prev.stop;
+            c.endLine = prev.endLine;
+            continue;
+        }
+        if (records[prev.endLine].size() == n) {
+            dropNotes(prev.endLine);
+            continue;
+        }
+        for (size_t k = prev.endLine; k < chunkEndLine; ++k) records[k] = Record();
+        c.abandoned.clear();
+        c.longLine = kNone;
+        c.failedLine = kNone;
+        parser.ParseChunk(c, prev.stop, prev.endLine);
+    }
+
+    // The first failure ends the read there, as a record-by-record read would.
+    size_t failedSlot = kNone;
     for (const Chunk& c : chunks) {
         if (c.failedLine != kNone) {
-            keep = std::min(keep, c.firstLine + c.failedLine);
+            failedSlot = c.failedLine;
             break;
         }
     }
+    size_t limit = failedSlot == kNone ? total : failedSlot;
+    // Records spanning lines leave empty slots: close the gaps.
+    std::vector<size_t> rowOfSlot;  // only needed for notes when records moved
+    bool compact = moved;
+    for (const Chunk& c : chunks) compact = compact || c.spans;
+    size_t kept = limit;
+    auto rowOf = [&](size_t slot) -> size_t {
+        if (!compact) return slot;
+        auto it = std::lower_bound(rowOfSlot.begin(), rowOfSlot.end(), slot);
+        return static_cast<size_t>(it - rowOfSlot.begin());
+    };
+    if (compact) {
+        size_t w = 0;
+        for (size_t k = 0; k < limit; ++k) {
+            if (records[k].size() != n) continue;
+            rowOfSlot.push_back(k);
+            if (w != k) records[w] = std::move(records[k]);
+            ++w;
+        }
+        kept = w;
+    }
+    // The largest row number a table can count.
+    const size_t room = static_cast<size_t>(INT_MAX) - static_cast<size_t>(firstRow - 1);
+    const bool failed = failedSlot != kNone || kept > room;
+    if (kept > room) kept = room;
+
     size_t longLine = kNone;
     for (const Chunk& c : chunks) {
-        if (c.longLine != kNone && c.firstLine + c.longLine < keep) {
-            longLine = c.firstLine + c.longLine;
+        if (c.longLine != kNone && c.longLine < limit) {
+            longLine = rowOf(c.longLine);
             break;
         }
     }
-    if (longLine != kNone) {
+    if (longLine != kNone && longLine < kept) {
         const Record& r = records[longLine];
         for (size_t i = 0; i < r.size(); ++i) {
             std::string_view f = r.Field(i);
@@ -339,11 +563,23 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
                                                     f.substr(0, kShownFieldBytes)));
         }
     }
-    if (keep < total) {
-        records.resize(keep);
-        ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
-                                     StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow + static_cast<int>(keep)));
+    size_t abandonedFirst = kNone, abandonedCount = 0;
+    for (const Chunk& c : chunks) {
+        for (size_t slot : c.abandoned) {
+            if (slot >= limit) continue;
+            size_t row = rowOf(slot);
+            if (row >= kept) continue;
+            if (abandonedFirst == kNone) abandonedFirst = row;
+            ++abandonedCount;
+        }
     }
+    if (abandonedFirst != kNone)
+        ShowOk(table.Messages(), StrFormat(Str(S_QUOTE_NOT_CLOSED), firstRow + static_cast<int>(abandonedFirst),
+                                           static_cast<int>(abandonedCount)));
+    records.resize(kept);
+    if (failed)
+        ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
+                                     StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow + static_cast<int>(kept)));
     table.KeepAlive(source.Buffer());
     table.KeepAlive(endsBuffer);
     for (Chunk& c : chunks)

@@ -13,13 +13,17 @@ struct ReadOptions {
     unsigned threads = 0;   // 0: every core
     size_t chunkBytes = 0;  // 0: chosen from the size; lines are split into chunks of about this size
     size_t mapFrom = 0;     // LoadFile maps files of at least this size (0: the measured default)
+    bool original = false;  // records remember their bytes, so that unedited ones save as they were
+    bool detect = false;    // LoadFile: other characters than the given ones may be taken (DetectFormatChars)
 };
 
-// Reads every remaining line of `source`. Records borrow the source's buffer (a
-// line whose quotes had to be removed is unquoted in place); no heap block per field.
-// Lines are independent, so chunks of lines are split on several cores; messages
-// keep the order of a line-by-line read (the long-field warning names only the
-// first row that has one). Returns 1.
+// Reads every remaining record of `source`: one a line, or several lines when a
+// quoted field holds line breaks (FindRecordEnd). Records borrow the source's
+// buffer and leave it as it was (a field whose doubled quotes had to be reduced is
+// copied); no heap block per field. Chunks of lines are split on several cores; a
+// chunk that starts inside a quoted field is read again from where the record
+// before it ended. Messages keep the order of a record-by-record read (the
+// long-field warning names only the first row that has one). Returns 1.
 int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options = {});
 
 }  // namespace mirelo

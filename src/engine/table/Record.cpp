@@ -61,6 +61,31 @@ Record Record::Borrowed(const char* bytes, const uint32_t* ends, uint32_t count,
     return r;
 }
 
+Record Record::Loaded(const char* bytes, const void* ends, bool wide, uint32_t count, Layout layout,
+                      bool original) {
+    Record r;
+    r.bytes_ = bytes;
+    r.ends_ = ends;
+    r.count_ = count;
+    uint8_t f = original ? kOriginal : 0;
+    if (wide) f |= kWide;
+    if (layout == Layout::Gap) f |= kGap;
+    if (layout == Layout::Pairs) f |= kPairs;
+    r.flags_ = f;
+    return r;
+}
+
+std::string_view Record::Original() const {
+    if (!(flags_ & kOriginal)) return {};
+    uint32_t len = End((flags_ & kPairs) ? 2 * size_t{count_} : size_t{count_});
+    const char* from = bytes_;
+    if (!(flags_ & (kGap | kPairs))) {
+        const char* const* at = reinterpret_cast<const char* const*>(static_cast<const char*>(ends_) - sizeof(char*));
+        from = *at;
+    }
+    return std::string_view(from, len);
+}
+
 void Record::Release() {
     if (flags_ & kOwned) std::free(const_cast<void*>(ends_));
     bytes_ = nullptr;

@@ -37,12 +37,32 @@ public:
     static Record Borrowed(const char* bytes, const uint16_t* ends, uint32_t count, bool gap);
     static Record Borrowed(const char* bytes, const uint32_t* ends, uint32_t count, bool gap);
 
+    // A record read from a file that can give back the bytes it was read from
+    // (line end included), so that an unedited record is saved as it was.
+    //  - Gap: as Borrowed with gap 1; `ends` has count + 1 entries, the last one
+    //    the length of the original bytes, which start at `bytes`.
+    //  - Pairs: `ends` holds a begin and an end per field, then the length of the
+    //    original bytes, which start at `bytes` (quoted fields whose text is a
+    //    plain part of the line).
+    //  - Packed: as Borrowed with gap 0, `ends` has count + 1 entries (the last the
+    //    length of the original bytes) and is preceded by a pointer to them.
+    enum class Layout : uint8_t { Gap, Pairs, Packed };
+    // `original` off: the same layout, but the record counts as new (imported rows).
+    static Record Loaded(const char* bytes, const void* ends, bool wide, uint32_t count, Layout layout,
+                         bool original = true);
+
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     std::string_view Field(size_t i) const {
         if (i >= count_) return {};  // callers must not, but never read outside the record
-        uint32_t e = End(i);
-        uint32_t b = i == 0 ? 0 : End(i - 1) + ((flags_ & kGap) ? 1u : 0u);
+        uint32_t b, e;
+        if (flags_ & kPairs) {
+            b = End(2 * i);
+            e = End(2 * i + 1);
+        } else {
+            e = End(i);
+            b = i == 0 ? 0 : End(i - 1) + ((flags_ & kGap) ? 1u : 0u);
+        }
         if (b >= e) return {};
         return std::string_view(bytes_ + b, e - b);
     }
@@ -59,6 +79,10 @@ public:
     // An owned copy with the same texts (selection and focus are not copied).
     Record Clone() const;
     bool Owns() const { return flags_ & kOwned; }
+    // The bytes this record was read from, line end included, while it is unedited;
+    // empty otherwise.
+    bool HasOriginal() const { return flags_ & kOriginal; }
+    std::string_view Original() const;
     // Bytes of field text (for memory accounting and length checks).
     size_t TextBytes() const;
 
@@ -80,6 +104,8 @@ private:
         kOwned = 8,
         kWide = 16,
         kGap = 32,
+        kPairs = 64,
+        kOriginal = 128,
     };
     void SetFlag(uint8_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
     uint32_t End(size_t i) const {

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <memory>
 
+#include "table/TextForm.h"
+
 namespace mirelo {
 
 namespace {
@@ -138,8 +140,14 @@ int SafeFileWriter::Open(const std::string& path) {
     return 0;
 }
 
-void SafeFileWriter::Drain() {
-    WriteAll(buffer_.data(), buffer_.size());
+void SafeFileWriter::Drain(bool last) {
+    if (utf16_) {
+        std::string wide;
+        AppendUtf16(wide, buffer_, bigEndian_, carry_, last);
+        WriteAll(wide.data(), wide.size());
+    } else {
+        WriteAll(buffer_.data(), buffer_.size());
+    }
     buffer_.clear();
 }
 
@@ -158,7 +166,7 @@ void SafeFileWriter::WriteAll(const char* p, size_t n) {
 
 void SafeFileWriter::Write(std::string_view bytes) {
     if (fd_ < 0) return;
-    if (bytes.size() >= kDirectBytes) {
+    if (bytes.size() >= kDirectBytes && !utf16_) {
         // Big pieces go out as they are, without a copy into the buffer.
         Drain();
         WriteAll(bytes.data(), bytes.size());
@@ -174,7 +182,7 @@ void SafeFileWriter::FlushIfFull() {
 
 int SafeFileWriter::Commit() {
     if (fd_ < 0) return error_ ? error_ : EBADF;
-    Drain();
+    Drain(true);
     if (error_ == 0 && sync_ && ::fsync(fd_) != 0) error_ = errno;
     // A second descriptor keeps the lock over the close (which reports late write
     // errors) until the temporary name is gone, so no sweep takes the file meanwhile.

@@ -34,6 +34,11 @@ public:
 
     // Whether to sync to the disk before the rename (a benchmark may measure both).
     void SetSync(bool on) { sync_ = on; }
+    // The bytes handed over are UTF-8 and go to the file as UTF-16 in this order.
+    void SetUtf16(bool bigEndian) {
+        utf16_ = true;
+        bigEndian_ = bigEndian;
+    }
 
     // What the last Open removed of earlier, interrupted writes.
     int SweptFiles() const { return sweptFiles_; }
@@ -42,13 +47,16 @@ public:
     static bool IsTemporaryName(const std::string& entry, const std::string& name);
 
 private:
-    void Drain();
+    void Drain(bool last = false);
     void WriteAll(const char* p, size_t n);
     void SweepStale(const std::string& folder, const std::string& name);
 
     int fd_ = -1;
     int error_ = 0;
     bool sync_ = true;
+    bool utf16_ = false;
+    bool bigEndian_ = false;
+    std::string carry_;  // a UTF-8 sequence cut by the end of a piece
     int sweptFiles_ = 0;
     uint64_t sweptBytes_ = 0;
     std::string target_;

@@ -4,6 +4,7 @@
 
 #include "app/Strings.h"
 #include "table/SafeFileWriter.h"
+#include "table/TextForm.h"
 #include "table/SourceCheck.h"
 
 namespace mirelo {
@@ -24,6 +25,22 @@ int ReportFailure(Table& table, const std::string& path, int err) {
     return -99;
 }
 
+// The header line: as it was read while the rules would write the same header
+// as right after the load, else by the rules, ended like the records.
+void AppendHeader(std::string& out, const Table& table, const FormatChars& chars, int saveFormat) {
+    std::string line;
+    WriteHeaderLine(line, table, chars, saveFormat);
+    LinePlan plan = PlanLines(table, chars);
+    bool last = table.RecordCount() == 0;
+    if (plan.originals && line == table.origin.headerText) {
+        AppendOriginalLine(out, table.origin.headerLine, last, plan);
+        return;
+    }
+    line.resize(line.size() - 2);  // its CR LF
+    out.append(line);
+    if (!last || plan.finalLineEnd) out.append(plan.lineEnd);
+}
+
 }  // namespace
 
 int SaveFile(Table& table, const std::string& path, const FormatChars& chars, int saveFormat,
@@ -38,7 +55,12 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
         table.Messages().Note(StrFormat(Str(S_STALE_TEMP_REMOVED), writer.SweptFiles(), path.c_str(),
                                         SizeText(writer.SweptBytes()).c_str()));
     if (opened != 0) return ReportFailure(table, path, opened);
-    WriteHeaderLine(writer.Buffer(), table, chars, saveFormat);
+    const FileFormat& form = table.fileFormat;
+    if (form.bom == ByteOrderMark::Utf16Le || form.bom == ByteOrderMark::Utf16Be)
+        writer.SetUtf16(form.bom == ByteOrderMark::Utf16Be);
+    // U+FEFF, which the UTF-16 writer turns into its own mark.
+    if (form.bom != ByteOrderMark::None) writer.Buffer().append("\xEF\xBB\xBF");
+    AppendHeader(writer.Buffer(), table, chars, saveFormat);
     WriteRecords(writer, table, chars);
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     // The companion file follows the CSV file, so a failed save touches neither.

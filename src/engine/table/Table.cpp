@@ -429,6 +429,7 @@ void Table::ClearTable() {
     hidden_.clear();
     hidden_.shrink_to_fit();
     storage_.clear();
+    origin = Origin{};  // the bytes it pointed into are gone
     columns_.clear();
     order_.clear();
     selectedCount_ = 0;

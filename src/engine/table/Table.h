@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Messages.h"
+#include "table/FileFormat.h"
 #include "table/Progress.h"
 #include "table/Record.h"
 #include "table/TableHistory.h"
@@ -251,6 +252,22 @@ public:
     void MarkSaved();
     // Counts as changed though no data changed (a new table, an edited filter text).
     void MarkModified();
+
+    // The document's own file format, taken when it opens (defaults for a new table).
+    FileFormat fileFormat;
+    // What the file was when it was read, so that a save writes back unchanged
+    // parts as they were: records that still have their original bytes, and the
+    // header line while the header the rules would write is still the same.
+    struct Origin {
+        bool valid = false;
+        FormatChars chars;       // the characters it was read with
+        int columns = 0;
+        std::string headerLine;  // as read, line end included
+        std::string headerText;  // as the rules wrote it right after the load
+        FormatChars configured;  // the characters asked for
+        bool charsDetected = false;  // other characters read the file clearly better and were taken
+    };
+    Origin origin;
 
 private:
     friend class TableHistory;

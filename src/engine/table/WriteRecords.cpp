@@ -15,15 +15,55 @@ namespace {
 
 constexpr size_t kBlockRecords = 8192;
 
-void FormatBlock(std::string& out, const Record* first, size_t count, int columns, const FormatChars& chars,
-                 const std::vector<int>& order) {
-    for (size_t i = 0; i < count; ++i) {
-        FormatRecord(out, first[i], columns, chars.delimiter, chars.quote, &order);
-        out.append("\r\n");
-    }
+void FormatBlock(std::string& out, const Record* first, size_t count, bool endsFile, int columns,
+                 const FormatChars& chars, const std::vector<int>& order, const LinePlan& plan) {
+    for (size_t i = 0; i < count; ++i)
+        AppendRecordLine(out, first[i], endsFile && i + 1 == count, plan, columns, chars, order);
 }
 
 }  // namespace
+
+LinePlan PlanLines(const Table& table, const FormatChars& chars) {
+    LinePlan plan;
+    plan.lineEnd = LineEndBytes(table.fileFormat.lineEnd);
+    plan.finalLineEnd = table.fileFormat.finalLineEnd;
+    const Table::Origin& o = table.origin;
+    bool same = o.valid && o.chars.delimiter == chars.delimiter && o.chars.quote == chars.quote &&
+                o.chars.headerDelimiter == chars.headerDelimiter && o.columns == table.ColumnCount();
+    const std::vector<int>& order = table.ColumnOrder();
+    for (size_t p = 0; same && p < order.size(); ++p) same = order[p] == static_cast<int>(p);
+    plan.originals = same;
+    return plan;
+}
+
+void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan) {
+    size_t body = original.size();
+    if (body > 0 && original[body - 1] == '\n') {
+        --body;
+        if (body > 0 && original[body - 1] == '\r') --body;
+    } else if (body > 0 && original[body - 1] == '\r') {
+        --body;
+    }
+    bool hadEnd = body < original.size();
+    if (last && !plan.finalLineEnd) {
+        out.append(original.substr(0, body));
+    } else if (hadEnd) {
+        out.append(original);  // its own line end: mixed line ends stay as they were
+    } else {
+        out.append(original);
+        out.append(plan.lineEnd);
+    }
+}
+
+void AppendRecordLine(std::string& out, const Record& record, bool last, const LinePlan& plan, int columns,
+                      const FormatChars& chars, const std::vector<int>& order) {
+    if (plan.originals && record.HasOriginal()) {
+        AppendOriginalLine(out, record.Original(), last, plan);
+        return;
+    }
+    FormatRecord(out, record, columns, chars.delimiter, chars.quote, &order);
+    if (!last || plan.finalLineEnd) out.append(plan.lineEnd);
+}
 
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads) {
     Progress progress(table.ProgressSink());
@@ -31,13 +71,13 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     const std::vector<int>& order = table.ColumnOrder();
     const int columns = table.ColumnCount();
     const std::vector<Record>& records = table.Records();
+    const LinePlan plan = PlanLines(table, chars);
     if (threads == 0) threads = DefaultThreads();
     if (threads == 1 || records.size() < 4 * kBlockRecords) {
         // Lines go straight into the writer's buffer.
         std::string& out = writer.Buffer();
-        for (const Record& r : records) {
-            FormatRecord(out, r, columns, chars.delimiter, chars.quote, &order);
-            out.append("\r\n");
+        for (size_t i = 0; i < records.size(); ++i) {
+            AppendRecordLine(out, records[i], i + 1 == records.size(), plan, columns, chars, order);
             writer.FlushIfFull();
             progress.Advance(1);
         }
@@ -60,7 +100,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             size_t from = (start + i) * kBlockRecords;
             size_t n = std::min(kBlockRecords, records.size() - from);
             mine[i].clear();
-            FormatBlock(mine[i], records.data() + from, n, columns, chars, order);
+            FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars, order, plan);
         });
         if (writing.joinable()) writing.join();
         auto write = [&writer, &mine, count] {

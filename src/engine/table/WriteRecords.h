@@ -1,16 +1,38 @@
 #pragma once
 // The record lines of a saved file.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "table/FormatChars.h"
 #include "table/SafeFileWriter.h"
 #include "table/Table.h"
 
 namespace mirelo {
 
+// How the lines of a save end, and whether records may go out as they were read:
+// only while the characters, the columns and their order are those of the load.
+struct LinePlan {
+    bool originals = false;
+    std::string_view lineEnd = "\r\n";  // the document's line end
+    bool finalLineEnd = true;
+};
+LinePlan PlanLines(const Table& table, const FormatChars& chars);
+
+// Appends one line ended as the plan says (`last`: the file's last line): a record
+// that still has its original bytes as they were, any other by FormatRecord.
+void AppendRecordLine(std::string& out, const Record& record, bool last, const LinePlan& plan, int columns,
+                      const FormatChars& chars, const std::vector<int>& order);
+
+// An original line (line end included, when it had one) ended as the plan says.
+void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan);
+
 // Writes every record in list order, columns in display order, each line ending
-// with CR LF, with the progress moving in tenths of the record count. Large tables
-// are formatted in blocks on several cores and written in order. `threads` 0:
-// every core. Returns 0 (write errors are kept by the writer and reported by its
-// Commit).
+// with the document's line end (the last one only when the file had one), with
+// the progress moving in tenths of the record count. Records nobody changed are
+// written as their original bytes (PlanLines). Large tables are formatted in
+// blocks on several cores and written in order. `threads` 0: every core. Returns
+// 0 (write errors are kept by the writer and reported by its Commit).
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0);
 
 }  // namespace mirelo

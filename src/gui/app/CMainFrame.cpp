@@ -23,7 +23,6 @@
 #include "app/CHeaderInfoDlg.h"
 #include "app/CMyMDIClient.h"
 #include "app/CPreferDlg.h"
-#include "app/CommandCatalog.h"
 #include "app/CommandTable.h"
 #include "app/CommandIds.h"
 #include "app/CommandRules.h"
@@ -45,6 +44,15 @@ QIcon CommandIcon(const char* name) {
 }
 
 QString Text(const char* s) { return QString::fromUtf8(s); }
+
+// The main toolbar in order; 0 stands for a separator.
+const int kMainToolbar[] = {
+    ID_NEXT_DOCUMENT, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT_OPTIONS, ID_FILE_PRINT_PREVIEW,
+    ID_FILE_PRINT, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD,
+    ID_DUPLICATE_RECORD, ID_DELETE_RECORD, 0, ID_SEARCH, ID_SEARCH_NEXT, ID_REPLACE, 0, ID_EXTENDED_SORT,
+    ID_RESORT, 0, ID_FILTER, ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_EXACT_SIZE,
+    ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_APP_ABOUT,
+};
 
 }  // namespace
 
@@ -230,7 +238,7 @@ void CMainFrame::BuildToolBars() {
     mainBar_->setMovable(false);
     mainBar_->setIconSize(QSize(18, 16));
 
-    for (int id : MainToolbarLayout()) {
+    for (int id : kMainToolbar) {
         if (id == 0)
             mainBar_->addSeparator();
         else

@@ -16,7 +16,7 @@
 //
 //      A new feature's Add...Commands is called once from ProgramCommands().
 //   4. Name the id in a menu (CMainFrame::BuildMenus, the context menus in view/ViewMenus.cpp)
-//      or on the main toolbar (MainToolbarLayout in app/CommandCatalog.cpp).
+//      or on the main toolbar (kMainToolbar in app/CMainFrame.cpp).
 //
 // Scope says who carries the command out, in the routing order of a command: the active
 // table view, its document, the frame, the application. The keys are bound once, by the

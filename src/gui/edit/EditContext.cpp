@@ -5,19 +5,12 @@
 #include <QMdiSubWindow>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "app/GuiContext.h"
 #include "app/TableWindow.h"
 #include "edit/HelperList.h"
 #include "view/CMirelo01View.h"
 
 namespace {
-
-CMainFrame* FrameOf(const QWidget* w) {
-    for (const QWidget* p = w; p; p = p->parentWidget())
-        if (auto* frame = qobject_cast<CMainFrame*>(const_cast<QWidget*>(p))) return frame;
-    return nullptr;
-}
 
 QMdiSubWindow* SubWindowOf(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -30,7 +23,6 @@ QMdiSubWindow* SubWindowOf(const QWidget* w) {
 mirelo::Settings* EditSettingsOf(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (auto* view = qobject_cast<CMirelo01View*>(const_cast<QWidget*>(p))) return &view->context().ProgramSettings();
-    if (CMainFrame* frame = FrameOf(w)) return &frame->ProgramSettings();
     return nullptr;
 }
 

@@ -17,8 +17,8 @@ namespace mirelo {
 class Table;
 }
 
-// The program's settings as the frame or the table view holding `w` keeps them; null
-// for a widget on its own.
+// The program's settings as the context of the table view holding `w` keeps them
+// (the frame's, in the program); null for a widget on its own.
 mirelo::Settings* EditSettingsOf(const QWidget* w);
 // For reading: those settings, or the defaults for a widget on its own.
 const mirelo::Settings& EditSettings(const QWidget* w);

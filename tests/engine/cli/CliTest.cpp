@@ -32,7 +32,9 @@ TEST(Cli, DumpWritesEveryByteAsItsCodePoint) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
-              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1}\n"
+              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1,"
+              "\"delimiter\":\";\",\"headerDelimiter\":\":\",\"quote\":null,\"formatDetected\":false,"
+              "\"encoding\":\"Windows-1252\",\"byteOrderMark\":false,\"lineEnd\":\"CRLF\",\"finalLineEnd\":true}\n"
               "[\"\xc3\xbf\",\"a\\\\b\"]\n"
               "[\"x\\u0000\\t\",\"\"]\n");
 }
@@ -94,10 +96,9 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         {{"dump", "--header-delimiter", ";", missing}, 2, "must differ"},
         {{"dump", "--header-delimiter", "-", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
         {{"dump", "--delimiter", "3", missing}, 2, "A digit or a minus sign cannot be a delimiter"},
-        // Without a quote the last column holds the delimiter: the save question
-        // takes its default (No), so convert fails; --yes saves.
-        {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 1, "Save anyway? [No (default)]"},
-        {{"convert", "--yes", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, "[Yes (--yes)]"},
+        // Without a quote the last column holds the delimiter, which reads back
+        // whole: nothing is asked, and the unedited record goes out as it was.
+        {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -105,7 +106,7 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
-    EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\r\n1;2;3\r\n");
+    EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\n1;2;3\n");
     CliRun help = RunCli(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("convert IN OUT"), std::string::npos);

@@ -24,8 +24,9 @@ TEST(CsvExport, QuotingOfEachFieldAndCrLfLines) {
         {{"a;b", "c"}, ';', 0, "a;b;c\r\n"},
         {{"a\tb", "c'd", "e;f"}, '\t', '\'', "'a\tb'\t'c''d'\te;f\r\n"},
         {{}, ';', '"', "\r\n"},
-        // Text files: a line feed inside a text is written as CR LF as well.
-        {{"a\nb", "c;\nd"}, ';', '"', "a\r\nb;\"c;\r\nd\"\r\n"},
+        // Text files: a line feed inside a text is written as CR LF as well, and
+        // with a quote character inside quotes, so the record reads back as one.
+        {{"a\nb", "c;\nd"}, ';', '"', "\"a\r\nb\";\"c;\r\nd\"\r\n"},
         {{"a\nb"}, ';', 0, "a\r\nb\r\n"},
     };
     TempDir dir;

@@ -93,17 +93,17 @@ TEST(ExportReaders, TheClosingMessageCountsWhatWasNotWrittenAsItStood) {
     t.SetMessages(&msgs);
     ASSERT_GT(LoadFile(t, csv, FormatChars{}), 0);
     // The table lacks in Windows-1252: Ω and 中 in one field, 😀 in a second, Č in a third.
-    const std::string lacks = "4 characters in 3 fields cannot be written in Windows-1252 and were written as ?.";
+    const std::string lacks = "4 character(s) in 3 field(s) cannot be written in Windows-1252 and were written as ?.";
     struct Case {
         const char* ext;
         std::string notes;  // after "PATH  Exported!"
     };
     const Case cases[] = {
-        {"xls", "\n\n" + lacks + "\n\n2 fields were longer than 255 bytes, the most this format holds in a field, "
+        {"xls", "\n\n" + lacks + "\n\n2 field(s) were longer than 255 bytes, the most this format holds in a field, "
                                  "and were cut."},
-        {"dbf", "\n\n" + lacks + "\n\n2 fields were longer than 254 bytes, the most this format holds in a field, "
+        {"dbf", "\n\n" + lacks + "\n\n2 field(s) were longer than 254 bytes, the most this format holds in a field, "
                                  "and were cut."},
-        {"xlsx", "\n\n1 fields were longer than 32767 bytes, the most this format holds in a field, and were cut."},
+        {"xlsx", "\n\n1 field(s) were longer than 32767 bytes, the most this format holds in a field, and were cut."},
         {"xml", ""},
         {"csv", ""},
     };
@@ -131,7 +131,7 @@ TEST(ExportReaders, BytesThatAreNoUtf8BecomeTheReplacementCharacterInXml) {
     FormatChars chars;
     ASSERT_EQ(RunExport(job, s, chars), kExported);
     EXPECT_EQ(msgs.LastText(), s.exportPath +
-                                   "  Exported!\n\n3 bytes in 3 fields are not UTF-8 text and were written as the "
+                                   "  Exported!\n\n3 byte(s) in 3 field(s) are not UTF-8 text and were written as the "
                                    "replacement character U+FFFD.");
     CommandResult r = RunPython(
         "import sys, xml.etree.ElementTree as ET\n"
@@ -141,6 +141,42 @@ TEST(ExportReaders, BytesThatAreNoUtf8BecomeTheReplacementCharacterInXml) {
     EXPECT_EQ(r.output,
               "[('Name', 'M\\ufffdller'), ('Caf_', 'ok')]\n"
               "[('Name', 'a\\ufffd'), ('Caf_', '\\U0001f600')]\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportReaders, AWorkbookAsksBeforeItLeavesRecordsOutAndSaysHowMany) {
+    Table t;
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back({std::to_string(i), "r" + std::to_string(i)});
+    FillTable(t, {"n", "name"}, rows);
+    ScriptedMessages msgs;
+    t.SetMessages(&msgs);
+    TempDir dir;
+    // The sheet's row limit made small, so that the test need not write a million rows.
+    ExportFormat small = *FindExportFormat("xlsx");
+    small.maxRecords = 5;
+    const std::string path = (dir / "t.xlsx").string();
+    ExportJob job(t);
+    msgs.Queue(MsgAnswer::No);
+    EXPECT_FALSE(ExportAs(job, small, path));
+    EXPECT_TRUE(job.declined);
+    EXPECT_EQ(msgs.LastText(),
+              "8 records are to be exported, but an Excel sheet holds at most 5 records.\n\nExport the first 5 records?");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    msgs.Queue(MsgAnswer::Yes);
+    ASSERT_TRUE(ExportAs(job, small, path));
+    EXPECT_EQ(ExportClosingText(job, path),
+              path + "  Exported!\n\nOnly the first 5 of 8 records were exported (the most an Excel sheet holds).");
+    CommandResult r = RunPython(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print([[c.value for c in row] for row in ws.iter_rows()], ws.auto_filter.ref)\n",
+        path);
+    EXPECT_EQ(r.output, "[['n', 'name'], [0, 'r0'], [1, 'r1'], [2, 'r2'], [3, 'r3'], [4, 'r4']] A1:B6\n");
 }
 
 }  // namespace

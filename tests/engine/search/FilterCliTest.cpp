@@ -85,8 +85,9 @@ TEST_F(FilterCli, BadUsageAndUnknownColumns) {
         args.push_back(path);
         EXPECT_EQ(RunCli(dir, args).status, 2) << bad[1];
     }
+    // An unknown column is bad usage, the same for every option that names one.
     CliRun r = RunCli(dir, {"dump", "--filter", "Nope=a", path});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Nope"), std::string::npos);
 }
 
@@ -182,7 +183,7 @@ TEST_F(RegexCli, BadExpressionsExitWithTheEngineMessage) {
         EXPECT_EQ(r.out, "") << c.message;
     }
     CliRun r = Run({"--replace", "Nope:a:b"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Nope"), std::string::npos);
 }
 

@@ -95,7 +95,7 @@ TEST(ReadRecords, PlainFieldRules) {
 }
 
 // Random lines over a small alphabet, every line end and the last line without
-// one: each record must equal what the line splitter makes of its line.
+// one: each record must equal what the line splitter makes of its bytes.
 TEST(ReadRecords, MatchesTheLineSplitterOnRandomLines) {
     std::mt19937 rng(7);
     const std::string alphabet = "ab;;'' \t\r\x80\xff";
@@ -116,9 +116,17 @@ TEST(ReadRecords, MatchesTheLineSplitterOnRandomLines) {
                 lines.push_back(line);
                 bytes += line + ((i % 3 == 0) ? "\n" : "\r\n");
             }
-            lines.push_back("last;line'");
-            bytes += lines.back();  // no line end
+            bytes += "last;line'";  // no line end
             WriteBytes(dir / "r.csv", bytes);
+            // A lone CR ends a line too, and with the quote a quoted field may run on
+            // over lines: the records as the plain record-by-record rule finds them.
+            lines.clear();
+            size_t end = 0, next = 0, spanned = 0;
+            FindLineEnd(bytes, 0, true, end, next);
+            for (size_t pos = next; pos < bytes.size(); pos = next) {
+                FindRecordEnd(bytes, pos, ';', quote, n, true, end, next, spanned);
+                lines.push_back(bytes.substr(pos, end - pos));
+            }
             FormatChars chars;
             chars.quote = quote;
             for (const ReadOptions& mode : kReadModes) {
@@ -141,8 +149,10 @@ TEST(ReadRecords, LongLinesAndLongQuotedLinesKeepEveryByte) {
     TempDir dir;
     std::string big(70000, 'x');
     big[5] = '\0';
-    big[100] = '\r';
-    std::string bytes = "A;B\n" + big + ";tail\n'" + big + ";q''';end\n";
+    // A CR ends a plain line; inside quotes it is part of the field.
+    std::string quoted = big;
+    quoted[100] = '\r';
+    std::string bytes = "A;B\n" + big + ";tail\n'" + quoted + ";q''';end\n";
     WriteBytes(dir / "l.csv", bytes);
     FormatChars chars;
     chars.quote = '\'';
@@ -155,7 +165,7 @@ TEST(ReadRecords, LongLinesAndLongQuotedLinesKeepEveryByte) {
         ASSERT_EQ(t.RecordCount(), 2);
         EXPECT_EQ(t.RecordAt(0).Field(0), big);
         EXPECT_EQ(t.RecordAt(0).Field(1), "tail");
-        EXPECT_EQ(t.RecordAt(1).Field(0), big + ";q'");
+        EXPECT_EQ(t.RecordAt(1).Field(0), quoted + ";q'");
         EXPECT_EQ(t.RecordAt(1).Field(1), "end");
         // Only the first row with a long field is reported.
         ASSERT_EQ(m.shown.size(), 1u);

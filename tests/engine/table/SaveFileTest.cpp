@@ -89,7 +89,8 @@ TEST(SaveFile, CompanionKeepsTheSpellingOfAnExistingOne) {
 // Loading a file the engine wrote and saving it again gives the same bytes, with
 // any byte value in the fields.
 TEST(SaveFile, RoundTripsAreByteExact) {
-    std::string odd = std::string("caf\xe9 \x80\xff", 7) + std::string(1, '\0') + "nul\rcr";
+    // A CR in a text reads back only inside quotes: without a quote character it ends the line.
+    std::string odd = std::string("caf\xe9 \x80\xff", 7) + std::string(1, '\0') + "nul";
     struct Case {
         char quote;
         int format;
@@ -105,7 +106,7 @@ TEST(SaveFile, RoundTripsAreByteExact) {
         t.SetSorting({{2, 0, -1}, t.SortKinds(), t.SortDescending()});
         t.SetSorting({t.SortColumns(), {8, 2, 1}, t.SortDescending()});
         for (int i = 0; i < 40; ++i) {
-            std::string a = odd + std::to_string(i);
+            std::string a = odd + (c.quote ? "\rcr" : "") + std::to_string(i);
             std::string b = c.quote ? "x;'y'" + std::to_string(i) : "b" + std::to_string(i);
             std::string last = i % 5 == 0 ? std::string() : "end" + std::to_string(i);
             t.InsertRecord(i, std::vector<std::string_view>{a, b, last});

@@ -16,8 +16,10 @@
 
 namespace mirelo {
 
-// Steps one field may take (the engine's match limit).
-constexpr uint32_t kRegexMatchLimit = 2'000'000;
+// Steps one field may take (the engine's match limit): ample for ordinary expressions
+// on fields of some kilobytes, and about half a millisecond for one that backtracks
+// without end, so that a run over a million such fields stays in minutes, not hours.
+constexpr uint32_t kRegexMatchLimit = 250'000;
 
 // What is wrong with an expression or a replacement: the engine's own message and
 // the 1-based character where it noticed the problem (0: no position).

@@ -1,0 +1,148 @@
+#include "table/DetectFormat.h"
+
+#include <vector>
+
+#include "table/LineSplit.h"
+#include "table/TextForm.h"
+
+namespace mirelo {
+
+namespace {
+
+constexpr size_t kSampleBytes = size_t{64} << 10;
+constexpr int kSampleRecords = 200;
+
+// The start of the file, cut after its last whole line when the file is longer.
+std::string_view Sample(std::string_view text, bool& partial) {
+    partial = text.size() > kSampleBytes;
+    if (!partial) return text;
+    std::string_view s = text.substr(0, kSampleBytes);
+    size_t cut = s.find_last_of("\r\n");
+    return cut == std::string_view::npos ? s : s.substr(0, cut + 1);
+}
+
+int QuotedFields(std::string_view record, char delimiter, char quote) {
+    if (quote == 0) return 0;
+    int n = 0;
+    size_t pos = 0;
+    while (pos < record.size()) {
+        size_t start = pos;
+        bool opened = record[pos] == quote;
+        NextField(record, pos, delimiter, quote);
+        // Closed: the field's last byte before its delimiter is the quote.
+        size_t last = pos == record.size() && (record.empty() || record.back() != delimiter) ? pos : pos - 1;
+        if (opened && last > start + 1 && record[last - 1] == quote) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool FormatReading::WellFormed() const {
+    return columns >= 2 && matching * 10 >= records * 6 && longer * 10 <= records;
+}
+
+FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr) {
+    FormatReading r;
+    bool partial = false;
+    std::string_view s = Sample(text, partial);
+    size_t end = 0, next = 0, lines = 0;
+    FindRecordEnd(s, 0, chars.delimiter, chars.quote, 0, loneCr, end, next, lines);
+    std::string_view header = s.substr(0, end);
+    r.columns = static_cast<int>(SplitLine(header, chars.delimiter, chars.quote).size());
+    r.quotedFields = QuotedFields(header, chars.delimiter, chars.quote);
+    size_t pos = next;
+    while (pos < s.size() && r.records < kSampleRecords) {
+        FindRecordEnd(s, pos, chars.delimiter, chars.quote, static_cast<size_t>(r.columns), loneCr, end, next, lines);
+        std::string_view record = s.substr(pos, end - pos);
+        pos = next;
+        if (record.empty()) continue;
+        ++r.records;
+        int fields = static_cast<int>(SplitLine(record, chars.delimiter, chars.quote).size());
+        if (fields == r.columns) ++r.matching;
+        if (fields > r.columns) ++r.longer;
+        r.quotedFields += QuotedFields(record, chars.delimiter, chars.quote);
+    }
+    return r;
+}
+
+Detection DetectFormatChars(std::string_view text, const FormatChars& configured) {
+    Detection d;
+    d.chars = configured;
+    auto loneCrFor = [](const FormatChars& c) { return c.delimiter != '\r' && c.quote != '\r'; };
+    FormatReading mine = ReadWith(text, configured, loneCrFor(configured));
+    if (mine.WellFormed()) return d;
+
+    std::vector<char> delimiters{configured.delimiter};
+    for (char c : {',', ';', '\t', '|'})
+        if (c != configured.delimiter) delimiters.push_back(c);
+    std::vector<char> quotes{'"', '\''};
+    if (configured.quote != '"' && configured.quote != '\'' && configured.quote != 0) quotes.insert(quotes.begin(), configured.quote);
+    quotes.push_back(0);
+
+    bool found = false;
+    FormatReading best;
+    FormatChars bestChars = configured;
+    auto quality = [](const FormatReading& r) { return r.records ? static_cast<double>(r.matching) / r.records : 1.0; };
+    for (char delim : delimiters) {
+        for (char quote : quotes) {
+            if (quote == delim) continue;
+            FormatChars c = configured;
+            c.delimiter = delim;
+            c.quote = quote;
+            FormatReading r = ReadWith(text, c, loneCrFor(c));
+            if (!r.WellFormed()) continue;
+            bool better = !found;
+            if (found) {
+                double q = quality(r), bq = quality(best);
+                if (q != bq) better = q > bq;
+                else if (r.quotedFields != best.quotedFields) better = r.quotedFields > best.quotedFields;
+                else better = false;  // earlier candidates win ties
+            }
+            if (better) {
+                found = true;
+                best = r;
+                bestChars = c;
+            }
+        }
+    }
+    if (!found) return d;
+    // Clearly better: the configured reading is no table of 2 or more columns, or
+    // matches far fewer records.
+    if (mine.columns >= 2 && quality(best) < quality(mine) + 0.1) return d;
+    d.chars = bestChars;
+    d.changed = d.chars.delimiter != configured.delimiter || d.chars.quote != configured.quote;
+    return d;
+}
+
+void DetectLineEnds(std::string_view text, LineEnd& lineEnd, bool& finalLineEnd) {
+    lineEnd = LineEnd::CrLf;
+    size_t b = text.find_first_of("\r\n");
+    if (b != std::string_view::npos) {
+        if (text[b] == '\n') lineEnd = LineEnd::Lf;
+        else lineEnd = b + 1 < text.size() && text[b + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+    }
+    finalLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (text.empty()) finalLineEnd = true;
+}
+
+void DetectTextForm(std::string_view text, FileFormat& format) {
+    DetectLineEnds(text, format.lineEnd, format.finalLineEnd);
+    if (format.bom == ByteOrderMark::Utf16Le || format.bom == ByteOrderMark::Utf16Be ||
+        format.bom == ByteOrderMark::Utf8) {
+        format.encoding = "UTF-8";
+        return;
+    }
+    bool partial = false;
+    std::string_view s = Sample(text, partial);
+    bool ascii = true;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    // Plain ASCII reads the same either way: the preset encoding stays.
+    if (!ascii) format.encoding = IsUtf8(s, partial) ? "UTF-8" : "Windows-1252";
+}
+
+}  // namespace mirelo

@@ -1,0 +1,45 @@
+#pragma once
+// Which format characters, text encoding and line ends a file has, judged from its
+// first lines.
+#include <string_view>
+
+#include "table/FileFormat.h"
+
+namespace mirelo {
+
+// How well one choice of characters reads the start of a file.
+struct FormatReading {
+    int columns = 0;       // fields of the header line
+    int records = 0;       // non-empty records looked at
+    int matching = 0;      // of them, records with as many fields as the header
+    int longer = 0;        // records with more fields than the header
+    int quotedFields = 0;  // fields enclosed in the quote character
+    // 2 or more columns, at least 6 records in 10 match (real files have short
+    // rows) and at most 1 in 10 has more fields than the header.
+    bool WellFormed() const;
+};
+
+FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr);
+
+struct Detection {
+    FormatChars chars;
+    bool changed = false;  // other characters than the configured ones read the file clearly better
+};
+
+// The configured characters when they read `text` (the file's bytes after any byte
+// order mark) as a well-formed table of 2 or more columns, or when nothing reads it
+// clearly better; otherwise the best of the delimiters , ; TAB | (and the configured
+// one) with the quotes " ' or none. The header delimiter is kept. Looks at the
+// first 64 KiB only.
+Detection DetectFormatChars(std::string_view text, const FormatChars& configured);
+
+// The line end of the first line, and whether the file ends with one; CR LF when
+// the file has a single line without one.
+void DetectLineEnds(std::string_view text, LineEnd& lineEnd, bool& finalLineEnd);
+
+// Line ends and encoding of a file's bytes after any byte order mark: text that is
+// not plain ASCII is UTF-8 when it is valid UTF-8, else Windows-1252; plain ASCII
+// keeps the encoding `format` comes with. `format.chars` and `bom` are left alone.
+void DetectTextForm(std::string_view text, FileFormat& format);
+
+}  // namespace mirelo

@@ -1,0 +1,28 @@
+#pragma once
+// The text form of a file on disk: its byte order mark, UTF-16 held as UTF-8 inside,
+// and whether its bytes are UTF-8 or Windows-1252.
+#include <string>
+#include <string_view>
+
+#include "table/CsvSource.h"
+#include "table/FileFormat.h"
+
+namespace mirelo {
+
+// Looks for a byte order mark at the start of the source. A UTF-8 mark is skipped
+// (the position moves past it); a UTF-16 file is converted to UTF-8 and its bytes
+// take the file's place. Returns the mark found.
+ByteOrderMark TakeByteOrderMark(CsvSource& source);
+
+// Whether `sample` is UTF-8 (a sequence cut by the end of a partial sample counts
+// as whole); otherwise the file is taken as Windows-1252.
+bool IsUtf8(std::string_view sample, bool partial);
+
+// UTF-8 to UTF-16 in the given byte order; `carry` holds an incomplete sequence
+// between calls (pass `last` on the final piece: what is left then becomes U+FFFD).
+void AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian, std::string& carry, bool last);
+
+// The bytes of a byte order mark.
+std::string_view ByteOrderMarkBytes(ByteOrderMark bom);
+
+}  // namespace mirelo
