@@ -38,6 +38,7 @@
 // usage (an option naming a column the file does not have included). Messages of
 // the engine go through run.messages (printed on stderr; questions take their
 // default answer unless --yes was given).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,9 +80,12 @@ struct CliRun {
     int saveFormat = -1;            // --format for convert: 0, 1, 2; -1 = the detected one
     Table& table;
     IMessages& messages;
-    bool textUtf8 = true;  // --regex-encoding: regular expressions read the table as UTF-8
     bool charsGiven = false;  // a format character was given: no detection; otherwise chars
                               // becomes the file's own after the load
+    // --regex-encoding: regular expressions read the table as UTF-8 (or byte by byte);
+    // unset, as the table's own encoding says.
+    std::optional<bool> regexUtf8 = std::nullopt;
+    bool RegexUtf8() const { return regexUtf8 ? *regexUtf8 : table.fileFormat.encoding != "Windows-1252"; }
 };
 
 class CliFeature {

@@ -132,13 +132,13 @@ public:
         if (!filters_.empty()) {
             HeaderFilterState state;
             state.options = options_;
-            state.options.utf8 = run.textUtf8;
+            state.options.utf8 = run.RegexUtf8();
             for (const ColumnFilterArg& f : filters_) {
                 int c = ResolveColumn(t, f.column);
                 if (c < 0) return Unknown(run, f.column);
                 state.SetText(c, f.text);
                 if (options_.regex) {
-                    const RegexProblem p = CheckRegex(state.Text(c), options_.caseSensitive, run.textUtf8);
+                    const RegexProblem p = CheckRegex(state.Text(c), options_.caseSensitive, run.RegexUtf8());
                     if (!p.message.empty()) return BadExpression(run, "--filter " + f.column, p);
                 }
             }
@@ -148,7 +148,7 @@ public:
         if (!conditions_.empty()) {
             ExtendedFilterSettings s;
             for (size_t i = 0; i < 3; ++i) s.conditions[i].column = kNoColumn;
-            s.utf8 = run.textUtf8;
+            s.utf8 = run.RegexUtf8();
             for (size_t i = 0; i < conditions_.size(); ++i) {
                 int c = ResolveColumn(t, conditions_[i].column);
                 if (c < 0) return Unknown(run, conditions_[i].column);

@@ -24,8 +24,8 @@ public:
     int Priority() const override { return kPriorityImport - 1; }
     std::vector<CliOption> Options() const override {
         return {{"--regex-encoding", "NAME",
-                 "regular expressions read the table as UTF-8 (default: a letter is one" MIRELO_HELP_INDENT
-                 "character) or Windows-1252 (byte by byte)"}};
+                 "regular expressions read the table as UTF-8 (a letter is one character)" MIRELO_HELP_INDENT
+                 "or Windows-1252 (byte by byte); by default as the file's encoding"}};
     }
     int Parse(std::string_view, std::string_view value, std::string& error) override {
         const std::string name = NormalizeEncoding(std::string(value));
@@ -37,7 +37,7 @@ public:
         return 0;
     }
     int Apply(CliRun& run) override {
-        run.textUtf8 = utf8_;
+        run.regexUtf8 = utf8_;
         return 0;
     }
 
@@ -105,7 +105,7 @@ public:
             s.fieldPosition = position;
             s.caseSensitive = true;
             s.regex = true;
-            s.utf8 = run.textUtf8;
+            s.utf8 = run.RegexUtf8();
             const RegexProblem p = CheckRegex(s.search, true, s.utf8, &s.replacement);
             if (!p.message.empty()) {
                 ShowError(run.messages, "--replace " + r.column + ": " + p.Text());

@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "EditTestView.h"
 #include "app/CommandIds.h"
 #include "edit/CEditDateTime.h"
+#include "edit/CEditDlg.h"
 #include "edit/CEditList.h"
 #include "edit/EditContext.h"
 
@@ -54,7 +56,8 @@ TEST_F(EditCommandsTest, CopyAndPasteThroughTheSystemClipboard) {
     Command(ID_EDIT_COPY);
     EXPECT_EQ(cb->text(), "a\tb\r\nc\td\r\n");
 
-    ctx.chars.quote = '"';
+    // Copy as Text writes in the document's own format.
+    table.fileFormat.chars.quote = '"';
     table.SetField(0, 0, "x;y");
     Command(ID_COPY_AS_TEXT);
     EXPECT_EQ(cb->text(), "\"x;y\";b\r\nc;d\r\n");
@@ -204,3 +207,57 @@ TEST_F(EditCommandsTest, ScriptRunsWithTheRecordAndReportsItsExitCode) {
 }
 
 }  // namespace
+
+// Every editor of a field: a field left as it was stays byte for byte, however long,
+// and an edit at its end keeps the bytes before it that the encoding cannot show.
+TEST_F(EditCommandsTest, EditorsKeepTheBytesNobodyTyped) {
+    const std::string longField(100000, 'x');
+    enum class Way { OnSite, FormOk, FormNext };
+    struct Case {
+        Way way;
+        int column;
+        const char* typed;  // added at the end; null: nothing typed
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Way::OnSite, 1, nullptr, longField},
+        {Way::FormOk, 1, nullptr, longField},
+        {Way::FormNext, 1, nullptr, longField},
+        {Way::OnSite, 2, " GmbH", "M\xfcller GmbH"},
+        {Way::FormOk, 2, " GmbH", "M\xfcller GmbH"},
+        {Way::FormNext, 2, " GmbH", "M\xfcller GmbH"},
+        {Way::FormOk, 2, nullptr, "M\xfcller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way) * 10 + c.column);
+        Load("Id;Long;Other\n1;" + longField + ";M\xfcller\n2;b;c\n");
+        auto type = [&c](QLineEdit* edit) {
+            if (!c.typed) return;
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, c.typed);
+        };
+        if (c.way == Way::OnSite) {
+            table.SetLastClick(0, c.column);
+            Command(ID_EDIT_FIELD_ON_SITE);
+            QLineEdit* edit = OpenEditor();
+            ASSERT_NE(edit, nullptr);
+            type(edit);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents();
+        } else {
+            CEditDlg dlg(*view, 0);
+            dlg.show();
+            QApplication::processEvents();
+            type(dlg.field(c.column));
+            if (c.way == Way::FormOk)
+                dlg.accept();
+            else
+                QTest::mouseClick(dlg.nextButton(), Qt::LeftButton);
+        }
+        // Compared without printing a 100,000-character field.
+        EXPECT_TRUE(Field(0, c.column) == c.expected) << Field(0, c.column).size() << " bytes";
+        EXPECT_EQ(Field(0, 1).size(), longField.size());
+        EXPECT_EQ(table.Modified(), c.typed != nullptr);
+        view.reset();
+    }
+}

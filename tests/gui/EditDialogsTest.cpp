@@ -208,6 +208,31 @@ TEST_F(EditDialogsTest, JoinColumnsThroughTheColumnMenu) {
     EXPECT_EQ(view->model()->columnCount(), 2);
 }
 
+// A name with the header delimiter would come back cut at it from the saved file:
+// every name dialog refuses it, says why and stays open.
+TEST_F(EditDialogsTest, NameDialogsRefuseTheHeaderDelimiter) {
+    const ColumnOp ops[] = {ColumnOp::Rename, ColumnOp::Add, ColumnOp::Duplicate, ColumnOp::Join};
+    for (ColumnOp op : ops) {
+        SCOPED_TRACE(static_cast<int>(op));
+        Load("Time;Place\n10;here\n");
+        ctx.messages.shown.clear();
+        CColumnNameDlg dlg(table, op, 0, CodecOf(*view), view.get());
+        dlg.show();
+        dlg.edit()->setText("Time:HH");
+        dlg.accept();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_FALSE(dlg.done());
+        ASSERT_EQ(ctx.messages.shown.size(), 1u);
+        EXPECT_NE(ctx.messages.LastText().find("header delimiter \":\""), std::string::npos);
+        EXPECT_EQ(table.ColumnName(0), "Time");
+        EXPECT_FALSE(table.Modified());
+        dlg.edit()->setText("Time HH");
+        dlg.accept();
+        EXPECT_TRUE(dlg.done());
+        EXPECT_TRUE(table.Modified());
+    }
+}
+
 TEST_F(EditDialogsTest, FieldWindowStoresOneLineAndSteps) {
     Load("Name;City\nAnn;Rome\nBob;Oslo\n");
     CEditText dlg(*view, 0, 1);

@@ -192,6 +192,29 @@ TEST_F(FilterBarTest, FilterButtonOptionsApplyToTheColumn) {
     EXPECT_EQ(table.FilterMode(), 2);
 }
 
+// The record the user was on stays the focused one through a filter, in the view
+// and in the table, so Enter edits it and clearing the filter comes back to it.
+TEST_F(FilterBarTest, TheFocusedRecordStaysFocusedThroughTheFilter) {
+    Load("Name;Num;Grp\r\na1;1;x\r\nb1;2;g\r\nc1;3;x\r\nd1;4;g\r\nm1;5;g\r\nf1;6;x\r\n");
+    table.DeselectAll();
+    table.SelectAndShow(4, 0);
+    view->SyncSelectionFromEngine();
+    Run(ID_FILTER);
+    HeaderFilterBar& bar = FilterBarOf(*view);
+    bar.editor(2)->setFocus();
+    QTest::keyClicks(bar.editor(2), QStringLiteral("g"));
+    QTest::keyClick(bar.editor(2), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Column(0), (std::vector<std::string>{"b1", "d1", "m1"}));
+    ASSERT_GE(table.FocusedIndex(), 0);
+    EXPECT_EQ(table.RecordAt(table.FocusedIndex()).Field(0), "m1");
+    EXPECT_EQ(view->currentIndex().row(), table.FocusedIndex());
+    Run(ID_FILTER);
+    QApplication::processEvents();
+    ASSERT_EQ(table.RecordCount(), 6);
+    EXPECT_EQ(table.RecordAt(table.FocusedIndex()).Field(0), "m1");
+}
+
 // "Regular expression" in Filter Options: the texts are expressions that match
 // anywhere; one in error turns its box red, says why and filters nothing.
 TEST_F(FilterBarTest, RegularExpressionOptionAndABadExpression) {
@@ -227,6 +250,49 @@ TEST_F(FilterBarTest, RegularExpressionOptionAndABadExpression) {
     QTest::keyClicks(bar.editor(1), QStringLiteral("e"));  // "(R|B)e": Bern only
     QTest::keyClick(bar.editor(1), Qt::Key_Return);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"CD5678"}));
+}
+
+// Column work under a filter keeps it: the same records stay visible, the hidden
+// ones took part in the operation, and each text stays under its column.
+TEST_F(FilterBarTest, ColumnOperationsKeepTheFilter) {
+    struct Case {
+        const char* name;
+        std::function<bool(Table&)> op;
+        int townColumn;  // where the filtered column is afterwards
+        std::vector<std::string> hiddenFirst;  // the first hidden record afterwards
+    };
+    const Case cases[] = {
+        {"add", [](Table& t) { return AddColumn(t, "New") >= 0; }, 1, {"Bruno", "Graz", "2", ""}},
+        {"duplicate", [](Table& t) { return DuplicateColumn(t, 0, "Again") >= 0; }, 1, {"Bruno", "Graz", "2", "Bruno"}},
+        {"remove", [](Table& t) { return RemoveColumn(t, 0); }, 0, {"Graz", "2"}},
+        {"join", [](Table& t) { return JoinColumns(t, 0, 2, "Name Code"); }, 1, {"Bruno 2", "Graz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        Load("Name;Town;Code\r\nAnna;Porto;1\r\nBruno;Graz;2\r\nCarla;Porec;3\r\nDora;Split;4\r\n");
+        Run(ID_FILTER);
+        HeaderFilterBar& bar = FilterBarOf(*view);
+        bar.editor(1)->setFocus();
+        QTest::keyClicks(bar.editor(1), QStringLiteral("po"));
+        QTest::keyClick(bar.editor(1), Qt::Key_Return);
+        ASSERT_EQ(table.RecordCount(), 2);
+        ASSERT_TRUE(c.op(table));
+        QApplication::processEvents();
+        EXPECT_EQ(Column(c.townColumn), (std::vector<std::string>{"Porto", "Porec"}));
+        ASSERT_EQ(table.HiddenRecords().size(), 2u);
+        std::vector<std::string> hidden;
+        for (size_t f = 0; f < table.HiddenRecords()[0].size(); ++f)
+            hidden.emplace_back(table.HiddenRecords()[0].Field(f));
+        EXPECT_EQ(hidden, c.hiddenFirst);
+        ASSERT_NE(bar.editor(c.townColumn), nullptr);
+        EXPECT_EQ(bar.editor(c.townColumn)->text(), "po");
+        for (int k = 0; k < table.ColumnCount(); ++k) {
+            if (k == c.townColumn) continue;
+            EXPECT_TRUE(bar.editor(k)->text().isEmpty()) << k;
+        }
+        ExpectBoxesUnderSections(bar);
+    }
 }
 
 TEST_F(FilterBarTest, AColumnRemovedUnderTheFilterTakesTheTextsAway) {

@@ -204,7 +204,14 @@ TEST_F(MainFrameTest, MenusCarryToolbarPicturesAndTheRecentList) {
     EXPECT_TRUE(frame->Action(ID_HEADER_INFO)->icon().isNull());
     QStringList menus;
     for (QAction* m : frame->menuBar()->actions()) menus << m->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Search", "&Table", "&Options", "&Window", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "Sea&rch", "&Table", "&Options", "&Window", "&Help"}));
+    // A menu's letter would take Alt+letter from the command bound to it.
+    for (QAction* m : frame->menuBar()->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(m->text());
+        for (QAction* a : frame->findChildren<QAction*>())
+            for (const QKeySequence& k : a->shortcuts())
+                EXPECT_NE(k, mnemonic) << m->text().toStdString() << " / " << a->text().toStdString();
+    }
     EXPECT_EQ(frame->Action(ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(frame->Action(ID_EDIT_RECORD)->text(), "Edit Record\tEnter");
 

@@ -73,4 +73,17 @@ TEST_F(ProgramKeys, CtrlNOpensANewTableAndAltAAddsARecord) {
     EXPECT_EQ(s.ActiveTitle(), "Mirelo1");
 }
 
+// Alt+S is the Search command's key and the "&Search" menu's mnemonic: the command wins.
+TEST_F(ProgramKeys, AltSOpensTheSearchDialogNotTheSearchMenu) {
+    QString shown;
+    s.dialogs().Dialog([&shown](QWidget* w) {
+        shown = QString::fromLatin1(w->metaObject()->className());
+        w->close();
+    });
+    Press(Qt::Key_S, Qt::AltModifier);
+    s.WaitFor([&] { return !shown.isEmpty(); }, 2000);
+    EXPECT_EQ(shown, "CSearchDlg") << s.dialogs().Log();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }  // namespace

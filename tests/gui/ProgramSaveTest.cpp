@@ -169,3 +169,32 @@ TEST(ProgramSave, ExitWithANewTableAsksForItsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comma file opens with its own characters, says so in the status bar and
+// shows them in the format pane; an unedited save gives back its bytes; the
+// Delimiters dialog's characters become the active table's, so the next save
+// converts it.
+TEST(ProgramSave, ACommaFileOpensAsItsOwnTableAndSavesUnchanged) {
+    ProgramSession s;
+    const std::string bytes = "id,name\n1,\"Smith, John\"\n2,Ann\n";
+    const QString path = s.Write("comma.csv", bytes);
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    ASSERT_EQ(s.ActiveTable()->ColumnCount(), 2);
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(1)), "Smith, John");
+    EXPECT_NE(s.frame().statusBar()->currentMessage().toStdString().find("Opened with delimiter , and quote \""),
+              std::string::npos)
+        << s.frame().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT).left(6).toStdString(), " , : \"");
+    s.ActiveTable()->MarkModified();
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_EQ(ReadBytes(s.folder() / "comma.csv"), bytes);
+    s.frame().SetChars(FormatChars{';', ':', 0});
+    s.ActiveTable()->MarkModified();
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_EQ(ReadBytes(s.folder() / "comma.csv"), "id;name\n1;Smith, John\n2;Ann\n");
+}
+
+}  // namespace

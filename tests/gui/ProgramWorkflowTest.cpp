@@ -353,7 +353,8 @@ TEST(ProgramWorkflow, TheFieldWindowKeepsTheBytesWhenNothingWasTyped) {
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
 }
 
-// Records copied and pasted into another table keep bytes that are no UTF-8.
+// Records copied and pasted into another table keep their text: a file whose bytes
+// are no UTF-8 opens as Windows-1252, and its text goes into a UTF-8 table as UTF-8.
 TEST(ProgramWorkflow, TheClipboardKeepsTheBytes) {
     ProgramSession s;
     ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", "Name;Town\r\nJos\xe9;Porto\r\n")));
@@ -364,7 +365,7 @@ TEST(ProgramWorkflow, TheClipboardKeepsTheBytes) {
     ASSERT_TRUE(s.Trigger(ID_EDIT_PASTE));
     s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); }, 500);
     ASSERT_EQ(s.ActiveTable()->RecordCount(), 1) << s.dialogs().Log();
-    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xe9");
+    EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(0)), "Jos\xc3\xa9");
 }
 
 }  // namespace

@@ -123,6 +123,11 @@ TEST_F(SingleInstanceTest, TwoProgramsSingletonDecides) {
     Start(noFile, {});
     EXPECT_FALSE(noFile.waitForFinished(1500));  // a window of its own
     Stop(noFile);
+    // It took no hand-overs meanwhile: the first one still answers.
+    QProcess third;
+    Start(third, {"a.csv"});
+    EXPECT_TRUE(third.waitForFinished(10000));
+    Stop(third);
 
     WriteSingleton(0);
     QProcess notSingle;

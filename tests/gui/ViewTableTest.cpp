@@ -17,6 +17,7 @@
 #include "table/Table.h"
 #include "view/CMirelo01View.h"
 #include "view/TableHeader.h"
+#include "view/TextCodec.h"
 #include "view/ViewMenus.h"
 
 using namespace mirelo;
@@ -342,6 +343,32 @@ TEST_F(ViewTableTest, EditsAreEncodedInTheChosenCodePage) {
     for (int i = 0; i < 200; ++i) wide += "\xc3\xa9";
     table.SetField(2, 0, wide);
     EXPECT_EQ(m->index(2, 0).data().toString(), QString(127, QChar(0xe9)));
+}
+
+// Only what was typed is encoded again: bytes around it stay, shown or not.
+TEST(TextCodecEdit, KeepsTheBytesOfTheUntouchedParts) {
+    const TextCodec utf8, cp1252(TextCodec::Encoding::Windows1252);
+    struct Case {
+        const TextCodec& codec;
+        std::string original;
+        QString edited;
+        std::string expected;
+    };
+    const QString bad(QChar::ReplacementCharacter);
+    const Case cases[] = {
+        {utf8, "M\xfcller", "M" + bad + "ller GmbH", "M\xfcller GmbH"},
+        {utf8, "\xff-\xfe", bad + "+" + bad, "\xff+\xfe"},
+        {utf8, "\xff-\xfe", bad + bad, "\xff\xfe"},
+        {utf8, "a\xf0\x9f\x98\x80" "b\x80", QString::fromUtf8("a\xf0\x9f\x98\x81" "b") + bad, "a\xf0\x9f\x98\x81" "b\x80"},
+        {utf8, "\xe2\x82", bad + bad + "x", "\xe2\x82x"},
+        {utf8, "plain", "plan", "plan"},
+        {cp1252, "caf\xe9 \x81", QString::fromUtf8("caf\u00e9s ") + QChar(0x81), "caf\xe9s \x81"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.original);
+        EXPECT_EQ(c.codec.EncodeEdited(c.edited, c.original), c.expected);
+        EXPECT_EQ(c.codec.EncodeEdited(c.codec.Decode(c.original), c.original), c.original);
+    }
 }
 
 }  // namespace

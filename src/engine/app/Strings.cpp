@@ -73,7 +73,9 @@ constexpr Entry kStrings[] = {
     {S_SAVE_LINE_BREAK_WARNING,
      "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
      "The file will read back with more records.\n\nSave anyway?"},
-    {S_FORMAT_DETECTED, "Opened with delimiter %s, quote %s (read better than the set delimiter %s, quote %s)."},
+    {S_FORMAT_DETECTED,
+     "Opened with delimiter %s and quote %s: the file reads as a table with them, not with the set %s and %s. "
+     "Options > Delimiters changes them for this table."},
     {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
@@ -88,6 +90,9 @@ constexpr Entry kStrings[] = {
     {S_SOURCE_CHANGED_SAVE,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "be saved with wrong text.\n\nSave anyway?"},
+    {S_NAME_HAS_HEADER_DELIMITER,
+     "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
+    {S_NOT_A_FILE, "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},

@@ -73,6 +73,9 @@ enum StrId : int {
     S_DELIMITER_NUMBER_SIGN = 60115,
     S_SOURCE_CHANGED = 60120,
     S_SOURCE_CHANGED_SAVE = 60121,
+    // Column names and opening.
+    S_NAME_HAS_HEADER_DELIMITER = 60140,
+    S_NOT_A_FILE = 60141,
 
     // ---- sorting (61000-61999) ----
     S_SORT_HELP_CAPTION = 61000,

@@ -18,7 +18,9 @@ int PasteRecords(Table& table, char separator, char quote, const std::vector<std
     int added = 0;
     for (std::string_view line : lines) {
         SplitPasteFields(line, count, separator, quote, fields);
-        for (size_t c = 0; c < count; ++c) views[c] = fields[c];
+        // Copied text holds the fields in display order.
+        for (size_t p = 0; p < count; ++p)
+            views[static_cast<size_t>(table.DisplayToColumnIndex(static_cast<int>(p)))] = fields[p];
         if (table.InsertRecord(table.RecordCount(), views) < 0) break;
         ++added;
     }

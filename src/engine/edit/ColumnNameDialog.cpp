@@ -46,6 +46,12 @@ ColumnNameDialogSetup SetupColumnNameDialog(const Table& table, ColumnOp op, int
     return s;
 }
 
+bool RefuseColumnName(std::string_view name, char headerDelimiter, IMessages& messages) {
+    if (headerDelimiter == 0 || name.find(headerDelimiter) == std::string_view::npos) return false;
+    ShowError(messages, StrFormat(Str(S_NAME_HAS_HEADER_DELIMITER), headerDelimiter));
+    return true;
+}
+
 bool AcceptColumnNameDialog(Table& table, ColumnOp op, int column, std::string_view typed) {
     std::string_view name = typed.substr(0, kMaxColumnNameTyped);
     if (name.empty()) return false;

@@ -26,6 +26,10 @@ ColumnNameDialogSetup SetupColumnNameDialog(const Table& table, ColumnOp op, int
 // OK with `typed`: cut to 255 characters; an empty name does nothing. Otherwise
 // the operation runs, the document is marked modified and the sort ends.
 // Returns the done flag.
+// True, after a message, when `name` holds the header delimiter: the saved header
+// line would end the name there.
+bool RefuseColumnName(std::string_view name, char headerDelimiter, IMessages& messages);
+
 bool AcceptColumnNameDialog(Table& table, ColumnOp op, int column, std::string_view typed);
 
 }  // namespace mirelo

@@ -1,7 +1,11 @@
 #include "export/ExportDrivers.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/Strings.h"
@@ -82,59 +86,100 @@ constexpr size_t kFormatBlock = 4096;
 constexpr unsigned kMaxFormatThreads = 8;
 
 // Formats the chosen records in blocks on several threads, each with its own
-// converter, and hands the blocks to the writer in order while the threads
-// format the next ones; returns the number of records written. Memory holds two
-// blocks per thread.
+// converter, while this thread writes the finished blocks in order; returns the
+// number of records written. The blocks go round a ring of slots, two per
+// thread, so that memory stays small and a thread that is slow to get its turn
+// holds up the others only when the ring is full.
 int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::vector<int>& columns,
                        const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
                        ExportTextCounts& counts) {
     const std::vector<Record>& records = job.table.Records();
     const size_t blocks = (records.size() + kFormatBlock - 1) / kFormatBlock;
-    std::vector<std::string> out[2] = {std::vector<std::string>(threads), std::vector<std::string>(threads)};
-    std::vector<int64_t> written[2] = {std::vector<int64_t>(threads), std::vector<int64_t>(threads)};
-    unsigned batches[2] = {0, 0};
+    struct Slot {
+        std::string bytes;
+        int64_t records = 0;
+        size_t block = 0;
+        bool ready = false;
+    };
+    const size_t ringSize = 2 * static_cast<size_t>(threads);
+    std::vector<Slot> ring(ringSize);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t writtenBlocks = 0;  // guarded by mutex
+    std::atomic<size_t> nextBlock{0};
     std::vector<FieldConverter> converters(threads, base);
     for (FieldConverter& c : converters) c.ResetCounts();
     int64_t total = 0;
-    for (size_t round = 0;; ++round) {
-        const size_t cur = round % 2, prev = 1 - cur;
-        const size_t first = round * threads;
-        const auto batch = static_cast<unsigned>(first < blocks ? std::min<size_t>(threads, blocks - first) : 0);
-        const unsigned toWrite = round > 0 ? batches[prev] : 0;
-        if (batch == 0 && toWrite == 0) break;
-        // Tasks 0..batch-1 format this round's blocks; the last, on this thread,
-        // writes the previous round's (the writer and the progress window stay here).
-        RunOnThreads(batch + 1, [&](unsigned t) {
-            if (t == batch) {
-                for (unsigned w = 0; w < toWrite; ++w) {
-                    writer.WriteFormatted(out[prev][w]);
-                    progress.Advance(written[prev][w]);
-                    total += written[prev][w];
-                }
-                return;
+
+    struct Scratch {
+        std::vector<std::string_view> fields;
+        std::vector<std::string> texts;
+        std::string line;
+    };
+    std::vector<Scratch> scratch(threads, Scratch{std::vector<std::string_view>(columns.size()),
+                                                  std::vector<std::string>(columns.size()), {}});
+    auto format = [&](size_t b, unsigned t) {
+        Slot& slot = ring[b % ringSize];
+        Scratch& sc = scratch[t];
+        slot.bytes.clear();
+        int64_t w = 0;
+        const size_t end = std::min(records.size(), (b + 1) * kFormatBlock);
+        for (size_t i = b * kFormatBlock; i < end; ++i) {
+            const Record& r = records[i];
+            if (job.exportSelectedOnly && !r.Selected()) continue;
+            for (size_t c = 0; c < columns.size(); ++c) {
+                std::string_view f = r.Field(static_cast<size_t>(columns[c]));
+                sc.fields[c] = identity ? f : converters[t].Convert(f, sc.texts[c]);
             }
-            const size_t begin = (first + t) * kFormatBlock;
-            const size_t end = std::min(records.size(), begin + kFormatBlock);
-            std::string& o = out[cur][t];
-            o.clear();
-            std::vector<std::string_view> fields(columns.size());
-            std::vector<std::string> scratches(columns.size());
-            std::string scratch;
-            int64_t w = 0;
-            for (size_t i = begin; i < end; ++i) {
-                const Record& r = records[i];
-                if (job.exportSelectedOnly && !r.Selected()) continue;
-                for (size_t c = 0; c < columns.size(); ++c) {
-                    std::string_view f = r.Field(static_cast<size_t>(columns[c]));
-                    fields[c] = identity ? f : converters[t].Convert(f, scratches[c]);
-                }
-                writer.Format(o, scratch, fields);
-                ++w;
+            writer.Format(slot.bytes, sc.line, sc.fields);
+            ++w;
+        }
+        std::lock_guard lock(mutex);
+        slot.records = w;
+        slot.block = b;
+        slot.ready = true;
+    };
+    auto work = [&](unsigned t) {
+        for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
+            {
+                // The slot is free once the block that used it last is written.
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return b < ringSize || writtenBlocks > b - ringSize; });
             }
-            written[cur][t] = w;
-        });
-        batches[cur] = batch;
+            format(b, t);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        try {
+            workers.emplace_back(work, t);
+        } catch (...) {
+            break;  // fewer threads; with none, this thread formats too
+        }
     }
+    // This thread writes the blocks in order, with the progress window.
+    for (size_t b = 0; b < blocks; ++b) {
+        Slot& slot = ring[b % ringSize];
+        if (workers.empty()) {
+            nextBlock = b + 1;
+            format(b, 0);
+        }
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slot.ready && slot.block == b; });
+        }
+        writer.WriteFormatted(slot.bytes);
+        progress.Advance(slot.records);
+        total += slot.records;
+        {
+            std::lock_guard lock(mutex);
+            slot.ready = false;
+            writtenBlocks = b + 1;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& th : workers) th.join();
     for (const FieldConverter& c : converters) counts.Add(c.Counts());
     return total;
 }

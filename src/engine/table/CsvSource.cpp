@@ -74,15 +74,20 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
     pos_ = 0;
     path_ = path;
     int err = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without blocking: opening a named pipe would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) err = errno;
     struct stat st {};
     if (!err && ::fstat(fd, &st) != 0) err = errno;
     if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
+    // A pipe, device or socket has no end to wait for (/dev/zero reads until memory
+    // runs out): only regular files are tables.
+    const bool notAFile = !err && !S_ISREG(st.st_mode);
+    if (notAFile) err = EINVAL;
     if (!err) {
         try {
             bool mapped = false;
-            if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<size_t>(st.st_size) >= options.mapFrom) {
+            if (st.st_size > 0 && static_cast<size_t>(st.st_size) >= options.mapFrom) {
                 int mapErr = 0;
                 if (auto m = MappedFile::Map(fd, static_cast<size_t>(st.st_size), mapErr)) {
                     data_ = const_cast<char*>(m->data());
@@ -93,33 +98,13 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
                 }
                 // A file that cannot be mapped (some file systems) is read instead.
             }
-            if (mapped) {
-            } else if (S_ISREG(st.st_mode)) {
+            if (!mapped) {
                 auto buf = std::make_shared<BigBuffer>(static_cast<size_t>(st.st_size));
                 err = ReadRegular(fd, *buf);
                 if (!err) {
                     data_ = buf->data();
                     size_ = buf->size();
                     owner_ = buf;
-                }
-            } else {
-                // A pipe or device: read until the end.
-                auto text = std::make_shared<std::string>();
-                char chunk[65536];
-                for (;;) {
-                    ssize_t got = ::read(fd, chunk, sizeof chunk);
-                    if (got < 0) {
-                        if (errno == EINTR) continue;
-                        err = errno;
-                        break;
-                    }
-                    if (got == 0) break;
-                    text->append(chunk, static_cast<size_t>(got));
-                }
-                if (!err) {
-                    data_ = text->data();
-                    size_ = text->size();
-                    owner_ = text;
                 }
             }
         } catch (const std::bad_alloc&) {
@@ -132,7 +117,10 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
         mapping_ = nullptr;
         data_ = nullptr;
         size_ = 0;
-        ShowSystemError(messages, path, err);
+        if (notAFile)
+            ShowError(messages, StrFormat(Str(S_NOT_A_FILE), path.c_str()));
+        else
+            ShowSystemError(messages, path, err);
         return -99;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/Strings.h"
 #include "table/LineSplit.h"
 #include "table/TextForm.h"
 
@@ -113,6 +114,17 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     d.chars = bestChars;
     d.changed = d.chars.delimiter != configured.delimiter || d.chars.quote != configured.quote;
     return d;
+}
+
+std::string DetectionNote(const FormatChars& used, const FormatChars& configured) {
+    if (used.delimiter == configured.delimiter && used.quote == configured.quote) return {};
+    auto name = [](char c) -> std::string {
+        if (c == 0) return Str(S_FORMAT_NONE);
+        if (c == '\t') return "TAB";
+        return std::string(1, c);
+    };
+    return StrFormat(Str(S_FORMAT_DETECTED), name(used.delimiter).c_str(), name(used.quote).c_str(),
+                     name(configured.delimiter).c_str(), name(configured.quote).c_str());
 }
 
 void DetectLineEnds(std::string_view text, LineEnd& lineEnd, bool& finalLineEnd) {

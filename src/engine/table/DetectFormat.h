@@ -1,6 +1,7 @@
 #pragma once
 // Which format characters, text encoding and line ends a file has, judged from its
 // first lines.
+#include <string>
 #include <string_view>
 
 #include "table/FileFormat.h"
@@ -32,6 +33,10 @@ struct Detection {
 // one) with the quotes " ' or none. The header delimiter is kept. Looks at the
 // first 64 KiB only.
 Detection DetectFormatChars(std::string_view text, const FormatChars& configured);
+
+// The status line that says which characters a file was opened with, when they
+// are not the set ones; empty when they are.
+std::string DetectionNote(const FormatChars& used, const FormatChars& configured);
 
 // The line end of the first line, and whether the file ends with one; CR LF when
 // the file has a single line without one.

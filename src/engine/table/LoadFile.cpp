@@ -15,6 +15,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
     std::optional<Table::UnrecordedScope> quiet(std::in_place, table);
     table.origin = Table::Origin{};
     FileFormat format = table.fileFormat;  // the caller's defaults (the preferred encoding)
+    const std::string preset = format.encoding;
     format.bom = source.Position() == 0 ? TakeByteOrderMark(source) : ByteOrderMark::None;
     std::string_view body = source.Bytes().substr(source.Position());
     DetectTextForm(body, format);
@@ -44,6 +45,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         WriteHeaderLine(o.headerText, table, used, table.SaveFormat());
         o.configured = chars;
         o.charsDetected = detected;
+        o.encodingFromFile = format.bom != ByteOrderMark::None || format.encoding != preset;
     }
     quiet.reset();
     table.ClearHistory();

@@ -559,6 +559,7 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     if (TableHistory* h = Rec()) h->ColumnInserted(columnIndex, displayPosition);
     Changed();
     EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnInserted(columnIndex); });
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 
@@ -575,6 +576,7 @@ void Table::RemoveColumnAt(int columnIndex) {
     for (Record& r : hidden_) r.EraseField(static_cast<size_t>(columnIndex));
     Changed();
     EndReset();
+    Notify([&](ITableObserver& o) { o.ColumnRemoved(columnIndex); });
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
 }
 

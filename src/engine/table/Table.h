@@ -266,6 +266,7 @@ public:
         std::string headerText;  // as the rules wrote it right after the load
         FormatChars configured;  // the characters asked for
         bool charsDetected = false;  // other characters read the file clearly better and were taken
+        bool encodingFromFile = false;  // a byte order mark or the bytes chose the encoding, not the default
     };
     Origin origin;
 

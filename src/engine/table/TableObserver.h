@@ -15,6 +15,9 @@ public:
     virtual void EndRemoveRows() {}
     virtual void RowsChanged(int /*first*/, int /*last*/) {}
     virtual void ColumnsChanged() {}   // count, names, widths or order
+    // Before ColumnsChanged: a column made or taken away at this column index.
+    virtual void ColumnInserted(int /*columnIndex*/) {}
+    virtual void ColumnRemoved(int /*columnIndex*/) {}
     virtual void SortStateChanged() {} // header marks
     virtual void SelectionChanged() {}
     // SelectAndShow asks the view to bring a row into sight (scroll mode as given).

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -140,6 +141,7 @@ void CMainFrame::BuildActions() {
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(a);  // shortcuts work while the menus are closed and for items not in a menu
+        if (c.keys) a->installEventFilter(this);  // see eventFilter: keys that are also mnemonics
         actions_[id] = a;
     }
 }
@@ -159,6 +161,7 @@ void CMainFrame::BuildMenus() {
         }
     };
     QMenuBar* bar = menuBar();
+    bar->installEventFilter(this);
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
     add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_REOPEN, ID_FILE_CLOSE, ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS,
                     ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
@@ -192,7 +195,8 @@ void CMainFrame::BuildMenus() {
     add(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
                ID_CLEAR_RECORD, ID_MOVE_RECORD_UP, ID_MOVE_RECORD_DOWN, 0, ID_EDIT_COPY, ID_EDIT_PASTE, ID_COPY_AS_TEXT,
                ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
-    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    // Alt+S is Search itself: the menu takes another letter.
+    QMenu* search = bar->addMenu(QStringLiteral("Sea&rch"));
     add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_FIND_PREVIOUS, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
                  ID_NO_SORT, ID_SORT_HELP});
     QMenu* table = bar->addMenu(QStringLiteral("&Table"));
@@ -303,6 +307,12 @@ ITableWindow* CMainFrame::TableWindowOf(QMdiSubWindow* w) const {
     if (!w) return nullptr;
     if (hooks_.windowOf) return hooks_.windowOf(w);
     return dynamic_cast<ITableWindow*>(w);
+}
+
+void CMainFrame::SetChars(const mirelo::FormatChars& c) {
+    settings_.chars = c;
+    if (ITableWindow* w = ActiveTableWindow()) w->TableOf()->fileFormat.chars = c;
+    ScheduleUpdate();
 }
 
 ITableWindow* CMainFrame::ActiveTableWindow() const {
@@ -466,7 +476,8 @@ void CMainFrame::UpdatePass() {
     if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
     if (windowTitle() != title) setWindowTitle(title);
 
-    StatusPaneTexts p = StatusPanesFor(table, settings_.chars);
+    // The active document's own characters.
+    StatusPaneTexts p = StatusPanesFor(table, table ? table->fileFormat.chars : settings_.chars);
     if (table) p.modified = ModifiedPaneText(win->IsModified() || table->Modified());
     auto set = [this](int id, const std::string& s) {
         QString t = QString::fromStdString(s);
@@ -762,6 +773,17 @@ void CMainFrame::dropEvent(QDropEvent* e) {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
     if (!mdi_) return false;
+    // A command's key that is also a menu title's mnemonic (Alt+S, "&Search") reaches Qt
+    // as an ambiguous shortcut: the command's key wins, as keys of the command table do.
+    if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+        for (const auto& [id, action] : actions_) {
+            if (!action->shortcuts().contains(key)) continue;
+            UpdatePass();
+            if (action->isEnabled()) RunCommand(id);
+            return true;
+        }
+    }
     // A press on the toolbar while a field editor is open: the editor closes (and keeps
     // its text) before the button acts.
     if (e->type() == QEvent::MouseButtonPress && watched->parent() == mainBar_) {

@@ -62,7 +62,10 @@ public:
     // Shows the frame where the saved position says.
     void ShowAtSavedPlace();
     void ApplyPreferences(const mirelo::Settings& s);
-    void SetChars(const mirelo::FormatChars& c) { settings_.chars = c; ScheduleUpdate(); }
+    // The Delimiters dialog's characters: the default for new tables and for files
+    // they read as a table, and the active document's own from now on, so that
+    // its next save converts it.
+    void SetChars(const mirelo::FormatChars& c);
     void SetTableFont(const QFont& f, bool isDefault);
     void RefreshAllTables();
     void WriteSettings();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -51,18 +52,23 @@ bool InstanceChannel::HandOver(const QStringList& paths, int timeoutMs) {
 
 bool InstanceChannel::Listen() {
     const QString name = ServerName();
-    if (server_.listen(name)) return true;
-    if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-    // Someone answers: an instance runs. Nobody answers: a stale socket of a program that
-    // ended abnormally, which is removed.
+    // A user-only socket is put in place over any file of that name, so the running
+    // instance's socket would be taken: ask first whether someone answers there. The
+    // lock keeps two instances starting at once from both finding nobody.
+    QLockFile lock(name + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    const bool locked = lock.tryLock(2000);
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(500)) {
         probe.abort();
         return false;
     }
+    // Nobody answers: at most a stale socket of a program that ended abnormally.
     QLocalServer::removeServer(name);
-    return server_.listen(name);
+    const bool listening = server_.listen(name);
+    if (locked) lock.unlock();
+    return listening;
 }
 
 void InstanceChannel::OnConnection() {

@@ -47,6 +47,8 @@ bool CChildFrame::HandleCommand(int id) {
     if (!c) return false;
     if (c->scope == CommandScope::View) return view_->HandleCommand(id);
     if (c->scope != CommandScope::Document || !c->onDocument) return false;
+    // Save, Close and the other document commands see the typed text stored.
+    if (!CMirelo01View::EditorOwnCommand(id)) view_->CommitEditor();
     c->onDocument(manager_, *doc_);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "doc/CPropertiesDlg.h"
 #include "edit/HelperList.h"
 #include "edit/NewFromSelection.h"
+#include "table/DetectFormat.h"
 #include "table/LoadFile.h"
 #include "table/SaveFile.h"
 #include "table/SaveRules.h"
@@ -174,6 +175,10 @@ CMirelo01Doc* DocumentManager::NewDocument() {
     CChildFrame* frame = CreateFrame(doc);
     Table& t = doc->table();
     t.ClearTable();
+    // A new table takes the set characters and the preferred encoding.
+    t.fileFormat = FileFormat{};
+    t.fileFormat.chars = ctx_.Chars();
+    t.fileFormat.encoding = ctx_.TextEncoding().toStdString();
     bool openHeaderEditor = t.CreateColumns({}, true);
     t.SetTableReady(true);
     doc->SetModifiedFlag(true);
@@ -201,7 +206,11 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
         WaitCursor wait;
         view->BeginBulk();
         doc->table().ClearTable();
-        result = LoadFile(doc->table(), Native(doc->PathName()), ctx_.Chars());
+        // The file's own format when the set characters do not read it as a table.
+        doc->table().fileFormat.encoding = ctx_.TextEncoding().toStdString();
+        ReadOptions options;
+        options.detect = true;
+        result = LoadFile(doc->table(), Native(doc->PathName()), ctx_.Chars(), options);
         view->EndBulk();
     }
     if (result <= 0) {
@@ -213,6 +222,10 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
     doc->SetModifiedFlag(false);
     ShowFrame(frame, maximize);
     view->setFocus();
+    // Other characters than the set ones: said in the status bar, not asked.
+    const Table& loaded = doc->table();
+    if (loaded.origin.charsDetected)
+        ctx_.Messages().Note(DetectionNote(loaded.fileFormat.chars, loaded.origin.configured));
     ctx_.AddRecentFile(doc->PathName());
     ctx_.UpdateCommands();
     return doc;
@@ -236,7 +249,7 @@ bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
     int result;
     {
         WaitCursor wait;
-        result = SaveFile(t, Native(path), ctx_.Chars(), t.SaveFormat());
+        result = SaveFile(t, Native(path), t.fileFormat.chars, t.SaveFormat());
     }
     if (result != 0) return false;
     if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
@@ -290,7 +303,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     doc->saveAsFlag = true;
     {
         WaitCursor wait;
-        result = mirelo::SaveAs(t, Native(choice.path), ctx_.Chars(), SaveFormatFromFilterIndex(choice.entry));
+        result = mirelo::SaveAs(t, Native(choice.path), t.fileFormat.chars, SaveFormatFromFilterIndex(choice.entry));
     }
     doc->saveAsFlag = false;
     if (result == -1) return false;  // a question was answered with Cancel: nothing changed

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "edit/EditContext.h"
 #include "edit/EditTexts.h"
 
 using namespace mirelo;
@@ -37,6 +38,11 @@ CColumnNameDlg::CColumnNameDlg(Table& table, ColumnOp op, int column, const Text
 void CColumnNameDlg::accept() {
     // Cut here so that the name never ends inside a character.
     const std::string typed = codec_.Encode(edit_->text());
+    if (!edit_->isReadOnly() &&
+        RefuseColumnName(typed, EditSettings(this).chars.headerDelimiter, table_.Messages())) {
+        edit_->setFocus();
+        return;  // stays open to mend the name
+    }
     done_ = AcceptColumnNameDialog(table_, op_, column_, codec_.Cut(typed, kMaxColumnNameTyped));
     QDialog::accept();
 }

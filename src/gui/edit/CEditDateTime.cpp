@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <limits>
 
 #include "app/Strings.h"
 #include "edit/AutoComplete.h"
@@ -34,7 +35,11 @@ int CharsBefore(const TextCodec& codec, const std::string& bytes, int count) {
 
 }  // namespace
 
-CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) { ReadSettings(this); }
+CEditDateTime::CEditDateTime(QWidget* parent) : QLineEdit(parent) {
+    // A field has no length limit: the control's own would cut long fields unseen.
+    setMaxLength(std::numeric_limits<int>::max());
+    ReadSettings(this);
+}
 
 void CEditDateTime::ReadSettings(const QWidget* from) {
     const Settings& s = EditSettings(from);
@@ -107,7 +112,9 @@ void CEditDateTime::OpenHelper() {
     CHelperDlg dlg(items, pre, window());
     dlg.move(mapToGlobal(QPoint(0, 0)));
     if (dlg.exec() != QDialog::Accepted) return;
-    if (self) {
+    // An on-site editor that lost the focus to the list has closed with its own text
+    // (it is hidden now and deleted soon): the choice goes to the table itself.
+    if (self && self->isVisible()) {
         self->setText(dlg.chosen());
     } else if (view && row >= 0 && column >= 0) {
         view->table().SetField(row, column, codec.Encode(dlg.chosen()));
@@ -161,6 +168,11 @@ void CEditDateTime::keyPressEvent(QKeyEvent* e) {
         // Later, from the event loop: the on-site editor may close (and be deleted)
         // while the list is open, which must not happen under its own key handler.
         QTimer::singleShot(0, this, &CEditDateTime::OpenHelper);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+        // Insert is the table's New Record: inside a field it does nothing.
         e->accept();
         return;
     }

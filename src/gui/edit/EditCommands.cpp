@@ -62,7 +62,7 @@ void Copy(CMirelo01View& view, CopyKind kind) {
     }
     QtClipboard clipboard(CodecOf(view));
     WaitCursor wait;
-    CopySelection(view.table(), kind, view.context().Chars(), clipboard);
+    CopySelection(view.table(), kind, view.table().fileFormat.chars, clipboard);
 }
 
 void Paste(CMirelo01View& view, PasteKind kind) {
@@ -74,11 +74,11 @@ void Paste(CMirelo01View& view, PasteKind kind) {
     {
         WaitCursor wait;
         if (kind == PasteKind::Column) {
-            PasteFromClipboard(view.table(), kind, view.context().Chars(), clipboard);
+            PasteFromClipboard(view.table(), kind, view.table().fileFormat.chars, clipboard);
         } else {
             // Many pasted lines: one reset of the model instead of one per record.
             Table::ResetScope reset(view.table());
-            PasteFromClipboard(view.table(), kind, view.context().Chars(), clipboard);
+            PasteFromClipboard(view.table(), kind, view.table().fileFormat.chars, clipboard);
         }
     }
     Done(view);

@@ -38,7 +38,7 @@ void ExportView(CMirelo01View& view) {
     Table& table = view.table();
     GuiContext& ctx = view.context();
     ExportSettings settings = ExportSettingsFor(table);
-    LoadExportOptions(settings, ctx.Chars());
+    LoadExportOptions(settings, table.fileFormat.chars);
     const ViewDocumentName doc = DocumentNameOf(view);
     const QString initial =
         QFile::decodeName(ExportInitialFileName(QFile::encodeName(doc.path).toStdString(),
@@ -59,7 +59,7 @@ void ExportView(CMirelo01View& view) {
     job.textEncoding = tableEncoding.toStdString();
     job.fileEncoding = settings.fileEncoding;
     // The dialog's delimiter and quote; the program's settings stay as they are.
-    FormatChars chars = ctx.Chars();
+    FormatChars chars = table.fileFormat.chars;
     chars.delimiter = settings.delimiter;
     chars.quote = settings.quote;
     {

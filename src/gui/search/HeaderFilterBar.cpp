@@ -32,8 +32,18 @@ HeaderFilterBar::HeaderFilterBar(CMirelo01View& view, HeaderFilterState& state)
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, &HeaderFilterBar::Reposition,
             Qt::QueuedConnection);
     connect(view.tableModel(), &TableModel::columnsChanged, this, &HeaderFilterBar::Rebuild);
+    view.table().AddObserver(this);
     hide();
     Rebuild();
+}
+
+HeaderFilterBar::~HeaderFilterBar() { view_.table().RemoveObserver(this); }
+
+void HeaderFilterBar::ColumnInserted(int columnIndex) { state_.InsertColumn(columnIndex); }
+
+void HeaderFilterBar::ColumnRemoved(int columnIndex) {
+    if (!state_.Text(columnIndex).empty()) lostText_ = true;
+    state_.RemoveColumn(columnIndex);
 }
 
 void HeaderFilterBar::ShowBar(bool on) {

@@ -4,19 +4,25 @@
 // horizontal scrolling. It keeps the texts in the view's HeaderFilterState and sends
 // the three notices with the column index; the engine decides what they do.
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "search/HeaderFilterState.h"
+#include "table/TableObserver.h"
 
 class CMirelo01View;
 class QLineEdit;
 class QTimer;
 class QToolButton;
 
-class HeaderFilterBar : public QWidget {
+class HeaderFilterBar : public QWidget, private mirelo::ITableObserver {
     Q_OBJECT
 public:
     HeaderFilterBar(CMirelo01View& view, mirelo::HeaderFilterState& state);
+    ~HeaderFilterBar() override;
+    // True once after a column operation took away a column that had a filter text:
+    // the remaining texts then hide fewer records.
+    bool TakeLostFilterText() { return std::exchange(lostText_, false); }
 
     // Shows the bar under the header (reserving its strip) or hides it.
     void ShowBar(bool on);
@@ -58,9 +64,13 @@ private:
     void UpdateTabOrder();
     void OnEdited(int column, const QString& text);
     void OnEditingFinished(int column);
+    // The texts stay with their columns through column operations.
+    void ColumnInserted(int columnIndex) override;
+    void ColumnRemoved(int columnIndex) override;
 
     CMirelo01View& view_;
     mirelo::HeaderFilterState& state_;
     std::vector<Cell> cells_;  // by column index (the header's logical index)
     int delayMs_ = mirelo::kFilterChangeDelayMs;
+    bool lostText_ = false;
 };

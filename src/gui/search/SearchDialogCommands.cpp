@@ -150,17 +150,14 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
         if (SearchViewData& data = SearchDataOf(*v); data.filterBar) data.filterBar->MarkProblems();
         Done(*v);
     });
-    // The texts are kept by column index: after a column was added or removed they
-    // would filter other columns than the ones they were typed under, so they go,
-    // and every record comes back.
+    // The texts move with their columns, and the hidden records got or lost the
+    // column's field with the others: the filter stays as it is, unless a column with a
+    // text went away and the remaining texts let more records through.
     QObject::connect(
         bar, &HeaderFilterBar::columnCountChanged, bar,
         [v, bar] {
-            HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
-            if (!state.AnyText()) return;
-            state.ClearTexts();
-            bar->ClearTextsQuietly();
-            ApplyHeaderFilter(v->table(), state, v->table().ColumnCount() - 1);
+            if (!bar->TakeLostFilterText()) return;
+            ApplyHeaderFilter(v->table(), SearchDataOf(*v).state.headerFilter, v->table().ColumnCount() - 1);
             Done(*v);
         },
         // after the column operation has finished with the table

@@ -30,7 +30,7 @@ using namespace mirelo;
 CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     : QTableView(parent), context_(context), table_(table), state_(table) {
     model_ = new TableModel(table_, this);
-    encodingName_ = context_.TextEncoding();
+    encodingName_ = DocumentEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
     header_ = new TableHeader(table_, this);
     setHorizontalHeader(header_);
@@ -142,7 +142,7 @@ void CMirelo01View::changeEvent(QEvent* e) {
 
 void CMirelo01View::paintEvent(QPaintEvent* e) {
     // The encoding is a preference that may change under a running view.
-    QString enc = context_.TextEncoding();
+    QString enc = DocumentEncoding();
     if (enc != encodingName_) {
         encodingName_ = enc;
         model_->SetCodec(TextCodec::FromName(enc));
@@ -171,13 +171,20 @@ void CMirelo01View::OnFontChanged() {
     table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
 }
 
+QString CMirelo01View::DocumentEncoding() const {
+    // The file's own encoding when it decided it (a byte order mark, or bytes that
+    // are not in the preferred encoding); else the preference, which may change.
+    if (table_.origin.valid && table_.origin.encodingFromFile) return QString::fromStdString(table_.fileFormat.encoding);
+    return context_.TextEncoding();
+}
+
 TextCodec CMirelo01View::Codec() const {
-    const QString enc = context_.TextEncoding();
+    const QString enc = DocumentEncoding();
     return enc == encodingName_ ? model_->codec() : TextCodec::FromName(enc);
 }
 
 void CMirelo01View::RefreshTable() {
-    encodingName_ = context_.TextEncoding();
+    encodingName_ = DocumentEncoding();
     model_->SetCodec(TextCodec::FromName(encodingName_));
     table_.DeselectAll();
     table_.SelectAndShow(0, 0);
@@ -273,6 +280,16 @@ void CMirelo01View::OnQtCurrentChanged(const QModelIndex& current) {
     model_->SetSelectionEcho(true);
     table_.SetFocus(current.isValid() ? current.row() : -1);
     model_->SetSelectionEcho(false);
+}
+
+void CMirelo01View::focusInEvent(QFocusEvent* e) {
+    // Qt makes the first row current when the view takes the focus without a current
+    // cell (after the list was rebuilt): the table's focused record is put there first,
+    // or the first row would become the table's focus.
+    const int f = table_.FocusedIndex();
+    if (syncPending_ || (!currentIndex().isValid() && f >= 0 && f < table_.RecordCount()))
+        SyncSelectionFromEngine();
+    QTableView::focusInEvent(e);
 }
 
 void CMirelo01View::OnEngineSelectionChanged() {
@@ -421,7 +438,36 @@ void CMirelo01View::PostCommand(int id) {
     QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
 }
 
-bool CMirelo01View::HandleCommand(int id) { return context_.Commands().RunOnView(id, *this); }
+bool CMirelo01View::HandleCommand(int id) {
+    if (!EditorOwnCommand(id)) CommitEditor();
+    return context_.Commands().RunOnView(id, *this);
+}
+
+bool CMirelo01View::EditorOwnCommand(int id) {
+    // Copy and paste act on the open editor's text (and Paste Column does nothing there).
+    switch (id) {
+    case ID_EDIT_COPY:
+    case ID_COPY_AS_TEXT:
+    case ID_COPY_COLUMN:
+    case ID_EDIT_PASTE:
+    case ID_PASTE_FROM_TEXT:
+    case ID_PASTE_COLUMN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMirelo01View::CommitEditor() {
+    if (state() != QAbstractItemView::EditingState) return;
+    // The typed text goes into the record the editor was opened on, before a command
+    // moves, removes or reorders records or columns under it.
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (state() == QAbstractItemView::EditingState) CloseEditor();
+}
 
 bool CMirelo01View::Handles(int id) const { return context_.Commands().HasViewAction(id); }
 

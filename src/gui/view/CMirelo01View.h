@@ -38,6 +38,10 @@ public:
     void PostCommand(int id);
     // An in-place field editor is open on a cell.
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
+    // Stores what the open on-site editor holds and closes it (nothing when none is open).
+    void CommitEditor();
+    // Commands that act on the open editor itself instead of on the records.
+    static bool EditorOwnCommand(int id);
     // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 
@@ -52,6 +56,8 @@ public:
     // The codec the table's bytes are shown in (the program's text encoding, also when it
     // changed since the view last painted).
     TextCodec Codec() const;
+    // The encoding the table's bytes are shown in: the document's, or the preference.
+    QString DocumentEncoding() const;
     void ApplyFont();
 
     // Writes the table's selection and focus into the view now (normally deferred
@@ -91,6 +97,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void childEvent(QChildEvent* e) override;

@@ -70,17 +70,33 @@ bool TableModel::CellFits(const QString& text, int column) const {
     return metrics_.horizontalAdvance(text) + kCellPadding <= table_.ColumnAt(column).width;
 }
 
+namespace {
+
+// A field holding line breaks shows on one line, each break as a mark.
+QString OneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar(0x00B6)));
+    text.replace(QLatin1Char('\n'), QChar(0x00B6));
+    text.replace(QLatin1Char('\r'), QChar(0x00B6));
+    return text;
+}
+
+bool HasLineBreak(std::string_view field) { return field.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
 void TableModel::FillRole(std::string_view field, int column, QModelRoleData& rd) const {
     switch (rd.role()) {
     case Qt::DisplayRole:
-        rd.setData(codec_.Decode(codec_.Cut(field, kMaxCellBytes)));
+        if (HasLineBreak(field)) rd.setData(OneLine(codec_.Decode(codec_.Cut(field, kMaxCellBytes))));
+        else rd.setData(codec_.Decode(codec_.Cut(field, kMaxCellBytes)));
         break;
     case Qt::EditRole:
         rd.setData(codec_.Decode(field));
         break;
     case Qt::ToolTipRole: {
         QString t = codec_.Decode(codec_.Cut(field, kMaxCellBytes));
-        if (CellFits(t, column)) rd.clearData();
+        // Whole, with its line breaks, whenever the cell shows them as marks.
+        if (!HasLineBreak(field) && CellFits(t, column)) rd.clearData();
         else rd.setData(t);
         break;
     }

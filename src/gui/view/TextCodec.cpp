@@ -32,9 +32,79 @@ QString TextCodec::Decode(std::string_view bytes) const {
     return out;
 }
 
+QString TextCodec::DecodeMapped(std::string_view bytes, std::vector<size_t>& starts) const {
+    starts.clear();
+    if (encoding_ != Encoding::Utf8) {
+        // One byte, one character.
+        for (size_t i = 0; i <= bytes.size(); ++i) starts.push_back(i);
+        return Decode(bytes);
+    }
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto cont = [&](size_t i, unsigned lo, unsigned hi) {
+        return i < bytes.size() && at(i) >= lo && at(i) <= hi;
+    };
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned c = at(i);
+        if (c < 0x80) {
+            out += QChar(static_cast<char16_t>(c));
+            starts.push_back(i++);
+            continue;
+        }
+        // The length and value of a well-formed sequence; anything else is one U+FFFD per byte.
+        size_t len = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF && cont(i + 1, 0x80, 0xBF)) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
+                   cont(i + 2, 0x80, 0xBF)) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+                   cont(i + 2, 0x80, 0xBF) && cont(i + 3, 0x80, 0xBF)) {
+            len = 4;
+            cp = c & 0x07;
+        }
+        if (len == 0) {
+            out += QChar(QChar::ReplacementCharacter);
+            starts.push_back(i++);
+            continue;
+        }
+        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (at(i + k) & 0x3F);
+        if (cp > 0xFFFF) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+            starts.push_back(i);
+            starts.push_back(i);
+        } else {
+            out += QChar(static_cast<char16_t>(cp));
+            starts.push_back(i);
+        }
+        i += len;
+    }
+    starts.push_back(bytes.size());
+    return out;
+}
+
 std::string TextCodec::EncodeEdited(const QString& text, std::string_view original) const {
-    if (text == Decode(original)) return std::string(original);
-    return Encode(text);
+    std::vector<size_t> starts;
+    const QString shown = DecodeMapped(original, starts);
+    if (text == shown || text == Decode(original)) return std::string(original);
+    // Only the part between what stayed the same at both ends is new: the bytes
+    // before and after it are kept as they were, even those the encoding cannot show.
+    const qsizetype n = shown.size(), m = text.size();
+    qsizetype head = 0;
+    while (head < n && head < m && shown[head] == text[head]) ++head;
+    if (head > 0 && shown[head - 1].isHighSurrogate()) --head;
+    qsizetype tail = 0;
+    while (tail < n - head && tail < m - head && shown[n - 1 - tail] == text[m - 1 - tail]) ++tail;
+    if (tail > 0 && shown[n - tail].isLowSurrogate()) --tail;
+    std::string out(original.substr(0, starts[static_cast<size_t>(head)]));
+    out += Encode(text.mid(head, m - head - tail));
+    out += original.substr(starts[static_cast<size_t>(n - tail)]);
+    return out;
 }
 
 std::string TextCodec::Encode(const QString& text) const {

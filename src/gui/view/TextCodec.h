@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TextCodec {
 public:
@@ -18,7 +19,11 @@ public:
     std::string Encode(const QString& text) const;
     // `text` as bytes, but `original` itself when `text` is what it shows: an edit
     // box confirmed unchanged keeps bytes the encoding cannot show.
+    // Text edited in part keeps the bytes of the parts left as they were.
     std::string EncodeEdited(const QString& text, std::string_view original) const;
+    // `bytes` as text, with the byte offset where each character starts (and the
+    // end offset last): a byte that is no character shows as U+FFFD of its own.
+    QString DecodeMapped(std::string_view bytes, std::vector<size_t>& starts) const;
     // At most `maxBytes` bytes of `bytes`, never ending inside a UTF-8 sequence.
     std::string_view Cut(std::string_view bytes, size_t maxBytes) const;
 

@@ -110,13 +110,16 @@ TEST_F(Clip, CopyTextsForEachKind) {
     EXPECT_EQ(BuildCopyText(t, CopyKind::Records, chars), "");
 }
 
-TEST_F(Clip, CopyWritesFieldsInDisplayOrderAndPasteAssignsColumnIndexOrder) {
+TEST_F(Clip, CopyAndPasteBothFollowTheDisplayOrder) {
     t.MoveColumn(1, 0);  // B, A
     t.SetSelected(0, true);
     EXPECT_EQ(CopySelection(t, CopyKind::Records, chars, clip), 0);
     EXPECT_EQ(clip.text, "b\ta\r\n");
     EXPECT_EQ(PasteFromClipboard(t, PasteKind::Records, chars, clip), 0);
-    EXPECT_EQ(Fields(t.RecordAt(4)), (std::vector<std::string>{"b", "a"}));
+    // Each field lands under the column it was copied from.
+    EXPECT_EQ(Fields(t.RecordAt(4)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(PasteText(t, PasteKind::Text, chars, "1;2\r\n"), 1);
+    EXPECT_EQ(Fields(t.RecordAt(5)), (std::vector<std::string>{"2", "1"}));
 }
 
 TEST_F(Clip, TheLimitIs500SelectedRecords) {

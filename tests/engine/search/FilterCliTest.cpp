@@ -133,6 +133,11 @@ TEST_F(RegexCli, FilterTextsAreExpressions) {
     EXPECT_EQ(Dump({"--filter-regex", "--filter", "Name=^M.ller"}),
               "[\"M" U_UML "ller, J" U_UML "rgen\",\"CD5678\",\"jm@EXAMPLE.com\"]\n");
     EXPECT_EQ(Dump({"--filter-regex", "--filter", "Name=^M.ller", "--regex-encoding", "Windows-1252"}), "");
+    // A file in Windows-1252 is read byte by byte without being told.
+    WriteBytes(dir / "w.csv", "Name;City\r\nM\xFCller;Graz\r\nMeier;Wien\r\n");
+    CliRun r = RunCli(dir, {"dump", "--filter-regex", "--filter", "Name=^M.ller$", (dir / "w.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Records(r.out), "[\"M\xC3\xBCller\",\"Graz\"]\n");
 }
 
 TEST_F(RegexCli, WhereMatchesWithNotAndCase) {

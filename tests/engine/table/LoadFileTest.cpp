@@ -142,6 +142,10 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
     WriteBytes(dir / "empty.csv", "");
     WriteBytes(dir / "many.csv", many + "\n1\n");
     WriteBytes(dir / "nocols.csv", "\nx;y\n");
+    // A named pipe with no writer would block the open; /dev/zero never ends.
+    const std::string fifo = (dir / "pipe.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string notAFile = "\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened.";
     struct Case {
         std::string path;
         int result;
@@ -154,6 +158,8 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
         {(dir / "empty.csv").string(), -7, "File " + (dir / "empty.csv").string() + " : Empty file!"},
         {(dir / "many.csv").string(), -3, (dir / "many.csv").string() + "  :  Too many columns! (251, max. 250)"},
         {(dir / "nocols.csv").string(), -4, "No columns defined!"},
+        {fifo, -99, fifo + notAFile},
+        {"/dev/zero", -99, "/dev/zero" + notAFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

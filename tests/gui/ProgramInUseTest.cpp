@@ -1,0 +1,87 @@
+// The running program as a user meets it, keys delivered through the frame's window:
+// commands given while the on-site editor is open, keys inside the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
+#include "ProgramTestSupport.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "table/Table.h"
+#include "view/CMirelo01View.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+class ProgramInUse : public ::testing::Test {
+protected:
+    void Open(const std::string& bytes) {
+        ASSERT_TRUE(s.frame().OpenPath(s.Write("t.csv", bytes)));
+        s.Settle();
+        s.frame().activateWindow();
+        QApplication::setActiveWindow(&s.frame());
+        s.ActiveView()->setFocus();
+        s.Settle();
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(s.frame().windowHandle(), key, mods);
+        s.Settle();
+    }
+    // The on-site editor on a cell, as the cell menu opens it.
+    QLineEdit* EditCell(int row, int column) {
+        Table& t = *s.ActiveTable();
+        t.SetLastClick(row, column);
+        auto* view = qobject_cast<CMirelo01View*>(s.ActiveView());
+        if (!view || !view->HandleCommand(ID_EDIT_FIELD_ON_SITE)) return nullptr;
+        s.Settle();
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    ProgramSession s;
+};
+
+// A record command given while the editor is open stores the typed text in the
+// record it was typed for, then acts: nothing lands in a neighbour.
+TEST_F(ProgramInUse, RecordCommandsStoreTheOpenEditorFirst) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QStringList cities;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, Qt::AltModifier, {"Berlin", "XXX", "Bern", "Rome"}},
+        {Qt::Key_Down, Qt::AltModifier, {"Berlin", "Bern", "Rome", "XXX"}},
+        {Qt::Key_D, Qt::AltModifier, {"Berlin", "Bern", "XXX", "XXX", "Rome"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        Open("Id;City\r\n1;Berlin\r\n2;Bern\r\n3;Paris\r\n4;Rome\r\n");
+        QLineEdit* edit = EditCell(2, 1);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "XXX");
+        Press(c.key, c.mods);
+        EXPECT_EQ(s.Column(1), c.cities);
+        s.ActiveTable()->MarkSaved();  // closes without the save question
+        s.frame().MdiArea()->closeAllSubWindows();
+        s.Settle();
+    }
+}
+
+// Insert inside the editor is no New Record.
+TEST_F(ProgramInUse, InsertInsideTheEditorOpensNothing) {
+    Open("Id;City\r\n1;Berlin\r\n");
+    QLineEdit* edit = EditCell(0, 1);
+    ASSERT_NE(edit, nullptr);
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(s.dialogs().seen.isEmpty()) << s.dialogs().Log();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+}  // namespace
