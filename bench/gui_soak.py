@@ -216,6 +216,19 @@ def main():
         started = time.time()
         end = started + minutes * 60
         stray = 0
+        def close_strays():
+            # A window an action left open (a dialog whose key went elsewhere, a
+            # message) is cancelled before the next action, so that no action types
+            # into it.
+            nonlocal stray
+            for _ in range(5):
+                if not [n for w, n in d.windows() if not n.startswith("Mirelo - ")]:
+                    return
+                stray += 1
+                key("Escape")
+                time.sleep(0.2)
+            focus_table()
+
         while time.time() < end:
             name = rng.choices(names, weights)[0]
             run[name]()
@@ -223,13 +236,7 @@ def main():
             if not d.alive():
                 failures.append(f"the program ended (exit {d.program.returncode}) after {sum(counts.values())} actions")
                 break
-            # A window left open (a message, a dialog) is closed before the next action.
-            if sum(counts.values()) % 5 == 0:
-                extra = [n for w, n in d.windows() if not n.startswith("Mirelo - ")]
-                if extra:
-                    stray += 1
-                    key("Escape")
-                    focus_table()
+            close_strays()
         elapsed = time.time() - started
 
         if d.alive():
@@ -240,12 +247,19 @@ def main():
                 toggle_filter()
                 time.sleep(0.5)
             before = os.stat(path).st_mtime_ns
-            key("ctrl+s")
-            for _ in range(100):
+            for attempt in range(2):
+                key("ctrl+s")
+                for _ in range(100):
+                    if os.stat(path).st_mtime_ns != before:
+                        break
+                    time.sleep(0.1)
                 if os.stat(path).st_mtime_ns != before:
                     break
-                time.sleep(0.1)
-            else:
+                # Refused while the filter is on ("Close the filter!"): close it, try again.
+                close_strays()
+                toggle_filter()
+                time.sleep(0.5)
+            if os.stat(path).st_mtime_ns == before:
                 d.shot(os.path.join(work, "unsaved.png"))
                 failures.append(f"Ctrl+S wrote nothing (screen: {work}/unsaved.png; windows: {d.windows()})")
             time.sleep(0.5)
@@ -274,7 +288,7 @@ def main():
     print(f"soak: {total} actions in {elapsed / 60:.1f} min (seed {seed}, {records} records)")
     for name in names:
         print(f"  {name:18} {counts[name]}")
-    print(f"  windows closed after an action: {stray}")
+    print(f"  stray windows cancelled: {stray}")
     if saved:
         print(f"saved: {len(saved)} records, every id once: {not (lost or doubled or foreign)}, "
               f"{len(changed)} records changed by {len(edits)} edits")

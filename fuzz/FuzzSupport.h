@@ -32,6 +32,13 @@ inline bool TakeFormat(std::string_view& input, FormatChars& chars) {
 }
 
 // A set the Delimiters dialog (and mirelo-cli) would accept.
+// A file whose first bytes form a byte order mark is read in that encoding. A written
+// table can begin so by chance (a quote of 0xFE before a name starting with 0xFF reads as
+// UTF-16BE): such inputs say nothing about the round trip.
+inline bool StartsWithByteOrderMark(std::string_view s) {
+    return s.substr(0, 3) == "\xEF\xBB\xBF" || s.substr(0, 2) == "\xFF\xFE" || s.substr(0, 2) == "\xFE\xFF";
+}
+
 inline bool Acceptable(const FormatChars& chars) { return DelimiterProblem(chars) == 0; }
 
 // One thread: thread start-up per run would cost more than the run (the reader's

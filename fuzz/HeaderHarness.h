@@ -50,6 +50,7 @@ inline std::string RunHeader(std::string_view input) {
 
     std::string written;
     WriteHeaderLine(written, t, chars, 1);
+    if (StartsWithByteOrderMark(written)) return {};
     Table back;
     CsvSource again;
     again.Assign(written);

@@ -101,10 +101,13 @@ TEST_F(FilterBarTest, TypingFiltersAndTheToggleBringsEverythingBack) {
     EXPECT_TRUE(table.Modified());  // the edit ended
 
     bar.SetChangeDelay(5);
+    town->setFocus();
     QTest::keyClicks(town, QStringLiteral("rt"));
-    // The change notice comes from the timer alone, without the end of the edit.
+    // The change notice comes from the timer alone, without the end of the edit,
+    // and the box keeps the keyboard for what is typed next.
     for (int i = 0; i < 200 && table.RecordCount() != 1; ++i) QTest::qWait(5);
     EXPECT_EQ(Column(1), std::vector<std::string>{"Porto"});
+    EXPECT_TRUE(town->hasFocus());
 
     Run(ID_FILTER);
     EXPECT_EQ(table.FilterMode(), 0);

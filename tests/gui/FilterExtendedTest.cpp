@@ -2,6 +2,8 @@
 // mode with Refine, Close Extended Filter, and a report into a new document.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +86,11 @@ TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
         for (int i = 0; i < d.row(0).text->count(); ++i) entries << d.row(0).text->itemText(i);
         EXPECT_EQ(entries, (QStringList{"Graz", "Lisboa", "Oporto", "Porto", "Wien"}));
         EXPECT_EQ(d.row(0).text->currentText(), QStringLiteral("o"));
+        // What is typed is not completed from the entries: "G" stays "G", not "Graz".
+        d.row(0).text->lineEdit()->clear();
+        QTest::keyClicks(d.row(0).text->lineEdit(), QStringLiteral("G"));
+        EXPECT_EQ(d.row(0).text->currentText(), QStringLiteral("G"));
+        d.row(0).text->setEditText(QStringLiteral("o"));
         d.row(1).field->setCurrentIndex(0);
         EXPECT_TRUE(d.row(1).op->isEnabled());
         EXPECT_TRUE(d.row(2).field->isEnabled());

@@ -84,4 +84,32 @@ TEST_F(ProgramInUse, InsertInsideTheEditorOpensNothing) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
+// Ctrl+F4 closes the active document.
+TEST_F(ProgramInUse, CtrlF4ClosesTheDocument) {
+    Open("Id\r\n1\r\n");
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("u.csv", "X\r\n2\r\n")));
+    s.Settle();
+    s.ActiveView()->setFocus();
+    ASSERT_EQ(s.Windows().size(), 2);
+    Press(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(s.Windows().size(), 1);
+    EXPECT_EQ(s.ActiveTitle(), "t.csv");
+}
+
+// An edit in the on-site editor shows the modified mark in the status bar and the
+// frame's title as soon as it is stored.
+TEST_F(ProgramInUse, TheModifiedMarkFollowsAnOnSiteEdit) {
+    Open("Id;City\r\n1;Berlin\r\n2;Bern\r\n");
+    EXPECT_NE(s.Pane(ID_PANE_MODIFIED), "*");
+    EXPECT_EQ(s.frame().windowTitle(), "Mirelo - t.csv");
+    QLineEdit* edit = EditCell(0, 1);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "X");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    s.WaitFor([&] { return s.Pane(ID_PANE_MODIFIED) == "*"; }, 1000);
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+    EXPECT_EQ(s.frame().windowTitle(), "Mirelo - t.csv *");
+}
+
 }  // namespace

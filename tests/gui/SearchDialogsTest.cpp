@@ -349,6 +349,8 @@ TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheFiel
     EXPECT_EQ(d.fields().size(), 200u);
     ASSERT_NE(d.currentField(), nullptr);
     EXPECT_EQ(d.currentField()->selectedText(), QStringLiteral("XYZ"));
+    // A line box draws its selection only while focused: the occurrence is seen.
+    EXPECT_TRUE(d.currentField()->hasFocus());
     EXPECT_EQ(d.currentLabel()->text(), QStringLiteral("Column150"));
     EXPECT_FALSE(d.currentField()->visibleRegion().isEmpty());  // scrolled into view
     // A click in a field box leaves the selection alone.

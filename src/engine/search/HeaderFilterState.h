@@ -9,7 +9,9 @@
 namespace mirelo {
 
 constexpr size_t kMaxFilterText = 127;       // read back through a 128-byte buffer
-constexpr int kFilterChangeDelayMs = 60000;  // typing does not filter until the edit ends
+// Typing filters once it pauses this long, so the list answers as the user types;
+// Enter and leaving the box filter at once.
+constexpr int kFilterChangeDelayMs = 300;
 
 struct FilterOptions {
     bool caseSensitive = false;

@@ -473,7 +473,10 @@ void CMainFrame::UpdatePass() {
     // The frame's title names the active document.
     ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    if (activeDoc && !activeDoc->Title().isEmpty()) title += QStringLiteral(" - ") + activeDoc->Title();
+    if (activeDoc && !activeDoc->Title().isEmpty()) {
+        title += QStringLiteral(" - ") + activeDoc->Title();
+        if (activeDoc->IsModified()) title += QStringLiteral(" *");
+    }
     if (windowTitle() != title) setWindowTitle(title);
 
     // The active document's own characters.
@@ -559,7 +562,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
                    &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
                for (const QString& file : files) f.OpenPath(file);
            }});
-    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close", .prompt = "Close the active table",
+    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
                if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
            }});

@@ -16,7 +16,11 @@ CChildFrame::CChildFrame(DocumentManager& manager, CMirelo01Doc* doc, CMirelo01V
     doc_->setParent(this);
     setWidget(view_);
     connect(doc_, &CMirelo01Doc::titleChanged, this, &CChildFrame::UpdateCaption);
-    connect(doc_, &CMirelo01Doc::modifiedChanged, this, [this](bool m) { setWindowModified(m); });
+    connect(doc_, &CMirelo01Doc::modifiedChanged, this, [this](bool m) {
+        setWindowModified(m);
+        // The status bar's mark and the frame's title follow at once, not at the next command.
+        view_->context().UpdateCommands();
+    });
     UpdateCaption();
 }
 

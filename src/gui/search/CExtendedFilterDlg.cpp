@@ -54,6 +54,8 @@ protected:
 FilterValueCombo::FilterValueCombo(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // A typed "B" must stay "B" ("Start with B"), not become the first value with B.
+    setCompleter(nullptr);
 }
 
 void FilterValueCombo::ClearEntries() {

@@ -141,7 +141,15 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     top->addWidget(line);
     top->addWidget(scroll, 1);
     top->addLayout(buttons);
-    if (program_.replaceConfirmAt) move(*program_.replaceConfirmAt);
+    // A line box draws its selection only while it has the focus: the box of the
+    // occurrence takes it (read-only; Enter still presses Replace).
+    if (current_) current_->setFocus(Qt::OtherFocusReason);
+    if (program_.replaceConfirmAt) {
+        // The place of the client area, as stored: moving the window before it is shown
+        // would place the frame there and let it creep by the title bar each time.
+        adjustSize();
+        setGeometry(QRect(*program_.replaceConfirmAt, size()));
+    }
 }
 
 bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
@@ -158,7 +166,7 @@ bool CReplaceConfirmDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CReplaceConfirmDlg::done(int r) {
-    program_.replaceConfirmAt = pos();
+    program_.replaceConfirmAt = geometry().topLeft();
     QDialog::done(r);
 }
 

@@ -128,7 +128,11 @@ void HeaderFilterBar::Rebuild() {
         connect(cell.edit, &QLineEdit::textEdited, this, [this, c](const QString& t) { OnEdited(c, t); });
         connect(cell.edit, &QLineEdit::editingFinished, this, [this, c] { OnEditingFinished(c); });
         connect(cell.button, &QToolButton::clicked, this, [this, c] { emit filterButtonClicked(c); });
-        connect(cell.timer, &QTimer::timeout, this, [this, c] { emit filterChanged(c); });
+        connect(cell.timer, &QTimer::timeout, this, [this, c] {
+            typing_ = true;
+            emit filterChanged(c);
+            typing_ = false;
+        });
         cell.edit->show();
         cell.button->show();
         cells_.push_back(cell);

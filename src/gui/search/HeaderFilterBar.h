@@ -23,6 +23,8 @@ public:
     // True once after a column operation took away a column that had a filter text:
     // the remaining texts then hide fewer records.
     bool TakeLostFilterText() { return std::exchange(lostText_, false); }
+    // While a change notice comes from a pause in typing (the user types on).
+    bool Typing() const { return typing_; }
 
     // Shows the bar under the header (reserving its strip) or hides it.
     void ShowBar(bool on);
@@ -73,4 +75,5 @@ private:
     std::vector<Cell> cells_;  // by column index (the header's logical index)
     int delayMs_ = mirelo::kFilterChangeDelayMs;
     bool lostText_ = false;
+    bool typing_ = false;
 };

@@ -120,7 +120,7 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
     auto* bar = new HeaderFilterBar(view, data.state.headerFilter);
     data.filterBar = bar;
     CMirelo01View* v = &view;
-    QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v](int column) {
+    QObject::connect(bar, &HeaderFilterBar::filterChanged, bar, [v, bar](int column) {
         {
             WaitCursor wait;
             HeaderFilterState& state = SearchDataOf(*v).state.headerFilter;
@@ -128,8 +128,9 @@ HeaderFilterBar& FilterBarOf(CMirelo01View& view) {
             ScanWindow window(v);
             ApplyHeaderFilter(v->table(), state, column, &window);
         }
-        // The list takes the keyboard after a filter, as after any rebuild of it.
-        if (v->table().RecordCount() > 0) v->setFocus();
+        // The list takes the keyboard after a filter, as after any rebuild of it, but
+        // not from the box the user is still typing in.
+        if (v->table().RecordCount() > 0 && !bar->Typing()) v->setFocus();
         Done(*v);
     });
     QObject::connect(bar, &HeaderFilterBar::filterEditEnded, bar, [v](int) {

@@ -78,6 +78,8 @@ TEST(Cli, FormatCharactersFromOptionsAndFromTheDesktopSettings) {
 TEST(Cli, ExitStatusAndMessagesOnStderr) {
     TempDir dir;
     WriteBytes(dir / "clash.csv", "A;B\n1;2;3\n");
+    WriteBytes(dir / "t.csv", "A;B\n1;2\n");
+    WriteBytes(dir / ".swept.csv.4242.tmp", "left by a killed save");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -99,6 +101,10 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         // Without a quote the last column holds the delimiter, which reads back
         // whole: nothing is asked, and the unedited record goes out as it was.
         {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, ""},
+        // What a killed save left is removed, and said.
+        {{"convert", (dir / "t.csv").string(), (dir / "swept.csv").string()}, 0,
+         "mirelo-cli: Removed 1 temporary file(s) left by an interrupted save of " + (dir / "swept.csv").string() +
+             " (21 bytes)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -107,6 +113,7 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_EQ(ReadBytes(dir / "o.csv"), "A;B\n1;2;3\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / ".swept.csv.4242.tmp"));
     CliRun help = RunCli(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("convert IN OUT"), std::string::npos);
