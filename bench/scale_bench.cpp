@@ -4,11 +4,14 @@
 // ran, over the file's size. The peak is reset before each step
 // (/proc/self/clear_refs), so each figure is that step's own.
 // usage: scale_bench FILE [--only STEP,...] [--out DIR]
-// Prints one line per step: "step <name> <seconds> <peak bytes> <peak / file>".
+// Prints one line per step: its time, the peak resident memory (MB and over the
+// file's size), and the peak of the process's own memory (the same without the
+// file's mapped pages).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchMeasure.h"
@@ -38,6 +42,31 @@ public:
         std::fprintf(stderr, "message: %.*s\n", static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
     }
+};
+
+// The process's own memory (anonymous pages, not the file's mapped pages, which
+// the page cache holds anyway): sampled, since the kernel keeps no peak of it.
+class OwnMemorySampler {
+public:
+    OwnMemorySampler() : thread_([this] { Run(); }) {}
+    ~OwnMemorySampler() {
+        stop_ = true;
+        thread_.join();
+    }
+    void Reset() { peak_ = StatusBytes("RssAnon:"); }
+    long long Peak() const { return peak_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            long long now = StatusBytes("RssAnon:");
+            if (now > peak_) peak_ = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> peak_{0};
+    std::thread thread_;
 };
 
 void ResetPeak() {
@@ -72,19 +101,21 @@ int main(int argc, char** argv) {
     YesMessages messages;
     table.SetMessages(&messages);
     FormatChars chars;
+    OwnMemorySampler own;
 
     auto step = [&](const char* name, const std::function<bool()>& run) {
         if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos &&
             std::strcmp(name, "load") != 0)
             return;
         ResetPeak();
+        own.Reset();
         auto t0 = std::chrono::steady_clock::now();
         bool ok = run();
         double s = Seconds(t0);
         long long peak = StatusBytes("VmHWM:");
-        std::printf("step %-12s %8.3f s  peak %8.0f MB  %5.2f x file  (after: anon %.0f MB, file %.0f MB)%s\n", name,
-                    s, peak / 1e6, peak / fileBytes, StatusBytes("RssAnon:") / 1e6, StatusBytes("RssFile:") / 1e6,
-                    ok ? "" : "  FAILED");
+        long long mine = std::max(own.Peak(), StatusBytes("RssAnon:"));
+        std::printf("step %-12s %8.3f s  peak %8.0f MB %5.2f x file  own %8.0f MB %5.2f x file%s\n", name, s,
+                    peak / 1e6, peak / fileBytes, mine / 1e6, mine / fileBytes, ok ? "" : "  FAILED");
         std::fflush(stdout);
     };
     auto outFile = [&](const char* ext) { return (out / (std::string("scale-bench-out.") + ext)).string(); };

@@ -74,6 +74,9 @@ inline std::string RunReader(std::string_view input) {
         FormatRecord(text, r, columns, chars.delimiter, chars.quote, &table.ColumnOrder());
         text += "\r\n";
     }
+    // Written bytes that begin as a byte order mark by chance are read in that encoding.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF" || text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")
+        return {};
     Table back;
     CsvSource written;
     written.Assign(text);

@@ -58,6 +58,9 @@ inline std::string RunRoundTrip(std::string_view input) {
     std::remove(ScratchPath("twice.CSV1").c_str());
     MIRELO_FUZZ_CHECK(SaveFile(t, once, chars, saveFormat, options) == 0, "saving failed");
     if (!StartsWithByteOrderMark(input) && StartsWithByteOrderMark(ReadWhole(once))) return {};
+    // UTF-16 is converted on the way in and out: malformed units come back as U+FFFD and
+    // decoded characters may be format characters, so only the sanitizers' checks apply.
+    if (input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF") return {};
     Table back;
     MIRELO_FUZZ_CHECK(LoadFile(back, once, chars, OneThread()) == columns, "the saved file has another column count");
     TableSnapshot second = Snapshot(back);

@@ -134,6 +134,16 @@ TEST(PrintCanvasTest, PageRangeDrawsOnlyThosePages) {
     ASSERT_GE(printer.Layout().pageCount, 2);
     EXPECT_EQ(result, printer.Layout().pageCount - 1);
     EXPECT_EQ(PdfPageCount(test::ReadBytes(path)), result);
+
+    // A range past the last page prints no page at all, not a blank one.
+    const std::string past = (dir / "past.pdf").string();
+    {
+        QPdfWriter pdf(QString::fromStdString(past));
+        pdf.setResolution(300);
+        result = RunPrintJob(printer, pdf, Request(), TextCodec(), {90, 99});
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(!std::filesystem::exists(past) || PdfPageCount(test::ReadBytes(past)) == 0);
 }
 
 // A table page on a 150 dpi image: the rule under the title is one solid line

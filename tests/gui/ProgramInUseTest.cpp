@@ -112,4 +112,31 @@ TEST_F(ProgramInUse, TheModifiedMarkFollowsAnOnSiteEdit) {
     EXPECT_EQ(s.frame().windowTitle(), "Mirelo - t.csv *");
 }
 
+// Typing on a cell edits it from the typed character; F2 edits it with its text kept.
+TEST_F(ProgramInUse, TypingOnACellEditsIt) {
+    struct Case {
+        std::vector<Qt::Key> keys;
+        const char* field;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Z, Qt::Key_Q}, "zq"},
+        {{Qt::Key_F2, Qt::Key_Q}, "Bernq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Open("Id;City\r\n1;Berlin\r\n2;Bern\r\n");
+        auto* view = qobject_cast<CMirelo01View*>(s.ActiveView());
+        ASSERT_NE(view, nullptr);
+        view->setCurrentIndex(view->model()->index(1, 1));
+        s.Settle();
+        for (Qt::Key k : c.keys) Press(k);
+        ASSERT_TRUE(view->EditorOpen());
+        Press(Qt::Key_Return);
+        EXPECT_EQ(s.Column(1), (QStringList{"Berlin", c.field}));
+        s.ActiveTable()->MarkSaved();
+        s.frame().MdiArea()->closeAllSubWindows();
+        s.Settle();
+    }
+}
+
 }  // namespace

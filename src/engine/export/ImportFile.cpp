@@ -15,7 +15,7 @@ int ImportFile(Table& table, const std::string& path, const FormatChars& chars, 
     int header = ReadHeader(table, source, chars, false);
     bool recordsRead = false;
     if (header > 0) {
-        ReadRecords(table, source, chars, options);
+        if (ReadRecords(table, source, chars, options) == 0) return 0;  // cancelled: nothing added
         recordsRead = true;
     }
     const int added = table.RecordCount() - before;

@@ -1,10 +1,14 @@
 #pragma once
 // Splitting work over the machine's cores with plain threads.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "table/Progress.h"
 
 namespace mirelo {
 
@@ -33,10 +37,34 @@ inline unsigned ThreadsFor(size_t n, size_t minPerThread, unsigned limit = 0) {
 }
 
 // Runs f(t) for t in [0, count) on `count` threads (the caller runs the last).
+// While a progress window is open on the calling thread, the caller runs none
+// and keeps the window alive (repaint, Cancel) until the threads are done.
 template <class F>
 void RunOnThreads(unsigned count, F&& f) {
     if (count <= 1) {
         if (count == 1) f(0u);
+        return;
+    }
+    if (Progress* progress = CurrentProgress()) {
+        std::atomic<unsigned> left{count};
+        std::vector<std::thread> threads;
+        threads.reserve(count);
+        for (unsigned t = 0; t < count; ++t) {
+            try {
+                threads.emplace_back([&f, &left, t] {
+                    f(t);
+                    left.fetch_sub(1, std::memory_order_release);
+                });
+            } catch (...) {
+                f(t);
+                left.fetch_sub(1, std::memory_order_release);
+            }
+        }
+        while (left.load(std::memory_order_acquire) != 0) {
+            progress->Cancelled();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (std::thread& th : threads) th.join();
         return;
     }
     std::vector<std::thread> threads;

@@ -8,6 +8,10 @@
 
 namespace mirelo {
 
+// Thrown on the calling thread when the user cancels a sort in its progress
+// window (not a std::exception: it is no failure); the records are untouched.
+struct SortCancelled {};
+
 // The stable order of `records` under CompareRecords with `sortSpec`: order[i] is the
 // old index of the record that goes to row i. Empty when key 1 is empty (with no
 // keys every pair compares equal, so nothing moves). maxThreads 0 = all cores.

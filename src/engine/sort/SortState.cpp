@@ -7,6 +7,7 @@
 #include "sort/CompareRecords.h"
 #include "sort/SortKind.h"
 #include "sort/SortOrder.h"
+#include "table/Progress.h"
 
 namespace mirelo {
 namespace {
@@ -42,39 +43,106 @@ SortOutcome Shown(Table& table, int showRow) {
     return out;
 }
 
-// Computes an order; when memory runs out the records stay as they are.
+enum class Computed { Done, Failed, Cancelled };
+
+// Computes an order, with the progress window (and its Cancel) for a large
+// table; when memory runs out or the user cancels, the records stay as they are.
 template <class F>
-bool ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
+Computed ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
+    Progress progress(table.RecordCount() >= 0 && static_cast<size_t>(table.RecordCount()) >= SortProgressFrom()
+                          ? table.ProgressSink()
+                          : nullptr);
+    progress.Begin(0);  // no count of the work: a busy bar
     try {
         order = compute();
-        return true;
+        return Computed::Done;
+    } catch (const SortCancelled&) {
+        order.clear();
+        return Computed::Cancelled;
     } catch (const std::exception&) {
         order.clear();
+        progress.Finish();
         ShowError(table.Messages(), Str(S_MEMORY_ERROR));
-        return false;
+        return Computed::Failed;
     }
 }
 
-}  // namespace
-
-SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
-    std::vector<uint32_t> order;
-    if (!ComputeOrder(table, order, [&] { return SortOrder(table.Records(), sortSpec); })) return {};
-    return Reorder(table, order);
+SortOutcome CancelledOutcome() {
+    SortOutcome out;
+    out.cancelled = true;
+    return out;
 }
 
-void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec,
-                    const std::array<int, 3>* kinds) {
+// The state ApplySortState would set, without setting it.
+SortingState PlannedSortState(const Table& table, std::optional<SortKeys> keys, int direction,
+                              const std::array<int, 3>* kinds) {
     SortingState next = table.Sorting();
     if (keys) {
         if ((*keys)[0] == next.columns[0]) next.descending = !next.descending;
-        next.columns = *keys;  // columns outside the table become -1
+        next.columns = *keys;
         if (kinds) next.kinds = *kinds;
     } else {
         next = SortingState{};
     }
     if (direction != 0) next.descending = direction < 0;
+    // As the table stores it: columns outside the table become -1, unknown kinds 1.
+    for (size_t k = 0; k < 3; ++k) {
+        if (next.columns[k] < 0 || next.columns[k] >= table.ColumnCount()) next.columns[k] = -1;
+        if (next.kinds[k] < 1 || next.kinds[k] > 9) next.kinds[k] = 1;
+    }
+    return next;
+}
+
+SortSpec SpecOf(const SortingState& state) {
+    SortSpec sortSpec;
+    for (size_t k = 0; k < 3; ++k) {
+        sortSpec.columns[k] = static_cast<int16_t>(state.columns[k]);
+        sortSpec.kinds[k] = static_cast<int16_t>(state.kinds[k]);
+    }
+    sortSpec.descending = state.descending ? 1 : 0;
+    return sortSpec;
+}
+
+// Sorts by `next` and only then stores it: a cancelled or failed sort leaves the
+// sort state as it was.
+SortOutcome SortInto(Table& table, const SortingState& next) {
+    std::vector<uint32_t> order;
+    switch (ComputeOrder(table, order, [&] { return SortOrder(table.Records(), SpecOf(next)); })) {
+    case Computed::Cancelled:
+        return CancelledOutcome();
+    case Computed::Failed:
+        table.SetSorting(next);
+        return {};
+    case Computed::Done:
+        break;
+    }
     table.SetSorting(next);
+    return Reorder(table, order);
+}
+
+}  // namespace
+
+size_t& SortProgressFrom() {
+    static size_t from = size_t{1} << 19;
+    return from;
+}
+
+SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
+    std::vector<uint32_t> order;
+    switch (ComputeOrder(table, order, [&] { return SortOrder(table.Records(), sortSpec); })) {
+    case Computed::Cancelled:
+        return CancelledOutcome();
+    case Computed::Failed:
+        return {};
+    case Computed::Done:
+        break;
+    }
+    return Reorder(table, order);
+}
+
+void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec,
+                    const std::array<int, 3>* kinds) {
+    table.SetSorting(PlannedSortState(table, keys, direction, kinds));
     if (sortSpec) *sortSpec = CurrentSortSpec(table);
 }
 
@@ -151,21 +219,16 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
         case SortOp::Toggle:
             break;
     }
-    SortSpec sortSpec;
-    ApplySortState(table, keys, direction, &sortSpec, &kinds);
-    return SortTable(table, sortSpec);
+    return SortInto(table, PlannedSortState(table, keys, direction, &kinds));
 }
 
 SortOutcome ReSort(Table& table) {
     Table::Step step(table, Str(S_STEP_RESORT));
-    SortSpec sortSpec;
-    ApplySortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, &sortSpec);
-    return SortTable(table, sortSpec);
+    return SortInto(table, PlannedSortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, nullptr));
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
     Table::Step step(table, Str(S_STEP_FULL_SORT));
-    ApplySortState(table, std::nullopt, 0);
     std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
     std::vector<int> columns;
     for (int c = 0; c < table.ColumnCount(); ++c)
@@ -173,7 +236,16 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
     // The row at list index 1 comes into view, as the command always did.
     const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
     std::vector<uint32_t> order;
-    if (!ComputeOrder(table, order, [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) return {};
+    switch (ComputeOrder(table, order, [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) {
+    case Computed::Cancelled:
+        return CancelledOutcome();
+    case Computed::Failed:
+        ApplySortState(table, std::nullopt, 0);
+        return {};
+    case Computed::Done:
+        break;
+    }
+    ApplySortState(table, std::nullopt, 0);
     return Reorder(table, order, show);
 }
 

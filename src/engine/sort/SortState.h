@@ -20,8 +20,13 @@ enum class SortOp { Replace, Add, ChangeKind, Remove, Toggle };
 
 struct SortOutcome {
     bool sorted = false;  // false: the request changed nothing and nothing was sorted
+    bool cancelled = false;  // the user cancelled in the progress window: records and sort state as they were
     int shownRow = -1;    // the row handed to the view to make visible, -1 none
 };
+
+// Tables from this many records on show the progress window while they sort
+// (with Cancel); tests may lower it.
+size_t& SortProgressFrom();
 
 // Sets the keys (nullopt: No Sort, all keys empty, kinds 1, ascending) and the
 // direction: -1 descending, +1 ascending, 0 keep, except that giving the same

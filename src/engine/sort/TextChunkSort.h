@@ -1,14 +1,16 @@
 #pragma once
-// Stable sorting of records by the text of one column, sixteen bytes at a time.
+// Stable sorting of records by the text of one column, eight bytes at a time.
 //
-// Each pass sorts by one 16-byte chunk of the (folded) text, packed into two
-// integers, and passes the runs whose chunks are equal and whose texts go on to
+// Each pass sorts by one 8-byte chunk of the (folded) text, packed into an
+// integer, and passes the runs whose chunks are equal and whose texts go on to
 // the next chunk. The text is read once per record and pass, never once per
 // comparison: comparisons stay on integers even when a column holds a few
 // values many times over or long common beginnings. Runs of equal texts are
-// handed to `onEqualRun` (the next sort key, or nothing).
+// handed to `onEqualRun` (the next sort key, or nothing). An item is 16 bytes,
+// so a sort of a large table needs little more than its index.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -16,32 +18,45 @@
 
 #include "sort/CompareByKind.h"
 #include "sort/ParallelFor.h"
+#include "sort/SortOrder.h"
 #include "sort/StableMergeSort.h"
 #include "table/Record.h"
 
 namespace mirelo::textsort {
 
-constexpr size_t kChunk = 16;
+constexpr size_t kChunk = 8;
 
 struct ChunkItem {
-    uint64_t high;     // bytes [16 * level, 16 * level + 8) of the text, big-endian, zero padded
-    uint64_t low;      // the next eight
-    const char* text;  // the whole field
-    uint32_t size;
-    uint32_t index;    // the record
+    uint64_t chunk;  // bytes [8 * level, 8 * level + 8) of the text, big-endian, zero padded
+    uint32_t size;   // of the whole field
+    uint32_t index;  // the record
 };
+static_assert(sizeof(ChunkItem) == 16);
 
 // How much of the size counts at a level: texts that go on past the chunk all
 // compare alike here and are told apart by the next pass.
 inline uint32_t SizeCap(size_t level) { return static_cast<uint32_t>(kChunk * (level + 1) + 1); }
 
 inline bool SameChunk(const ChunkItem& a, const ChunkItem& b, uint32_t cap) {
-    return a.high == b.high && a.low == b.low && std::min(a.size, cap) == std::min(b.size, cap);
+    return a.chunk == b.chunk && std::min(a.size, cap) == std::min(b.size, cap);
 }
 
 template <bool Fold>
 inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
     uint64_t c = 0;
+    if (n == 8) {
+        std::memcpy(&c, p, 8);
+        c = __builtin_bswap64(c);
+        if (Fold) {
+            // Upper-case ASCII letters to lower case in all eight bytes at once.
+            const uint64_t high = 0x8080808080808080ull;
+            uint64_t ascii = ~c & high;
+            uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
+            uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
+            c |= ((aboveA & ~aboveZ) >> 2);  // 0x20 for the letters
+        }
+        return c;
+    }
     for (size_t i = 0; i < 8; ++i) {
         unsigned char b = i < n ? static_cast<unsigned char>(p[i]) : 0;
         if (Fold) b = FoldAscii(b);
@@ -51,12 +66,10 @@ inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
 }
 
 template <bool Fold>
-inline void FillChunk(ChunkItem& item, size_t level) {
+inline void FillChunk(ChunkItem& item, std::string_view text, size_t level) {
     const size_t off = kChunk * level;
-    const size_t left = item.size > off ? item.size - off : 0;
-    const char* p = item.text + off;
-    item.high = Pack8<Fold>(p, left < 8 ? left : 8);
-    item.low = left > 8 ? Pack8<Fold>(p + 8, left - 8 < 8 ? left - 8 : 8) : 0;
+    const size_t left = text.size() > off ? text.size() - off : 0;
+    item.chunk = Pack8<Fold>(text.data() + off, left < 8 ? left : 8);
 }
 
 struct Range {
@@ -126,26 +139,22 @@ private:
             n, kPerThread,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) {
-                    if (r.level == 0) {
-                        std::string_view v = records_[items[i].index].Field(column_);
-                        items[i].text = v.data();
-                        items[i].size = static_cast<uint32_t>(v.size());
-                    }
-                    FillChunk<Fold>(items[i], r.level);
+                    std::string_view v = records_[items[i].index].Field(column_);
+                    if (r.level == 0) items[i].size = static_cast<uint32_t>(v.size());
+                    FillChunk<Fold>(items[i], v, r.level);
                 }
             },
             threads);
+        if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
         const uint32_t cap = SizeCap(r.level);
         if (descending_) {
             StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
-                if (x.high != y.high) return x.high > y.high;
-                if (x.low != y.low) return x.low > y.low;
+                if (x.chunk != y.chunk) return x.chunk > y.chunk;
                 return std::min(x.size, cap) > std::min(y.size, cap);
             }, threads);
         } else {
             StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
-                if (x.high != y.high) return x.high < y.high;
-                if (x.low != y.low) return x.low < y.low;
+                if (x.chunk != y.chunk) return x.chunk < y.chunk;
                 return std::min(x.size, cap) < std::min(y.size, cap);
             }, threads);
         }

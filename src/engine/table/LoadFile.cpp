@@ -35,7 +35,11 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         const size_t headerEnd = source.Position();
         ReadOptions read = options;
         read.original = true;
-        ReadRecords(table, source, used, read);
+        if (ReadRecords(table, source, used, read) == 0) {
+            table.ClearTable();  // cancelled: no table
+            table.origin = Table::Origin{};
+            return kLoadCancelled;
+        }
         table.fileFormat = format;
         Table::Origin& o = table.origin;
         o.valid = true;

@@ -11,10 +11,14 @@
 
 namespace mirelo {
 
+// The user cancelled the load in its progress window (nothing is shown).
+constexpr int kLoadCancelled = -98;
+
 // Clears the table, reads the header (columns, widths, sort state, saveFormat) and
 // every record. Returns the column count (> 0); -99 the file cannot be read (the
-// path and the system's reason were shown); or -7 / -3 / -4 from ReadHeader. On
-// success the table is ready and unmodified, and row 0 is selected and focused.
+// path and the system's reason were shown); -7 / -3 / -4 from ReadHeader; or
+// kLoadCancelled, the table left empty. On success the table is ready and
+// unmodified, and row 0 is selected and focused.
 int LoadFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options = {},
              HeaderDetails* details = nullptr);
 

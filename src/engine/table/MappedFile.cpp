@@ -96,11 +96,10 @@ long long SharedResident() {
     return shared * static_cast<long long>(PageSize());
 }
 
-// Drops every mapping's pages when this process holds more of them than a
-// sixteenth of what is mapped (at least 32 MB). Returns whether it did.
+// Drops every mapping's pages when this process holds more than 32 MB of
+// them. Returns whether it did.
 bool TrimLocked(long long shared) {
-    long long budget = static_cast<long long>(g_mappedBytes / 16);
-    if (budget < (32LL << 20)) budget = 32LL << 20;
+    const long long budget = 32LL << 20;
     if (shared < 0 || g_baseShared < 0 || shared - g_baseShared <= budget) return false;
     for (Slot& s : g_slots) {
         uintptr_t b = s.begin.load(std::memory_order_acquire);
@@ -111,19 +110,23 @@ bool TrimLocked(long long shared) {
 
 std::condition_variable& g_trimWake = *new std::condition_variable;
 
+// Pages are given back once a step has stopped reading new ones: trimming while
+// a step reads in random order (a pass over sorted records) would make it fault
+// on nearly every record.
 void TrimLoop() {
-    auto pause = std::chrono::milliseconds(20);
+    long long last = -1;
     for (;;) {
         std::unique_lock<std::mutex> lock(g_slotMutex);
-        g_trimWake.wait(lock, [] { return g_mappedBytes >= (size_t{64} << 20); });
+        g_trimWake.wait(lock, [] { return g_mappedBytes != 0; });
         lock.unlock();
         long long shared = SharedResident();
-        lock.lock();
-        bool trimmed = TrimLocked(shared);
-        lock.unlock();
-        // Quick while a bulk step reads, slow while the program idles.
-        pause = trimmed ? std::chrono::milliseconds(20) : std::min(pause * 2, std::chrono::milliseconds(320));
-        std::this_thread::sleep_for(pause);
+        if (shared >= 0 && last >= 0 && shared <= last) {
+            lock.lock();
+            if (TrimLocked(shared)) shared = SharedResident();
+            lock.unlock();
+        }
+        last = shared;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
 }
 

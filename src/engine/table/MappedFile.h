@@ -10,8 +10,9 @@
 // with those seen when it was mapped, for a check before use and on focus.
 //
 // The pages a bulk step reads stay resident in this process until dropped; a
-// background trimmer gives them back while the process holds many of them (the
-// bytes stay in the page cache, so reading them again costs a minor fault).
+// background trimmer gives them back once the step stops reading (the bytes
+// stay in the page cache, so reading them again costs a minor fault). A
+// sequential reader drops what it has read as it goes (Release).
 #include <sys/types.h>
 
 #include <cstddef>
@@ -44,8 +45,7 @@ public:
     void Release(const char* from, const char* to) const;
     void ReleaseAll() const;
 
-    // Gives back the mappings' resident pages when this process holds many of
-    // them; bulk steps call it between their pieces.
+    // Gives back the mappings' resident pages when this process holds many of them.
     static void TrimResident();
 
     // The live mapping that is `object` itself (a table's kept storage), or nullptr.

@@ -1,6 +1,21 @@
 #include "table/Progress.h"
 
+#include <chrono>
+
 namespace mirelo {
+
+namespace {
+
+thread_local Progress* t_current = nullptr;
+
+int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Progress* CurrentProgress() { return t_current; }
 
 void Progress::Begin(int64_t total) {
     Finish();
@@ -9,6 +24,8 @@ void Progress::Begin(int64_t total) {
     accumulator_ = 0;
     position_ = 0;
     open_ = true;
+    lastPump_ = NowMicros();
+    if (sink_ && !t_current) t_current = this;
     if (sink_) {
         sink_->Open(total_);
         sink_->SetPosition(0);
@@ -24,11 +41,23 @@ void Progress::Advance(int64_t n) {
         if (position_ > total_) position_ = total_;
         if (sink_) sink_->SetPosition(position_);
     }
+    Cancelled();
+}
+
+bool Progress::Cancelled() {
+    if (!open_ || !sink_) return false;
+    const int64_t now = NowMicros();
+    if (now - lastPump_ >= 30000) {
+        lastPump_ = now;
+        sink_->Pump();
+    }
+    return sink_->CancelRequested();
 }
 
 void Progress::Finish() {
     if (!open_) return;
     open_ = false;
+    if (t_current == this) t_current = nullptr;
     position_ = total_;
     if (sink_) {
         sink_->SetPosition(total_);

@@ -12,6 +12,11 @@ public:
     virtual void Open(int64_t total) = 0;
     virtual void SetPosition(int64_t position) = 0;
     virtual void Close() = 0;
+    // Keeps the window alive while a long step runs: repaints it and lets its
+    // Cancel button be pressed. Called from the thread that opened it.
+    virtual void Pump() {}
+    // Whether the user asked to cancel the running step.
+    virtual bool CancelRequested() const { return false; }
 };
 
 // The stepping rule: the bar moves by total/10 each time that much work has
@@ -26,6 +31,10 @@ public:
     void Begin(int64_t total);
     void Advance(int64_t n);
     void Finish();
+    // Pumps the sink (at most every few hundredths of a second) and tells whether
+    // the user asked to cancel. Advance pumps too.
+    bool Cancelled();
+    bool Open() const { return open_; }
 
     int64_t position() const { return position_; }
     int64_t total() const { return total_; }
@@ -37,6 +46,12 @@ private:
     int64_t step_ = 0;
     int64_t accumulator_ = 0;
     int64_t position_ = 0;
+    int64_t lastPump_ = 0;  // steady clock, microseconds
 };
+
+// The progress of the step that runs on this thread, while one is open: code
+// deep inside a step (the sort's thread pool) pumps it while it waits, and
+// polls it for a cancel.
+Progress* CurrentProgress();
 
 }  // namespace mirelo

@@ -416,14 +416,25 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         chunks.push_back(std::move(c));
         b = e;
     }
+    // Cancel in the progress window: the pieces not yet begun are skipped and
+    // nothing is added to the table.
+    std::atomic<bool> stop{false};
+    auto pollCancel = [&] {
+        if (progress.Cancelled()) stop.store(true, std::memory_order_relaxed);
+    };
     ParallelFor(chunks.size(), threads, [&](size_t i) {
+        if (stop.load(std::memory_order_relaxed)) return;
         Chunk& c = chunks[i];
         size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
         // The last line needs no line end.
         if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
         c.lines = lines;
         source.Release(c.begin, c.end);
-    });
+    }, pollCancel);
+    if (stop.load()) {
+        progress.Finish();
+        return 0;
+    }
     size_t total = 0;
     bool hasCr = false;
     for (Chunk& c : chunks) {
@@ -464,6 +475,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelFor(chunks.size(), threads, [&](size_t i) {
+        if (stop.load(std::memory_order_relaxed)) return;
         parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
         source.Release(chunks[i].begin, chunks[i].end);
         doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
@@ -473,7 +485,12 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
             progress.Advance(static_cast<int64_t>(done - reported));
             reported = done;
         }
+        pollCancel();
     });
+    if (stop.load()) {
+        progress.Finish();
+        return 0;
+    }
 
     // A chunk whose start fell inside a quoted field of the record before: its
     // records up to where that record ended are not records. From there on its

@@ -23,7 +23,8 @@ struct ReadOptions {
 // copied); no heap block per field. Chunks of lines are split on several cores; a
 // chunk that starts inside a quoted field is read again from where the record
 // before it ended. Messages keep the order of a record-by-record read (the
-// long-field warning names only the first row that has one). Returns 1.
+// long-field warning names only the first row that has one). Returns 1, or 0 when
+// the user cancelled in the progress window (nothing was added to the table).
 int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options = {});
 
 }  // namespace mirelo

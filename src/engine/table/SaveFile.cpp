@@ -61,7 +61,10 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     // U+FEFF, which the UTF-16 writer turns into its own mark.
     if (form.bom != ByteOrderMark::None) writer.Buffer().append("\xEF\xBB\xBF");
     AppendHeader(writer.Buffer(), table, chars, saveFormat);
-    WriteRecords(writer, table, chars);
+    if (WriteRecords(writer, table, chars) != 0) {
+        writer.Abort();  // cancelled: the old file stays as it was
+        return -1;
+    }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);

@@ -76,10 +76,12 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     if (threads == 1 || records.size() < 4 * kBlockRecords) {
         // Lines go straight into the writer's buffer.
         std::string& out = writer.Buffer();
+        size_t done = 0;
         for (size_t i = 0; i < records.size(); ++i) {
             AppendRecordLine(out, records[i], i + 1 == records.size(), plan, columns, chars, order);
             writer.FlushIfFull();
             progress.Advance(1);
+            if ((++done & 4095) == 0 && progress.Cancelled()) return -1;
         }
         progress.Finish();
         return 0;
@@ -101,8 +103,9 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             size_t n = std::min(kBlockRecords, records.size() - from);
             mine[i].clear();
             FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars, order, plan);
-        });
+        }, [&] { progress.Cancelled(); });
         if (writing.joinable()) writing.join();
+        if (progress.Cancelled()) return -1;
         auto write = [&writer, &mine, count] {
             for (size_t i = 0; i < count; ++i) writer.Write(mine[i]);
         };

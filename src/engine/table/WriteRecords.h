@@ -32,7 +32,8 @@ void AppendOriginalLine(std::string& out, std::string_view original, bool last, 
 // the progress moving in tenths of the record count. Records nobody changed are
 // written as their original bytes (PlanLines). Large tables are formatted in
 // blocks on several cores and written in order. `threads` 0: every core. Returns
-// 0 (write errors are kept by the writer and reported by its Commit).
+// 0 (write errors are kept by the writer and reported by its Commit), or -1 when
+// the user cancelled in the progress window (the caller abandons the write).
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0);
 
 }  // namespace mirelo

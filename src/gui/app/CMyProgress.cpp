@@ -1,30 +1,73 @@
 #include "app/CMyProgress.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWindow>
 
 #include "app/Strings.h"
 
 namespace {
 // The bar works in thousandths so a 10M-row total fits an int.
 constexpr int kScale = 1000;
+
+bool IsInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+CMyProgress::~CMyProgress() {
+    if (gated_) qApp->removeEventFilter(&gate_);
+    delete dialog_;
 }
 
-CMyProgress::~CMyProgress() { delete dialog_; }
+bool CMyProgress::InputGate::eventFilter(QObject* watched, QEvent* event) {
+    if (!IsInput(event->type())) return false;
+    QProgressDialog* d = owner_.dialog_;
+    if (!d) return false;
+    if (auto* window = qobject_cast<QWindow*>(watched)) return window != d->windowHandle();
+    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget != d && !d->isAncestorOf(widget);
+    return false;
+}
 
 void CMyProgress::Open(int64_t total) {
     total_ = total > 0 ? total : 1;
     if (!dialog_) {
         dialog_ = new QProgressDialog(parent_);
         dialog_->setWindowTitle(QString::fromUtf8(mirelo::Str(mirelo::S_PROGRESS_CAPTION)));
-        dialog_->setCancelButton(nullptr);
+        dialog_->setCancelButtonText(QStringLiteral("Cancel"));
         dialog_->setWindowModality(Qt::NonModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setRange(0, kScale);
     }
+    dialog_->reset();  // clears a cancel of the step before
+    // A step that cannot count its work (a sort) shows a busy bar.
+    dialog_->setRange(0, total > 0 ? kScale : 0);
     dialog_->setValue(0);
     dialog_->show();
+    if (!gated_) {
+        qApp->installEventFilter(&gate_);
+        gated_ = true;
+    }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -32,10 +75,20 @@ void CMyProgress::SetPosition(int64_t position) {
     if (!dialog_) return;
     int64_t p = position < 0 ? 0 : (position > total_ ? total_ : position);
     dialog_->setValue(static_cast<int>(p * kScale / total_));
-    // Called at most ten times per operation: painting here keeps the bar alive.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void CMyProgress::Pump() {
+    // Input reaches only this window (the gate); no new client is taken meanwhile.
+    if (dialog_ && dialog_->isVisible()) QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+}
+
+bool CMyProgress::CancelRequested() const { return dialog_ && dialog_->wasCanceled(); }
+
 void CMyProgress::Close() {
+    if (gated_) {
+        qApp->removeEventFilter(&gate_);
+        gated_ = false;
+    }
     if (dialog_) dialog_->hide();
 }

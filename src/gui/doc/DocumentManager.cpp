@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTimer>
 
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
@@ -19,8 +20,10 @@
 #include "edit/NewFromSelection.h"
 #include "table/DetectFormat.h"
 #include "table/LoadFile.h"
+#include "table/Progress.h"
 #include "table/SaveFile.h"
 #include "table/SaveRules.h"
+#include "table/SourceCheck.h"
 #include "view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -69,8 +72,30 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
     if (QMdiArea* area = ctx_.MdiArea()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (auto* f = qobject_cast<CChildFrame*>(w)) emit documentActivated(f->Document());
+            if (w) QTimer::singleShot(0, this, [this] { CheckChangedFiles(); });
         });
     }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) QTimer::singleShot(0, this, [this] { CheckChangedFiles(); });
+    });
+}
+
+void DocumentManager::CheckChangedFiles() {
+    // Not while a step runs (its progress window pumps events) or a question is open.
+    if (checkingFiles_ || CurrentProgress()) return;
+    checkingFiles_ = true;
+    for (CMirelo01Doc* doc : Documents()) {
+        const Table& t = doc->table();
+        if (CheckSource(t) == SourceState::Same || t.Storage().empty()) continue;
+        const void* key = t.Storage().front().get();
+        if (toldChanged_.contains(key)) continue;
+        toldChanged_.append(key);
+        if (OfferReOpen(ctx_.Messages(), Native(doc->PathName()))) {
+            ReOpen(doc);
+            break;  // the list of documents changed
+        }
+    }
+    checkingFiles_ = false;
 }
 
 DocumentManager::~DocumentManager() = default;

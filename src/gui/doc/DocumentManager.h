@@ -76,6 +76,11 @@ public:
     // Called by a child frame that is closing.
     void Forget(CChildFrame* frame);
 
+    // Whether another program changed the file a document's records borrow from
+    // (checked when the program becomes active again, and on a document's
+    // activation): tells the user once per change and offers Re-Open.
+    void CheckChangedFiles();
+
 signals:
     void documentAdded(CMirelo01Doc* doc);
     void documentRemoved(CMirelo01Doc* doc);
@@ -91,6 +96,8 @@ private:
 
     GuiContext& ctx_;
     QList<QPointer<CChildFrame>> frames_;
+    QList<const void*> toldChanged_;  // the storage of tables whose change was told
+    bool checkingFiles_ = false;
     int untitled_ = 0;
 };
 

@@ -29,6 +29,10 @@ int TryBegin(mirelo::TablePrinter& printer, const QPagedPaintDevice& device,
 int RunPrintJob(mirelo::TablePrinter& printer, QPagedPaintDevice& device, const mirelo::PrintRequest& request,
                 const TextCodec& codec, PrintJobPages pages, mirelo::IProgressSink* progress) {
     if (const int rc = TryBegin(printer, device, request, codec); rc < 0) return rc;
+    // A range wholly past the end prints nothing: the device must not even be begun,
+    // which would give one blank page.
+    const int probeCount = printer.Layout().pageCount;
+    if (std::max(1, pages.from) > (pages.to > 0 ? std::min(probeCount, pages.to) : probeCount)) return 0;
     QPainter painter;
     if (!painter.begin(&device)) return -10;
     QtPrintCanvas canvas(painter, codec);

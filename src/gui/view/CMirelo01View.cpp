@@ -1,6 +1,7 @@
 #include "view/CMirelo01View.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMimeData>
 #include <QContextMenuEvent>
@@ -458,6 +459,23 @@ bool CMirelo01View::EditorOwnCommand(int id) {
     }
 }
 
+bool CMirelo01View::EditCurrentCell(const QString& typed, bool replace) {
+    const QModelIndex cur = currentIndex();
+    if (!table_.TableReady() || EditorOpen() || !cur.isValid() || cur.row() >= table_.RecordCount()) return false;
+    table_.SetLastClick(cur.row(), cur.column());
+    HandleCommand(ID_EDIT_FIELD_ON_SITE);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!EditorOpen() || !edit) return false;
+    if (replace) {
+        edit->setText(QString());
+        edit->insert(typed);  // typed, so the smart edit's completion may follow
+    } else {
+        edit->deselect();
+        edit->end(false);
+    }
+    return true;
+}
+
 void CMirelo01View::CommitEditor() {
     if (state() != QAbstractItemView::EditingState) return;
     // The typed text goes into the record the editor was opened on, before a command
@@ -527,7 +545,20 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         viewport()->update();
         header_->viewport()->update();
         break;
+    case Qt::Key_F2:
+        if (mods == Qt::NoModifier && EditCurrentCell(QString(), false)) {
+            e->accept();
+            return;
+        }
+        break;
     default:
+        // Typing on a cell edits it, starting with the typed character (keys without a
+        // meaning of their own in the table: printable text, no Ctrl or Alt, no blank).
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !e->text().isEmpty() &&
+            e->text().at(0).isPrint() && !e->text().at(0).isSpace() && EditCurrentCell(e->text(), true)) {
+            e->accept();
+            return;
+        }
         break;
     }
     QTableView::keyPressEvent(e);

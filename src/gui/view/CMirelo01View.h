@@ -42,6 +42,9 @@ public:
     void CommitEditor();
     // Commands that act on the open editor itself instead of on the records.
     static bool EditorOwnCommand(int id);
+    // Opens the on-site editor on the current cell: with `typed` in place of the text
+    // (`replace`), or with the text kept and the caret at its end. False when it did not open.
+    bool EditCurrentCell(const QString& typed, bool replace);
     // Replaces what a header click does (the sort by that column).
     void SetHeaderClickHandler(std::function<void(int column)> handler) { headerClick_ = std::move(handler); }
 

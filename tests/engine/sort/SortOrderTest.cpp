@@ -95,6 +95,47 @@ TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
     }
 }
 
+// Numbers in every spelling the key reader meets: short decimals read on the fast
+// path, long ones and others through the full parser, equal values in other
+// spellings (ties by text); the order must be exact.
+TEST(SortOrderTest, NumericKeysOfEverySpelling) {
+    const char* spellings[] = {"12.5",   "12.50",  "012.5", "+12.5",  " 12.5", "12.5x",  "-3",    "-3.0",
+                               "-.5",    ".5",     "0.5",   "5.",     "123456789012345",    "1234567890123456",
+                               "1e3",    "1000",   "1000.0", "-0.25", "7",      "7 apples", "-7",  "99999999999999.9"};
+    std::mt19937 rng(5);
+    std::vector<Record> records;
+    for (int i = 0; i < 30000; ++i)
+        records.push_back(Record{spellings[rng() % std::size(spellings)], std::to_string(rng() % 3)});
+    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 3}}, false), MakeSortSpec({{0, 3}, {1, 1}}, true)})
+        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec)) << sortSpec.descending;
+}
+
+// A few zeros in a large table (a zero compares by text with every value): every
+// record once, the others in exact order, the zeros in text order among themselves.
+TEST(SortOrderTest, NumericWithAFewZerosInALargeTable) {
+    std::mt19937 rng(8);
+    std::vector<Record> records;
+    const char* zeros[] = {"0", "0.00", "", "n/a", "-0"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string v = i % 2000 == 7 ? zeros[rng() % 5] : std::to_string(static_cast<int>(rng() % 100000) - 500) + ".25";
+        records.push_back(Record{v, std::to_string(i)});
+    }
+    for (bool descending : {false, true}) {
+        SortSpec spec = MakeSortSpec({{0, 3}}, descending);
+        std::vector<uint32_t> order = SortOrder(records, spec);
+        ASSERT_EQ(order.size(), records.size());
+        std::vector<uint32_t> seen = order;
+        std::sort(seen.begin(), seen.end());
+        for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
+        std::vector<uint32_t> values, zeroRows;
+        for (uint32_t r : order) (ParseLeadingNumber(records[r].Field(0)) == 0.0 ? zeroRows : values).push_back(r);
+        EXPECT_EQ(zeroRows.size(), 100u);
+        for (const auto* part : {&values, &zeroRows})
+            for (size_t i = 1; i < part->size(); ++i)
+                ASSERT_LE(CompareRecords(records[(*part)[i - 1]], records[(*part)[i]], spec), 0) << descending;
+    }
+}
+
 // Enough records for every parallel path of the text sort, with long common
 // beginnings (several 16-byte passes) and few distinct values (large runs).
 TEST(SortOrderTest, TextKeysOverManyRecordsAndLongCommonBeginnings) {

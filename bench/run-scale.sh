@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Scaling figures: generated 10-column tables of 1M, 10M and 40M rows (or the row
+# counts given), each step's time and peak memory over the file's size, beside
+# DuckDB's time for the same step on the same file in the same run.
+#
+# usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
+# environment: BUILD (build folder, default build), KEEP=1 keeps the generated files
+#
+# Steps: load (whole `mirelo-cli info` process, and the load inside scale_bench),
+# numeric sort (Amount), text sort (Name), header filter (City begins with "l"),
+# CSV save with fsync, HTML/XML/TXT/DBF export. Memory is the peak resident size
+# of the whole process during the step, the file in the page cache; "own" leaves
+# out the file's mapped pages, which the page cache holds in any case.
+# DuckDB (npm package @duckdb/node-api, installed into bench/node_modules on the
+# first run, never committed) runs with all cores in an in-memory database.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+[ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_BUILD_GUI=OFF
+cmake --build "$BUILD" --target bench_generate scale_bench mirelo-cli >/dev/null
+[ $# -gt 0 ] || set -- 1000000 10000000 40000000
+mkdir -p bench/data
+
+duckdb=0
+if command -v node >/dev/null; then
+    if [ ! -d bench/node_modules/@duckdb/node-api ] && command -v npm >/dev/null; then
+        npm install --no-save --no-audit --no-fund --prefix bench @duckdb/node-api >/dev/null 2>&1 || true
+    fi
+    [ -d bench/node_modules/@duckdb/node-api ] && duckdb=1
+fi
+[ $duckdb = 1 ] || echo "# DuckDB not available: its column stays empty"
+
+for rows in "$@"; do
+    file=bench/data/scale-$rows.csv
+    [ -f "$file" ] || "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null
+    bytes=$(stat -c %s "$file")
+    cat "$file" >/dev/null  # into the page cache
+    echo "== $rows rows, $((bytes / 1000000)) MB, $(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg)"
+    out=$(mktemp -d)
+    # The whole process: best of three.
+    best=999
+    for _ in 1 2 3; do
+        t0=$(date +%s.%N)
+        "$BUILD/src/cli/mirelo-cli" info "$file" >/dev/null
+        t1=$(date +%s.%N)
+        best=$(awk -v a="$t0" -v b="$t1" -v c="$best" 'BEGIN { t = b - a; print (t < c) ? t : c }')
+    done
+    peak=$(/usr/bin/time -f %M "$BUILD/src/cli/mirelo-cli" info "$file" 2>&1 >/dev/null | tail -1)
+    printf 'cli-load %.3f %d\n' "$best" "$((peak * 1024))" >"$out/cli.txt"
+    "$BUILD/bench/scale_bench" "$file" --out "$out" >"$out/mirelo.txt"
+    : >"$out/duckdb.txt"
+    if [ $duckdb = 1 ]; then
+        node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" >"$out/duckdb.txt" 2>/dev/null || echo "# DuckDB failed"
+    fi
+    awk -v bytes="$bytes" '
+        FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
+        FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
+        FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $7; own[$2] = $12 }
+        END {
+            printf "%-14s %9s %8s %8s   %s\n", "step", "mirelo", "peak", "own", "DuckDB (mirelo / DuckDB)"
+            printf "%-14s %8.3fs %7.2fx %8s   %s\n", "load (cli)", cli, cliPeak / bytes, "",
+                   ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
+            for (i = 1; i <= n; i++) {
+                s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
+                printf "%-14s %8.3fs %7.2fx %7.2fx   %s\n", s, t[s], peak[s], own[s],
+                       (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
+                                            s ~ /^export/ ? " of its CSV write" : "") : ""
+            }
+        }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
+    rm -rf "$out"
+    [ "${KEEP:-0}" = 1 ] || rm -f "$file"
+    echo
+done
