@@ -4,7 +4,8 @@
 # DuckDB's time for the same step on the same file in the same run.
 #
 # usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
-# environment: BUILD (build folder, default build), KEEP=1 keeps the generated files
+# environment: BUILD (build folder, default build), KEEP=1 keeps the generated files,
+# ONLY=step,... runs only those steps of scale_bench (the load always runs)
 #
 # Steps: load (whole `mirelo-cli info` process, and the load inside scale_bench),
 # numeric sort (Amount), text sort (Name), header filter (City begins with "l"),
@@ -47,7 +48,7 @@ for rows in "$@"; do
     done
     peak=$(/usr/bin/time -f %M "$BUILD/src/cli/mirelo-cli" info "$file" 2>&1 >/dev/null | tail -1)
     printf 'cli-load %.3f %d\n' "$best" "$((peak * 1024))" >"$out/cli.txt"
-    "$BUILD/bench/scale_bench" "$file" --out "$out" >"$out/mirelo.txt"
+    "$BUILD/bench/scale_bench" "$file" --out "$out" ${ONLY:+--only "$ONLY"} >"$out/mirelo.txt"
     : >"$out/duckdb.txt"
     if [ $duckdb = 1 ]; then
         node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" >"$out/duckdb.txt" 2>/dev/null || echo "# DuckDB failed"
@@ -55,7 +56,7 @@ for rows in "$@"; do
     awk -v bytes="$bytes" '
         FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
         FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
-        FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $7; own[$2] = $12 }
+        FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
         END {
             printf "%-14s %9s %8s %8s   %s\n", "step", "mirelo", "peak", "own", "DuckDB (mirelo / DuckDB)"
             printf "%-14s %8.3fs %7.2fx %8s   %s\n", "load (cli)", cli, cliPeak / bytes, "",

@@ -84,6 +84,8 @@ enum CommandId : int {
     ID_PASTE_COLUMN = 32907,           // "Paste Column"
     ID_APPEND_RECORDS = 32908,         // "Append Records"
     ID_FIND_PREVIOUS = 32909,          // "Find Previous", Shift+F3
+    ID_OPEN_WITH_FORMAT = 32910,       // "Open with Format..."
+    ID_REOPEN_WITH_FORMAT = 32911,     // "Re-Open with Format..."
 
     // ---- standard commands ----
     ID_FILE_NEW = 57600,

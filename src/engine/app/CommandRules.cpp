@@ -39,6 +39,7 @@ bool IsFrameCommand(int id) {
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_OPEN_WITH_FORMAT:
     case ID_FILE_PRINT_SETUP:
     case ID_APP_ABOUT:
     case ID_APP_EXIT:
@@ -87,6 +88,7 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_REOPEN:
+    case ID_REOPEN_WITH_FORMAT:
     case ID_IMPORT:
     case ID_EXPORT:
     case ID_HEADER_INFO:

@@ -1,11 +1,20 @@
 #include "table/BigBuffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
 #include <new>
 
 namespace mirelo {
+
+namespace {
+// Large blocks (a load's index, a sort's keys) always come from their own
+// mapping and go back to the system when freed: with the allocator's moving
+// threshold they would stay in the heap after the first free, and a table's
+// steps would keep the peak of the largest one.
+[[maybe_unused]] const int kFixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 4 << 20);
+}  // namespace
 
 BigBuffer::BigBuffer(size_t bytes) : size_(bytes) {
     constexpr size_t kHuge = size_t{2} << 20;

@@ -1,6 +1,7 @@
 #include "table/WriteRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     texts[0].resize(std::min(round, blocks));
     texts[1].resize(std::min(round, blocks));
     std::thread writing;
+    std::atomic<size_t> lineGuess{64};
     int side = 0;
     for (size_t start = 0; start < blocks; start += round, side ^= 1) {
         size_t count = std::min(round, blocks - start);
@@ -102,7 +104,11 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             size_t from = (start + i) * kBlockRecords;
             size_t n = std::min(kBlockRecords, records.size() - from);
             mine[i].clear();
+            // Room for the block at once: doubling as it grows would hold twice its size.
+            mine[i].reserve(n * lineGuess.load(std::memory_order_relaxed));
             FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars, order, plan);
+            const size_t perLine = mine[i].size() / (n ? n : 1) + 8;
+            if (perLine > lineGuess.load(std::memory_order_relaxed)) lineGuess.store(perLine, std::memory_order_relaxed);
         }, [&] { progress.Cancelled(); });
         if (writing.joinable()) writing.join();
         if (progress.Cancelled()) return -1;

@@ -163,8 +163,8 @@ void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->installEventFilter(this);
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_REOPEN, ID_FILE_CLOSE, ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                    ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
+    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_WITH_FORMAT, ID_REOPEN, ID_REOPEN_WITH_FORMAT, ID_FILE_CLOSE,
+                    ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
                     ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP});
     fileRecentAnchor_ = fileMenu_->addSeparator();
     add(fileMenu_, {ID_APP_EXIT});
@@ -438,6 +438,7 @@ bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
         // New and Open make documents: they need the document side.
         if (c.id == ID_FILE_NEW) return static_cast<bool>(hooks_.newDocument);
         if (c.id == ID_FILE_OPEN) return static_cast<bool>(hooks_.open);
+        if (c.id == ID_OPEN_WITH_FORMAT) return static_cast<bool>(hooks_.openWithFormat);
         return static_cast<bool>(c.onFrame);
     }
     return false;
@@ -561,6 +562,10 @@ void CMainFrame::AddCommands(CommandTable& t) {
                const QStringList files = QFileDialog::getOpenFileNames(
                    &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
                for (const QString& file : files) f.OpenPath(file);
+           }});
+    t.Add({.id = ID_OPEN_WITH_FORMAT, .scope = S::Application, .text = "Open with &Format...",
+           .prompt = "Open a table in a format you choose, with a preview", .onFrame = [](CMainFrame& f) {
+               if (f.hooks_.openWithFormat) f.hooks_.openWithFormat();
            }});
     t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
