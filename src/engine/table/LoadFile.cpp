@@ -1,6 +1,7 @@
 #include "table/LoadFile.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ int NumberedColumns(Table& table, CsvSource& source, const FormatChars& chars) {
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
     table.SetTableReady(false);
+    // Loading builds the table; the history starts at the loaded file.
+    std::optional<Table::UnrecordedScope> quiet(std::in_place, table);
     table.origin = Table::Origin{};
     FileFormat format = table.fileFormat;  // the caller's defaults (the preferred encoding)
     const std::string preset = format.encoding;
@@ -97,6 +100,11 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         o.configured = chars;
         o.charsDetected = detected;
         o.encodingFromFile = format.bom != ByteOrderMark::None || format.encoding != preset;
+    }
+    quiet.reset();
+    table.ClearHistory();
+    table.SetHistoryTableBytes(source.Bytes().size());
+    if (count > 0) {
         table.MarkSaved();
         table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);
