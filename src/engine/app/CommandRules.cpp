@@ -88,7 +88,6 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_REOPEN:
-    case ID_REOPEN_WITH_FORMAT:
     case ID_IMPORT:
     case ID_EXPORT:
     case ID_HEADER_INFO:
@@ -151,6 +150,7 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_EXTENDED_FILTER: return On(t.filterMode != 1);
     case ID_CLOSE_EXTENDED_FILTER: return Check(t.filterMode == 2, t.filterMode == 2 && t.hasHidden);
     case ID_PROPERTIES: return On(t.documentHasPath);
+    case ID_REOPEN_WITH_FORMAT: return On(t.tableReady && t.documentHasPath);  // a file to read again
     // Commands of the table that are always available while a table is active.
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:

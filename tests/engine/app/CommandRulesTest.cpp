@@ -111,6 +111,8 @@ TEST(CommandRulesTest, FilterModesAndFrameCommands) {
     // Without an active table only the frame's own commands are on.
     FrameCommandState none{0, -1, true};
     EXPECT_TRUE(EvaluateCommand(ID_FILE_OPEN, nullptr, none).enabled);
+    EXPECT_TRUE(EvaluateCommand(ID_OPEN_WITH_FORMAT, nullptr, none).enabled);
+    EXPECT_FALSE(EvaluateCommand(ID_REOPEN_WITH_FORMAT, nullptr, none).enabled);
     EXPECT_TRUE(EvaluateCommand(ID_PREFERENCES, nullptr, none).enabled);
     EXPECT_FALSE(EvaluateCommand(ID_FILE_SAVE, nullptr, none).enabled);
     EXPECT_FALSE(EvaluateCommand(ID_EDIT_PASTE, nullptr, none).enabled);
@@ -120,8 +122,10 @@ TEST(CommandRulesTest, FilterModesAndFrameCommands) {
     EXPECT_TRUE(bar.enabled);
     EXPECT_TRUE(bar.checked);
     EXPECT_FALSE(EvaluateCommand(ID_PROPERTIES, &t, {}).enabled);
+    EXPECT_FALSE(EvaluateCommand(ID_REOPEN_WITH_FORMAT, &t, {}).enabled);
     t.documentHasPath = true;
     EXPECT_TRUE(EvaluateCommand(ID_PROPERTIES, &t, {}).enabled);
+    EXPECT_EQ(EvaluateCommand(ID_REOPEN_WITH_FORMAT, &t, {}).enabled, t.tableReady);
     EXPECT_TRUE(EvaluateCommand(ID_EDIT_PASTE, &t, FrameCommandState{1, 0, true}).enabled);
     EXPECT_FALSE(EvaluateCommand(ID_EDIT_PASTE, &t, FrameCommandState{1, 0, false}).enabled);
 }
