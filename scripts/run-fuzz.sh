@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes every parser of the engine: SECONDS (default 60) per target, the targets side
 # by side (at most half the cores at once, under nice).
-#   scripts/run-fuzz.sh [SECONDS] [TARGET...]   targets: reader header companion paste
+#   [FUZZ_RUNS=N] scripts/run-fuzz.sh [SECONDS] [TARGET...]   targets: reader header companion paste
 #                                               sortkinds roundtrip where (default: all)
 # Each target starts from its seeds (fuzz/corpus/TARGET/, for the reader the bundled
 # samples) and its saved findings, and keeps what it learns in build-fuzz/corpus/TARGET/
@@ -42,7 +42,17 @@ for t in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$t artifacts=build-fuzz/artifacts/$t
   mkdir -p "$corpus" "$artifacts"
   seed "$t" "$corpus"
-  nice build-fuzz/fuzz/fuzz_"$t" "$corpus" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  # FUZZ_RUNS: a fixed number of inputs from a fixed seed instead of a time, so a run on
+  # the same sources tries the same inputs (CI then never fails on a chance finding
+  # that a local run did not see). The load-save-load target writes files: a tenth.
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    n=$FUZZ_RUNS
+    [ "$t" = roundtrip ] && n=$((n / 10))
+    limit=(-runs="$n" -seed=1)
+  else
+    limit=(-max_total_time="$seconds")
+  fi
+  nice build-fuzz/fuzz/fuzz_"$t" "$corpus" "${limit[@]}" -max_len=4096 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1 >build-fuzz/fuzz-"$t".log 2>&1 &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi

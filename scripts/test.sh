@@ -31,8 +31,9 @@ if [ -f fuzz/CMakeLists.txt ] && command -v clang++ >/dev/null; then
   [ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_FUZZ=ON -DMIRELO_BUILD_GUI=OFF \
     -DMIRELO_BUILD_TESTS=OFF -DMIRELO_BUILD_BENCH=OFF
-  # A few seconds for each target, side by side; scripts/run-fuzz.sh runs longer.
-  scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}"
+  # A fixed set of inputs for each target (seeded), side by side: a few seconds each;
+  # scripts/run-fuzz.sh SECONDS without FUZZ_RUNS fuzzes for as long as asked.
+  FUZZ_RUNS=${FUZZ_RUNS-40000} scripts/run-fuzz.sh "${FUZZ_SECONDS:-10}"
 fi
 
 # One closing line over the test runs (ctest's own lines say the same per run). ctest

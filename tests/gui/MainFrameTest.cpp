@@ -200,7 +200,7 @@ TEST_F(MainFrameTest, MenusCarryToolbarPicturesAndTheRecentList) {
         EXPECT_FALSE(a->icon().pixmap(18, 16).isNull()) << a->text().toStdString();
         ++withIcon;
     }
-    EXPECT_EQ(withIcon, 27);
+    EXPECT_EQ(withIcon, 29);
     EXPECT_TRUE(frame->Action(ID_HEADER_INFO)->icon().isNull());
     QStringList menus;
     for (QAction* m : frame->menuBar()->actions()) menus << m->text();

@@ -84,6 +84,8 @@ enum CommandId : int {
     ID_PASTE_COLUMN = 32907,           // "Paste Column"
     ID_APPEND_RECORDS = 32908,         // "Append Records"
     ID_FIND_PREVIOUS = 32909,          // "Find Previous", Shift+F3
+    ID_OPEN_WITH_FORMAT = 32910,       // "Open with Format..."
+    ID_REOPEN_WITH_FORMAT = 32911,     // "Re-Open with Format..."
 
     // ---- standard commands ----
     ID_FILE_NEW = 57600,
@@ -100,7 +102,8 @@ enum CommandId : int {
     ID_EDIT_CUT = 57635,               // Ctrl+X, no handler in the table
     ID_EDIT_PASTE = 57637,             // "Paste Record(s)\tCtrl+V"
     ID_EDIT_SELECT_ALL = 57642,        // "Select All\tCtrl+A"
-    ID_EDIT_UNDO = 57643,              // Ctrl+Z, no handler in the table
+    ID_EDIT_UNDO = 57643,              // "Undo <step>\tCtrl+Z"
+    ID_EDIT_REDO = 57644,              // "Redo <step>\tCtrl+Y"
     ID_WINDOW_ARRANGE = 57649,
     ID_WINDOW_CASCADE = 57650,
     ID_WINDOW_TILE_HORZ = 57651,

@@ -23,6 +23,8 @@ TableCommandState CollectTableState(const Table& t, bool fieldEditorOpen, bool d
     s.sortKinds = t.SortKinds();
     s.filterMode = t.FilterMode();
     s.hasHidden = !t.HiddenRecords().empty();
+    s.canUndo = t.CanUndo();
+    s.canRedo = t.CanRedo();
     s.fieldEditorOpen = fieldEditorOpen;
     s.documentHasPath = documentHasPath;
     return s;
@@ -37,6 +39,7 @@ bool IsFrameCommand(int id) {
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_OPEN_WITH_FORMAT:
     case ID_FILE_PRINT_SETUP:
     case ID_APP_ABOUT:
     case ID_APP_EXIT:
@@ -85,6 +88,7 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_REOPEN:
+    case ID_REOPEN_WITH_FORMAT:
     case ID_IMPORT:
     case ID_EXPORT:
     case ID_HEADER_INFO:
@@ -120,6 +124,9 @@ CommandState EvaluateCommand(int id, const TableCommandState* table, const Frame
     case ID_MOVE_RECORD_DOWN: return On(rows && t.focused < t.rows - 1);
     case ID_ADD_RECORD: return On(t.tableReady && !t.fieldEditorOpen);
     case ID_EDIT_PASTE: return On(frame.clipboardHasText);
+    // An open field editor undoes its own text; the table's steps wait till it closes.
+    case ID_EDIT_UNDO: return On(t.canUndo && !t.fieldEditorOpen);
+    case ID_EDIT_REDO: return On(t.canRedo && !t.fieldEditorOpen);
     case ID_RESORT:
     case ID_NO_SORT:
         return On(t.sortColumns[0] >= 0);

@@ -21,6 +21,8 @@ struct TableCommandState {
     std::array<int, 3> sortKinds{1, 1, 1};
     int filterMode = 0;
     bool hasHidden = false;
+    bool canUndo = false;  // the table's history has a step to undo
+    bool canRedo = false;
     bool fieldEditorOpen = false;
     bool documentHasPath = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Strings.h"
 #include "edit/PasteParser.h"
 #include "sort/SortState.h"
 
@@ -44,6 +45,7 @@ int PasteColumn(Table& table, const std::vector<std::string_view>& lines) {
 }  // namespace
 
 int PasteText(Table& table, PasteKind kind, const FormatChars& chars, std::string_view text) {
+    Table::Step step(table, Str(S_STEP_PASTE));
     const int before = table.RecordCount();
     const std::vector<std::string_view> lines = SplitPasteLines(text);
     int result = 0;

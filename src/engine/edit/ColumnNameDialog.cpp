@@ -55,6 +55,10 @@ bool RefuseColumnName(std::string_view name, char headerDelimiter, IMessages& me
 bool AcceptColumnNameDialog(Table& table, ColumnOp op, int column, std::string_view typed) {
     std::string_view name = typed.substr(0, kMaxColumnNameTyped);
     if (name.empty()) return false;
+    // In the order of ColumnOp.
+    static constexpr int kStepNames[] = {S_STEP_RENAME_COLUMN, S_STEP_ADD_COLUMN, S_STEP_REMOVE_COLUMN,
+                                         S_STEP_DUPLICATE_COLUMN, S_STEP_JOIN_COLUMNS};
+    Table::Step step(table, Str(kStepNames[static_cast<int>(op)]));
     bool done = false;
     switch (op) {
         case ColumnOp::Rename:

@@ -46,6 +46,7 @@ void FitColumnToData(Table& table, int column, const TextMeasure& measure) {
 }
 
 void ExactSize(Table& table, const TextMeasure& measure) {
+    Table::Step step(table);
     for (int p = 0; p < table.ColumnCount(); ++p) {
         int c = table.DisplayToColumnIndex(p);
         table.SetColumnWidth(c, std::max(DataWidth(table, c, measure), NameWidth(table, c, measure)));
@@ -53,10 +54,12 @@ void ExactSize(Table& table, const TextMeasure& measure) {
 }
 
 void LeftAlign(Table& table, const TextMeasure& measure) {
+    Table::Step step(table);
     for (int p = 0; p < table.ColumnCount(); ++p) FitColumnToName(table, table.DisplayToColumnIndex(p), measure);
 }
 
 void Justify(Table& table, int clientWidth) {
+    Table::Step step(table);
     const int n = table.ColumnCount();
     if (n == 0) return;
     const int w = clientWidth / n;

@@ -53,6 +53,7 @@ bool EditRecordForm::IsModified() const {
 }
 
 int EditRecordForm::WriteBack() {
+    Table::Step step(table_, Str(IsNewRecord() ? S_STEP_NEW_RECORD : S_STEP_EDIT_RECORD));
     const int n = table_.ColumnCount();
     std::vector<std::string_view> fields(static_cast<size_t>(n));
     for (int p = 0; p < n && static_cast<size_t>(p) < values.size(); ++p)

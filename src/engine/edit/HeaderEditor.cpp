@@ -64,6 +64,7 @@ void HeaderEditor::AfterColumnDialog(ColumnOp op, bool done) {
 }
 
 bool HeaderEditor::RemoveAtOnce() {
+    Table::Step step(table_, Str(S_STEP_REMOVE_COLUMN));
     int column = SelectedColumn();
     if (!RemoveColumn(table_, column)) return false;
     ApplySortState(table_, std::nullopt, 0);

@@ -13,6 +13,7 @@ int CopySelectionInto(const Table& source, Table& target) {
     for (int p = 0; p < source.ColumnCount(); ++p) names.push_back(source.ColumnName(p));
     const std::vector<int> rows = source.SelectedIndices();
     target.ClearTable();
+    Table::UnrecordedScope quiet(target);
     target.CreateColumns(names);
     Progress progress(target.ProgressSink());
     progress.Begin(static_cast<int64_t>(rows.size()));
@@ -31,6 +32,7 @@ int CopySelectionInto(const Table& source, Table& target) {
     progress.Finish();
     target.SetTableReady(true);
     target.SetSorting(SortingState{});
+    target.ClearHistory();
     target.MarkModified();
     return next;
 }

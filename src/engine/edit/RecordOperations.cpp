@@ -19,6 +19,7 @@ void ShowRecordNotAdded(Table& table, int result) {
 }
 
 int AddEmptyRecords(Table& table, int n) {
+    Table::Step step(table);
     if (n <= 0) return 1;
     const int k = table.RecordCount();
     const std::vector<std::string_view> empty(static_cast<size_t>(table.ColumnCount()));
@@ -88,6 +89,7 @@ int AppendRecordsFromPrompt(Table& table, bool accepted, std::string_view text) 
 }
 
 int DuplicateRecord(Table& table) {
+    Table::Step step(table, Str(S_STEP_DUPLICATE_RECORD));
     const int f = table.FocusedIndex();
     if (f < 0) return 1;
     Record copy = table.RecordAt(f).Clone();
@@ -115,6 +117,7 @@ int DeleteRecords(Table& table) {
 }
 
 int ClearRecords(Table& table) {
+    Table::Step step(table, Str(S_STEP_CLEAR_RECORDS));
     const std::vector<std::string_view> empty(static_cast<size_t>(table.ColumnCount()));
     for (int i : table.SelectedIndices()) table.SetFields(i, empty);
     return 0;
@@ -123,6 +126,7 @@ int ClearRecords(Table& table) {
 namespace {
 
 int MoveRecord(Table& table, int step) {
+    Table::Step moved(table, Str(S_STEP_MOVE_RECORD));
     const int f = table.FocusedIndex();
     const int to = f + step;
     if (f < 0 || to < 0 || to >= table.RecordCount()) return 1;
@@ -156,6 +160,7 @@ std::string UniformFieldsQuestion(const Table& table) {
 }
 
 int UniformFields(Table& table) {
+    Table::Step step(table, Str(S_STEP_UNIFORM_FIELDS));
     if (!CurrentCellValid(table)) return 1;
     MsgAnswer a = table.Messages().Message(UniformFieldsQuestion(table), {}, MsgIcon::Question, MsgButtons::YesNo,
                                            MsgAnswer::Yes);

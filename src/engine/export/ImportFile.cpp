@@ -7,6 +7,7 @@
 namespace mirelo {
 
 int ImportFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options) {
+    Table::Step step(table, Str(S_STEP_IMPORT));
     const int before = table.RecordCount();
     CsvSource source;
     if (source.Open(path, table.Messages()) != 0) return -99;

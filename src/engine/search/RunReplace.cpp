@@ -1,5 +1,6 @@
 #include "search/RunReplace.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,20 +53,34 @@ struct ReplacePlan {
     RegexReplacement replacement;
 };
 
+// Each confirmed occurrence is a step of its own; from the answer Replace All on,
+// the rest of the run is one step, opened in `allStep`.
+using AllStep = std::optional<Table::Step>;
+
+ConfirmAnswer Asked(Table& t, ConfirmAnswer a, AllStep* allStep) {
+    if (a == ConfirmAnswer::ReplaceAll && allStep && !*allStep) allStep->emplace(t, Str(S_STEP_REPLACE_ALL));
+    return a;
+}
+
+void Store(Table& t, int row, int column, std::string_view text) {
+    Table::Step step(t, Str(S_STEP_REPLACE));
+    t.SetField(row, column, text);
+}
+
 FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& plan, ConfirmAnswer& confirmState,
-                            IReplaceConfirm& confirm, int* replacements) {
+                            IReplaceConfirm& confirm, int* replacements, AllStep* allStep = nullptr) {
     const ReplaceSettings& s = plan.settings;
     const size_t col = static_cast<size_t>(column);
     if (s.usePattern) {
         if (confirmState != ConfirmAnswer::ReplaceAll) {
             const size_t len = t.RecordAt(row).Field(col).size();
             const TextRange sel = PatternSelection(s.search, len);
-            confirmState = Ask(t, row, column, sel.start, sel.length, s.replacement, s, confirm);
+            confirmState = Asked(t, Ask(t, row, column, sel.start, sel.length, s.replacement, s, confirm), allStep);
         }
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
-                t.SetField(row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
+                Store(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
                 if (replacements) ++*replacements;
                 return FieldResult::Changed;
             case ConfirmAnswer::SkipRecord:
@@ -87,19 +102,19 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
     bool changed = false;
     bool unstored = false;  // after Replace All the field is stored once, when it is done
     auto finish = [&](FieldResult r) {
-        if (unstored) t.SetField(row, column, f);
+        if (unstored) Store(t, row, column, f);
         return r;
     };
     for (;;) {
         if (confirmState != ConfirmAnswer::ReplaceAll)
-            confirmState = Ask(t, row, column, o.start, o.length, becomes, s, confirm);
+            confirmState = Asked(t, Ask(t, row, column, o.start, o.length, becomes, s, confirm), allStep);
         size_t next;
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
                 f.replace(o.start, o.length, becomes);
                 if (confirmState == ConfirmAnswer::Replace)
-                    t.SetField(row, column, f);
+                    Store(t, row, column, f);
                 else
                     unstored = true;
                 changed = true;
@@ -156,6 +171,7 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
     }
 
     ConfirmAnswer confirmState = ConfirmAnswer::Ask;
+    AllStep allStep;
     for (size_t k = 0; k < rows.size() && !out.cancelled; ++k) {
         const int row = rows[k];
         if (progress) {
@@ -164,7 +180,8 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
             if (due) progress(row + 1);
         }
         for (int c = firstCol; c < endCol; ++c) {
-            const FieldResult r = ReplaceWithPlan(t, row, c, plan, confirmState, confirm, &out.replacements);
+            const FieldResult r =
+                ReplaceWithPlan(t, row, c, plan, confirmState, confirm, &out.replacements, &allStep);
             if (r == FieldResult::Cancel) {
                 out.cancelled = true;
                 break;
@@ -204,6 +221,7 @@ ReplaceOutcome ReplaceEverywhere(Table& t, const ReplaceSettings& s) {
     const int endCol = chosen >= columns ? columns : chosen + 1;
     NoConfirm confirm;
     ConfirmAnswer state = ConfirmAnswer::ReplaceAll;
+    Table::Step step(t, Str(S_STEP_REPLACE_ALL));
     for (int row = 0; row < t.RecordCount(); ++row)
         for (int c = firstCol; c < endCol; ++c)
             if (ReplaceWithPlan(t, row, c, plan, state, confirm, &out.replacements) == FieldResult::Changed)

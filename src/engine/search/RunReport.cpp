@@ -101,6 +101,7 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
     if (mode == ReportMode::NewDocument && target) {
         target->SelectAndShow(0, 0);
         ApplySortState(*target, std::nullopt, 0);
+        target->ClearHistory();  // the new document starts here, with nothing to undo
         t.SelectAndShow(remembered, 0);
     } else if (mode == ReportMode::Filter) {
         t.SelectAndShow(0, 0);

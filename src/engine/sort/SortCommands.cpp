@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Strings.h"
+
 namespace mirelo {
 namespace {
 
@@ -68,6 +70,7 @@ ExtendedSortChoice ExtendedSortInitial(const Table& table) {
 }
 
 SortOutcome ExtendedSortAccept(Table& table, const ExtendedSortChoice& choice) {
+    Table::Step step(table, Str(S_STEP_SORT));
     SortKeys keys{-1, -1, -1};
     std::array<int, 3> kinds{1, 1, 1};
     const int n = table.ColumnCount();
@@ -84,6 +87,7 @@ SortOutcome ExtendedSortAccept(Table& table, const ExtendedSortChoice& choice) {
 bool FullSortEnabled(const Table& table) { return table.RecordCount() >= 1; }
 
 SortOutcome FullSortCommand(Table& table, bool caseSensitive) {
+    Table::Step step(table, Str(S_STEP_FULL_SORT));
     const int n = std::min(table.ColumnCount(), MAX_COLUMNS);
     for (int i = 0; i < n; ++i) table.SetExportColumnFlag(i, true);
     return FullSort(table, caseSensitive);

@@ -185,6 +185,7 @@ int CheckedSortKind(const SortKeys& columns, const std::array<int, 3>& kinds, in
 }
 
 SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direction) {
+    Table::Step step(table, Str(S_STEP_SORT));
     SortKeys keys = table.SortColumns();
     std::array<int, 3> kinds = table.SortKinds();
     const int p = SortKeyPosition(table, column);
@@ -222,10 +223,12 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
 }
 
 SortOutcome ReSort(Table& table) {
+    Table::Step step(table, Str(S_STEP_RESORT));
     return SortInto(table, PlannedSortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, nullptr));
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
+    Table::Step step(table, Str(S_STEP_FULL_SORT));
     std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
     std::vector<int> columns;
     for (int c = 0; c < table.ColumnCount(); ++c)
@@ -246,7 +249,10 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
     return Reorder(table, order, show);
 }
 
-void NoSort(Table& table) { ApplySortState(table, std::nullopt, 0); }
+void NoSort(Table& table) {
+    Table::Step step(table, Str(S_STEP_NO_SORT));
+    ApplySortState(table, std::nullopt, 0);
+}
 
 void ShowSortHelp(IMessages& messages) {
     messages.Message(Str(S_SORT_HELP_TEXT), Str(S_SORT_HELP_CAPTION), MsgIcon::Information, MsgButtons::Ok,

@@ -1,20 +1,70 @@
 #include "table/LoadFile.h"
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Strings.h"
 #include "table/DetectFormat.h"
+#include "table/LineSplit.h"
+#include "table/StoreSortState.h"
 #include "table/TextForm.h"
 #include "table/WriteHeaderLine.h"
 
 namespace mirelo {
 
+namespace {
+
+// Columns "Column 1", "Column 2", ... as many as the first line has fields; the
+// source stays where it was, so that the first line is read as a record.
+int NumberedColumns(Table& table, CsvSource& source, const FormatChars& chars) {
+    const size_t start = source.Position();
+    std::string_view line;
+    if (!source.ReadLine(line)) {
+        ShowError(table.Messages(), StrFormat(Str(S_EMPTY_FILE), source.Path().c_str()));
+        return -7;
+    }
+    source.SetPosition(start);
+    int count = static_cast<int>(SplitLine(line, chars.delimiter, chars.quote).size());
+    if (count > MAX_COLUMNS) {
+        ShowError(table.Messages(), StrFormat(Str(S_TOO_MANY_COLUMNS), source.Path().c_str(), count, MAX_COLUMNS));
+        return -3;
+    }
+    if (count == 0) count = 1;
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(std::string(Str(S_COLUMN)) + " " + std::to_string(i));
+    table.CreateColumns(names);
+    std::array<int, 3> sortColumns{-1, -1, -1};
+    std::array<int, 3> sortKinds{1, 1, 1};
+    StoreSortState(table, sortColumns, sortKinds, false);
+    table.SetSaveFormat(0);
+    return count;
+}
+
+}  // namespace
+
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
     table.SetTableReady(false);
+    // Loading builds the table; the history starts at the loaded file.
+    std::optional<Table::UnrecordedScope> quiet(std::in_place, table);
     table.origin = Table::Origin{};
     FileFormat format = table.fileFormat;  // the caller's defaults (the preferred encoding)
     const std::string preset = format.encoding;
+    const std::string& chosen = options.encoding;
+    const bool wide = chosen == "UTF-16LE" || chosen == "UTF-16BE";
     format.bom = source.Position() == 0 ? TakeByteOrderMark(source) : ByteOrderMark::None;
+    if (wide && format.bom != ByteOrderMark::Utf16Le && format.bom != ByteOrderMark::Utf16Be) {
+        // UTF-16 without its mark: converted as the user said, and saved with the mark
+        // so that it reads back the same.
+        if (format.bom == ByteOrderMark::Utf8) source.SetPosition(0);
+        TakeUtf16(source, chosen == "UTF-16BE");
+        format.bom = chosen == "UTF-16BE" ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
+    }
     std::string_view body = source.Bytes().substr(source.Position());
     DetectTextForm(body, format);
+    if (!chosen.empty()) format.encoding = wide ? "UTF-8" : chosen;
     format.chars = chars;
     bool detected = false;
     if (options.detect) {
@@ -26,7 +76,8 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
     // A lone CR ends a line, unless it is one of the format characters.
     source.SetLoneCrEnds(used.delimiter != '\r' && used.quote != '\r');
     const size_t headerStart = source.Position();
-    int count = ReadHeader(table, source, used, true, details);
+    int count = options.headerLine ? ReadHeader(table, source, used, true, details)
+                                   : NumberedColumns(table, source, used);
     if (count > 0) {
         const size_t headerEnd = source.Position();
         ReadOptions read = options;
@@ -41,11 +92,19 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         o.valid = true;
         o.chars = used;
         o.columns = count;
-        o.headerLine.assign(source.Bytes().substr(headerStart, headerEnd - headerStart));
-        WriteHeaderLine(o.headerText, table, used, table.SaveFormat());
+        // Without a header line in the file the save writes the one the rules write.
+        if (options.headerLine) {
+            o.headerLine.assign(source.Bytes().substr(headerStart, headerEnd - headerStart));
+            WriteHeaderLine(o.headerText, table, used, table.SaveFormat());
+        }
         o.configured = chars;
         o.charsDetected = detected;
         o.encodingFromFile = format.bom != ByteOrderMark::None || format.encoding != preset;
+    }
+    quiet.reset();
+    table.ClearHistory();
+    table.SetHistoryTableBytes(source.Bytes().size());
+    if (count > 0) {
         table.MarkSaved();
         table.SetTableReady(true);
         if (table.RecordCount() > 0) table.SelectAndShow(0, 0);

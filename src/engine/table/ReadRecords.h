@@ -2,6 +2,7 @@
 // The data lines of a delimited file: one record per line, split into exactly
 // ColumnCount fields, appended after the table's rows.
 #include <cstddef>
+#include <string>
 
 #include "table/CsvSource.h"
 #include "table/FormatChars.h"
@@ -15,6 +16,12 @@ struct ReadOptions {
     size_t mapFrom = 0;     // LoadFile maps files of at least this size (0: the measured default)
     bool original = false;  // records remember their bytes, so that unedited ones save as they were
     bool detect = false;    // LoadFile: other characters than the given ones may be taken (DetectFormatChars)
+    // LoadFile: the file's encoding as the user chose it ("UTF-8", "Windows-1252",
+    // "UTF-16LE", "UTF-16BE"); empty: taken from its byte order mark and bytes.
+    std::string encoding{};
+    // LoadFile: false when the file has no header line: its first line is a record
+    // and the columns are named "Column 1", "Column 2", ...
+    bool headerLine = true;
 };
 
 // Reads every remaining record of `source`: one a line, or several lines when a

@@ -18,9 +18,10 @@ Record::Record(std::initializer_list<std::string_view> fields) {
 }
 
 Record::Record(Record&& other) noexcept
-    : bytes_(other.bytes_), ends_(other.ends_), count_(other.count_), flags_(other.flags_) {
+    : bytes_(other.bytes_), ends_(other.ends_), id_(other.id_), count_(other.count_), flags_(other.flags_) {
     other.bytes_ = nullptr;
     other.ends_ = nullptr;
+    other.id_ = 0;
     other.count_ = 0;
     other.flags_ = 0;
 }
@@ -30,10 +31,12 @@ Record& Record::operator=(Record&& other) noexcept {
         Release();
         bytes_ = other.bytes_;
         ends_ = other.ends_;
+        id_ = other.id_;
         count_ = other.count_;
         flags_ = other.flags_;
         other.bytes_ = nullptr;
         other.ends_ = nullptr;
+        other.id_ = 0;
         other.count_ = 0;
         other.flags_ = 0;
     }
@@ -44,7 +47,7 @@ Record Record::Borrowed(const char* bytes, const uint16_t* ends, uint32_t count,
     Record r;
     r.bytes_ = bytes;
     r.ends_ = ends;
-    r.count_ = count;
+    r.count_ = static_cast<uint16_t>(count < kMaxFields ? count : kMaxFields);
     r.flags_ = gap ? kGap : 0;
     return r;
 }
@@ -53,7 +56,7 @@ Record Record::Borrowed(const char* bytes, const uint32_t* ends, uint32_t count,
     Record r;
     r.bytes_ = bytes;
     r.ends_ = ends;
-    r.count_ = count;
+    r.count_ = static_cast<uint16_t>(count < kMaxFields ? count : kMaxFields);
     r.flags_ = static_cast<uint8_t>(kWide | (gap ? kGap : 0));
     return r;
 }
@@ -105,6 +108,7 @@ size_t Record::TextBytes() const {
 }
 
 void Record::BuildOwned(std::span<const std::string_view> fields) {
+    if (fields.size() > kMaxFields) fields = fields.first(kMaxFields);
     size_t total = 0;
     for (auto f : fields) total += f.size();
     // One block: the 32-bit end offsets, then the packed texts.
@@ -123,7 +127,7 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
     Release();
     bytes_ = text;
     ends_ = block;
-    count_ = static_cast<uint32_t>(fields.size());
+    count_ = static_cast<uint16_t>(fields.size());
     flags_ = static_cast<uint8_t>(keep | kOwned | kWide);
 }
 

@@ -86,6 +86,11 @@ public:
     // Bytes of field text (for memory accounting and length checks).
     size_t TextBytes() const;
 
+    // The table gives each record it takes in a number of its own, kept through
+    // moves, edits, filters and a stay in the undo history (0: not yet given).
+    uint32_t Id() const { return id_; }
+    static constexpr size_t kMaxFields = UINT16_MAX;
+
     bool Selected() const { return flags_ & kSelected; }
     bool Focused() const { return flags_ & kFocused; }
     bool Marked() const { return flags_ & kMark; }
@@ -112,8 +117,11 @@ private:
 
     const char* bytes_ = nullptr;
     const void* ends_ = nullptr;
-    uint32_t count_ = 0;
+    uint32_t id_ = 0;
+    uint16_t count_ = 0;  // a table has at most 250 columns
     uint8_t flags_ = 0;
 };
+
+static_assert(sizeof(Record) <= 24, "a record stays three words");
 
 }  // namespace mirelo

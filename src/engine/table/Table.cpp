@@ -29,6 +29,81 @@ void Table::SetModified(bool on) {
     Notify([on](ITableObserver& o) { o.ModifiedChanged(on); });
 }
 
+void Table::MarkSaved() {
+    if (history_) history_->MarkSaved();
+    SetModified(false);
+}
+
+void Table::MarkModified() {
+    if (history_) history_->ForgetSaved();
+    SetModified(true);
+}
+
+void Table::EnableHistory(bool on) {
+    if (on && !history_) history_ = std::make_unique<TableHistory>();
+    if (!on) history_.reset();
+    if (history_ && !modified_) history_->MarkSaved();
+}
+
+void Table::ClearHistory() {
+    if (!history_) return;
+    history_->Clear();
+    if (modified_) history_->ForgetSaved();
+}
+
+void Table::SetHistoryLimit(size_t bytes) {
+    if (history_) history_->SetLimit(bytes);
+}
+
+void Table::SetHistoryTableBytes(size_t bytes) {
+    if (history_) history_->SetTableBytes(bytes);
+}
+
+void Table::BeginStep(std::string_view name) {
+    if (Rec()) history_->BeginStep(name);
+}
+
+void Table::EndStep() {
+    if (!history_ || !history_->StepOpen() || !history_->Recording()) return;
+    history_->EndStep(*this);
+    // The modified state is where the history stands against the last save.
+    if (!history_->StepOpen() && layoutDepth_ == 0) SetModified(!history_->AtSaved());
+}
+
+bool Table::Undo() { return ApplyHistory(true); }
+bool Table::Redo() { return ApplyHistory(false); }
+
+bool Table::ApplyHistory(bool back) {
+    if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo())) return false;
+    const uint32_t focusedId = focused_ >= 0 ? records_[static_cast<size_t>(focused_)].Id() : 0;
+    int first = -1;
+    {
+        ResetScope reset(*this);
+        std::vector<uint32_t> touched = back ? history_->Undo(*this) : history_->Redo(*this);
+        // What the step changed is selected and shown; a reordering keeps the focus.
+        std::vector<uint8_t> mark(nextId_, 0);
+        if (touched.empty() && focusedId) touched.push_back(focusedId);
+        for (uint32_t id : touched)
+            if (id < mark.size()) mark[id] = 1;
+        constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
+        for (size_t i = 0; i < records_.size(); ++i) {
+            Record& r = records_[i];
+            const bool on = r.Id() < mark.size() && mark[r.Id()];
+            r.SetFlag(kStates, false);
+            if (!on) continue;
+            r.SetFlag(first < 0 ? kStates : static_cast<uint8_t>(Record::kSelected), true);
+            if (first < 0) first = static_cast<int>(i);
+        }
+        for (Record& r : hidden_) r.SetFlag(kStates, false);
+    }  // the counts, focus and mark follow the flags
+    Notify([](ITableObserver& o) { o.ColumnsChanged(); });
+    Notify([](ITableObserver& o) { o.SortStateChanged(); });
+    if (first >= 0) ShowRow(first, 0);
+    Notify([](ITableObserver& o) { o.SelectionChanged(); });
+    SetModified(!history_->AtSaved());
+    return true;
+}
+
 void Table::BeginReset() {
     if (resetDepth_++ == 0) Notify([](ITableObserver& o) { o.BeginReset(); });
 }
@@ -48,8 +123,11 @@ void Table::ShowRow(int index, int scroll) {
 
 bool Table::SetField(int row, int column, std::string_view text) {
     if (row < 0 || row >= RecordCount() || column < 0 || column >= ColumnCount()) return false;
+    Step step(*this);
+    Record& r = records_[static_cast<size_t>(row)];
+    if (TableHistory* h = Rec()) h->FieldChanging(r.Id(), column, r.Field(static_cast<size_t>(column)));
     // Record::SetField copies before it frees, so `text` may point into this record.
-    records_[static_cast<size_t>(row)].SetField(static_cast<size_t>(column), text);
+    r.SetField(static_cast<size_t>(column), text);
     Changed();
     NotifyRowsChanged(row, row);
     return true;
@@ -57,7 +135,14 @@ bool Table::SetField(int row, int column, std::string_view text) {
 
 bool Table::SetFields(int row, std::span<const std::string_view> fields) {
     if (row < 0 || row >= RecordCount()) return false;
-    records_[static_cast<size_t>(row)].Assign(fields);
+    Step step(*this);
+    Record& r = records_[static_cast<size_t>(row)];
+    if (TableHistory* h = Rec())
+        for (size_t c = 0; c < r.size(); ++c) {
+            const std::string_view next = c < fields.size() ? fields[c] : std::string_view();
+            if (r.Field(c) != next) h->FieldChanging(r.Id(), static_cast<int>(c), r.Field(c));
+        }
+    r.Assign(fields);
     Changed();
     NotifyRowsChanged(row, row);
     return true;
@@ -68,6 +153,7 @@ void Table::ReserveRecords(size_t count) { records_.reserve(count); }
 int Table::RemoveSelectedRecords() {
     if (selectedCount_ == 0) return -1;
     int first = -1;
+    Step step(*this);
     {
         ResetScope reset(*this);
         for (size_t i = 0; i < records_.size(); ++i)
@@ -75,22 +161,59 @@ int Table::RemoveSelectedRecords() {
                 first = static_cast<int>(i);
                 break;
             }
-        records_.erase(std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return r.Selected(); }),
-                       records_.end());
+        if (TableHistory* h = Rec()) {
+            // The removed records move into the history, each with the record it followed.
+            std::vector<Record> removed;
+            std::vector<uint32_t> anchors;
+            removed.reserve(static_cast<size_t>(selectedCount_));
+            anchors.reserve(static_cast<size_t>(selectedCount_));
+            uint32_t anchor = 0;
+            size_t keep = 0;
+            for (size_t i = 0; i < records_.size(); ++i) {
+                Record& r = records_[i];
+                if (r.Selected()) {
+                    r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+                    removed.push_back(std::move(r));
+                    anchors.push_back(anchor);
+                    continue;
+                }
+                anchor = r.Id();
+                if (keep != i) records_[keep] = std::move(r);
+                ++keep;
+            }
+            records_.resize(keep);
+            h->RecordsRemoved(std::move(removed), std::move(anchors), {});  // none hidden
+        } else {
+            records_.erase(
+                std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return r.Selected(); }),
+                records_.end());
+        }
         Changed();
     }
     return first;
 }
 
 bool Table::PermuteRecords(const std::vector<uint32_t>& order) {
+    Step step(*this);
     ResetScope reset(*this);
+    std::vector<uint32_t> before;
+    TableHistory* h = Rec();
+    if (h) {
+        before.reserve(records_.size());
+        for (const Record& r : records_) before.push_back(r.Id());
+    }
     if (!ApplyOrder(records_, order)) return false;
+    if (h) h->RecordsReordering(std::move(before));
     Changed();
     return true;
 }
 
 void Table::SwapRecords(int a, int b) {
     if (a < 0 || b < 0 || a >= RecordCount() || b >= RecordCount() || a == b) return;
+    Step step(*this);
+    if (TableHistory* h = Rec())
+        h->RecordsReordering({records_[static_cast<size_t>(std::min(a, b))].Id(),
+                              records_[static_cast<size_t>(std::max(a, b))].Id()});
     std::swap(records_[static_cast<size_t>(a)], records_[static_cast<size_t>(b)]);
     Resync();
     Changed();
@@ -146,7 +269,12 @@ void Table::CopyColumnFields(int source, int target) {
     if (source < 0 || target < 0 || source >= ColumnCount() || target >= ColumnCount()) return;
     const size_t s = static_cast<size_t>(source);
     const size_t d = static_cast<size_t>(target);
+    Step step(*this);
     ResetScope reset(*this);
+    if (TableHistory* h = Rec()) {
+        for (const Record& r : records_) h->FieldChanging(r.Id(), target, r.Field(d));
+        for (const Record& r : hidden_) h->FieldChanging(r.Id(), target, r.Field(d));
+    }
     for (Record& r : records_) r.SetField(d, r.Field(s));
     for (Record& r : hidden_) r.SetField(d, r.Field(s));
     Changed();
@@ -156,7 +284,12 @@ void Table::JoinColumnFields(int first, int second) {
     if (first < 0 || second < 0 || first >= ColumnCount() || second >= ColumnCount()) return;
     const size_t a = static_cast<size_t>(first);
     const size_t b = static_cast<size_t>(second);
+    Step step(*this);
     ResetScope reset(*this);
+    if (TableHistory* h = Rec()) {
+        for (const Record& r : records_) h->FieldChanging(r.Id(), first, r.Field(a));
+        for (const Record& r : hidden_) h->FieldChanging(r.Id(), first, r.Field(a));
+    }
     std::string joined;
     auto join = [&](Record& r) {
         joined.assign(r.Field(a));
@@ -170,6 +303,8 @@ void Table::JoinColumnFields(int first, int second) {
 }
 
 void Table::SetSorting(const SortingState& keys) {
+    Step step(*this);
+    const SortingState old = sort_;
     for (size_t k = 0; k < 3; ++k) {
         int c = keys.columns[k];
         sort_.columns[k] = (c < 0 || c >= ColumnCount()) ? -1 : c;
@@ -177,6 +312,7 @@ void Table::SetSorting(const SortingState& keys) {
         sort_.kinds[k] = (kind >= 1 && kind <= 9) ? kind : 1;
     }
     sort_.descending = keys.descending;
+    if (TableHistory* h = Rec(); h && !(old == sort_)) h->SortingChanging(old);
     Changed();
     Notify([](ITableObserver& o) { o.SortStateChanged(); });
 }
@@ -200,9 +336,13 @@ int Table::InsertRecord(int index, Record&& record) {
     try {
         if (index < 0 || index > RecordCount()) index = RecordCount();
         record.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+        GiveId(record);
+        const uint32_t id = record.Id();
+        Step step(*this);
         Notify([&](ITableObserver& o) { o.BeginInsertRows(index, index); });
         records_.insert(records_.begin() + index, std::move(record));
         ShiftCachesForInsert(index);
+        if (TableHistory* h = Rec()) h->RecordsInserted({id});
         Changed();
     Notify([&](ITableObserver& o) { o.EndInsertRows(); });
     } catch (const std::bad_alloc&) {
@@ -216,23 +356,36 @@ void Table::AppendRecords(std::vector<Record>&& batch) {
     if (batch.empty()) return;
     int first = RecordCount();
     int last = first + static_cast<int>(batch.size()) - 1;
+    Step step(*this);
+    TableHistory* h = Rec();
+    std::vector<uint32_t> ids;
+    if (h) ids.reserve(batch.size());
+    for (Record& r : batch) {
+        r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+        GiveId(r);
+        if (h) ids.push_back(r.Id());
+    }
     Notify([&](ITableObserver& o) { o.BeginInsertRows(first, last); });
     if (records_.empty()) {
         records_ = std::move(batch);
-        for (Record& r : records_) r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
     } else {
         records_.reserve(records_.size() + batch.size());
-        for (Record& r : batch) {
-            r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-            records_.push_back(std::move(r));
-        }
+        for (Record& r : batch) records_.push_back(std::move(r));
     }
     batch.clear();
+    if (h) h->RecordsInserted(ids);
     Changed();
     Notify([&](ITableObserver& o) { o.EndInsertRows(); });
 }
 
 Record Table::TakeRecord(int index) {
+    Step step(*this);
+    if (TableHistory* h = Rec()) {
+        std::vector<Record> copy;
+        copy.push_back(records_[static_cast<size_t>(index)].Clone());
+        copy.back().id_ = records_[static_cast<size_t>(index)].Id();
+        h->RecordsRemoved(std::move(copy), {index > 0 ? records_[static_cast<size_t>(index) - 1].Id() : 0u}, {0});
+    }
     Notify([&](ITableObserver& o) { o.BeginRemoveRows(index, index); });
     Record r = std::move(records_[static_cast<size_t>(index)]);
     records_.erase(records_.begin() + index);
@@ -269,6 +422,7 @@ void Table::Resync() {
 }
 
 void Table::ClearTable() {
+    if (history_) history_->Clear();
     BeginReset();
     records_.clear();
     records_.shrink_to_fit();
@@ -305,11 +459,13 @@ int Table::ColumnIndexToDisplayPosition(int columnIndex) const {
 
 bool Table::SetColumnOrder(const std::vector<int>& order) {
     if (order.size() != columns_.size()) return false;
+    Step step(*this);
     std::vector<bool> seen(order.size(), false);
     for (int c : order) {
         if (c < 0 || c >= ColumnCount() || seen[static_cast<size_t>(c)]) return false;
         seen[static_cast<size_t>(c)] = true;
     }
+    if (TableHistory* h = Rec(); h && order_ != order) h->ColumnOrderChanging(order_);
     order_ = order;
     Changed();
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
@@ -320,6 +476,8 @@ void Table::MoveColumn(int fromPosition, int toPosition) {
     int n = ColumnCount();
     if (fromPosition < 0 || fromPosition >= n || toPosition < 0 || toPosition >= n || fromPosition == toPosition)
         return;
+    Step step(*this);
+    if (TableHistory* h = Rec()) h->ColumnOrderChanging(order_);
     int c = order_[static_cast<size_t>(fromPosition)];
     order_.erase(order_.begin() + fromPosition);
     order_.insert(order_.begin() + toPosition, c);
@@ -329,6 +487,8 @@ void Table::MoveColumn(int fromPosition, int toPosition) {
 
 void Table::SetColumnName(int columnIndex, std::string_view name) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
+    Step step(*this);
+    if (TableHistory* h = Rec()) h->ColumnNameChanging(columnIndex, columns_[static_cast<size_t>(columnIndex)].name);
     columns_[static_cast<size_t>(columnIndex)].name = name.empty() ? std::string(" ") : std::string(name);
     Changed();
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
@@ -336,6 +496,9 @@ void Table::SetColumnName(int columnIndex, std::string_view name) {
 
 void Table::SetColumnWidth(int columnIndex, int width) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
+    Step step(*this);
+    if (TableHistory* h = Rec(); h && columns_[static_cast<size_t>(columnIndex)].width != width)
+        h->ColumnWidthChanging(columnIndex, columns_[static_cast<size_t>(columnIndex)].width);
     columns_[static_cast<size_t>(columnIndex)].width = width;
     Changed();
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
@@ -364,6 +527,8 @@ bool Table::CreateColumns(const std::vector<std::string>& names, bool newDocumen
         use.emplace_back(Str(S_NEW));
         openHeaderEditor = true;
     }
+    if (history_) history_->Clear();
+    UnrecordedScope quiet(*this);
     columns_.clear();
     order_.clear();
     for (size_t i = 0; i < use.size(); ++i) {
@@ -382,6 +547,7 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     int n = ColumnCount();
     if (columnIndex < 0 || columnIndex > n) columnIndex = n;
     if (displayPosition < 0 || displayPosition > n) displayPosition = n;
+    Step step(*this);
     BeginReset();
     if (column.name.empty()) column.name.push_back(' ');  // an empty name is one blank
     columns_.insert(columns_.begin() + columnIndex, std::move(column));
@@ -390,6 +556,7 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
     order_.insert(order_.begin() + displayPosition, columnIndex);
     for (Record& r : records_) r.InsertField(static_cast<size_t>(columnIndex), fill);
     for (Record& r : hidden_) r.InsertField(static_cast<size_t>(columnIndex), fill);
+    if (TableHistory* h = Rec()) h->ColumnInserted(columnIndex, displayPosition);
     Changed();
     EndReset();
     Notify([&](ITableObserver& o) { o.ColumnInserted(columnIndex); });
@@ -398,6 +565,8 @@ void Table::InsertColumnAt(int columnIndex, Column column, int displayPosition, 
 
 void Table::RemoveColumnAt(int columnIndex) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
+    Step step(*this);
+    if (TableHistory* h = Rec()) h->ColumnRemoving(*this, columnIndex);
     BeginReset();
     columns_.erase(columns_.begin() + columnIndex);
     order_.erase(std::find(order_.begin(), order_.end(), columnIndex));

@@ -15,6 +15,7 @@
 #include "table/FileFormat.h"
 #include "table/Progress.h"
 #include "table/Record.h"
+#include "table/TableHistory.h"
 #include "table/TableObserver.h"
 
 namespace mirelo {
@@ -179,6 +180,45 @@ public:
         bool was_;
     };
     bool InLayoutChange() const { return layoutDepth_ > 0; }
+    // ---- undo and redo ----
+    // A table keeps no history until asked to (the command line needs none).
+    void EnableHistory(bool on);
+    bool HistoryEnabled() const { return history_ != nullptr; }
+    const TableHistory* History() const { return history_.get(); }
+    bool CanUndo() const { return history_ && history_->CanUndo(); }
+    bool CanRedo() const { return history_ && history_->CanRedo(); }
+    std::string UndoName() const { return history_ ? history_->UndoName() : std::string(); }
+    std::string RedoName() const { return history_ ? history_->RedoName() : std::string(); }
+    // Undo or redo one step: the records it touched end up selected, the first
+    // focused and shown. False when there was nothing to do.
+    bool Undo();
+    bool Redo();
+    void ClearHistory();
+    // Bytes the history may hold (0: a quarter of the file or 256 MB, the larger).
+    void SetHistoryLimit(size_t bytes);
+    void SetHistoryTableBytes(size_t bytes);
+    // Everything changed inside is one step of the history, named `name` (the
+    // outermost name given wins; without one the step names itself by what it did).
+    class Step {
+    public:
+        explicit Step(Table& t, std::string_view name = {}) : t_(t) { t_.BeginStep(name); }
+        ~Step() { t_.EndStep(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+    private:
+        Table& t_;
+    };
+    // Changes inside make no step (loading a file builds the table, not an edit).
+    class UnrecordedScope {
+    public:
+        explicit UnrecordedScope(Table& t) : t_(t) { ++t_.unrecorded_; }
+        ~UnrecordedScope() { --t_.unrecorded_; }
+        UnrecordedScope(const UnrecordedScope&) = delete;
+        UnrecordedScope& operator=(const UnrecordedScope&) = delete;
+    private:
+        Table& t_;
+    };
+
     // Asks the views to draw rows again (nothing changed in the data).
     void NotifyRowsChanged(int first, int last);
 
@@ -209,9 +249,9 @@ public:
     void SetSaveFormat(int format) { saveFormat_ = format; }
     bool Modified() const { return modified_; }
     // The table now matches its file (loaded or saved).
-    void MarkSaved() { SetModified(false); }
+    void MarkSaved();
     // Counts as changed though no data changed (a new table, an edited filter text).
-    void MarkModified() { SetModified(true); }
+    void MarkModified();
 
     // The document's own file format, taken when it opens (defaults for a new table).
     FileFormat fileFormat;
@@ -231,6 +271,15 @@ public:
     Origin origin;
 
 private:
+    friend class TableHistory;
+    void BeginStep(std::string_view name);
+    void EndStep();
+    // The history when this change is to be recorded, else null.
+    TableHistory* Rec() const {
+        return history_ && unrecorded_ == 0 && layoutDepth_ == 0 && history_->Recording() ? history_.get() : nullptr;
+    }
+    void GiveId(Record& r) { r.id_ = nextId_++; }
+    bool ApplyHistory(bool back);
     template <class F>
     void Notify(F&& f) {
         for (ITableObserver* o : observers_) f(*o);
@@ -256,6 +305,9 @@ private:
     int mark_ = -1;
     int resetDepth_ = 0;
     int layoutDepth_ = 0;
+    int unrecorded_ = 0;
+    uint32_t nextId_ = 1;
+    std::unique_ptr<TableHistory> history_;
     SortingState sort_;
     int filterMode_ = 0;
     bool tableReady_ = false;

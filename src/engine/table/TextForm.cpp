@@ -38,16 +38,9 @@ std::string_view ByteOrderMarkBytes(ByteOrderMark bom) {
     }
 }
 
-ByteOrderMark TakeByteOrderMark(CsvSource& source) {
-    std::string_view b = source.Bytes();
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
-        source.SetPosition(3);
-        return ByteOrderMark::Utf8;
-    }
-    bool le = b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE";
-    bool be = b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF";
-    if (!le && !be) return ByteOrderMark::None;
-    std::vector<UChar> units = Units(b.substr(2), be);
+void TakeUtf16(CsvSource& source, bool be) {
+    std::string_view b = source.Bytes().substr(source.Position());
+    std::vector<UChar> units = Units(b, be);
     UErrorCode err = U_ZERO_ERROR;
     int32_t need = 0;
     u_strToUTF8WithSub(nullptr, 0, &need, units.data(), static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &err);
@@ -61,6 +54,19 @@ ByteOrderMark TakeByteOrderMark(CsvSource& source) {
     char* data = text->data();
     size_t size = text->size();
     source.Replace(text, data, size);
+}
+
+ByteOrderMark TakeByteOrderMark(CsvSource& source) {
+    std::string_view b = source.Bytes();
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
+        source.SetPosition(3);
+        return ByteOrderMark::Utf8;
+    }
+    bool le = b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE";
+    bool be = b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF";
+    if (!le && !be) return ByteOrderMark::None;
+    source.SetPosition(2);
+    TakeUtf16(source, be);
     return le ? ByteOrderMark::Utf16Le : ByteOrderMark::Utf16Be;
 }
 

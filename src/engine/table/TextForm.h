@@ -14,6 +14,11 @@ namespace mirelo {
 // take the file's place. Returns the mark found.
 ByteOrderMark TakeByteOrderMark(CsvSource& source);
 
+// Converts the source's bytes from its position on, read as UTF-16 in the given
+// byte order, to UTF-8 in their place (a file the user says is UTF-16 although it
+// has no byte order mark).
+void TakeUtf16(CsvSource& source, bool bigEndian);
+
 // Whether `sample` is UTF-8 (a sequence cut by the end of a partial sample counts
 // as whole); otherwise the file is taken as Windows-1252.
 bool IsUtf8(std::string_view sample, bool partial);

@@ -49,7 +49,7 @@ QString Text(const char* s) { return QString::fromUtf8(s); }
 // The main toolbar in order; 0 stands for a separator.
 const int kMainToolbar[] = {
     ID_NEXT_DOCUMENT, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT_OPTIONS, ID_FILE_PRINT_PREVIEW,
-    ID_FILE_PRINT, 0, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD,
+    ID_FILE_PRINT, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD,
     ID_DUPLICATE_RECORD, ID_DELETE_RECORD, 0, ID_SEARCH, ID_SEARCH_NEXT, ID_REPLACE, 0, ID_EXTENDED_SORT,
     ID_RESORT, 0, ID_FILTER, ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_EXACT_SIZE,
     ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_APP_ABOUT,
@@ -163,8 +163,8 @@ void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->installEventFilter(this);
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_REOPEN, ID_FILE_CLOSE, ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                    ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
+    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_WITH_FORMAT, ID_REOPEN, ID_REOPEN_WITH_FORMAT, ID_FILE_CLOSE,
+                    ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
                     ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP});
     fileRecentAnchor_ = fileMenu_->addSeparator();
     add(fileMenu_, {ID_APP_EXIT});
@@ -192,7 +192,7 @@ void CMainFrame::BuildMenus() {
     });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    add(edit, {ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
+    add(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
                ID_CLEAR_RECORD, ID_MOVE_RECORD_UP, ID_MOVE_RECORD_DOWN, 0, ID_EDIT_COPY, ID_EDIT_PASTE, ID_COPY_AS_TEXT,
                ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
     // Alt+S is Search itself: the menu takes another letter.
@@ -438,6 +438,7 @@ bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
         // New and Open make documents: they need the document side.
         if (c.id == ID_FILE_NEW) return static_cast<bool>(hooks_.newDocument);
         if (c.id == ID_FILE_OPEN) return static_cast<bool>(hooks_.open);
+        if (c.id == ID_OPEN_WITH_FORMAT) return static_cast<bool>(hooks_.openWithFormat);
         return static_cast<bool>(c.onFrame);
     }
     return false;
@@ -463,6 +464,10 @@ void CMainFrame::UpdatePass() {
         // The documents bar's buttons are the frame's own.
         bool enabled = st.enabled && (c ? Carried(*c, win) : IsDocumentBarCommand(id));
         if (action->isEnabled() != enabled) action->setEnabled(enabled);
+        if (c && c->label) {
+            const QString text = QString::fromStdString(c->label(table));
+            if (action->text() != text) action->setText(text);
+        }
         if (st.checkable && !action->isCheckable()) action->setCheckable(true);
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
     }
@@ -558,6 +563,10 @@ void CMainFrame::AddCommands(CommandTable& t) {
                    &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
                for (const QString& file : files) f.OpenPath(file);
            }});
+    t.Add({.id = ID_OPEN_WITH_FORMAT, .scope = S::Application, .text = "Open with &Format...",
+           .prompt = "Open a table in a format you choose, with a preview", .onFrame = [](CMainFrame& f) {
+               if (f.hooks_.openWithFormat) f.hooks_.openWithFormat();
+           }});
     t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
                if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
@@ -622,7 +631,6 @@ void CMainFrame::AddCommands(CommandTable& t) {
     // Keys that have no menu item and nothing to do yet: they are taken here so that the
     // table does not act on them by itself.
     t.Add({.id = ID_EDIT_CUT, .keys = "Ctrl+X"});
-    t.Add({.id = ID_EDIT_UNDO, .keys = "Ctrl+Z; Alt+Backspace"});
     t.Add({.id = ID_NEXT_PANE, .keys = "F6"});
     t.Add({.id = ID_PREV_PANE, .keys = "Shift+F6"});
 }

@@ -24,10 +24,15 @@
 // commands. The frame enables an action when the entry's rule allows it and the scope
 // that carries it out is there (a view or a document for the first two).
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/CommandRules.h"
+
+namespace mirelo {
+class Table;
+}
 
 class CMainFrame;
 class CMirelo01Doc;
@@ -42,6 +47,8 @@ using FrameAction = std::function<void(CMainFrame& frame)>;
 // Enabled and checked from the engine's view of the active table (null: none) and the frame.
 using CommandRule = mirelo::CommandState (*)(int id, const mirelo::TableCommandState* table,
                                              const mirelo::FrameCommandState& frame);
+// A menu text that follows the active table (Undo "<step>"); null: `text` always.
+using CommandLabel = std::string (*)(const mirelo::Table* table);
 
 struct Command {
     int id = 0;
@@ -51,6 +58,7 @@ struct Command {
     const char* icon = nullptr;    // toolbar picture in the resources, or null
     const char* prompt = nullptr;  // status-bar prompt and tooltip
     CommandRule rule = &mirelo::EvaluateCommand;
+    CommandLabel label = nullptr;
     // The one action that matches the scope: View -> onView, Document -> onDocument,
     // Frame and Application -> onFrame. An entry without one only reserves its keys.
     ViewAction onView = nullptr;

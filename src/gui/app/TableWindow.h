@@ -30,6 +30,8 @@ public:
 struct DocumentHooks {
     // Opens a file as a new document; returns false when it could not be opened.
     std::function<bool(const QString& path)> open;
+    // File > Open with Format (a file, then its format).
+    std::function<void()> openWithFormat;
     // File New.
     std::function<void()> newDocument;
     // The document window behind an MDI child, or null.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-CMirelo01Doc::CMirelo01Doc(QObject* parent) : QObject(parent) {}
+CMirelo01Doc::CMirelo01Doc(QObject* parent) : QObject(parent) { table_.EnableHistory(true); }
 
 CMirelo01Doc::~CMirelo01Doc() = default;
 

@@ -32,6 +32,7 @@ public:
     QString newDocumentFolder;
     // Set only while Save As writes: lets the save drop records hidden by a filter.
     bool saveAsFlag = false;
+    bool headerLine = true;  // false: the file was opened as one without a header line
 
 signals:
     void titleChanged();

@@ -63,6 +63,13 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), QString(),
                                              QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
     };
+    formatDialog = [this](const QString& path, OpenFormat& format) {
+        COpenFormatDlg dlg(path, COpenFormatDlg::SampleOf(path), format,
+                           ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
+        if (dlg.exec() != QDialog::Accepted) return false;
+        format = dlg.Result();
+        return true;
+    };
     readMaximized = [this] { return ctx_.OpenMaximized(); };
     writeMaximized = [this](bool on) { ctx_.StoreMaximized(on); };
     propertiesDialog = [this](const QString& path) {
@@ -149,6 +156,7 @@ DocumentHooks DocumentManager::Hooks() {
     DocumentHooks h;
     h.open = [this](const QString& path) { return OpenDocument(path) != nullptr; };
     h.newDocument = [this] { NewDocument(); };
+    h.openWithFormat = [this] { OpenWithFormat(); };
     h.windowOf = [](QMdiSubWindow* w) -> ITableWindow* { return qobject_cast<CChildFrame*>(w); };
     return h;
 }
@@ -212,7 +220,9 @@ CMirelo01Doc* DocumentManager::NewDocument() {
     return doc;
 }
 
-CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
+CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) { return OpenDocument(path, nullptr); }
+
+CMirelo01Doc* DocumentManager::OpenDocument(const QString& path, const OpenFormat* format) {
     if (path.isEmpty()) return nullptr;
     if (CMirelo01Doc* open = FindByPath(path)) {
         if (CChildFrame* f = FrameOf(open); f && ctx_.MdiArea()) ctx_.MdiArea()->setActiveSubWindow(f);
@@ -234,8 +244,13 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path) {
         // The file's own format when the set characters do not read it as a table.
         doc->table().fileFormat.encoding = ctx_.TextEncoding().toStdString();
         ReadOptions options;
-        options.detect = true;
-        result = LoadFile(doc->table(), Native(doc->PathName()), ctx_.Chars(), options);
+        options.detect = format == nullptr;
+        if (format) {
+            options.encoding = format->encoding.toStdString();
+            options.headerLine = format->headerLine;
+            doc->headerLine = format->headerLine;
+        }
+        result = LoadFile(doc->table(), Native(doc->PathName()), format ? format->chars : ctx_.Chars(), options);
         view->EndBulk();
     }
     if (result <= 0) {
@@ -263,6 +278,34 @@ CMirelo01Doc* DocumentManager::ReOpen(CMirelo01Doc* doc) {
     return OpenDocument(path);
 }
 
+CMirelo01Doc* DocumentManager::OpenWithFormat() {
+    const QStringList files = openDialog ? openDialog() : QStringList();
+    if (files.isEmpty() || files.first().isEmpty()) return nullptr;
+    const QString path = files.first();
+    OpenFormat format = COpenFormatDlg::Detected(COpenFormatDlg::SampleOf(path), ctx_.Chars(), ctx_.TextEncoding());
+    if (!formatDialog || !formatDialog(path, format)) return nullptr;
+    if (CMirelo01Doc* open = FindByPath(path)) {
+        Close(open);  // asks first; cancelled, the document stays as it is
+        if (CMirelo01Doc* still = FindByPath(path)) return still;
+    }
+    return OpenDocument(path, &format);
+}
+
+CMirelo01Doc* DocumentManager::ReOpenWithFormat(CMirelo01Doc* doc) {
+    if (!doc || doc->PathName().isEmpty()) return nullptr;
+    const QString path = doc->PathName();
+    // Preset with the format the document was read in.
+    const FileFormat& now = doc->table().fileFormat;
+    OpenFormat format;
+    format.chars = now.chars;
+    format.encoding = QString::fromStdString(FileEncodingName(now));
+    format.headerLine = doc->headerLine;
+    if (!formatDialog || !formatDialog(path, format)) return nullptr;
+    Close(doc);
+    if (CMirelo01Doc* still = FindByPath(path)) return still;
+    return OpenDocument(path, &format);
+}
+
 // ---- saving ----
 
 bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
@@ -279,6 +322,7 @@ bool DocumentManager::OnSaveDocument(CMirelo01Doc* doc, const QString& path) {
     if (result != 0) return false;
     if (CChildFrame* f = FrameOf(doc); f && writeMaximized) writeMaximized(f->isMaximized());
     doc->SetModifiedFlag(false);
+    doc->headerLine = true;  // the saved file has one
     return true;
 }
 
@@ -332,6 +376,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     }
     doc->saveAsFlag = false;
     if (result == -1) return false;  // a question was answered with Cancel: nothing changed
+    if (result == 0) doc->headerLine = true;
     // The document takes the chosen path whatever the write returned.
     doc->SetPathName(choice.path);
     ctx_.AddRecentFile(doc->PathName());
@@ -430,6 +475,8 @@ CMirelo01Doc* DocumentManager::NewFromSelection(CMirelo01Doc* source) {
 void AddDocumentCommands(CommandTable& t) {
     t.Add({.id = ID_REOPEN, .scope = CommandScope::Document, .text = "Re-Open", .keys = nullptr, .icon = nullptr, .prompt = "Read the file of the table again",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ReOpen(&doc); }});
+    t.Add({.id = ID_REOPEN_WITH_FORMAT, .scope = CommandScope::Document, .text = "Re-Open with Format...", .keys = nullptr, .icon = nullptr, .prompt = "Read the file of the table again in a format you choose",
+           .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ReOpenWithFormat(&doc); }});
     t.Add({.id = ID_FILE_SAVE, .scope = CommandScope::Document, .text = "&Save\tCtrl+S", .keys = "Ctrl+S", .icon = "save", .prompt = "Save the active table",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.Save(&doc); }});
     t.Add({.id = ID_FILE_SAVE_AS, .scope = CommandScope::Document, .text = "Save &As...", .keys = nullptr, .icon = nullptr, .prompt = "Save the active table under a new name",

@@ -10,6 +10,7 @@
 
 #include "app/Messages.h"
 #include "app/TableWindow.h"
+#include "doc/COpenFormatDlg.h"
 
 class CChildFrame;
 class CommandTable;
@@ -27,6 +28,13 @@ public:
     // The document of the file, opened now or already open; null when it failed.
     CMirelo01Doc* OpenDocument(const QString& path);
     CMirelo01Doc* ReOpen(CMirelo01Doc* doc);
+    // The same with the format the user chose (null: the set characters and detection).
+    CMirelo01Doc* OpenDocument(const QString& path, const OpenFormat* format);
+    // File > Open with Format: a file, then its format with a preview; the file is
+    // read again when it is open already (asking to save first).
+    CMirelo01Doc* OpenWithFormat();
+    // Re-Open with Format: the active document's file in a format the user chooses.
+    CMirelo01Doc* ReOpenWithFormat(CMirelo01Doc* doc);
     bool Save(CMirelo01Doc* doc);    // the Save command
     bool SaveAs(CMirelo01Doc* doc);  // the Save As command with the variant choice
     // The plain save step used by the questions: the path if it is a writable file,
@@ -61,6 +69,8 @@ public:
     std::function<bool(const QString& initialPath, int preselected, SaveAsChoice& choice)> saveAsDialog;
     std::function<QString(const QString& initialPath)> fileSaveDialog;
     std::function<QStringList()> openDialog;
+    // The Open with Format dialog for `path`, preset with `format`; false when cancelled.
+    std::function<bool(const QString& path, OpenFormat& format)> formatDialog;
     std::function<void(const QString& path)> propertiesDialog;
     // The setting "Maximized" (by default through the program's context): read when
     // the first document opens, written by a save.

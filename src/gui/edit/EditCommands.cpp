@@ -122,10 +122,35 @@ void WidthCommand(CMirelo01View& view, const std::function<void(Table&, const Te
     command(view.table(), MeasureOf(view));
 }
 
+// "&Undo Delete 3 Records\tCtrl+Z": the step the command would undo or redo.
+std::string UndoLabel(const Table* t) {
+    const std::string name = t ? t->UndoName() : std::string();
+    return (name.empty() ? std::string(Str(S_UNDO)) : StrFormat(Str(S_UNDO_NAMED), name.c_str())) + "\tCtrl+Z";
+}
+
+std::string RedoLabel(const Table* t) {
+    const std::string name = t ? t->RedoName() : std::string();
+    return (name.empty() ? std::string(Str(S_REDO)) : StrFormat(Str(S_REDO_NAMED), name.c_str())) + "\tCtrl+Y";
+}
+
+void UndoOrRedo(CMirelo01View& v, bool undo) {
+    if (v.EditorOpen()) return;  // the open editor's box undoes its own text
+    WaitCursor wait;
+    if (undo ? v.table().Undo() : v.table().Redo()) Done(v);
+}
+
 }  // namespace
 
-
 void AddEditCommands(CommandTable& t) {
+    // History. In a text box Ctrl+Z and Ctrl+Y stay the box's own: a focused
+    // text box takes those keys before the frame's actions see them.
+    t.Add({.id = ID_EDIT_UNDO, .text = "&Undo\tCtrl+Z", .keys = "Ctrl+Z; Alt+Backspace", .icon = "undo",
+           .prompt = "Undo the last change", .label = &UndoLabel,
+           .onView = [](CMirelo01View& v) { UndoOrRedo(v, true); }});
+    t.Add({.id = ID_EDIT_REDO, .text = "&Redo\tCtrl+Y", .keys = "Ctrl+Y; Ctrl+Shift+Z", .icon = "redo",
+           .prompt = "Redo the change undone last", .label = &RedoLabel,
+           .onView = [](CMirelo01View& v) { UndoOrRedo(v, false); }});
+
     // Record dialog
     t.AddView({ID_EDIT_RECORD, "Edit Record\tEnter", nullptr, "editrecord", "Edit the focused record"}, [](CMirelo01View& v) {
         if (v.table().RecordCount() == 0) return;

@@ -228,3 +228,6 @@ void TableModel::ShowRow(int index, int scroll) {
     if (bulk_) return;
     emit showRowRequested(index, scroll);
 }
+
+// Undo back to the saved state clears the title's mark, redo sets it again.
+void TableModel::ModifiedChanged(bool) { emit tableChanged(); }

@@ -55,6 +55,7 @@ public:
     void SortStateChanged() override;
     void SelectionChanged() override;
     void ShowRow(int index, int scroll) override;
+    void ModifiedChanged(bool modified) override;
 
     // Set while the view writes its own selection into the table.
     void SetSelectionEcho(bool on) { selectionEcho_ = on; }

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/Strings.h"
 #include "table/LoadFile.h"
+#include "table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -232,3 +233,62 @@ TEST(LoadFile, AHugeHeaderNameIsShownOnlyInPart) {
 }
 
 }  // namespace
+
+TEST(LoadFile, ExplicitFormatWithAndWithoutHeaderLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        FormatChars chars;
+        std::string encoding;
+        bool headerLine;
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> records;
+        std::string savedEncoding;
+        ByteOrderMark bom;
+        std::string saved;  // the bytes of an unedited save; empty: not checked
+    };
+    const std::vector<Case> cases = {
+        {"no header: the first line is a record and the save adds the rules' header", "a,\"x,y\"\nb,2\n",
+         {',', ':', '"'}, "", false, {"Column 1", "Column 2"}, {{"a", "x,y"}, {"b", "2"}}, "UTF-8",
+         ByteOrderMark::None, "Column 1,Column 2\na,\"x,y\"\nb,2\n"},
+        {"no header, a short first line sets the column count", "1;2\n3;4;5\n", {';', ':', 0}, "", false,
+         {"Column 1", "Column 2"}, {{"1", "2"}, {"3", "4;5"}}, "UTF-8", ByteOrderMark::None, ""},
+        {"the given characters win over what detection would take", "a;b,c\n1;2,3\n", {',', ':', 0}, "", true,
+         {"a;b", "c"}, {{"1;2", "3"}}, "UTF-8", ByteOrderMark::None, "a;b,c\n1;2,3\n"},
+        {"UTF-16LE without a byte order mark is converted and saved with one",
+         std::string("n\0;\0v\0\r\0\n\0\xE4\0;\0001\0\r\0\n\0", 20), {';', ':', 0}, "UTF-16LE", true,
+         {"n", "v"}, {{"\xC3\xA4", "1"}}, "UTF-8", ByteOrderMark::Utf16Le,
+         std::string("\xFF\xFEn\0;\0v\0\r\0\n\0\xE4\0;\0001\0\r\0\n\0", 22)},
+        {"UTF-16BE without a header line", std::string("\0x\0\t\0y\0\n", 8), {'\t', ':', 0}, "UTF-16BE", false,
+         {"Column 1", "Column 2"}, {{"x", "y"}}, "UTF-8", ByteOrderMark::Utf16Be, ""},
+        {"Windows-1252 chosen for bytes that would pass as UTF-8", "k|v\n\xC3\xA4|1\n", {'|', ':', 0}, "Windows-1252",
+         true, {"k", "v"}, {{"\xC3\xA4", "1"}}, "Windows-1252", ByteOrderMark::None, "k|v\n\xC3\xA4|1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir / "f.csv", c.bytes);
+        Loaded l;
+        l.table.SetMessages(&l.messages);
+        ReadOptions options;
+        options.encoding = c.encoding;
+        options.headerLine = c.headerLine;
+        l.result = LoadFile(l.table, (dir / "f.csv").string(), c.chars, options);
+        ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
+        const Table& t = l.table;
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.ColumnAt(static_cast<int>(i)).name, c.names[i]);
+        ASSERT_EQ(t.RecordCount(), static_cast<int>(c.records.size()));
+        for (size_t r = 0; r < c.records.size(); ++r)
+            for (size_t f = 0; f < c.records[r].size(); ++f)
+                EXPECT_EQ(t.RecordAt(static_cast<int>(r)).Field(static_cast<int>(f)), c.records[r][f]);
+        EXPECT_EQ(t.fileFormat.encoding, c.savedEncoding);
+        EXPECT_EQ(t.fileFormat.bom, c.bom);
+        EXPECT_EQ(t.fileFormat.chars.delimiter, c.chars.delimiter);
+        EXPECT_FALSE(t.Modified());
+        EXPECT_TRUE(l.messages.shown.empty());
+        if (!c.saved.empty()) {
+            ASSERT_EQ(SaveFile(l.table, (dir / "f.csv").string(), t.fileFormat.chars, t.SaveFormat()), 0);
+            EXPECT_EQ(ReadBytes(dir / "f.csv"), c.saved);
+        }
+    }
+}

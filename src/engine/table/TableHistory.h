@@ -1,0 +1,120 @@
+#pragma once
+// The undo history of one table. Every change made through Table's mutators is
+// recorded as a change of a step; a step is one user action (a Delete, a Replace
+// All, a sort) that undoes and redoes as a whole.
+//
+// A step keeps only what it needs to go back: the old texts of the fields it
+// changed, the records it removed (moved, not copied), the record numbers of a
+// reordering, the old value of a name, width, order or sort state. Records are
+// found again by their Id, so a step undone after a filter moved records around
+// still reaches them, shown or hidden.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelo {
+
+class Table;
+class Record;
+struct Column;
+struct SortingState;
+
+class TableHistory {
+public:
+    // What a change remembers; each kind can toggle the table between its state
+    // before and after the change.
+    class Change {
+    public:
+        virtual ~Change() = default;
+        // Undo (`back`) or redo the change. Record ids touched go to `touched`.
+        virtual void Apply(Table& t, bool back, std::vector<uint32_t>& touched) = 0;
+        virtual size_t Bytes() const = 0;
+        virtual std::string Name() const = 0;
+    };
+
+    TableHistory();
+    ~TableHistory();
+    TableHistory(const TableHistory&) = delete;
+    TableHistory& operator=(const TableHistory&) = delete;
+
+    // ---- recording (called by Table) ----
+    bool Recording() const { return applying_ == 0; }
+    void BeginStep(std::string_view name);
+    void EndStep(Table& t);
+    bool StepOpen() const { return depth_ > 0; }
+    void FieldChanging(uint32_t id, int column, std::string_view oldText);
+    void RecordsInserted(const std::vector<uint32_t>& ids);
+    // Records taken out of the table; `anchors[i]` is the id of the record left
+    // before records[i] in its list (0: the front), `hidden[i]` 1 when it was hidden
+    // (empty: none was).
+    void RecordsRemoved(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
+                        std::vector<uint8_t>&& hidden);
+    // The ids of the records about to be reordered, in their order before.
+    void RecordsReordering(std::vector<uint32_t>&& idsBefore);
+    void ColumnInserted(int columnIndex, int displayPosition);
+    void ColumnRemoving(const Table& t, int columnIndex);
+    void ColumnNameChanging(int columnIndex, std::string_view oldName);
+    void ColumnWidthChanging(int columnIndex, int oldWidth);
+    void ColumnOrderChanging(const std::vector<int>& oldOrder);
+    void SortingChanging(const SortingState& old);
+
+    // ---- using it ----
+    bool CanUndo() const { return index_ > 0; }
+    bool CanRedo() const { return index_ < steps_.size(); }
+    std::string UndoName() const;  // the step's name, "" when none
+    std::string RedoName() const;
+    // Undo or redo one step; the ids of the records it touched come back.
+    std::vector<uint32_t> Undo(Table& t);
+    std::vector<uint32_t> Redo(Table& t);
+    void Clear();
+    size_t StepCount() const { return steps_.size(); }
+
+    // ---- the modified state and memory ----
+    void MarkSaved() { savedIndex_ = static_cast<long>(index_); }
+    void ForgetSaved() { savedIndex_ = -1; }
+    bool AtSaved() const { return savedIndex_ == static_cast<long>(index_); }
+    // 0: the default, a quarter of `tableBytes` or 256 MB, whichever is larger.
+    void SetLimit(size_t bytes) { limit_ = bytes; }
+    void SetTableBytes(size_t bytes) { tableBytes_ = bytes; }
+    size_t Limit() const;
+    size_t Bytes() const { return bytes_; }
+
+private:
+    class FieldsChange;
+    class RecordsChange;
+    class ReorderChange;
+    class ColumnChange;
+    class ValueChange;
+    // The table's own storage, for the changes that move records about.
+    static std::vector<Record>& ListOf(Table& t);
+    static std::vector<Record>& HiddenOf(Table& t);
+    static uint32_t IdLimit(const Table& t);  // every id is below it
+    // Where each id is: i + 1 in the list, -(i + 1) among the hidden, 0 nowhere.
+    static std::vector<int32_t> Locate(Table& t);
+
+    struct Step {
+        std::string name;
+        std::vector<std::unique_ptr<Change>> changes;
+        size_t bytes = 0;
+    };
+    Change* Last() const;
+    void Add(std::unique_ptr<Change> c);
+    void Trim();
+    std::vector<uint32_t> Apply(Table& t, Step& s, bool back);
+
+    std::deque<Step> steps_;
+    size_t index_ = 0;     // steps_[0, index_) are done
+    long savedIndex_ = 0;  // index_ of the state saved last, -1: none reachable
+    std::unique_ptr<Step> open_;
+    int depth_ = 0;
+    int applying_ = 0;
+    size_t bytes_ = 0;
+    size_t limit_ = 0;
+    size_t tableBytes_ = 0;
+};
+
+}  // namespace mirelo

@@ -1,0 +1,410 @@
+// Undo and redo of every kind of step, against snapshots of the whole table.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/Strings.h"
+#include "edit/ClipboardPaste.h"
+#include "edit/ColumnNameDialog.h"
+#include "edit/ColumnWidths.h"
+#include "edit/EditRecordForm.h"
+#include "edit/HeaderEditor.h"
+#include "edit/RecordOperations.h"
+#include "export/ImportFile.h"
+#include "search/ApplyHeaderFilter.h"
+#include "search/HeaderFilterState.h"
+#include "search/RunReplace.h"
+#include "sort/SortState.h"
+#include "table/LoadFile.h"
+#include "table/SaveFile.h"
+#include "table/Table.h"
+
+using namespace mirelo;
+using namespace mirelo::test;
+
+namespace {
+
+// Everything a step may change, read back through the table's getters.
+struct Snapshot {
+    std::vector<std::vector<std::string>> list, hidden;
+    std::vector<std::string> names;
+    std::vector<int> widths, order;
+    SortingState sorting;
+    bool modified = false;
+    bool operator==(const Snapshot&) const = default;
+};
+
+std::vector<std::vector<std::string>> Texts(const std::vector<Record>& records) {
+    std::vector<std::vector<std::string>> out;
+    for (const Record& r : records) {
+        out.emplace_back();
+        for (std::string_view f : r.Fields()) out.back().emplace_back(f);
+    }
+    return out;
+}
+
+Snapshot Take(const Table& t) {
+    Snapshot s;
+    s.list = Texts(t.Records());
+    s.hidden = Texts(t.HiddenRecords());
+    for (const Column& c : t.Columns()) {
+        s.names.push_back(c.name);
+        s.widths.push_back(c.width);
+    }
+    s.order = t.ColumnOrder();
+    s.sorting = t.Sorting();
+    s.modified = t.Modified();
+    return s;
+}
+
+std::string Show(const Snapshot& s) {
+    std::string out;
+    for (const auto& n : s.names) out += n + "|";
+    out += "\n";
+    for (const auto& r : s.list) {
+        for (const auto& f : r) out += f + ";";
+        out += "\n";
+    }
+    out += "hidden " + std::to_string(s.hidden.size()) + " modified " + std::to_string(s.modified);
+    return out;
+}
+
+constexpr char kFile[] =
+    "Name;City;Age\r\n"
+    "Ann;Rome;30\r\n"
+    "Bo;Oslo;41\r\n"
+    "Cy;Lima;7\r\n"
+    "Di;Rome;55\r\n"
+    "Ed;Bern;19\r\n"
+    "Flo;Oslo;30\r\n";
+
+class History : public ::testing::Test {
+public:
+    void SetUp() override {
+        path = (dir / "people.csv").string();
+        WriteBytes(path, kFile);
+        t.SetMessages(&msgs);
+        t.EnableHistory(true);
+        ASSERT_GT(LoadFile(t, path, chars), 0);
+    }
+    void Select(std::initializer_list<int> rows) {
+        t.DeselectAll();
+        for (int r : rows) t.SetSelected(r, true);
+        t.SetFocus(*rows.begin());
+    }
+    void Click(int row, int column) { t.SetLastClick(row, column); }
+    TempDir dir;
+    std::string path;
+    FormatChars chars;
+    ScriptedMessages msgs;
+    Table t;
+};
+
+const TextMeasure kMeasure = [](std::string_view s) { return static_cast<int>(s.size()) * 8; };
+
+// One row per kind of step: the action as a command does it, and the name it
+// offers in the Undo item.
+struct StepCase {
+    const char* what;
+    std::function<void(History&, Table&, ScriptedMessages&)> run;
+    std::string name;
+};
+
+TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
+    const std::vector<StepCase> cases = {
+        {"field edit", [](History&, Table& t, ScriptedMessages&) { t.SetField(2, 1, "Quito"); }, "Edit Field"},
+        {"delete records",
+         [](History& h, Table& t, ScriptedMessages& m) {
+             h.Select({1, 3, 4});
+             m.Queue(MsgAnswer::Yes);
+             DeleteRecords(t);
+         },
+         "Delete 3 Records"},
+        {"append records", [](History&, Table& t, ScriptedMessages&) { AddEmptyRecords(t, 3); }, "Add 3 Records"},
+        {"duplicate record",
+         [](History& h, Table& t, ScriptedMessages&) {
+             h.Select({2});
+             DuplicateRecord(t);
+         },
+         "Duplicate Record"},
+        {"clear records",
+         [](History& h, Table& t, ScriptedMessages&) {
+             h.Select({0, 5});
+             ClearRecords(t);
+         },
+         "Clear Records"},
+        {"move record",
+         [](History& h, Table& t, ScriptedMessages&) {
+             h.Select({3});
+             MoveRecordUp(t);
+         },
+         "Move Record"},
+        {"uniform fields",
+         [](History& h, Table& t, ScriptedMessages&) {
+             h.Select({0, 1, 2});
+             h.Click(4, 1);
+             UniformFields(t);
+         },
+         "Uniform Fields"},
+        {"paste records",
+         [](History&, Table& t, ScriptedMessages&) { PasteText(t, PasteKind::Records, {}, "Gus\tNice\t3\r\nHal\tKiev\t4\r\n"); },
+         "Paste"},
+        {"paste column",
+         [](History& h, Table& t, ScriptedMessages&) {
+             h.Click(1, 2);
+             PasteText(t, PasteKind::Column, {}, "1\r\n2\r\n3\r\n");
+         },
+         "Paste"},
+        {"replace all",
+         [](History&, Table& t, ScriptedMessages&) {
+             ReplaceSettings s;
+             s.search = "o";
+             s.replacement = "0";
+             s.fieldPosition = 3;
+             ReplaceEverywhere(t, s);
+         },
+         "Replace All"},
+        {"column sort", [](History&, Table& t, ScriptedMessages&) { ChangeSort(t, SortOp::Replace, 1, 1, 1); }, "Sort"},
+        {"full sort",
+         [](History&, Table& t, ScriptedMessages&) {
+             t.SetField(0, 0, "Zoe");  // the file is in name order already
+             t.ClearHistory();
+             t.MarkSaved();
+             FullSort(t, false);
+         },
+         "Full Sort"},
+        {"re-sort after an edit",
+         [](History&, Table& t, ScriptedMessages&) {
+             ChangeSort(t, SortOp::Replace, 2, 2, 1);
+             t.SetField(0, 2, "99");
+             t.ClearHistory();
+             t.MarkSaved();
+             ReSort(t);
+         },
+         "Re-Sort"},
+        {"rename column",
+         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Rename, 1, "Town"); },
+         "Rename Column"},
+        {"add column", [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Add, 0, "New"); },
+         "Add Column"},
+        {"duplicate column",
+         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Duplicate, 0, "Copy"); },
+         "Duplicate Column"},
+        {"join columns",
+         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Join, 0, "Both"); },
+         "Join Columns"},
+        {"remove column",
+         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Remove, 1, "x"); },
+         "Remove Column"},
+        {"move column in the header editor",
+         [](History&, Table& t, ScriptedMessages&) {
+             HeaderEditor e(t);
+             e.Select(2);
+             e.MoveUp();
+         },
+         "Move Column"},
+        {"widths", [](History&, Table& t, ScriptedMessages&) { ExactSize(t, kMeasure); }, "Column Width"},
+        {"record form",
+         [](History&, Table& t, ScriptedMessages&) {
+             EditRecordForm f(t, 1);
+             f.values[0] = "Bob";
+             f.values[2] = "42";
+             f.Ok();
+         },
+         "Edit Record"},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.run(*this, t, msgs);
+        const Snapshot after = Take(t);
+        ASSERT_TRUE(t.CanUndo());
+        EXPECT_EQ(t.UndoName(), c.name);
+        ASSERT_TRUE(t.Undo());
+        const Snapshot before = Take(t);
+        ASSERT_TRUE(t.Redo());
+        EXPECT_EQ(Take(t), after) << Show(Take(t));
+        ASSERT_TRUE(t.Undo());
+        EXPECT_EQ(Take(t), before);
+        // Undone to the file as loaded (the re-sort case starts from a saved edit).
+        EXPECT_FALSE(t.Modified());
+        EXPECT_TRUE(after.modified);
+        EXPECT_FALSE(t.CanUndo());
+        t.ClearTable();
+    }
+}
+
+TEST_F(History, ImportUndoesAsOneStep) {
+    WriteBytes(dir / "more.csv", "Name;City;Age\r\nIda;Riga;20\r\nJo;Faro;21\r\n");
+    const Snapshot before = Take(t);
+    ImportFile(t, (dir / "more.csv").string(), chars, {});
+    EXPECT_EQ(t.RecordCount(), 8);
+    EXPECT_EQ(t.UndoName(), "Import");
+    t.Undo();
+    EXPECT_EQ(Take(t), before);
+}
+
+// A record deleted or edited under a filter comes back where it was once the
+// filter is gone; one removed before a filter comes back hidden when its
+// neighbour is hidden.
+TEST_F(History, StepsComeBackRightAcrossFilters) {
+    HeaderFilterState filter;
+    auto setFilter = [&](std::string_view text) {
+        filter.SetText(1, text);
+        ApplyHeaderFilter(t, filter, 1);
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : Take(t).list) out.push_back(r[0]);
+        return out;
+    };
+
+    setFilter("O");  // Bo and Flo of Oslo stay
+    ASSERT_EQ(names(), (std::vector<std::string>{"Bo", "Flo"}));
+    Select({0});
+    msgs.Queue(MsgAnswer::Yes);
+    DeleteRecords(t);
+    t.SetField(0, 2, "31");  // Flo's age
+    setFilter("");
+    ASSERT_EQ(t.HiddenCount(), 0);
+    ASSERT_EQ(names(), (std::vector<std::string>{"Flo", "Ann", "Cy", "Di", "Ed"}));
+    t.Undo();
+    EXPECT_EQ(t.RecordAt(0).Field(2), "30");
+    t.Undo();
+    // Bo comes back in front of Flo, where it stood, and is selected.
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bo", "Flo", "Ann", "Cy", "Di", "Ed"}));
+    EXPECT_EQ(t.SelectedIndices(), std::vector<int>{0});
+    EXPECT_EQ(t.FocusedIndex(), 0);
+    EXPECT_FALSE(t.Modified());
+
+    // Flo, behind Bo, deleted while all show; then a filter hides Bo: undoing
+    // brings Flo back among the hidden records, behind Bo.
+    Select({1});
+    msgs.Queue(MsgAnswer::Yes);
+    DeleteRecords(t);
+    setFilter("Rome");  // Ann and Di of Rome stay
+    ASSERT_EQ(names(), (std::vector<std::string>{"Ann", "Di"}));
+    t.Undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Di"}));
+    ASSERT_EQ(t.HiddenCount(), 4);
+    EXPECT_EQ(Texts(t.HiddenRecords())[1][0], "Flo");  // Bo, Flo, Cy, Ed
+    setFilter("");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Di", "Bo", "Flo", "Cy", "Ed"}));
+}
+
+TEST_F(History, SavedPointAndNewStepsEndTheRedo) {
+    t.SetField(0, 0, "A1");
+    t.SetField(1, 0, "B1");
+    ASSERT_EQ(SaveFile(t, path, chars, 0), 0);
+    EXPECT_FALSE(t.Modified());
+    t.Undo();
+    EXPECT_TRUE(t.Modified());
+    t.Redo();
+    EXPECT_FALSE(t.Modified());  // back at the saved state
+    t.Undo();
+    t.SetField(5, 0, "F1");  // a new step: the saved state cannot come back
+    EXPECT_FALSE(t.CanRedo());
+    t.Undo();
+    EXPECT_TRUE(t.Modified());
+    t.Undo();
+    EXPECT_TRUE(t.Modified());  // the loaded state is not the saved one
+    EXPECT_FALSE(t.CanUndo());
+}
+
+TEST_F(History, TheOldestStepsGoPastTheLimit) {
+    t.SetHistoryLimit(1);  // every step is bigger: only the newest stays
+    t.SetField(0, 0, "one");
+    t.SetField(0, 0, "two");
+    t.SetField(0, 0, "three");
+    ASSERT_TRUE(t.Undo());
+    EXPECT_EQ(t.RecordAt(0).Field(0), "two");
+    EXPECT_FALSE(t.CanUndo());
+    EXPECT_TRUE(t.Modified());
+}
+
+// Many random steps undone one by one give back the loaded table, and a save
+// then writes the file's own bytes; redone they give the edited table again.
+TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
+    const Snapshot loaded = Take(t);
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    HeaderFilterState filter;
+    for (int i = 0; i < 300; ++i) {
+        const int n = t.RecordCount();
+        const int cols = t.ColumnCount();
+        switch (pick(12)) {
+            case 0:
+                if (n) t.SetField(pick(n), pick(cols), "v" + std::to_string(i));
+                break;
+            case 1:
+                if (n > 1) {
+                    Select({pick(n)});
+                    t.SetSelected(pick(n), true);
+                    msgs.Queue(MsgAnswer::Yes);
+                    DeleteRecords(t);
+                }
+                break;
+            case 2: AddEmptyRecords(t, 1 + pick(3)); break;
+            case 3:
+                if (n) {
+                    Select({pick(n)});
+                    DuplicateRecord(t);
+                }
+                break;
+            case 4: ChangeSort(t, SortOp::Replace, pick(cols), 1 + pick(3), pick(2) ? 1 : -1); break;
+            case 5:
+                if (n) {
+                    Select({pick(n)});
+                    pick(2) ? MoveRecordDown(t) : MoveRecordUp(t);
+                }
+                break;
+            case 6:
+                if (cols < 6) AcceptColumnNameDialog(t, ColumnOp::Duplicate, pick(cols), "D" + std::to_string(i));
+                break;
+            case 7:
+                if (cols > 2) AcceptColumnNameDialog(t, ColumnOp::Remove, pick(cols), "x");
+                break;
+            case 8: {
+                ReplaceSettings s;
+                s.search = std::string(1, static_cast<char>('a' + pick(26)));
+                s.replacement = "#";
+                s.fieldPosition = cols;
+                ReplaceEverywhere(t, s);
+                break;
+            }
+            case 9:  // a filter comes or goes between steps
+                filter.ClearTexts();
+                if (pick(2)) filter.SetText(0, std::string(1, static_cast<char>('a' + pick(6))));
+                ApplyHeaderFilter(t, filter, cols - 1);
+                break;
+            case 10:
+                if (n) {
+                    Click(pick(n), pick(cols));
+                    PasteText(t, PasteKind::Column, {}, "p1\r\np2\r\n");
+                }
+                break;
+            case 11: AcceptColumnNameDialog(t, ColumnOp::Rename, pick(cols), "R" + std::to_string(i)); break;
+        }
+    }
+    filter.ClearTexts();
+    ApplyHeaderFilter(t, filter, t.ColumnCount() - 1);
+    const Snapshot edited = Take(t);
+    int undone = 0;
+    while (t.Undo()) ++undone;
+    EXPECT_GT(undone, 100);
+    EXPECT_EQ(Take(t), loaded) << Show(Take(t));
+    const std::string again = (dir / "again.csv").string();
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), kFile);
+    while (t.Redo()) {
+    }
+    Snapshot redone = Take(t);
+    redone.modified = edited.modified;
+    EXPECT_EQ(redone, edited);
+}
+
+}  // namespace
