@@ -10,6 +10,9 @@ const [file, outDir] = process.argv.slice(2);
 const instance = await DuckDBInstance.create(':memory:');
 const db = await instance.connect();
 const out = join(outDir, 'duckdb-bench-out.csv');
+// The machine is shared: DuckDB spills to the output folder beyond this much memory.
+await db.run(`SET memory_limit = '${process.env.DUCKDB_MEMORY ?? '8GB'}'`);
+await db.run(`SET temp_directory = '${outDir.replaceAll("'", "''")}'`);
 
 async function step(name, sql) {
   const t0 = performance.now();
