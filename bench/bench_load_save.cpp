@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 #include "BenchMeasure.h"
 
 using namespace mirelo;

@@ -15,8 +15,8 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
-#include "export/ExportDrivers.h"
-#include "table/Table.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "BenchMeasure.h"
-#include "table/DetectFormat.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/table/DetectFormat.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::bench;

@@ -14,12 +14,12 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/DocumentSetup.h"
-#include "app/ProgramCommands.h"
-#include "app/QtSettingsStore.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "gui/main/DocumentSetup.h"
+#include "gui/main/ProgramCommands.h"
+#include "gui/base/QtSettingsStore.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

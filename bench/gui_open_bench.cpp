@@ -18,16 +18,16 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/ProgramCommands.h"
-#include "app/ProgramState.h"
-#include "app/Settings.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "table/LoadFile.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/main/ProgramCommands.h"
+#include "gui/base/ProgramState.h"
+#include "engine/app/Settings.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "engine/table/LoadFile.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "BenchMeasure.h"
-#include "export/ExportDrivers.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/HeaderFilterState.h"
-#include "sort/SortKind.h"
-#include "sort/SortState.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/HeaderFilterState.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::bench;

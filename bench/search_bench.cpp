@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/ReplaceConfirm.h"
-#include "search/RunReplace.h"
-#include "search/RunReport.h"
-#include "search/RunSearch.h"
-#include "search/SelectDuplicates.h"
-#include "search/SelectionTools.h"
-#include "sort/SortState.h"
-#include "table/LoadFile.h"
-#include "table/Table.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/ReplaceConfirm.h"
+#include "engine/search/RunReplace.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/RunSearch.h"
+#include "engine/search/SelectDuplicates.h"
+#include "engine/search/SelectionTools.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "sort/CompareRecords.h"
-#include "sort/ParallelFor.h"
-#include "sort/SortCommands.h"
-#include "sort/SortOrder.h"
-#include "sort/SortState.h"
-#include "table/LineSplit.h"
-#include "table/Table.h"
-#if __has_include("table/LoadFile.h")
-#include "table/LoadFile.h"
+#include "engine/sort/CompareRecords.h"
+#include "engine/base/Parallel.h"
+#include "engine/sort/SortCommands.h"
+#include "engine/sort/SortOrder.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/Table.h"
+#if __has_include("engine/table/LoadFile.h")
+#include "engine/table/LoadFile.h"
 #include "BenchMeasure.h"
 #define MIRELO_HAVE_LOADFILE 1
 #endif

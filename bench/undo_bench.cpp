@@ -9,13 +9,13 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
-#include "edit/RecordOperations.h"
-#include "search/ReplaceConfirm.h"
-#include "search/ReplaceSettings.h"
-#include "search/RunReplace.h"
-#include "sort/SortState.h"
-#include "table/LoadFile.h"
-#include "table/Table.h"
+#include "engine/edit/RecordOperations.h"
+#include "engine/search/ReplaceConfirm.h"
+#include "engine/search/ReplaceSettings.h"
+#include "engine/search/RunReplace.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using mirelo::bench::Seconds;

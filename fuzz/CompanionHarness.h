@@ -12,8 +12,8 @@
 
 #include "FuzzSupport.h"
 #include "HeaderHarness.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 namespace mirelo::fuzz {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DelimiterRules.h"
-#include "table/FormatChars.h"
-#include "table/ReadRecords.h"
-#include "table/Table.h"
+#include "engine/app/DelimiterRules.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/ReadRecords.h"
+#include "engine/table/Table.h"
 
 namespace mirelo::fuzz {
 

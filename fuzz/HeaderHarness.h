@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "table/LoadFile.h"
-#include "table/WriteHeaderLine.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/WriteHeaderLine.h"
 
 namespace mirelo::fuzz {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "edit/ClipboardCopy.h"
-#include "edit/ClipboardPaste.h"
-#include "edit/PasteParser.h"
+#include "engine/edit/ClipboardCopy.h"
+#include "engine/edit/ClipboardPaste.h"
+#include "engine/edit/PasteParser.h"
 
 namespace mirelo::fuzz {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "table/FormatRecord.h"
-#include "table/LineSplit.h"
-#include "table/LoadFile.h"
-#include "table/WriteHeaderLine.h"
+#include "engine/table/FormatRecord.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/WriteHeaderLine.h"
 
 namespace mirelo::fuzz {
 

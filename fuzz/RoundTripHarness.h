@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 namespace mirelo::fuzz {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sort/CompareByKind.h"
-#include "sort/SortKind.h"
+#include "engine/sort/CompareByKind.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo::fuzz {
 

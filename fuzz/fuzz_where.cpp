@@ -15,9 +15,9 @@
 #include <vector>
 
 // The feature's own source, so each run gets a fresh instance of its option state.
-#include "../src/cli/FilterOptions.cpp"
+#include "cli/FilterOptions.cpp"
 #include "FuzzSupport.h"
-#include "table/LoadFile.h"
+#include "engine/table/LoadFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The commands mirelo-cli has of its own.
-#include "CliFeature.h"
+#include "cli/CliFeature.h"
 
 namespace mirelo::cli {
 

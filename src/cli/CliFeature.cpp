@@ -1,4 +1,4 @@
-#include "CliFeature.h"
+#include "cli/CliFeature.h"
 
 #include <algorithm>
 

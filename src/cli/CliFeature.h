@@ -43,9 +43,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/base/Messages.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo::cli {
 

@@ -1,9 +1,9 @@
-#include "CliMessages.h"
+#include "cli/CliMessages.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Engine messages of a batch run: printed on stderr; a question takes its default
 // answer, or Yes / OK when the run was started with --yes.
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 namespace mirelo::cli {
 

@@ -1,7 +1,7 @@
-#include "CliRunSteps.h"
+#include "cli/CliRunSteps.h"
 
-#include "table/LoadFile.h"
-#include "table/SaveRules.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveRules.h"
 
 namespace mirelo::cli {
 

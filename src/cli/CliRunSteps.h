@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "CliFeature.h"
-#include "table/ReadHeader.h"
+#include "cli/CliFeature.h"
+#include "engine/table/ReadHeader.h"
 
 namespace mirelo::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The format characters the desktop program uses, so that a batch run without
 // options reads and writes files as the user's windows do.
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 namespace mirelo::cli {
 

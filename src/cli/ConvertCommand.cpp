@@ -1,7 +1,7 @@
 // mirelo-cli convert IN OUT: load and save again, as CSV in the detected variant
 // unless --format says otherwise, or through a feature that writes OUT itself.
-#include "BuiltinCommands.h"
-#include "CliRunSteps.h"
+#include "cli/BuiltinCommands.h"
+#include "cli/CliRunSteps.h"
 
 namespace mirelo::cli {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "BuiltinCommands.h"
-#include "CliRunSteps.h"
-#include "JsonText.h"
+#include "cli/BuiltinCommands.h"
+#include "cli/CliRunSteps.h"
+#include "cli/JsonText.h"
 
 namespace mirelo::cli {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CliFeature.h"
-#include "CliRunSteps.h"
-#include "export/ExportFormats.h"
-#include "export/RunExport.h"
-#include "export/SelectExportColumns.h"
+#include "cli/CliFeature.h"
+#include "cli/CliRunSteps.h"
+#include "engine/export/ExportFormats.h"
+#include "engine/export/RunExport.h"
+#include "engine/export/SelectExportColumns.h"
 
 namespace mirelo::cli {
 namespace {

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "CliFeature.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/ExtendedFilter.h"
-#include "search/RunReport.h"
-#include "search/text/AsciiCase.h"
-#include "search/text/MatcherChoice.h"
-#include "KindText.h"
-#include "sort/SortKind.h"
+#include "cli/CliFeature.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/ExtendedFilter.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/MatcherChoice.h"
+#include "cli/KindText.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CliFeature.h"
-#include "CliRunSteps.h"
-#include "export/ImportFile.h"
+#include "cli/CliFeature.h"
+#include "cli/CliRunSteps.h"
+#include "engine/export/ImportFile.h"
 
 namespace mirelo::cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "BuiltinCommands.h"
-#include "CliRunSteps.h"
-#include "sort/SortKind.h"
+#include "cli/BuiltinCommands.h"
+#include "cli/CliRunSteps.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sort/SortKind.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo::cli {
 

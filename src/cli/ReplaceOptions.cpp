@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "CliFeature.h"
-#include "app/Settings.h"
-#include "app/Strings.h"
-#include "search/ReplaceSettings.h"
-#include "search/RunReplace.h"
-#include "search/text/AsciiCase.h"
-#include "search/text/Regex.h"
+#include "cli/CliFeature.h"
+#include "engine/app/Settings.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ReplaceSettings.h"
+#include "engine/search/RunReplace.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/text/Regex.h"
 
 namespace mirelo::cli {
 namespace {

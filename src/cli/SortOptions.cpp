@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CliFeature.h"
-#include "sort/SortCommands.h"
-#include "KindText.h"
-#include "sort/SortKind.h"
-#include "sort/SortState.h"
+#include "cli/CliFeature.h"
+#include "engine/sort/SortCommands.h"
+#include "cli/KindText.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo::cli {
 namespace {

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "BuiltinCommands.h"
-#include "CliFeature.h"
-#include "CliMessages.h"
-#include "CliRunSteps.h"
-#include "CliSettings.h"
-#include "app/DelimiterRules.h"
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "cli/BuiltinCommands.h"
+#include "cli/CliFeature.h"
+#include "cli/CliMessages.h"
+#include "cli/CliRunSteps.h"
+#include "cli/CliSettings.h"
+#include "engine/app/DelimiterRules.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::cli;

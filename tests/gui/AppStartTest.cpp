@@ -13,10 +13,10 @@
 #include <QToolBar>
 
 #include "TestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CMirelo01App.h"
-#include "app/CommandIds.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/CMirelo01App.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/CommandRules.h"
-#include "app/ProgramCommands.h"
-#include "table/Table.h"
-#include "view/ViewMenus.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "engine/app/CommandRules.h"
+#include "gui/main/ProgramCommands.h"
+#include "engine/table/Table.h"
+#include "gui/view/ViewMenus.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

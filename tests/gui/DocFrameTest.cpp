@@ -11,13 +11,13 @@
 
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "app/QtSettingsStore.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "view/CMirelo01View.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/QtSettingsStore.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using mirelo::test::TempDir;

@@ -11,12 +11,12 @@
 
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/CPropertiesDlg.h"
-#include "doc/DocumentManager.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/CPropertiesDlg.h"
+#include "gui/doc/DocumentManager.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using mirelo::test::ReadBytes;

@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "EditTestView.h"
-#include "app/CommandIds.h"
-#include "edit/CEditDateTime.h"
-#include "edit/CEditDlg.h"
-#include "edit/CEditList.h"
-#include "edit/EditContext.h"
+#include "engine/app/CommandIds.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/CEditDlg.h"
+#include "gui/edit/CEditList.h"
+#include "gui/edit/EditContext.h"
 
 using namespace mirelo;
 

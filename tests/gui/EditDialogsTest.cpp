@@ -12,16 +12,16 @@
 #include <QTest>
 
 #include "EditTestView.h"
-#include "app/CommandIds.h"
-#include "edit/CColumnNameDlg.h"
-#include "edit/CEditDateTime.h"
-#include "edit/CEditDlg.h"
-#include "edit/CEditHeader.h"
-#include "edit/CEditText.h"
-#include "edit/CNumberDlg.h"
-#include "edit/DateTimeText.h"
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
+#include "engine/app/CommandIds.h"
+#include "gui/edit/CColumnNameDlg.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/CEditDlg.h"
+#include "gui/edit/CEditHeader.h"
+#include "gui/edit/CEditText.h"
+#include "gui/edit/CNumberDlg.h"
+#include "engine/edit/DateTimeText.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
 
 using namespace mirelo;
 

@@ -12,14 +12,14 @@
 #include <QTimer>
 
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "edit/CEditDateTime.h"
-#include "edit/CHelperDlg.h"
-#include "edit/EditCommands.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/CHelperDlg.h"
+#include "gui/edit/EditCommands.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

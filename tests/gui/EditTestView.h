@@ -10,9 +10,9 @@
 
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
-#include "table/LoadFile.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 class EditViewTest : public ::testing::Test {
 protected:

@@ -19,12 +19,12 @@
 #include "FakeTableWindow.h"
 #include "OnModal.h"
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "app/QtSettingsStore.h"
-#include "export/CExportDlg.h"
-#include "export/CSelListBox.h"
-#include "export/ExportCommands.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/QtSettingsStore.h"
+#include "gui/export/CExportDlg.h"
+#include "gui/export/CSelListBox.h"
+#include "gui/export/ExportCommands.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -12,10 +12,10 @@
 #include "FakeTableWindow.h"
 #include "OnModal.h"
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "export/ExportCommands.h"
-#include "sort/SortState.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/export/ExportCommands.h"
+#include "engine/sort/SortState.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

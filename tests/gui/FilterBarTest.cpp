@@ -14,16 +14,16 @@
 #include <functional>
 
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "edit/ColumnOperations.h"
-#include "search/CFilterOptionsDlg.h"
-#include "search/HeaderFilterBar.h"
-#include "search/SearchDialogCommands.h"
-#include "table/LoadFile.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "engine/edit/ColumnOperations.h"
+#include "gui/search/CFilterOptionsDlg.h"
+#include "gui/search/HeaderFilterBar.h"
+#include "gui/search/SearchDialogCommands.h"
+#include "engine/table/LoadFile.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using mirelo::test::ReadBytes;

@@ -23,11 +23,11 @@
 
 #include "FakeTableWindow.h"
 #include "TestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CPreferDlg.h"
-#include "app/CommandIds.h"
-#include "app/ProgramCommands.h"
-#include "app/QtSettingsStore.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CPreferDlg.h"
+#include "engine/app/CommandIds.h"
+#include "gui/main/ProgramCommands.h"
+#include "gui/base/QtSettingsStore.h"
 
 using namespace mirelo;
 

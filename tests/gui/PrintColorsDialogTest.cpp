@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "print/CColorsDlg.h"
-#include "app/ProgramState.h"
-#include "print/PrintCommands.h"
+#include "gui/print/CColorsDlg.h"
+#include "gui/base/ProgramState.h"
+#include "gui/print/PrintCommands.h"
 
 using namespace mirelo;
 

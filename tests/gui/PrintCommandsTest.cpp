@@ -10,13 +10,13 @@
 #include <regex>
 
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "app/ProgramState.h"
-#include "print/PrintCommands.h"
-#include "print/PrintPreviewWindow.h"
-#include "print/ViewPrintState.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/ProgramState.h"
+#include "gui/print/PrintCommands.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/ViewPrintState.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

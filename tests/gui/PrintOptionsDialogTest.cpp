@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "ViewFakeContext.h"
-#include "print/PrintCommands.h"
-#include "print/PrintFieldList.h"
-#include "print/PrintOptionsDialog.h"
-#include "print/ViewPrintState.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "gui/print/PrintCommands.h"
+#include "gui/print/PrintFieldList.h"
+#include "gui/print/PrintOptionsDialog.h"
+#include "gui/print/ViewPrintState.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "TestSupport.h"
-#include "print/PrintPreviewWindow.h"
-#include "print/QtPrintCanvas.h"
-#include "print/TablePrinter.h"
-#include "table/Table.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/QtPrintCanvas.h"
+#include "engine/print/TablePrinter.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -18,16 +18,16 @@
 #include <QTest>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "export/CExportDlg.h"
-#include "print/PrintCommands.h"
-#include "print/PrintOptionsDialog.h"
-#include "print/PrintPreviewWindow.h"
-#include "search/CExtendedFilterDlg.h"
-#include "search/CSearchDlg.h"
-#include "search/HeaderFilterBar.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "gui/export/CExportDlg.h"
+#include "gui/print/PrintCommands.h"
+#include "gui/print/PrintOptionsDialog.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/search/CExtendedFilterDlg.h"
+#include "gui/search/CSearchDlg.h"
+#include "gui/search/HeaderFilterBar.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -10,10 +10,10 @@
 #include <QWindow>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

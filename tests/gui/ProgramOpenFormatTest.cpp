@@ -12,10 +12,10 @@
 #include <QTableWidget>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "doc/COpenFormatDlg.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "gui/doc/COpenFormatDlg.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -9,9 +9,9 @@
 #include <QWindow>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

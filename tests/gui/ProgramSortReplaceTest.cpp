@@ -12,12 +12,12 @@
 #include <algorithm>
 
 #include "ProgramTestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CPreferDlg.h"
-#include "app/CommandIds.h"
-#include "search/CReplaceDlg.h"
-#include "sort/CExtSortDlg.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CPreferDlg.h"
+#include "engine/app/CommandIds.h"
+#include "gui/search/CReplaceDlg.h"
+#include "gui/sort/CExtSortDlg.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

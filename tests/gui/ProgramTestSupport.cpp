@@ -23,13 +23,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/CMainFrame.h"
-#include "app/CMirelo01App.h"
-#include "app/CommandIds.h"
-#include "search/HeaderFilterBar.h"
-#include "search/SearchDialogCommands.h"
-#include "table/LoadFile.h"
-#include "table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/CMirelo01App.h"
+#include "engine/app/CommandIds.h"
+#include "gui/search/HeaderFilterBar.h"
+#include "gui/search/SearchDialogCommands.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/Table.h"
 
 namespace mirelo::test {
 

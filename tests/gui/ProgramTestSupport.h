@@ -16,7 +16,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 class CMainFrame;
 class CMirelo01App;

@@ -19,14 +19,14 @@
 #include <QUrl>
 
 #include "ProgramTestSupport.h"
-#include "app/CDelimiterDlg.h"
-#include "app/CMainFrame.h"
-#include "app/CommandIds.h"
-#include "edit/CEditDateTime.h"
-#include "edit/CEditDlg.h"
-#include "edit/CEditText.h"
-#include "search/HeaderFilterBar.h"
-#include "table/Table.h"
+#include "gui/app/CDelimiterDlg.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CommandIds.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/CEditDlg.h"
+#include "gui/edit/CEditText.h"
+#include "gui/search/HeaderFilterBar.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/QtMessages.h"
+#include "gui/app/QtMessages.h"
 
 using namespace mirelo;
 

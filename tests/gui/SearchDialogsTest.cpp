@@ -16,16 +16,16 @@
 #include <functional>
 
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "search/CDupliDlg.h"
-#include "search/CGotoDlg.h"
-#include "search/CReplaceConfirmDlg.h"
-#include "search/CReplaceDlg.h"
-#include "search/CSearchDlg.h"
-#include "search/SearchDialogCommands.h"
-#include "search/SearchViewData.h"
-#include "table/LoadFile.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/search/CDupliDlg.h"
+#include "gui/search/CGotoDlg.h"
+#include "gui/search/CReplaceConfirmDlg.h"
+#include "gui/search/CReplaceDlg.h"
+#include "gui/search/CSearchDlg.h"
+#include "gui/search/SearchDialogCommands.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/table/LoadFile.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 using mirelo::test::TempDir;

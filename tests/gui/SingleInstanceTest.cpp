@@ -14,9 +14,9 @@
 
 #include "FakeTableWindow.h"
 #include "TestSupport.h"
-#include "app/CMainFrame.h"
-#include "app/CMirelo01App.h"
-#include "app/InstanceChannel.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/CMirelo01App.h"
+#include "gui/app/InstanceChannel.h"
 
 namespace {
 

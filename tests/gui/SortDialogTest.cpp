@@ -14,10 +14,10 @@
 
 #include "OnModal.h"
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "sort/CExtSortDlg.h"
-#include "sort/SortDialogCommands.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/sort/CExtSortDlg.h"
+#include "gui/sort/SortDialogCommands.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

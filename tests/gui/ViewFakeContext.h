@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/CommandTable.h"
-#include "app/ProgramCommands.h"
-#include "app/ProgramState.h"
-#include "app/Settings.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/CommandTable.h"
+#include "gui/main/ProgramCommands.h"
+#include "gui/base/ProgramState.h"
+#include "engine/app/Settings.h"
 
 // The program's commands without the actions of those whose dialogs the view and
 // document tests provoke: the view hands these on (commandRequested) instead.

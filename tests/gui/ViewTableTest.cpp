@@ -13,12 +13,12 @@
 #include <map>
 
 #include "ViewFakeContext.h"
-#include "app/CommandIds.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
-#include "view/TableHeader.h"
-#include "view/TextCodec.h"
-#include "view/ViewMenus.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/TableHeader.h"
+#include "gui/base/TextCodec.h"
+#include "gui/view/ViewMenus.h"
 
 using namespace mirelo;
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "table/Progress.h"
-#include "table/Table.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Progress.h"
+#include "engine/table/Table.h"
 
 namespace mirelo::test {
 

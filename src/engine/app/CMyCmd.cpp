@@ -1,4 +1,4 @@
-#include "app/CMyCmd.h"
+#include "engine/app/CMyCmd.h"
 
 namespace mirelo {
 

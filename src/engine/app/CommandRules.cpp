@@ -1,9 +1,9 @@
-#include "app/CommandRules.h"
+#include "engine/app/CommandRules.h"
 
-#include "app/CommandIds.h"
-#include "edit/ColumnOperations.h"
-#include "sort/SortState.h"
-#include "table/Table.h"
+#include "engine/app/CommandIds.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
-#include "app/DelimiterRules.h"
+#include "engine/app/DelimiterRules.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

@@ -3,7 +3,7 @@
 // The command line checks its format options by the same rules.
 #include <string>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 

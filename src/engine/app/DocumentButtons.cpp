@@ -1,6 +1,6 @@
-#include "app/DocumentButtons.h"
+#include "engine/app/DocumentButtons.h"
 
-#include "app/CommandIds.h"
+#include "engine/app/CommandIds.h"
 
 namespace mirelo {
 

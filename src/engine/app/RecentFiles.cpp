@@ -1,4 +1,4 @@
-#include "app/RecentFiles.h"
+#include "engine/app/RecentFiles.h"
 
 #include <algorithm>
 

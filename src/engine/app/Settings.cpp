@@ -1,8 +1,8 @@
-#include "app/Settings.h"
+#include "engine/app/Settings.h"
 
 #include <algorithm>
 
-#include "app/DelimiterRules.h"
+#include "engine/app/DelimiterRules.h"
 
 namespace mirelo {
 

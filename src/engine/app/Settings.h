@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "edit/TableScript.h"
-#include "print/PrintColors.h"
-#include "table/FormatChars.h"
+#include "engine/edit/TableScript.h"
+#include "engine/print/PrintColors.h"
+#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 

@@ -1,7 +1,7 @@
-#include "app/StatusPanes.h"
+#include "engine/app/StatusPanes.h"
 
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

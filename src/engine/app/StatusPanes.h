@@ -2,7 +2,7 @@
 // The texts of the frame's status panes for the active table.
 #include <string>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 

@@ -1,8 +1,8 @@
-#include "edit/AutoComplete.h"
+#include "engine/edit/AutoComplete.h"
 
 #include <algorithm>
 
-#include "edit/EditText.h"
+#include "engine/edit/EditText.h"
 
 namespace mirelo {
 

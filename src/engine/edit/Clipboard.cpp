@@ -1,6 +1,6 @@
-#include "edit/Clipboard.h"
+#include "engine/edit/Clipboard.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 namespace mirelo {
 

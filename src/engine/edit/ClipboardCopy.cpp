@@ -1,7 +1,7 @@
-#include "edit/ClipboardCopy.h"
+#include "engine/edit/ClipboardCopy.h"
 
-#include "app/Strings.h"
-#include "table/FormatRecord.h"
+#include "engine/base/Strings.h"
+#include "engine/table/FormatRecord.h"
 
 namespace mirelo {
 

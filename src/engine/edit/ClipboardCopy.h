@@ -2,9 +2,9 @@
 // The text that Copy Record(s), Copy as Text and Copy Column put on the clipboard.
 #include <string>
 
-#include "edit/Clipboard.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/edit/Clipboard.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,11 +1,11 @@
-#include "edit/ClipboardPaste.h"
+#include "engine/edit/ClipboardPaste.h"
 
 #include <string>
 #include <vector>
 
-#include "app/Strings.h"
-#include "edit/PasteParser.h"
-#include "sort/SortState.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/PasteParser.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 

@@ -2,9 +2,9 @@
 // Paste Record(s), Paste from Text and Paste Column: clipboard text into the table.
 #include <string_view>
 
-#include "edit/Clipboard.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/edit/Clipboard.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

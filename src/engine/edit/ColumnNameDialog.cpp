@@ -1,8 +1,8 @@
-#include "edit/ColumnNameDialog.h"
+#include "engine/edit/ColumnNameDialog.h"
 
-#include "app/Strings.h"
-#include "edit/ColumnOperations.h"
-#include "sort/SortState.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "edit/ColumnOperations.h"
+#include "engine/edit/ColumnOperations.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // the name rules, the modified flag and the end of the sort.
 #include <string_view>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "edit/ColumnValueList.h"
+#include "engine/edit/ColumnValueList.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "edit/EditText.h"
+#include "engine/edit/EditText.h"
 
 namespace mirelo {
 

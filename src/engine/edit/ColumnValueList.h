@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/OnSiteEditor.h"
-#include "table/Table.h"
+#include "engine/edit/OnSiteEditor.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "edit/ColumnWidths.h"
+#include "engine/edit/ColumnWidths.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "edit/DateTimeText.h"
+#include "engine/edit/DateTimeText.h"
 
 namespace mirelo {
 

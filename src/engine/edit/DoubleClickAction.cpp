@@ -1,6 +1,6 @@
-#include "edit/DoubleClickAction.h"
+#include "engine/edit/DoubleClickAction.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

@@ -1,11 +1,11 @@
-#include "edit/EditRecordForm.h"
+#include "engine/edit/EditRecordForm.h"
 
 #include <algorithm>
 
-#include "app/Strings.h"
-#include "edit/EditText.h"
-#include "edit/RecordOperations.h"
-#include "sort/SortState.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/EditText.h"
+#include "engine/edit/RecordOperations.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/ColumnWidths.h"
-#include "table/Table.h"
+#include "engine/edit/ColumnWidths.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

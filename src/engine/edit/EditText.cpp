@@ -1,4 +1,4 @@
-#include "edit/EditText.h"
+#include "engine/edit/EditText.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
-#include "edit/FieldWindow.h"
+#include "engine/edit/FieldWindow.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

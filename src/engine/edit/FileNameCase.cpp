@@ -1,8 +1,8 @@
-#include "edit/FileNameCase.h"
+#include "engine/edit/FileNameCase.h"
 
 #include <system_error>
 
-#include "edit/EditText.h"
+#include "engine/edit/EditText.h"
 
 namespace mirelo {
 

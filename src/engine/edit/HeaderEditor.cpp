@@ -1,11 +1,11 @@
-#include "edit/HeaderEditor.h"
+#include "engine/edit/HeaderEditor.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Strings.h"
-#include "edit/ColumnOperations.h"
-#include "sort/SortState.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/ColumnNameDialog.h"
-#include "table/Table.h"
+#include "engine/edit/ColumnNameDialog.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "edit/HelperList.h"
+#include "engine/edit/HelperList.h"
 
 #include <filesystem>
 
-#include "edit/EditText.h"
-#include "edit/FileNameCase.h"
+#include "engine/edit/EditText.h"
+#include "engine/edit/FileNameCase.h"
 
 namespace mirelo {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

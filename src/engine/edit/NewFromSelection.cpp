@@ -1,10 +1,10 @@
-#include "edit/NewFromSelection.h"
+#include "engine/edit/NewFromSelection.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "table/Progress.h"
+#include "engine/base/Progress.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A new table made of the selected records of another one.
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

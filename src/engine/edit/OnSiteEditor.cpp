@@ -1,4 +1,4 @@
-#include "edit/OnSiteEditor.h"
+#include "engine/edit/OnSiteEditor.h"
 
 #include <algorithm>
 

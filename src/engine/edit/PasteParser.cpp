@@ -1,6 +1,6 @@
-#include "edit/PasteParser.h"
+#include "engine/edit/PasteParser.h"
 
-#include "table/LineSplit.h"
+#include "engine/table/LineSplit.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "edit/PosixProcessRunner.h"
+#include "engine/edit/PosixProcessRunner.h"
 
 #include <spawn.h>
 #include <sys/types.h>

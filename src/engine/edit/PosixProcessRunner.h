@@ -1,7 +1,7 @@
 #pragma once
 // IProcessRunner on posix_spawnp and waitpid: the program's own environment,
 // current folder and standard handles.
-#include "edit/ProcessRunner.h"
+#include "engine/edit/ProcessRunner.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "edit/RecordOperations.h"
+#include "engine/edit/RecordOperations.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "app/Strings.h"
-#include "sort/SortState.h"
+#include "engine/base/Strings.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "edit/TableScript.h"
+#include "engine/edit/TableScript.h"
 
 #include <filesystem>
 
-#include "app/Strings.h"
-#include "edit/EditText.h"
-#include "edit/FileNameCase.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/EditText.h"
+#include "engine/edit/FileNameCase.h"
 
 namespace mirelo {
 

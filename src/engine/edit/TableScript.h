@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "edit/ProcessRunner.h"
-#include "table/Table.h"
+#include "engine/edit/ProcessRunner.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

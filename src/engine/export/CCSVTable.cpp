@@ -1,7 +1,7 @@
-#include "export/CCSVTable.h"
+#include "engine/export/CCSVTable.h"
 
-#include "export/ShowSystemError.h"
-#include "table/FormatRecord.h"
+#include "engine/export/CloseAndReport.h"
+#include "engine/table/FormatRecord.h"
 
 namespace mirelo {
 

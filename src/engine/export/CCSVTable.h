@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Messages.h"
-#include "export/ByteScan.h"
-#include "export/OutputFile.h"
+#include "engine/base/Messages.h"
+#include "engine/export/ByteScan.h"
+#include "engine/export/OutputFile.h"
 
 namespace mirelo {
 

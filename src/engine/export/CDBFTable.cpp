@@ -1,10 +1,10 @@
-#include "export/CDBFTable.h"
+#include "engine/export/CDBFTable.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Strings.h"
-#include "export/ShowSystemError.h"
+#include "engine/base/Strings.h"
+#include "engine/export/CloseAndReport.h"
 
 namespace mirelo {
 namespace {

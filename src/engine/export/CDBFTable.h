@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "export/OutputFile.h"
+#include "engine/base/Messages.h"
+#include "engine/export/OutputFile.h"
 
 namespace mirelo {
 

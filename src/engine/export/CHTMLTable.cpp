@@ -1,10 +1,10 @@
-#include "export/CHTMLTable.h"
+#include "engine/export/CHTMLTable.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "export/MarkupEscape.h"
-#include "export/ShowSystemError.h"
+#include "engine/export/MarkupEscape.h"
+#include "engine/export/CloseAndReport.h"
 
 namespace mirelo {
 namespace {

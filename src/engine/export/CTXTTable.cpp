@@ -1,7 +1,7 @@
-#include "export/CTXTTable.h"
+#include "engine/export/CTXTTable.h"
 
-#include "export/ByteScan.h"
-#include "export/ShowSystemError.h"
+#include "engine/export/ByteScan.h"
+#include "engine/export/CloseAndReport.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "export/CXLSXfile.h"
+#include "engine/export/CXLSXfile.h"
 
 #include <xlsxwriter.h>
 
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "export/ShowSystemError.h"
-#include "sort/CompareByKind.h"
-#include "sort/SortKind.h"
+#include "engine/export/CloseAndReport.h"
+#include "engine/sort/CompareByKind.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo {
 namespace {

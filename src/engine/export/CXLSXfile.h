@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

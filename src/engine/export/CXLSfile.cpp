@@ -1,8 +1,8 @@
-#include "export/CXLSfile.h"
+#include "engine/export/CXLSfile.h"
 
 #include <cstring>
 
-#include "export/ShowSystemError.h"
+#include "engine/export/CloseAndReport.h"
 
 namespace mirelo {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Messages.h"
-#include "export/OutputFile.h"
+#include "engine/base/Messages.h"
+#include "engine/export/OutputFile.h"
 
 namespace mirelo {
 

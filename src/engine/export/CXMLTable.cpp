@@ -1,8 +1,8 @@
-#include "export/CXMLTable.h"
+#include "engine/export/CXMLTable.h"
 
-#include "export/MarkupEscape.h"
-#include "export/ShowSystemError.h"
-#include "export/XmlName.h"
+#include "engine/export/MarkupEscape.h"
+#include "engine/export/CloseAndReport.h"
+#include "engine/export/XmlName.h"
 
 namespace mirelo {
 namespace {

@@ -1,8 +1,8 @@
-#include "export/ComputeTextWidths.h"
+#include "engine/export/ComputeTextWidths.h"
 
 #include <algorithm>
 
-#include "export/ExportText.h"
+#include "engine/export/ExportText.h"
 
 namespace mirelo {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 class FieldConverter;

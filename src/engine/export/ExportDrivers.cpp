@@ -1,4 +1,4 @@
-#include "export/ExportDrivers.h"
+#include "engine/export/ExportDrivers.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/Strings.h"
-#include "export/CXLSXfile.h"
-#include "export/ComputeTextWidths.h"
-#include "sort/ParallelFor.h"
-#include "table/Progress.h"
+#include "engine/base/Strings.h"
+#include "engine/export/CXLSXfile.h"
+#include "engine/export/ComputeTextWidths.h"
+#include "engine/base/Parallel.h"
+#include "engine/base/Progress.h"
 
 namespace mirelo {
 namespace {

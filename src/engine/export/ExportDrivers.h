@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "export/ExportFormats.h"
-#include "export/ExportText.h"
-#include "table/Table.h"
+#include "engine/export/ExportFormats.h"
+#include "engine/export/ExportText.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,13 +1,13 @@
-#include "export/ExportFormats.h"
+#include "engine/export/ExportFormats.h"
 
-#include "export/CCSVTable.h"
-#include "export/CDBFTable.h"
-#include "export/CHTMLTable.h"
-#include "export/CTXTTable.h"
-#include "export/CXLSXfile.h"
-#include "export/CXLSfile.h"
-#include "export/CXMLTable.h"
-#include "sort/SortKind.h"
+#include "engine/export/CCSVTable.h"
+#include "engine/export/CDBFTable.h"
+#include "engine/export/CHTMLTable.h"
+#include "engine/export/CTXTTable.h"
+#include "engine/export/CXLSXfile.h"
+#include "engine/export/CXLSfile.h"
+#include "engine/export/CXMLTable.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "app/Strings.h"
-#include "export/XmlName.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Strings.h"
+#include "engine/export/XmlName.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
-#include "export/ExportSettings.h"
+#include "engine/export/ExportSettings.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 namespace {

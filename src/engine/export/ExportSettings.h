@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "export/ExportText.h"
+#include "engine/export/ExportText.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/XmlName.h"
+#include "engine/export/XmlName.h"
 
 namespace mirelo {
 

@@ -1,8 +1,8 @@
-#include "export/ImportFile.h"
+#include "engine/export/ImportFile.h"
 
-#include "app/Strings.h"
-#include "table/CsvSource.h"
-#include "table/ReadHeader.h"
+#include "engine/base/Strings.h"
+#include "engine/table/CsvSource.h"
+#include "engine/table/ReadHeader.h"
 
 namespace mirelo {
 

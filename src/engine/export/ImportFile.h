@@ -4,9 +4,9 @@
 // column index.
 #include <string>
 
-#include "table/FormatChars.h"
-#include "table/ReadRecords.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/ReadRecords.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

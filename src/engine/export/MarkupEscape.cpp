@@ -1,6 +1,6 @@
-#include "export/MarkupEscape.h"
+#include "engine/export/MarkupEscape.h"
 
-#include "export/ByteScan.h"
+#include "engine/export/ByteScan.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "export/OutputFile.h"
+#include "engine/export/OutputFile.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
-#include "export/RunExport.h"
+#include "engine/export/RunExport.h"
 
 #include <filesystem>
 #include <string_view>
 
-#include "app/Strings.h"
-#include "export/ExportFormats.h"
+#include "engine/base/Strings.h"
+#include "engine/export/ExportFormats.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "export/SelectExportColumns.h"
+#include "engine/export/SelectExportColumns.h"
 
 namespace mirelo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "export/XmlName.h"
+#include "engine/export/XmlName.h"
 
 #include <cstdint>
 

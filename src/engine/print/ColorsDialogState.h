@@ -1,7 +1,7 @@
 #pragma once
 // The Colors dialog's working copy: changed freely while the dialog is open,
 // handed back only on OK, so Cancel (after Default, too) changes nothing.
-#include "print/PrintColors.h"
+#include "engine/print/PrintColors.h"
 
 namespace mirelo {
 

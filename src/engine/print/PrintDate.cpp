@@ -1,4 +1,4 @@
-#include "print/PrintDate.h"
+#include "engine/print/PrintDate.h"
 
 namespace mirelo {
 

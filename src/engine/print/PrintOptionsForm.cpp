@@ -1,9 +1,9 @@
-#include "print/PrintOptionsForm.h"
+#include "engine/print/PrintOptionsForm.h"
 
 #include <charconv>
 #include <cstddef>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

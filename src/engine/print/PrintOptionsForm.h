@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/PrintOptions.h"
+#include "engine/print/PrintOptions.h"
 
 namespace mirelo {
 

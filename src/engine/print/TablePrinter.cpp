@@ -1,12 +1,12 @@
-#include "print/TablePrinter.h"
+#include "engine/print/TablePrinter.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/Messages.h"
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "print/PrintCanvas.h"
-#include "print/PrintColors.h"
-#include "print/PrintDate.h"
-#include "print/PrintOptions.h"
+#include "engine/print/PrintCanvas.h"
+#include "engine/print/PrintColors.h"
+#include "engine/print/PrintDate.h"
+#include "engine/print/PrintOptions.h"
 
 namespace mirelo {
 

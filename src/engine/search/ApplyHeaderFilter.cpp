@@ -1,15 +1,15 @@
-#include "search/ApplyHeaderFilter.h"
+#include "engine/search/ApplyHeaderFilter.h"
 
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "app/Strings.h"
-#include "search/HiddenRecords.h"
-#include "search/ParallelScan.h"
-#include "search/text/MatcherChoice.h"
-#include "sort/SortState.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/search/HiddenRecords.h"
+#include "engine/search/ParallelScan.h"
+#include "engine/search/MatcherChoice.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 namespace {

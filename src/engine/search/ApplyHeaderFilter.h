@@ -1,7 +1,7 @@
 #pragma once
 // The header filter bar at work: rebuilding the list from the filter texts, the
 // Filter command's toggle, and the bar's notices.
-#include "search/HeaderFilterState.h"
+#include "engine/search/HeaderFilterState.h"
 
 namespace mirelo {
 

@@ -1,9 +1,9 @@
-#include "search/DistinctValues.h"
+#include "engine/search/DistinctValues.h"
 
 #include <unordered_set>
 
-#include "search/text/AsciiCase.h"
-#include "table/Table.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

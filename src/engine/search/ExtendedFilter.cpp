@@ -1,8 +1,8 @@
-#include "search/ExtendedFilter.h"
+#include "engine/search/ExtendedFilter.h"
 
-#include "app/Strings.h"
-#include "sort/CompareByKind.h"
-#include "search/text/MatcherChoice.h"
+#include "engine/base/Strings.h"
+#include "engine/sort/CompareByKind.h"
+#include "engine/search/MatcherChoice.h"
 
 namespace mirelo {
 namespace {

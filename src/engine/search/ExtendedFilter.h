@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "search/text/TextMatcher.h"
-#include "table/Table.h"
+#include "engine/search/text/TextMatcher.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

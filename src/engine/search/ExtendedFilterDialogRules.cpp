@@ -1,7 +1,7 @@
-#include "search/ExtendedFilterDialogRules.h"
+#include "engine/search/ExtendedFilterDialogRules.h"
 
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 namespace {

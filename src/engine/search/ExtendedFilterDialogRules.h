@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "search/ExtendedFilter.h"
+#include "engine/search/ExtendedFilter.h"
 
 namespace mirelo {
 

@@ -1,8 +1,8 @@
-#include "search/FilterSaveRules.h"
+#include "engine/search/FilterSaveRules.h"
 
-#include "search/HeaderFilterState.h"
-#include "search/HiddenRecords.h"
-#include "table/Table.h"
+#include "engine/search/HeaderFilterState.h"
+#include "engine/search/HiddenRecords.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "search/HeaderFilterState.h"
+#include "engine/search/HeaderFilterState.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
-#include "search/HiddenRecords.h"
+#include "engine/search/HiddenRecords.h"
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

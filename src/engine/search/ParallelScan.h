@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/ScanRunner.h"
-#include "sort/ParallelFor.h"
+#include "engine/search/ScanRunner.h"
+#include "engine/base/Parallel.h"
 
 namespace mirelo {
 
@@ -20,7 +20,7 @@ constexpr unsigned kScanThreads = 8;
 template <class Test>
 void EvaluateAll(size_t n, std::vector<uint8_t>& flags, const Test& test) {
     flags.assign(n, 0);
-    ParallelFor(
+    ParallelSlices(
         n, kScanSlice,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) flags[i] = test(i) ? 1 : 0;

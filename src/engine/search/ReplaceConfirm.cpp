@@ -1,7 +1,7 @@
-#include "search/ReplaceConfirm.h"
+#include "engine/search/ReplaceConfirm.h"
 
-#include "app/Strings.h"
-#include "search/ReplaceSettings.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ReplaceSettings.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "search/ReplaceSettings.h"
+#include "engine/search/ReplaceSettings.h"
 
-#include "app/Messages.h"
-#include "app/Strings.h"
-#include "search/text/Regex.h"
-#include "search/text/SearchPatterns.h"
-#include "table/Table.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Strings.h"
+#include "engine/search/text/Regex.h"
+#include "engine/search/text/SearchPatterns.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,13 +1,13 @@
-#include "search/RunReplace.h"
+#include "engine/search/RunReplace.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Strings.h"
-#include "search/text/MatcherChoice.h"
-#include "search/text/SearchPatterns.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/search/MatcherChoice.h"
+#include "engine/search/text/SearchPatterns.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The replace run: every occurrence (or, with a pattern, every field) in range is
 // confirmed until the user answers "Replace All"; Records change in place.
-#include "search/ReplaceConfirm.h"
-#include "search/ReplaceSettings.h"
-#include "search/RowProgress.h"
+#include "engine/search/ReplaceConfirm.h"
+#include "engine/search/ReplaceSettings.h"
+#include "engine/search/RowProgress.h"
 
 namespace mirelo {
 

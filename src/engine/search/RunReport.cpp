@@ -1,16 +1,16 @@
-#include "search/RunReport.h"
+#include "engine/search/RunReport.h"
 
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/Strings.h"
-#include "search/HiddenRecords.h"
-#include "search/ParallelScan.h"
-#include "search/text/Regex.h"
-#include "sort/SortState.h"
-#include "table/Progress.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/search/HiddenRecords.h"
+#include "engine/search/ParallelScan.h"
+#include "engine/search/text/Regex.h"
+#include "engine/sort/SortState.h"
+#include "engine/base/Progress.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 namespace {

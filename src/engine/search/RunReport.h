@@ -3,7 +3,7 @@
 // copied into a new document, or kept while the others are hidden.
 #include <functional>
 
-#include "search/ExtendedFilter.h"
+#include "engine/search/ExtendedFilter.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "search/RunSearch.h"
+#include "engine/search/RunSearch.h"
 
-#include "app/Strings.h"
-#include "search/ParallelScan.h"
-#include "search/text/AsciiCase.h"
-#include "search/text/MatcherChoice.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ParallelScan.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/MatcherChoice.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

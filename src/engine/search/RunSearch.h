@@ -3,8 +3,8 @@
 // field) matches, selected and brought into view; no wrap-around.
 #include <string_view>
 
-#include "search/RowProgress.h"
-#include "search/SearchSettings.h"
+#include "engine/search/RowProgress.h"
+#include "engine/search/SearchSettings.h"
 
 namespace mirelo {
 

@@ -1,7 +1,7 @@
-#include "search/SearchDialogRules.h"
+#include "engine/search/SearchDialogRules.h"
 
-#include "search/text/Regex.h"
-#include "table/Table.h"
+#include "engine/search/text/Regex.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

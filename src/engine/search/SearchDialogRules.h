@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "search/SearchSettings.h"
+#include "engine/search/SearchSettings.h"
 
 namespace mirelo {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "search/text/TextMatchers.h"
+#include "engine/search/text/TextMatchers.h"
 
 namespace mirelo {
 

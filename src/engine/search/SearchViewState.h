@@ -1,10 +1,10 @@
 #pragma once
 // What search and filtering keep: per table view for the life of the view, and once
 // for the whole application.
-#include "search/ExtendedFilter.h"
-#include "search/HeaderFilterState.h"
-#include "search/ReplaceSettings.h"
-#include "search/SearchSettings.h"
+#include "engine/search/ExtendedFilter.h"
+#include "engine/search/HeaderFilterState.h"
+#include "engine/search/ReplaceSettings.h"
+#include "engine/search/SearchSettings.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "search/SelectDuplicates.h"
+#include "engine/search/SelectDuplicates.h"
 
-#include "app/Strings.h"
-#include "search/ParallelScan.h"
-#include "sort/SortState.h"
-#include "search/text/AsciiCase.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ParallelScan.h"
+#include "engine/sort/SortState.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 
@@ -35,7 +35,7 @@ int SelectSortedDuplicates(Table& t, bool caseSensitive) {
     // Each record's chosen fields are looked up once and kept for the next one.
     std::vector<uint8_t> same(static_cast<size_t>(n), 0);
     const size_t k = columns.size();
-    ParallelFor(
+    ParallelSlices(
         static_cast<size_t>(n), kScanSlice,
         [&](size_t begin, size_t end) {
             const size_t from = begin == 0 ? 1 : begin;

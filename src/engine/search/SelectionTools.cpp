@@ -1,8 +1,8 @@
-#include "search/SelectionTools.h"
+#include "engine/search/SelectionTools.h"
 
 #include <climits>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

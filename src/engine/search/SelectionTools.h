@@ -2,7 +2,7 @@
 // Goto Record, Next Selected Record, Invert Selection and Select All.
 #include <string_view>
 
-#include "search/RowProgress.h"
+#include "engine/search/RowProgress.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "sort/CompareByKind.h"
+#include "engine/sort/CompareByKind.h"
 
 #include <algorithm>
 #include <charconv>

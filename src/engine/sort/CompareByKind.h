@@ -5,7 +5,7 @@
 // Text is 8-bit: only A-Z fold to lower case, and bytes compare unsigned.
 #include <string_view>
 
-#include "sort/SortKind.h"
+#include "engine/sort/SortKind.h"
 
 namespace mirelo {
 

@@ -1,6 +1,6 @@
-#include "sort/CompareRecords.h"
+#include "engine/sort/CompareRecords.h"
 
-#include "sort/CompareByKind.h"
+#include "engine/sort/CompareByKind.h"
 
 namespace mirelo {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "sort/SortSpec.h"
-#include "table/Record.h"
-#include "table/Table.h"
+#include "engine/sort/SortSpec.h"
+#include "engine/table/Record.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

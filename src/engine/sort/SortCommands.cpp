@@ -1,8 +1,8 @@
-#include "sort/SortCommands.h"
+#include "engine/sort/SortCommands.h"
 
 #include <algorithm>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 namespace {

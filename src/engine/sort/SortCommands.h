@@ -4,9 +4,9 @@
 // the Extended Sort dialog, and the Full Sort command.
 #include <array>
 
-#include "sort/SortKind.h"
-#include "sort/SortState.h"
-#include "table/Table.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "sort/CompareByKind.h"
+#include "engine/sort/CompareByKind.h"
 
 namespace mirelo::sortkeys {
 

@@ -1,6 +1,6 @@
-#include "sort/SortKind.h"
+#include "engine/sort/SortKind.h"
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

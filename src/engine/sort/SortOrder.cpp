@@ -1,4 +1,4 @@
-#include "sort/SortOrder.h"
+#include "engine/sort/SortOrder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "sort/ParallelFor.h"
-#include "sort/SortKeys.h"
-#include "sort/StableMergeSort.h"
-#include "sort/TextChunkSort.h"
-#include "table/BigBuffer.h"
+#include "engine/base/Parallel.h"
+#include "engine/sort/SortKeys.h"
+#include "engine/sort/StableMergeSort.h"
+#include "engine/sort/TextChunkSort.h"
+#include "engine/table/BigBuffer.h"
 
 namespace mirelo {
 namespace {
@@ -176,7 +176,7 @@ private:
         std::atomic<size_t> zeros{0};
         const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
         const uint64_t zeroKey = (uint64_t{1} << 63) ^ flip;
-        ParallelFor(
+        ParallelSlices(
             n, kKeysPerThread,
             [&](size_t b, size_t e) {
                 size_t mine = 0;
@@ -268,7 +268,7 @@ private:
             keyed.swap(merged);
             merged.reset();
         }
-        ParallelFor(
+        ParallelSlices(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) items[i].index = indexOf(keyed[i]);
@@ -296,7 +296,7 @@ private:
         using It = Item<typename Traits::Key>;
         const size_t column = plan_[level].column;
         std::unique_ptr<It[]> keyed = UninitializedArray<It>(n);
-        ParallelFor(
+        ParallelSlices(
             n, kKeysPerThread,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) {
@@ -314,7 +314,7 @@ private:
             },
             threads);
         CheckCancel();
-        ParallelFor(
+        ParallelSlices(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) items[i].index = keyed[i].index;
@@ -341,7 +341,7 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
                                  unsigned threads) {
     const size_t n = records.size();
     std::unique_ptr<ChunkItem[]> items = UninitializedArray<ChunkItem>(n);
-    ParallelFor(
+    ParallelSlices(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
@@ -350,7 +350,7 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
     KeySorter(records, std::move(plan), descending).Sort(items.get(), n, 0, threads);
     CheckCancel();
     std::vector<uint32_t> order(n);
-    ParallelFor(
+    ParallelSlices(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) order[i] = items[i].index;
@@ -377,29 +377,5 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
     return SortByPlan(records, std::move(plan), false, maxThreads);
 }
 
-bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order) {
-    if (order.size() != records.size()) return false;
-    const size_t n = records.size();
-    // A record holds no pointer to itself, so the records are moved as bytes: no
-    // move, no destructor per record, one plain buffer (order is a permutation,
-    // so every record lands exactly once).
-    static_assert(std::is_standard_layout_v<Record>);
-    std::unique_ptr<BigBuffer> moved;
-    try {
-        moved = std::make_unique<BigBuffer>(n * sizeof(Record));
-    } catch (const std::exception&) {
-        return false;  // nothing moved yet
-    }
-    char* to = moved->data();
-    char* from = reinterpret_cast<char*>(static_cast<void*>(records.data()));
-    ParallelFor(n, kKeysPerThread * 4, [&](size_t b, size_t e) {
-        for (size_t i = b; i < e; ++i)
-            std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
-    });
-    ParallelFor(n, kKeysPerThread * 4, [&](size_t b, size_t e) {
-        std::memcpy(from + b * sizeof(Record), to + b * sizeof(Record), (e - b) * sizeof(Record));
-    });
-    return true;
-}
 
 }  // namespace mirelo

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sort/SortSpec.h"
-#include "table/Record.h"
+#include "engine/sort/SortSpec.h"
+#include "engine/table/Record.h"
 
 namespace mirelo {
 
@@ -22,8 +22,5 @@ std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSp
 std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const std::vector<int>& columns,
                                       bool caseSensitive, unsigned maxThreads = 0);
 
-// Puts the records in `order` (as returned above); records keep their flags.
-// False, with the records untouched, when `order` does not fit or memory runs out.
-bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order);
 
 }  // namespace mirelo

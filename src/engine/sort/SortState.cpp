@@ -1,13 +1,13 @@
-#include "sort/SortState.h"
+#include "engine/sort/SortState.h"
 
 #include <cstdint>
 #include <exception>
 
-#include "app/Strings.h"
-#include "sort/CompareRecords.h"
-#include "sort/SortKind.h"
-#include "sort/SortOrder.h"
-#include "table/Progress.h"
+#include "engine/base/Strings.h"
+#include "engine/sort/CompareRecords.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortOrder.h"
+#include "engine/base/Progress.h"
 
 namespace mirelo {
 namespace {

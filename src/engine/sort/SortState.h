@@ -8,9 +8,9 @@
 #include <array>
 #include <optional>
 
-#include "app/Messages.h"
-#include "sort/SortSpec.h"
-#include "table/Table.h"
+#include "engine/base/Messages.h"
+#include "engine/sort/SortSpec.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "sort/ParallelFor.h"
+#include "engine/base/Parallel.h"
 
 namespace mirelo {
 
@@ -139,7 +139,7 @@ void StableMergeSort(T* items, size_t n, Less less, unsigned maxThreads = 0) {
         std::swap(src, dst);
     }
     if (src != items) {
-        ParallelFor(n, kMinPerThread * 4, [&](size_t b, size_t e) { std::copy(src + b, src + e, items + b); });
+        ParallelSlices(n, kMinPerThread * 4, [&](size_t b, size_t e) { std::copy(src + b, src + e, items + b); });
     }
 }
 

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "sort/CompareByKind.h"
-#include "sort/ParallelFor.h"
-#include "sort/SortOrder.h"
-#include "sort/StableMergeSort.h"
-#include "table/Record.h"
+#include "engine/sort/CompareByKind.h"
+#include "engine/base/Parallel.h"
+#include "engine/sort/SortOrder.h"
+#include "engine/sort/StableMergeSort.h"
+#include "engine/table/Record.h"
 
 namespace mirelo::textsort {
 
@@ -135,7 +135,7 @@ private:
     void Pass(const Range& r, unsigned threads, OnRun&& onRun) {
         ChunkItem* items = items_ + r.begin;
         const size_t n = r.end - r.begin;
-        ParallelFor(
+        ParallelSlices(
             n, kPerThread,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) {

@@ -1,4 +1,4 @@
-#include "table/BigBuffer.h"
+#include "engine/table/BigBuffer.h"
 
 #include <malloc.h>
 #include <sys/mman.h>

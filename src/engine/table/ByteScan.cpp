@@ -1,4 +1,4 @@
-#include "table/ByteScan.h"
+#include "engine/table/ByteScan.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "table/CompanionFile.h"
+#include "engine/table/CompanionFile.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "table/CsvSource.h"
+#include "engine/table/CsvSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/Strings.h"
-#include "table/BigBuffer.h"
-#include "table/LineSplit.h"
-#include "table/MappedFile.h"
+#include "engine/base/Strings.h"
+#include "engine/table/BigBuffer.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/MappedFile.h"
 
 namespace mirelo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 namespace mirelo {
 

@@ -1,12 +1,12 @@
-#include "table/DelimiterClash.h"
+#include "engine/table/DelimiterClash.h"
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "app/Strings.h"
-#include "table/ParallelFor.h"
-#include "table/WriteRecords.h"
+#include "engine/base/Strings.h"
+#include "engine/base/Parallel.h"
+#include "engine/table/WriteRecords.h"
 
 namespace mirelo {
 
@@ -46,7 +46,7 @@ DelimiterClash Scan(const Table& table, const FormatChars& chars,
     constexpr size_t kBlock = 65536;
     const size_t blocks = (records.size() + kBlock - 1) / kBlock;
     std::vector<DelimiterClash> found(blocks);
-    ParallelFor(blocks, records.size() < 4 * kBlock ? 1 : DefaultThreads(), [&](size_t b) {
+    ParallelTasks(blocks, records.size() < 4 * kBlock ? 1 : DefaultThreads(), [&](size_t b) {
         DelimiterClash& c = found[b];
         size_t end = std::min(records.size(), (b + 1) * kBlock);
         for (size_t r = b * kBlock; r < end; ++r) {

@@ -2,8 +2,8 @@
 // Without a quote character a text that holds the data delimiter or a line break
 // is written unchanged, and the file may read back different from the table.
 // Saving looks for the texts that would really move first and asks before writing.
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "table/DetectFormat.h"
+#include "engine/table/DetectFormat.h"
 
 #include <vector>
 
-#include "app/Strings.h"
-#include "table/LineSplit.h"
-#include "table/TextForm.h"
+#include "engine/base/Strings.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/TextForm.h"
 
 namespace mirelo {
 

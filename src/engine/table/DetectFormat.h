@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/FileFormat.h"
+#include "engine/table/FileFormat.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "table/FormatRecord.h"
+#include "engine/table/FormatRecord.h"
 
 #include <cstring>
 

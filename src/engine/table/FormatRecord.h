@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/Record.h"
+#include "engine/table/Record.h"
 
 namespace mirelo {
 

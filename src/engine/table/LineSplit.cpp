@@ -1,4 +1,4 @@
-#include "table/LineSplit.h"
+#include "engine/table/LineSplit.h"
 
 namespace mirelo {
 

@@ -1,16 +1,16 @@
-#include "table/LoadFile.h"
+#include "engine/table/LoadFile.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Strings.h"
-#include "table/DetectFormat.h"
-#include "table/LineSplit.h"
-#include "table/StoreSortState.h"
-#include "table/TextForm.h"
-#include "table/WriteHeaderLine.h"
+#include "engine/base/Strings.h"
+#include "engine/table/DetectFormat.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/StoreSortState.h"
+#include "engine/table/TextForm.h"
+#include "engine/table/WriteHeaderLine.h"
 
 namespace mirelo {
 

@@ -2,12 +2,12 @@
 // Opening a document: the whole load of a delimited file into a table.
 #include <string>
 
-#include "table/CsvSource.h"
-#include "table/FormatChars.h"
-#include "table/ReadCompanionFile.h"
-#include "table/ReadHeader.h"
-#include "table/ReadRecords.h"
-#include "table/Table.h"
+#include "engine/table/CsvSource.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/ReadCompanionFile.h"
+#include "engine/table/ReadHeader.h"
+#include "engine/table/ReadRecords.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

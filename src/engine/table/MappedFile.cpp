@@ -1,4 +1,4 @@
-#include "table/MappedFile.h"
+#include "engine/table/MappedFile.h"
 
 #include <fcntl.h>
 #include <signal.h>

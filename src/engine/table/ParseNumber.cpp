@@ -1,4 +1,4 @@
-#include "table/ParseNumber.h"
+#include "engine/table/ParseNumber.h"
 
 namespace mirelo {
 

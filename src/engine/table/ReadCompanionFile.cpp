@@ -1,10 +1,10 @@
-#include "table/ReadCompanionFile.h"
+#include "engine/table/ReadCompanionFile.h"
 
 #include <string_view>
 
-#include "table/CompanionFile.h"
-#include "table/CsvSource.h"
-#include "table/ParseNumber.h"
+#include "engine/table/CompanionFile.h"
+#include "engine/table/CsvSource.h"
+#include "engine/table/ParseNumber.h"
 
 namespace mirelo {
 

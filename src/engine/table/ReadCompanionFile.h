@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 

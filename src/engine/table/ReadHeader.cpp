@@ -1,13 +1,13 @@
-#include "table/ReadHeader.h"
+#include "engine/table/ReadHeader.h"
 
 #include <array>
 #include <string>
 
-#include "app/Strings.h"
-#include "table/LineSplit.h"
-#include "table/ParseNumber.h"
-#include "table/ReadCompanionFile.h"
-#include "table/StoreSortState.h"
+#include "engine/base/Strings.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/ParseNumber.h"
+#include "engine/table/ReadCompanionFile.h"
+#include "engine/table/StoreSortState.h"
 
 namespace mirelo {
 

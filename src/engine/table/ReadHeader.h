@@ -3,9 +3,9 @@
 // sort keys of the Extra variant or of the companion file.
 #include <vector>
 
-#include "table/CsvSource.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/table/CsvSource.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

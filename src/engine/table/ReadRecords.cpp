@@ -1,4 +1,4 @@
-#include "table/ReadRecords.h"
+#include "engine/table/ReadRecords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +17,12 @@
 #include <sys/mman.h>
 #endif
 
-#include "app/Strings.h"
-#include "table/BigBuffer.h"
-#include "table/ByteScan.h"
-#include "table/LineSplit.h"
-#include "table/ParallelFor.h"
-#include "table/ReadHeader.h"
+#include "engine/base/Strings.h"
+#include "engine/table/BigBuffer.h"
+#include "engine/table/ByteScan.h"
+#include "engine/table/LineSplit.h"
+#include "engine/base/Parallel.h"
+#include "engine/table/ReadHeader.h"
 
 namespace mirelo {
 
@@ -422,7 +422,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     auto pollCancel = [&] {
         if (progress.Cancelled()) stop.store(true, std::memory_order_relaxed);
     };
-    ParallelFor(chunks.size(), threads, [&](size_t i) {
+    ParallelTasks(chunks.size(), threads, [&](size_t i) {
         if (stop.load(std::memory_order_relaxed)) return;
         Chunk& c = chunks[i];
         size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
@@ -474,7 +474,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
                   bodyEnd};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
-    ParallelFor(chunks.size(), threads, [&](size_t i) {
+    ParallelTasks(chunks.size(), threads, [&](size_t i) {
         if (stop.load(std::memory_order_relaxed)) return;
         parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
         source.Release(chunks[i].begin, chunks[i].end);

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "table/CsvSource.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/table/CsvSource.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

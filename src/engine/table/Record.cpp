@@ -1,4 +1,4 @@
-#include "table/Record.h"
+#include "engine/table/Record.h"
 
 #include <cstdlib>
 #include <cstring>

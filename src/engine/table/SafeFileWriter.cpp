@@ -1,4 +1,4 @@
-#include "table/SafeFileWriter.h"
+#include "engine/table/SafeFileWriter.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-#include "table/TextForm.h"
+#include "engine/table/TextForm.h"
 
 namespace mirelo {
 

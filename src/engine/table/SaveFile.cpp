@@ -1,11 +1,11 @@
-#include "table/SaveFile.h"
+#include "engine/table/SaveFile.h"
 
 #include <cstring>
 
-#include "app/Strings.h"
-#include "table/SafeFileWriter.h"
-#include "table/TextForm.h"
-#include "table/SourceCheck.h"
+#include "engine/base/Strings.h"
+#include "engine/table/SafeFileWriter.h"
+#include "engine/table/TextForm.h"
+#include "engine/table/SourceCheck.h"
 
 namespace mirelo {
 

@@ -2,12 +2,12 @@
 // Saving a table as a delimited file in one of its three variants.
 #include <string>
 
-#include "table/DelimiterClash.h"
-#include "table/FormatChars.h"
-#include "table/Table.h"
-#include "table/WriteCompanionFile.h"
-#include "table/WriteHeaderLine.h"
-#include "table/WriteRecords.h"
+#include "engine/table/DelimiterClash.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
+#include "engine/table/WriteCompanionFile.h"
+#include "engine/table/WriteHeaderLine.h"
+#include "engine/table/WriteRecords.h"
 
 namespace mirelo {
 

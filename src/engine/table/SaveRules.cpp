@@ -1,9 +1,9 @@
-#include "table/SaveRules.h"
+#include "engine/table/SaveRules.h"
 
 #include <unistd.h>
 
-#include "app/Strings.h"
-#include "table/CompanionFile.h"
+#include "engine/base/Strings.h"
+#include "engine/table/CompanionFile.h"
 
 namespace mirelo {
 

@@ -3,9 +3,9 @@
 // between SaveAsMayStart and SaveAs; everything else is decided here.
 #include <string>
 
-#include "table/FormatChars.h"
-#include "table/SaveFile.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/SaveFile.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,8 +1,8 @@
-#include "table/SourceCheck.h"
+#include "engine/table/SourceCheck.h"
 
-#include "app/Strings.h"
-#include "table/MappedFile.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/table/MappedFile.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -5,7 +5,7 @@
 // others would show (and save) whatever the file holds now.
 #include <string>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 namespace mirelo {
 

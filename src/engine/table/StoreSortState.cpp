@@ -1,4 +1,4 @@
-#include "table/StoreSortState.h"
+#include "engine/table/StoreSortState.h"
 
 namespace mirelo {
 

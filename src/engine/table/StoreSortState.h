@@ -3,7 +3,7 @@
 // the records (a loaded file keeps its line order).
 #include <array>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,10 +1,10 @@
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 #include <algorithm>
 #include <new>
 
-#include "app/Strings.h"
-#include "sort/SortOrder.h"
+#include "engine/base/Strings.h"
+#include "engine/table/ApplyOrder.h"
 
 namespace mirelo {
 

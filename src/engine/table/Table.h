@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Messages.h"
-#include "table/FileFormat.h"
-#include "table/Progress.h"
-#include "table/Record.h"
-#include "table/TableHistory.h"
-#include "table/TableObserver.h"
+#include "engine/base/Messages.h"
+#include "engine/table/FileFormat.h"
+#include "engine/base/Progress.h"
+#include "engine/table/Record.h"
+#include "engine/table/TableHistory.h"
+#include "engine/table/TableObserver.h"
 
 namespace mirelo {
 

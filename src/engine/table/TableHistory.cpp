@@ -1,10 +1,10 @@
-#include "table/TableHistory.h"
+#include "engine/table/TableHistory.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

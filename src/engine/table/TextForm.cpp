@@ -1,4 +1,4 @@
-#include "table/TextForm.h"
+#include "engine/table/TextForm.h"
 
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/CsvSource.h"
-#include "table/FileFormat.h"
+#include "engine/table/CsvSource.h"
+#include "engine/table/FileFormat.h"
 
 namespace mirelo {
 

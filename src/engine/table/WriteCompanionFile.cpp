@@ -1,8 +1,8 @@
-#include "table/WriteCompanionFile.h"
+#include "engine/table/WriteCompanionFile.h"
 
-#include "table/CompanionFile.h"
-#include "table/SafeFileWriter.h"
-#include "table/WriteHeaderLine.h"
+#include "engine/table/CompanionFile.h"
+#include "engine/table/SafeFileWriter.h"
+#include "engine/table/WriteHeaderLine.h"
 
 namespace mirelo {
 

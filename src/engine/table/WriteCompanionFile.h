@@ -2,8 +2,8 @@
 // Writing the companion file (widths and sort keys) beside a CSV file.
 #include <string>
 
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

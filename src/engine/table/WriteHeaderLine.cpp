@@ -1,8 +1,8 @@
-#include "table/WriteHeaderLine.h"
+#include "engine/table/WriteHeaderLine.h"
 
 #include <cstdint>
 
-#include "table/FormatRecord.h"
+#include "engine/table/FormatRecord.h"
 
 namespace mirelo {
 

@@ -2,8 +2,8 @@
 // The header line of a saved file and the two lines of its companion file.
 #include <string>
 
-#include "table/FormatChars.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "table/WriteRecords.h"
+#include "engine/table/WriteRecords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "table/FormatRecord.h"
-#include "table/ParallelFor.h"
-#include "table/Progress.h"
+#include "engine/table/FormatRecord.h"
+#include "engine/base/Parallel.h"
+#include "engine/base/Progress.h"
 
 namespace mirelo {
 
@@ -100,7 +100,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     for (size_t start = 0; start < blocks; start += round, side ^= 1) {
         size_t count = std::min(round, blocks - start);
         std::vector<std::string>& mine = texts[side];
-        ParallelFor(count, threads, [&](size_t i) {
+        ParallelTasks(count, threads, [&](size_t i) {
             size_t from = (start + i) * kBlockRecords;
             size_t n = std::min(kBlockRecords, records.size() - from);
             mine[i].clear();

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "table/FormatChars.h"
-#include "table/SafeFileWriter.h"
-#include "table/Table.h"
+#include "engine/base/FormatChars.h"
+#include "engine/table/SafeFileWriter.h"
+#include "engine/table/Table.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "app/CAboutDlg.h"
+#include "gui/app/CAboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CHyperLink.h"
-#include "app/Strings.h"
+#include "gui/app/CHyperLink.h"
+#include "engine/base/Strings.h"
 
 using namespace mirelo;
 

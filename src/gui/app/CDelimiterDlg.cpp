@@ -1,4 +1,4 @@
-#include "app/CDelimiterDlg.h"
+#include "gui/app/CDelimiterDlg.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DelimiterRules.h"
-#include "app/Strings.h"
+#include "engine/app/DelimiterRules.h"
+#include "engine/base/Strings.h"
 
 namespace {
 

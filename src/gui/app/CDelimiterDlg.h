@@ -2,7 +2,7 @@
 // The Delimiters dialog: data delimiter, header delimiter, optional quote character.
 #include <QDialog>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "app/CHeaderInfoDlg.h"
+#include "gui/app/CHeaderInfoDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -6,8 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "sort/SortKind.h"
-#include "table/Table.h"
+#include "engine/sort/SortKind.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

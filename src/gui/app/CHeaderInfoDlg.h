@@ -3,7 +3,7 @@
 // sort key and kind), the three format characters and the save variant.
 #include <QDialog>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 class QTableWidget;
 namespace mirelo {

@@ -1,4 +1,4 @@
-#include "app/CHyperLink.h"
+#include "gui/app/CHyperLink.h"
 
 #include <QApplication>
 #include <QClipboard>

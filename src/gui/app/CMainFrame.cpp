@@ -1,4 +1,4 @@
-#include "app/CMainFrame.h"
+#include "gui/app/CMainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,19 +19,19 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/CAboutDlg.h"
-#include "app/CDelimiterDlg.h"
-#include "app/CHeaderInfoDlg.h"
-#include "app/CMyMDIClient.h"
-#include "app/CPreferDlg.h"
-#include "app/CommandTable.h"
-#include "app/CommandIds.h"
-#include "app/CommandRules.h"
-#include "app/QtSettingsStore.h"
-#include "app/StatusPanes.h"
-#include "print/PrintCommands.h"
-#include "app/Strings.h"
-#include "table/Table.h"
+#include "gui/app/CAboutDlg.h"
+#include "gui/app/CDelimiterDlg.h"
+#include "gui/app/CHeaderInfoDlg.h"
+#include "gui/app/CMyMDIClient.h"
+#include "gui/app/CPreferDlg.h"
+#include "gui/base/CommandTable.h"
+#include "engine/app/CommandIds.h"
+#include "engine/app/CommandRules.h"
+#include "gui/base/QtSettingsStore.h"
+#include "engine/app/StatusPanes.h"
+#include "gui/print/PrintCommands.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -8,15 +8,15 @@
 #include <map>
 #include <memory>
 
-#include "app/CMyProgress.h"
-#include "app/CommandTable.h"
-#include "app/DocumentButtons.h"
-#include "app/GuiContext.h"
-#include "app/ProgramState.h"
-#include "app/QtMessages.h"
-#include "app/RecentFiles.h"
-#include "app/Settings.h"
-#include "app/TableWindow.h"
+#include "gui/app/CMyProgress.h"
+#include "gui/base/CommandTable.h"
+#include "engine/app/DocumentButtons.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "gui/app/QtMessages.h"
+#include "engine/app/RecentFiles.h"
+#include "engine/app/Settings.h"
+#include "gui/base/TableWindow.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "app/CMyMDIClient.h"
+#include "gui/app/CMyMDIClient.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

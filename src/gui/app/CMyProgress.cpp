@@ -1,10 +1,10 @@
-#include "app/CMyProgress.h"
+#include "gui/app/CMyProgress.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QWindow>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace {
 // The bar works in thousandths so a 10M-row total fits an int.

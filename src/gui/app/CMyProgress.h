@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "table/Progress.h"
+#include "engine/base/Progress.h"
 
 class CMyProgress final : public mirelo::IProgressSink {
 public:

@@ -1,4 +1,4 @@
-#include "app/CPreferDlg.h"
+#include "gui/app/CPreferDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
-#include "edit/DoubleClickAction.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/DoubleClickAction.h"
 
 using namespace mirelo;
 

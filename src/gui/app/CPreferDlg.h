@@ -2,7 +2,7 @@
 // The Preferences dialog: a form over the settings it owns.
 #include <QDialog>
 
-#include "app/Settings.h"
+#include "engine/app/Settings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,11 +1,11 @@
-#include "app/QtMessages.h"
+#include "gui/app/QtMessages.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 using mirelo::MsgAnswer;
 using mirelo::MsgButtons;

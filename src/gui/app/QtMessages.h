@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 class QtMessages final : public mirelo::IMessages {
 public:

@@ -1,12 +1,12 @@
-#include "doc/CChildFrame.h"
+#include "gui/doc/CChildFrame.h"
 
 #include <QCloseEvent>
 
-#include "app/CommandTable.h"
-#include "app/GuiContext.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

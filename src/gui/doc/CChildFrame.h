@@ -3,7 +3,7 @@
 // view, shows the title with the modified marker, and asks before it closes.
 #include <QMdiSubWindow>
 
-#include "app/TableWindow.h"
+#include "gui/base/TableWindow.h"
 
 class CMirelo01Doc;
 class CMirelo01View;

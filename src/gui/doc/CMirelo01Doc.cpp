@@ -1,4 +1,4 @@
-#include "doc/CMirelo01Doc.h"
+#include "gui/doc/CMirelo01Doc.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 class CMirelo01Doc : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "doc/COpenFormatDlg.h"
+#include "gui/doc/COpenFormatDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +13,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/DelimiterRules.h"
-#include "app/Strings.h"
-#include "table/CsvSource.h"
-#include "table/LoadFile.h"
-#include "view/TextCodec.h"
+#include "engine/app/DelimiterRules.h"
+#include "engine/base/Strings.h"
+#include "engine/table/CsvSource.h"
+#include "engine/table/LoadFile.h"
+#include "gui/base/TextCodec.h"
 
 namespace {
 

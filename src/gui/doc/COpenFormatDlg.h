@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "table/FormatChars.h"
+#include "engine/base/FormatChars.h"
 
 class QCheckBox;
 class QComboBox;

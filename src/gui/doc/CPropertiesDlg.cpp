@@ -1,4 +1,4 @@
-#include "doc/CPropertiesDlg.h"
+#include "gui/doc/CPropertiesDlg.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>

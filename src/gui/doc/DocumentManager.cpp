@@ -1,4 +1,4 @@
-#include "doc/DocumentManager.h"
+#include "gui/doc/DocumentManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,23 +8,23 @@
 #include <QMdiArea>
 #include <QTimer>
 
-#include "app/CommandIds.h"
-#include "app/CommandTable.h"
-#include "app/WaitCursor.h"
-#include "app/GuiContext.h"
-#include "app/Strings.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/CPropertiesDlg.h"
-#include "edit/HelperList.h"
-#include "edit/NewFromSelection.h"
-#include "table/DetectFormat.h"
-#include "table/LoadFile.h"
-#include "table/Progress.h"
-#include "table/SaveFile.h"
-#include "table/SaveRules.h"
-#include "table/SourceCheck.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/base/GuiContext.h"
+#include "engine/base/Strings.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/CPropertiesDlg.h"
+#include "engine/edit/HelperList.h"
+#include "engine/edit/NewFromSelection.h"
+#include "engine/table/DetectFormat.h"
+#include "engine/table/LoadFile.h"
+#include "engine/base/Progress.h"
+#include "engine/table/SaveFile.h"
+#include "engine/table/SaveRules.h"
+#include "engine/table/SourceCheck.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

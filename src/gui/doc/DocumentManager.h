@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/Messages.h"
-#include "app/TableWindow.h"
-#include "doc/COpenFormatDlg.h"
+#include "engine/base/Messages.h"
+#include "gui/base/TableWindow.h"
+#include "gui/doc/COpenFormatDlg.h"
 
 class CChildFrame;
 class CommandTable;

@@ -1,4 +1,4 @@
-#include "edit/CColumnNameDlg.h"
+#include "gui/edit/CColumnNameDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
 
 using namespace mirelo;
 

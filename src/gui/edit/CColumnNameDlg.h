@@ -3,8 +3,8 @@
 // and the operation itself when OK is pressed with a name.
 #include <QDialog>
 
-#include "edit/ColumnNameDialog.h"
-#include "view/TextCodec.h"
+#include "engine/edit/ColumnNameDialog.h"
+#include "gui/base/TextCodec.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "edit/CEditDateTime.h"
+#include "gui/edit/CEditDateTime.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -11,14 +11,14 @@
 #include <QTimer>
 #include <limits>
 
-#include "app/Strings.h"
-#include "edit/AutoComplete.h"
-#include "edit/CHelperDlg.h"
-#include "edit/DateTimeText.h"
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
-#include "edit/HelperList.h"
-#include "view/CMirelo01View.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/AutoComplete.h"
+#include "gui/edit/CHelperDlg.h"
+#include "engine/edit/DateTimeText.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
+#include "engine/edit/HelperList.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

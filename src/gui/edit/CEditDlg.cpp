@@ -1,4 +1,4 @@
-#include "edit/CEditDlg.h"
+#include "gui/edit/CEditDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "edit/CEditDateTime.h"
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
-#include "view/CMirelo01View.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

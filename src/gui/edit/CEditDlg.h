@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "edit/EditRecordForm.h"
+#include "engine/edit/EditRecordForm.h"
 
 class CEditDateTime;
 class CMirelo01View;

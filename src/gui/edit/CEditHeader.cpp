@@ -1,4 +1,4 @@
-#include "edit/CEditHeader.h"
+#include "gui/edit/CEditHeader.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
-#include "edit/CColumnNameDlg.h"
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
-#include "view/CMirelo01View.h"
+#include "engine/base/Strings.h"
+#include "gui/edit/CColumnNameDlg.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -3,7 +3,7 @@
 // Join, Remove, Move Up, Move Down and Close.
 #include <QDialog>
 
-#include "edit/HeaderEditor.h"
+#include "engine/edit/HeaderEditor.h"
 
 class CMirelo01View;
 class QListWidget;

@@ -1,14 +1,14 @@
-#include "edit/CEditList.h"
+#include "gui/edit/CEditList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/WaitCursor.h"
-#include "edit/ColumnValueList.h"
-#include "edit/EditContext.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/WaitCursor.h"
+#include "engine/edit/ColumnValueList.h"
+#include "gui/edit/EditContext.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

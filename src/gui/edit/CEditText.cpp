@@ -1,4 +1,4 @@
-#include "edit/CEditText.h"
+#include "gui/edit/CEditText.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "edit/DateTimeText.h"
-#include "edit/EditContext.h"
-#include "edit/EditTexts.h"
-#include "view/CMirelo01View.h"
+#include "engine/edit/DateTimeText.h"
+#include "gui/edit/EditContext.h"
+#include "gui/edit/EditTexts.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -3,7 +3,7 @@
 // step through the fields and the records.
 #include <QDialog>
 
-#include "edit/FieldWindow.h"
+#include "engine/edit/FieldWindow.h"
 
 class CMirelo01View;
 class QPlainTextEdit;

@@ -1,11 +1,11 @@
-#include "edit/CHelperDlg.h"
+#include "gui/edit/CHelperDlg.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 
-#include "edit/EditTexts.h"
+#include "gui/edit/EditTexts.h"
 
 CHelperDlg::CHelperDlg(const QStringList& values, int preselection, QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {

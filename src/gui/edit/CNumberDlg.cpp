@@ -1,4 +1,4 @@
-#include "edit/CNumberDlg.h"
+#include "gui/edit/CNumberDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "edit/EditTexts.h"
+#include "gui/edit/EditTexts.h"
 
 CNumberDlg::CNumberDlg(const QString& caption, const QString& label, const QString& initialText,
                        QWidget* parent)

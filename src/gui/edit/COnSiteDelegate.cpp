@@ -1,12 +1,12 @@
-#include "edit/COnSiteDelegate.h"
+#include "gui/edit/COnSiteDelegate.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
-#include "edit/CEditDateTime.h"
-#include "edit/EditContext.h"
-#include "view/CMirelo01View.h"
+#include "gui/edit/CEditDateTime.h"
+#include "gui/edit/EditContext.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -3,8 +3,8 @@
 // keys that close it and reopen it on the neighbouring cell.
 #include <string>
 
-#include "edit/OnSiteEditor.h"
-#include "view/CellDelegate.h"
+#include "engine/edit/OnSiteEditor.h"
+#include "gui/view/CellDelegate.h"
 
 class CMirelo01View;
 

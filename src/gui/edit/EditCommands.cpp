@@ -1,4 +1,4 @@
-#include "edit/EditCommands.h"
+#include "gui/edit/EditCommands.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -6,29 +6,29 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/ProgramState.h"
-#include "app/Strings.h"
-#include "app/WaitCursor.h"
-#include "app/CommandTable.h"
-#include "edit/CColumnNameDlg.h"
-#include "edit/CEditDlg.h"
-#include "edit/CEditHeader.h"
-#include "edit/CEditList.h"
-#include "edit/CEditText.h"
-#include "edit/CNumberDlg.h"
-#include "edit/COnSiteDelegate.h"
-#include "edit/ClipboardCopy.h"
-#include "edit/ClipboardPaste.h"
-#include "edit/ColumnOperations.h"
-#include "edit/ColumnWidths.h"
-#include "edit/EditContext.h"
-#include "edit/PosixProcessRunner.h"
-#include "edit/QtClipboard.h"
-#include "edit/RecordOperations.h"
-#include "edit/TableScript.h"
-#include "view/CMirelo01View.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "engine/base/Strings.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/base/CommandTable.h"
+#include "gui/edit/CColumnNameDlg.h"
+#include "gui/edit/CEditDlg.h"
+#include "gui/edit/CEditHeader.h"
+#include "gui/edit/CEditList.h"
+#include "gui/edit/CEditText.h"
+#include "gui/edit/CNumberDlg.h"
+#include "gui/edit/COnSiteDelegate.h"
+#include "engine/edit/ClipboardCopy.h"
+#include "engine/edit/ClipboardPaste.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/edit/ColumnWidths.h"
+#include "gui/edit/EditContext.h"
+#include "engine/edit/PosixProcessRunner.h"
+#include "gui/edit/QtClipboard.h"
+#include "engine/edit/RecordOperations.h"
+#include "engine/edit/TableScript.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -1,14 +1,14 @@
-#include "edit/EditContext.h"
+#include "gui/edit/EditContext.h"
 
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <vector>
 
-#include "app/GuiContext.h"
-#include "app/TableWindow.h"
-#include "edit/HelperList.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/TableWindow.h"
+#include "engine/edit/HelperList.h"
+#include "gui/view/CMirelo01View.h"
 
 namespace {
 

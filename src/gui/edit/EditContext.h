@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
-#include "edit/ColumnWidths.h"
-#include "view/TextCodec.h"
-#include "view/ViewDocument.h"
+#include "engine/app/Settings.h"
+#include "engine/edit/ColumnWidths.h"
+#include "gui/base/TextCodec.h"
+#include "gui/view/ViewDocument.h"
 
 class CMirelo01View;
 class QWidget;

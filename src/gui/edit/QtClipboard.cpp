@@ -1,4 +1,4 @@
-#include "edit/QtClipboard.h"
+#include "gui/edit/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's clipboard on the system clipboard: plain text in the view's encoding.
-#include "edit/Clipboard.h"
-#include "view/TextCodec.h"
+#include "engine/edit/Clipboard.h"
+#include "gui/base/TextCodec.h"
 
 class QtClipboard final : public mirelo::IClipboard {
 public:

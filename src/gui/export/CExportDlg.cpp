@@ -1,4 +1,4 @@
-#include "export/CExportDlg.h"
+#include "gui/export/CExportDlg.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,11 +12,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
-#include "export/CSelListBox.h"
-#include "export/ExportFormats.h"
-#include "export/FileTypeFilters.h"
-#include "view/TextCodec.h"
+#include "engine/base/Strings.h"
+#include "gui/export/CSelListBox.h"
+#include "engine/export/ExportFormats.h"
+#include "gui/export/FileTypeFilters.h"
+#include "gui/base/TextCodec.h"
 
 using namespace mirelo;
 

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "export/ExportSettings.h"
+#include "engine/export/ExportSettings.h"
 
 class CSelListBox;
 class QComboBox;

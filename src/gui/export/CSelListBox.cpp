@@ -1,11 +1,11 @@
-#include "export/CSelListBox.h"
+#include "gui/export/CSelListBox.h"
 
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "view/TextCodec.h"
+#include "gui/base/TextCodec.h"
 
 namespace {
 

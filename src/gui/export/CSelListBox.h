@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 class TextCodec;
 

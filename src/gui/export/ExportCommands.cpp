@@ -1,9 +1,9 @@
-#include "export/ExportCommands.h"
+#include "gui/export/ExportCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/CommandTable.h"
-#include "export/ExportView.h"
-#include "export/ImportIntoView.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/CommandTable.h"
+#include "gui/export/ExportView.h"
+#include "gui/export/ImportIntoView.h"
 
 using namespace mirelo;
 

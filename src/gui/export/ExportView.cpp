@@ -1,15 +1,15 @@
-#include "export/ExportView.h"
+#include "gui/export/ExportView.h"
 
 #include <QDialog>
 #include <QFile>
 
-#include "app/GuiContext.h"
-#include "app/QtSettingsStore.h"
-#include "export/CExportDlg.h"
-#include "export/RunExport.h"
-#include "export/ViewCommandScope.h"
-#include "view/ViewDocument.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/QtSettingsStore.h"
+#include "gui/export/CExportDlg.h"
+#include "engine/export/RunExport.h"
+#include "gui/export/ViewCommandScope.h"
+#include "gui/view/ViewDocument.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -1,6 +1,6 @@
-#include "export/FileTypeFilters.h"
+#include "gui/export/FileTypeFilters.h"
 
-#include "export/ExportFormats.h"
+#include "engine/export/ExportFormats.h"
 
 std::vector<FileType> FileTypesFrom(const char* list) {
     std::vector<FileType> types;

@@ -1,15 +1,15 @@
-#include "export/ImportIntoView.h"
+#include "gui/export/ImportIntoView.h"
 
 #include <QFile>
 #include <QFileDialog>
 
-#include "app/GuiContext.h"
-#include "app/Strings.h"
-#include "export/FileTypeFilters.h"
-#include "export/ImportFile.h"
-#include "export/ViewCommandScope.h"
-#include "view/ViewDocument.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/GuiContext.h"
+#include "engine/base/Strings.h"
+#include "gui/export/FileTypeFilters.h"
+#include "engine/export/ImportFile.h"
+#include "gui/export/ViewCommandScope.h"
+#include "gui/view/ViewDocument.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

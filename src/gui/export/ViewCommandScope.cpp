@@ -1,9 +1,9 @@
-#include "export/ViewCommandScope.h"
+#include "gui/export/ViewCommandScope.h"
 
 #include <QApplication>
 
-#include "app/GuiContext.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/GuiContext.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -4,9 +4,9 @@
 // message box shown meanwhile gets the arrow cursor, since it waits for the user.
 #include <optional>
 
-#include "app/Messages.h"
-#include "app/WaitCursor.h"
-#include "table/Progress.h"
+#include "engine/base/Messages.h"
+#include "gui/base/WaitCursor.h"
+#include "engine/base/Progress.h"
 
 class CMirelo01View;
 namespace mirelo {

@@ -1,4 +1,4 @@
-#include "print/CColorsDlg.h"
+#include "gui/print/CColorsDlg.h"
 
 #include <QColorDialog>
 #include <QGridLayout>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "print/PrintTexts.h"
-#include "print/QtPrintCanvas.h"
+#include "gui/print/PrintTexts.h"
+#include "gui/print/QtPrintCanvas.h"
 
 using namespace mirelo;
 namespace T = printtexts;

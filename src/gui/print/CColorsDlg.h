@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "print/ColorsDialogState.h"
+#include "engine/print/ColorsDialogState.h"
 
 class QPushButton;
 class ColorSample;

@@ -1,4 +1,4 @@
-#include "print/PrintCommands.h"
+#include "gui/print/PrintCommands.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -8,17 +8,17 @@
 #include <QPrinter>
 #include <memory>
 
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/CommandTable.h"
-#include "print/CColorsDlg.h"
-#include "app/ProgramState.h"
-#include "print/PrintOptionsDialog.h"
-#include "print/PrintPreviewWindow.h"
-#include "print/RunPrintJob.h"
-#include "print/ViewPrintState.h"
-#include "view/CMirelo01View.h"
-#include "view/ViewDocument.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/CommandTable.h"
+#include "gui/print/CColorsDlg.h"
+#include "gui/base/ProgramState.h"
+#include "gui/print/PrintOptionsDialog.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/RunPrintJob.h"
+#include "gui/print/ViewPrintState.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print commands of a table view: Print, Print Preview, Printer Setup,
 // Print Options and Colors.
-#include "print/TablePrinter.h"
+#include "engine/print/TablePrinter.h"
 
 class CMirelo01View;
 class CommandTable;

@@ -1,4 +1,4 @@
-#include "print/PrintFieldList.h"
+#include "gui/print/PrintFieldList.h"
 
 #include <QItemSelectionModel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "print/PrintOptionsDialog.h"
+#include "gui/print/PrintOptionsDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "print/PrintFieldList.h"
-#include "print/PrintTexts.h"
+#include "gui/print/PrintFieldList.h"
+#include "gui/print/PrintTexts.h"
 
 using namespace mirelo;
 namespace T = printtexts;

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "print/PrintOptionsForm.h"
-#include "view/TextCodec.h"
+#include "engine/print/PrintOptionsForm.h"
+#include "gui/base/TextCodec.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "print/PrintPreviewWindow.h"
+#include "gui/print/PrintPreviewWindow.h"
 
 #include <QTimer>
 
@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "print/PrintTexts.h"
-#include "print/QtPrintCanvas.h"
+#include "gui/print/PrintTexts.h"
+#include "gui/print/QtPrintCanvas.h"
 
 using namespace mirelo;
 namespace T = printtexts;

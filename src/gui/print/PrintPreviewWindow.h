@@ -7,8 +7,8 @@
 #include <QRect>
 #include <QSize>
 
-#include "print/TablePrinter.h"
-#include "view/TextCodec.h"
+#include "engine/print/TablePrinter.h"
+#include "gui/base/TextCodec.h"
 
 class QLabel;
 class QScrollArea;

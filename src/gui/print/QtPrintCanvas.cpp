@@ -1,4 +1,4 @@
-#include "print/QtPrintCanvas.h"
+#include "gui/print/QtPrintCanvas.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "print/PrintCanvas.h"
-#include "view/TextCodec.h"
+#include "engine/print/PrintCanvas.h"
+#include "gui/base/TextCodec.h"
 
 class QPainter;
 

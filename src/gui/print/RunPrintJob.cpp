@@ -1,12 +1,12 @@
-#include "print/RunPrintJob.h"
+#include "gui/print/RunPrintJob.h"
 
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
-#include "print/QtPrintCanvas.h"
-#include "table/Progress.h"
+#include "gui/print/QtPrintCanvas.h"
+#include "engine/base/Progress.h"
 
 namespace {
 

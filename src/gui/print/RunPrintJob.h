@@ -1,8 +1,8 @@
 #pragma once
 // One print job on a paged device (a printer, a PDF file): the printer's begin
 // step, the pages asked for, the end step.
-#include "print/TablePrinter.h"
-#include "view/TextCodec.h"
+#include "engine/print/TablePrinter.h"
+#include "gui/base/TextCodec.h"
 
 class QPagedPaintDevice;
 namespace mirelo {

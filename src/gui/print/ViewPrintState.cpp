@@ -1,5 +1,5 @@
-#include "print/ViewPrintState.h"
+#include "gui/print/ViewPrintState.h"
 
-#include "view/CMirelo01View.h"
+#include "gui/view/CMirelo01View.h"
 
 ViewPrintState& PrintStateFor(CMirelo01View& view) { return view.State().print; }

@@ -1,7 +1,7 @@
 #pragma once
 // The print state of a table view (its print options and table printer), kept in the
 // view's own ViewState.
-#include "view/ViewState.h"
+#include "gui/view/ViewState.h"
 
 class CMirelo01View;
 

@@ -1,4 +1,4 @@
-#include "search/CDupliDlg.h"
+#include "gui/search/CDupliDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "search/SearchViewData.h"
-#include "search/SelectDuplicates.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/search/SelectDuplicates.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

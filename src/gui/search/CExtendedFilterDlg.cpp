@@ -1,4 +1,4 @@
-#include "search/CExtendedFilterDlg.h"
+#include "gui/search/CExtendedFilterDlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/WaitCursor.h"
-#include "search/DistinctValues.h"
-#include "search/ExtendedFilterDialogRules.h"
-#include "search/SearchViewData.h"
-#include "search/text/MatcherChoice.h"
-#include "sort/SortKind.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/WaitCursor.h"
+#include "engine/search/DistinctValues.h"
+#include "engine/search/ExtendedFilterDialogRules.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/search/MatcherChoice.h"
+#include "engine/sort/SortKind.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "search/ExtendedFilter.h"
+#include "engine/search/ExtendedFilter.h"
 
 class CMirelo01View;
 class QCheckBox;

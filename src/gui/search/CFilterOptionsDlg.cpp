@@ -1,10 +1,10 @@
-#include "search/CFilterOptionsDlg.h"
+#include "gui/search/CFilterOptionsDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 using namespace mirelo;
 

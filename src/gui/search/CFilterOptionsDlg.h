@@ -4,7 +4,7 @@
 // then take no input.
 #include <QDialog>
 
-#include "search/HeaderFilterState.h"
+#include "engine/search/HeaderFilterState.h"
 
 class QCheckBox;
 

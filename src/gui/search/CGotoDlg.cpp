@@ -1,11 +1,11 @@
-#include "search/CGotoDlg.h"
+#include "gui/search/CGotoDlg.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "search/SelectionTools.h"
+#include "engine/search/SelectionTools.h"
 
 CGotoDlg::CGotoDlg(QWidget* parent, const QString& caption, const QString& label, const QString& initial)
     : QDialog(parent) {

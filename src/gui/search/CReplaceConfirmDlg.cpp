@@ -1,4 +1,4 @@
-#include "search/CReplaceConfirmDlg.h"
+#include "gui/search/CReplaceConfirmDlg.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/GuiContext.h"
-#include "app/ProgramState.h"
-#include "search/ReplaceSettings.h"
-#include "search/SearchViewData.h"
-#include "search/text/SearchPatterns.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
-#include "view/ViewDocument.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "engine/search/ReplaceSettings.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/search/text/SearchPatterns.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 

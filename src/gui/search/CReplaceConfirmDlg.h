@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <vector>
 
-#include "search/ReplaceConfirm.h"
+#include "engine/search/ReplaceConfirm.h"
 
 class CMirelo01View;
 class ProgramState;

@@ -1,4 +1,4 @@
-#include "search/CReplaceDlg.h"
+#include "gui/search/CReplaceDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/GuiContext.h"
-#include "app/Strings.h"
-#include "search/ExtendedFilterDialogRules.h"
-#include "search/SearchViewData.h"
-#include "search/text/Regex.h"
-#include "search/text/SearchPatterns.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/GuiContext.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ExtendedFilterDialogRules.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/search/text/Regex.h"
+#include "engine/search/text/SearchPatterns.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -3,7 +3,7 @@
 // closes only when the engine lets the run start. F1 shows the pattern help.
 #include <QDialog>
 
-#include "search/ReplaceSettings.h"
+#include "engine/search/ReplaceSettings.h"
 
 class CMirelo01View;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "search/CSearchDlg.h"
+#include "gui/search/CSearchDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +10,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
-#include "search/ExtendedFilterDialogRules.h"
-#include "search/SearchViewData.h"
-#include "view/CMirelo01View.h"
+#include "engine/base/Strings.h"
+#include "engine/search/ExtendedFilterDialogRules.h"
+#include "gui/search/SearchViewData.h"
+#include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "search/SearchDialogRules.h"
+#include "engine/search/SearchDialogRules.h"
 
 class CMirelo01View;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "search/HeaderFilterBar.h"
+#include "gui/search/HeaderFilterBar.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "search/SearchViewData.h"
-#include "search/text/Regex.h"
-#include "table/Table.h"
-#include "view/CMirelo01View.h"
-#include "view/TableModel.h"
+#include "gui/search/SearchViewData.h"
+#include "engine/search/text/Regex.h"
+#include "engine/table/Table.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/TableModel.h"
 
 using namespace mirelo;
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "search/HeaderFilterState.h"
-#include "table/TableObserver.h"
+#include "engine/search/HeaderFilterState.h"
+#include "engine/table/TableObserver.h"
 
 class CMirelo01View;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "search/ScanWindow.h"
+#include "gui/search/ScanWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 using namespace mirelo;
 

@@ -3,7 +3,7 @@
 // own while this window shows how far it got, stays painted and offers Cancel. The
 // rest of the program takes no input meanwhile (the window is modal), and a scan
 // asked for while one runs is refused, so the table is only read until it ends.
-#include "search/ScanRunner.h"
+#include "engine/search/ScanRunner.h"
 
 class QWidget;
 

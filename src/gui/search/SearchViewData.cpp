@@ -1,15 +1,15 @@
-#include "search/SearchViewData.h"
+#include "gui/search/SearchViewData.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/ProgramState.h"
-#include "view/CMirelo01View.h"
-#include "view/ViewDocument.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "search/RowProgress.h"
-#include "search/SearchViewState.h"
-#include "view/TextCodec.h"
+#include "engine/search/RowProgress.h"
+#include "engine/search/SearchViewState.h"
+#include "gui/base/TextCodec.h"
 
 class CMirelo01View;
 class HeaderFilterBar;

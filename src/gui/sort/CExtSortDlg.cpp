@@ -1,4 +1,4 @@
-#include "sort/CExtSortDlg.h"
+#include "gui/sort/CExtSortDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Strings.h"
-#include "app/WaitCursor.h"
-#include "view/TextCodec.h"
+#include "engine/base/Strings.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/base/TextCodec.h"
 
 using namespace mirelo;
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "sort/SortCommands.h"
+#include "engine/sort/SortCommands.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,13 +1,13 @@
-#include "sort/SortDialogCommands.h"
+#include "gui/sort/SortDialogCommands.h"
 
-#include "app/CommandIds.h"
-#include "app/GuiContext.h"
-#include "app/CommandTable.h"
-#include "sort/SortCommands.h"
-#include "sort/SortKind.h"
-#include "sort/CExtSortDlg.h"
-#include "view/CMirelo01View.h"
-#include "view/ViewDocument.h"
+#include "engine/app/CommandIds.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/CommandTable.h"
+#include "engine/sort/SortCommands.h"
+#include "engine/sort/SortKind.h"
+#include "gui/sort/CExtSortDlg.h"
+#include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 void ShowExtendedSort(CMirelo01View& view) {
     GuiContext& ctx = view.context();

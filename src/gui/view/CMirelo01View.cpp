@@ -1,4 +1,4 @@
-#include "view/CMirelo01View.h"
+#include "gui/view/CMirelo01View.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,17 +14,17 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
-#include "app/CommandIds.h"
-#include "app/CommandRules.h"
-#include "app/GuiContext.h"
-#include "app/WaitCursor.h"
-#include "app/Strings.h"
-#include "app/CommandTable.h"
-#include "edit/DoubleClickAction.h"
-#include "sort/SortCommands.h"
-#include "view/CellDelegate.h"
-#include "view/TableHeader.h"
-#include "view/ViewMenus.h"
+#include "engine/app/CommandIds.h"
+#include "engine/app/CommandRules.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/WaitCursor.h"
+#include "engine/base/Strings.h"
+#include "gui/base/CommandTable.h"
+#include "engine/edit/DoubleClickAction.h"
+#include "engine/sort/SortCommands.h"
+#include "gui/view/CellDelegate.h"
+#include "gui/view/TableHeader.h"
+#include "gui/view/ViewMenus.h"
 
 using namespace mirelo;
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "view/TableModel.h"
-#include "view/ViewState.h"
+#include "gui/view/TableModel.h"
+#include "gui/view/ViewState.h"
 
 class CommandTable;
 class GuiContext;

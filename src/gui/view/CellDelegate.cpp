@@ -1,8 +1,8 @@
-#include "view/CellDelegate.h"
+#include "gui/view/CellDelegate.h"
 
 #include <QPainter>
 
-#include "view/TableModel.h"
+#include "gui/view/TableModel.h"
 
 namespace {
 constexpr int kTextMargin = 4;

@@ -1,12 +1,12 @@
-#include "view/TableHeader.h"
+#include "gui/view/TableHeader.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
 #include <QStyleOptionHeader>
 
-#include "sort/SortState.h"
-#include "table/Table.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/Table.h"
 
 namespace {
 constexpr int kTextMargin = 6;

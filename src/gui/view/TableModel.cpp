@@ -1,4 +1,4 @@
-#include "view/TableModel.h"
+#include "gui/view/TableModel.h"
 
 #include <QModelRoleDataSpan>
 

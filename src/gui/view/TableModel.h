@@ -7,9 +7,9 @@
 #include <QFontMetrics>
 #include <QVariant>
 
-#include "table/Table.h"
-#include "table/TableObserver.h"
-#include "view/TextCodec.h"
+#include "engine/table/Table.h"
+#include "engine/table/TableObserver.h"
+#include "gui/base/TextCodec.h"
 
 class TableModel : public QAbstractTableModel, public mirelo::ITableObserver {
     Q_OBJECT

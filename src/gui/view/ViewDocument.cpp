@@ -1,9 +1,9 @@
-#include "view/ViewDocument.h"
+#include "gui/view/ViewDocument.h"
 
 #include <QMdiSubWindow>
 
-#include "app/TableWindow.h"
-#include "view/CMirelo01View.h"
+#include "gui/base/TableWindow.h"
+#include "gui/view/CMirelo01View.h"
 
 namespace {
 

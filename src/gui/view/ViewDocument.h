@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "view/TextCodec.h"
+#include "gui/base/TextCodec.h"
 
 class CMirelo01View;
 class QWidget;

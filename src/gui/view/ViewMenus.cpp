@@ -1,10 +1,10 @@
-#include "view/ViewMenus.h"
+#include "gui/view/ViewMenus.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include "app/CommandIds.h"
-#include "sort/SortKind.h"
+#include "engine/app/CommandIds.h"
+#include "engine/sort/SortKind.h"
 
 using namespace mirelo;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/CommandRules.h"
-#include "table/Table.h"
+#include "engine/app/CommandIds.h"
+#include "engine/app/CommandRules.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

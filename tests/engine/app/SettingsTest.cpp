@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/Settings.h"
+#include "engine/app/Settings.h"
 
 using namespace mirelo;
 

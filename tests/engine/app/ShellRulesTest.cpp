@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "app/CMyCmd.h"
-#include "app/CommandIds.h"
-#include "app/DelimiterRules.h"
-#include "app/Strings.h"
-#include "app/DocumentButtons.h"
-#include "app/RecentFiles.h"
-#include "app/StatusPanes.h"
-#include "table/Table.h"
+#include "engine/app/CMyCmd.h"
+#include "engine/app/CommandIds.h"
+#include "engine/app/DelimiterRules.h"
+#include "engine/base/Strings.h"
+#include "engine/app/DocumentButtons.h"
+#include "engine/app/RecentFiles.h"
+#include "engine/app/StatusPanes.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -2,9 +2,9 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/ClipboardCopy.h"
-#include "edit/ClipboardPaste.h"
-#include "edit/PasteParser.h"
+#include "engine/edit/ClipboardCopy.h"
+#include "engine/edit/ClipboardPaste.h"
+#include "engine/edit/PasteParser.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

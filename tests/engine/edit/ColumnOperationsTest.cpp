@@ -2,10 +2,10 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/ColumnNameDialog.h"
-#include "edit/ColumnOperations.h"
-#include "edit/ColumnWidths.h"
-#include "edit/HeaderEditor.h"
+#include "engine/edit/ColumnNameDialog.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/edit/ColumnWidths.h"
+#include "engine/edit/HeaderEditor.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

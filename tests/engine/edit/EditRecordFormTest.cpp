@@ -2,7 +2,7 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/EditRecordForm.h"
+#include "engine/edit/EditRecordForm.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

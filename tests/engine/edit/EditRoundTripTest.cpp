@@ -2,11 +2,11 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/ClipboardPaste.h"
-#include "edit/ColumnNameDialog.h"
-#include "edit/RecordOperations.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/edit/ClipboardPaste.h"
+#include "engine/edit/ColumnNameDialog.h"
+#include "engine/edit/RecordOperations.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,10 +2,10 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/ColumnValueList.h"
-#include "edit/DoubleClickAction.h"
-#include "edit/FieldWindow.h"
-#include "edit/OnSiteEditor.h"
+#include "engine/edit/ColumnValueList.h"
+#include "engine/edit/DoubleClickAction.h"
+#include "engine/edit/FieldWindow.h"
+#include "engine/edit/OnSiteEditor.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

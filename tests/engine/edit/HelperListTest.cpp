@@ -2,7 +2,7 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/HelperList.h"
+#include "engine/edit/HelperList.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,8 +2,8 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "app/Strings.h"
-#include "edit/RecordOperations.h"
+#include "engine/base/Strings.h"
+#include "engine/edit/RecordOperations.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

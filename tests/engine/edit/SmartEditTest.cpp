@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EditTestTable.h"
-#include "edit/AutoComplete.h"
-#include "edit/DateTimeText.h"
+#include "engine/edit/AutoComplete.h"
+#include "engine/edit/DateTimeText.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,8 +2,8 @@
 
 #include "EditTestTable.h"
 #include "TestSupport.h"
-#include "edit/PosixProcessRunner.h"
-#include "edit/TableScript.h"
+#include "engine/edit/PosixProcessRunner.h"
+#include "engine/edit/TableScript.h"
 
 #include <filesystem>
 

@@ -4,8 +4,8 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/CDBFTable.h"
-#include "export/ExportDrivers.h"
+#include "engine/export/CDBFTable.h"
+#include "engine/export/ExportDrivers.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,10 +2,10 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/CCSVTable.h"
-#include "export/CTXTTable.h"
-#include "export/ComputeTextWidths.h"
-#include "export/ExportDrivers.h"
+#include "engine/export/CCSVTable.h"
+#include "engine/export/CTXTTable.h"
+#include "engine/export/ComputeTextWidths.h"
+#include "engine/export/ExportDrivers.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -9,10 +9,10 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/ExportDrivers.h"
-#include "export/RunExport.h"
-#include "sort/SortKind.h"
-#include "table/LoadFile.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/export/RunExport.h"
+#include "engine/sort/SortKind.h"
+#include "engine/table/LoadFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -4,8 +4,8 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/ExportDrivers.h"
-#include "export/RunExport.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/export/RunExport.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

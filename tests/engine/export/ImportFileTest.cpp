@@ -2,7 +2,7 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/ImportFile.h"
+#include "engine/export/ImportFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,9 +2,9 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/CXMLTable.h"
-#include "export/ExportDrivers.h"
-#include "export/XmlName.h"
+#include "engine/export/CXMLTable.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/export/XmlName.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,8 +2,8 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/RunExport.h"
-#include "export/SelectExportColumns.h"
+#include "engine/export/RunExport.h"
+#include "engine/export/SelectExportColumns.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,9 +2,9 @@
 
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
-#include "export/CXLSfile.h"
-#include "export/ExportDrivers.h"
-#include "export/RunExport.h"
+#include "engine/export/CXLSfile.h"
+#include "engine/export/ExportDrivers.h"
+#include "engine/export/RunExport.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "print/TablePrinter.h"
-#include "table/Table.h"
+#include "engine/print/TablePrinter.h"
+#include "engine/table/Table.h"
 
 namespace mirelo::test {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PrintFixture.h"
-#include "print/ColorsDialogState.h"
-#include "print/PrintOptionsForm.h"
+#include "engine/print/ColorsDialogState.h"
+#include "engine/print/PrintOptionsForm.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,7 +2,7 @@
 
 #include "PrintFixture.h"
 #include "RecordingCanvas.h"
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print/PrintCanvas.h"
+#include "engine/print/PrintCanvas.h"
 
 namespace mirelo {
 // Readable failure output.

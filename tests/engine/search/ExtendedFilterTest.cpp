@@ -4,10 +4,10 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/DistinctValues.h"
-#include "search/ExtendedFilter.h"
-#include "search/ExtendedFilterDialogRules.h"
-#include "search/RunReport.h"
+#include "engine/search/DistinctValues.h"
+#include "engine/search/ExtendedFilter.h"
+#include "engine/search/ExtendedFilterDialogRules.h"
+#include "engine/search/RunReport.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "SearchFixtures.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/RunReport.h"
-#include "search/text/MatcherChoice.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/MatcherChoice.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -2,10 +2,10 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/FilterSaveRules.h"
-#include "search/HiddenRecords.h"
-#include "search/text/MatcherChoice.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/FilterSaveRules.h"
+#include "engine/search/HiddenRecords.h"
+#include "engine/search/MatcherChoice.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "SearchFixtures.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/RunReport.h"
-#include "search/RunSearch.h"
-#include "search/SelectDuplicates.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/RunSearch.h"
+#include "engine/search/SelectDuplicates.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

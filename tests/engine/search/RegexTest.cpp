@@ -7,15 +7,15 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/ApplyHeaderFilter.h"
-#include "search/ExtendedFilter.h"
-#include "search/ReplaceConfirm.h"
-#include "search/RunReplace.h"
-#include "search/RunReport.h"
-#include "search/RunSearch.h"
-#include "search/ScanRunner.h"
-#include "search/text/MatcherChoice.h"
-#include "search/text/TextMatcher.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/ExtendedFilter.h"
+#include "engine/search/ReplaceConfirm.h"
+#include "engine/search/RunReplace.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/RunSearch.h"
+#include "engine/search/ScanRunner.h"
+#include "engine/search/MatcherChoice.h"
+#include "engine/search/text/TextMatcher.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

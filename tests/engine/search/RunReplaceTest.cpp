@@ -4,8 +4,8 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/ReplaceConfirm.h"
-#include "search/RunReplace.h"
+#include "engine/search/ReplaceConfirm.h"
+#include "engine/search/RunReplace.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

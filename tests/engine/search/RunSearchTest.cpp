@@ -2,8 +2,8 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/RunSearch.h"
-#include "search/SearchDialogRules.h"
+#include "engine/search/RunSearch.h"
+#include "engine/search/SearchDialogRules.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "search/text/SearchPatterns.h"
+#include "engine/search/text/SearchPatterns.h"
 
 using namespace mirelo;
 

@@ -2,8 +2,8 @@
 
 #include "SearchFixtures.h"
 #include "TestSupport.h"
-#include "search/SelectDuplicates.h"
-#include "search/SelectionTools.h"
+#include "engine/search/SelectDuplicates.h"
+#include "engine/search/SelectionTools.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

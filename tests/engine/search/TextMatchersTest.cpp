@@ -3,10 +3,10 @@
 #include <random>
 #include <string>
 
-#include "search/text/AsciiCase.h"
-#include "search/text/TextFind.h"
-#include "search/text/TextMatcher.h"
-#include "search/text/TextMatchers.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/text/TextFind.h"
+#include "engine/search/text/TextMatcher.h"
+#include "engine/search/text/TextMatchers.h"
 
 using namespace mirelo;
 

@@ -1,4 +1,4 @@
-#include "sort/CompareByKind.h"
+#include "engine/sort/CompareByKind.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sort/SortKeys.h"
+#include "engine/sort/SortKeys.h"
 
 namespace mirelo {
 namespace {

@@ -1,4 +1,5 @@
-#include "sort/SortOrder.h"
+#include "engine/sort/SortOrder.h"
+#include "engine/table/ApplyOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sort/CompareByKind.h"
-#include "sort/CompareRecords.h"
-#include "sort/StableMergeSort.h"
+#include "engine/sort/CompareByKind.h"
+#include "engine/sort/CompareRecords.h"
+#include "engine/sort/StableMergeSort.h"
 
 namespace mirelo {
 namespace {

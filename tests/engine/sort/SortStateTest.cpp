@@ -1,4 +1,4 @@
-#include "sort/SortState.h"
+#include "engine/sort/SortState.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Strings.h"
-#include "sort/SortCommands.h"
+#include "engine/base/Strings.h"
+#include "engine/sort/SortCommands.h"
 
 namespace mirelo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "table/ByteScan.h"
+#include "engine/table/ByteScan.h"
 
 using namespace mirelo;
 

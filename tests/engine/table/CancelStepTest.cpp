@@ -7,10 +7,10 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "sort/SortKind.h"
-#include "sort/SortState.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "table/FormatRecord.h"
-#include "table/LineSplit.h"
+#include "engine/table/FormatRecord.h"
+#include "engine/table/LineSplit.h"
 
 using namespace mirelo;
 

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "app/Strings.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/base/Strings.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
-#include "table/SourceCheck.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
+#include "engine/table/SourceCheck.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

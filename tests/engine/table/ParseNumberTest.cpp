@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "table/ParseNumber.h"
+#include "engine/table/ParseNumber.h"
 
 using namespace mirelo;
 

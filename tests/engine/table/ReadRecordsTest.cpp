@@ -5,8 +5,8 @@
 #include <random>
 
 #include "TestSupport.h"
-#include "table/LineSplit.h"
-#include "table/LoadFile.h"
+#include "engine/table/LineSplit.h"
+#include "engine/table/LoadFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "table/LoadFile.h"
-#include "table/SaveFile.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

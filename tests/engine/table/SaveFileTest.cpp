@@ -14,9 +14,9 @@
 #include <algorithm>
 
 #include "TestSupport.h"
-#include "table/LoadFile.h"
-#include "table/SafeFileWriter.h"
-#include "table/SaveFile.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SafeFileWriter.h"
+#include "engine/table/SaveFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

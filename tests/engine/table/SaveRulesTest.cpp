@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "table/LoadFile.h"
-#include "table/SaveRules.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SaveRules.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "table/Table.h"
+#include "engine/table/Table.h"
 
 using namespace mirelo;
 

@@ -1,10 +1,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "search/text/Regex.h"
+#include "engine/search/text/Regex.h"
 
 #include <pcre2.h>
 
-#include "app/Messages.h"
-#include "app/Strings.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 namespace {

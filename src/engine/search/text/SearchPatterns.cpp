@@ -1,8 +1,8 @@
-#include "search/text/SearchPatterns.h"
+#include "engine/search/text/SearchPatterns.h"
 
-#include "app/Messages.h"
-#include "app/Strings.h"
-#include "search/text/AsciiCase.h"
+#include "engine/base/Messages.h"
+#include "engine/base/Strings.h"
+#include "engine/search/text/AsciiCase.h"
 
 namespace mirelo {
 namespace {

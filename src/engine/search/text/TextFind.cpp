@@ -1,9 +1,9 @@
-#include "search/text/TextFind.h"
+#include "engine/search/text/TextFind.h"
 
 #include <cstring>
 
-#include "search/text/AsciiCase.h"
-#include "search/text/TextMatchers.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/text/TextMatchers.h"
 
 namespace mirelo {
 

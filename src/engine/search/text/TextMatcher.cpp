@@ -1,6 +1,6 @@
-#include "search/text/TextMatcher.h"
+#include "engine/search/text/TextMatcher.h"
 
-#include "search/text/TextFind.h"
+#include "engine/search/text/TextFind.h"
 
 namespace mirelo {
 

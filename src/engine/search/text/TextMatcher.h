@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "search/text/Regex.h"
-#include "search/text/TextMatchers.h"
+#include "engine/search/text/Regex.h"
+#include "engine/search/text/TextMatchers.h"
 
 namespace mirelo {
 

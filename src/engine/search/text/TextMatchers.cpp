@@ -1,7 +1,7 @@
-#include "search/text/TextMatchers.h"
+#include "engine/search/text/TextMatchers.h"
 
-#include "search/text/AsciiCase.h"
-#include "search/text/TextFind.h"
+#include "engine/search/text/AsciiCase.h"
+#include "engine/search/text/TextFind.h"
 
 namespace mirelo {
 

@@ -5,10 +5,10 @@
 #include <QFont>
 #include <QString>
 
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "table/FormatChars.h"
-#include "table/Progress.h"
+#include "engine/base/Messages.h"
+#include "engine/app/Settings.h"
+#include "engine/base/FormatChars.h"
+#include "engine/base/Progress.h"
 
 class CommandTable;
 class ProgramState;

@@ -2,7 +2,7 @@
 // The settings store on QSettings("Corvanth", "Mirelo"), one group.
 #include <QSettings>
 
-#include "app/Settings.h"
+#include "engine/app/Settings.h"
 
 class QtSettingsStore final : public mirelo::ISettingsStore {
 public:

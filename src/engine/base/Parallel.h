@@ -1,5 +1,8 @@
 #pragma once
-// Splitting work over the machine's cores with plain threads.
+// Splitting one synchronous operation over the machine's cores with plain threads.
+// ParallelSlices cuts a range into one equal slice per thread (sorts, scans);
+// ParallelTasks hands out numbered pieces to whichever thread is free, and lets the
+// calling thread report progress between its own pieces (loads, saves).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -8,10 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "table/Progress.h"
+#include "engine/base/Progress.h"
 
 namespace mirelo {
-
 // An array of plain items left uninitialised: the threads that fill it also
 // take its page faults, instead of one thread clearing it first.
 template <class T>
@@ -83,9 +85,40 @@ void RunOnThreads(unsigned count, F&& f) {
 
 // Calls f(begin, end) over [0, n) cut into equal slices, one per thread.
 template <class F>
-void ParallelFor(size_t n, size_t minPerThread, F&& f, unsigned limit = 0) {
+void ParallelSlices(size_t n, size_t minPerThread, F&& f, unsigned limit = 0) {
     unsigned count = limit == 1 ? 1 : ThreadsFor(n, minPerThread, limit);
     RunOnThreads(count, [&](unsigned t) { f(n * t / count, n * (t + 1) / count); });
+}
+
+// ---- tasks ----
+// Threads to use when the caller has no preference: every core.
+inline unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// work(i) for every i in [0, count) on up to `threads` threads; tick() runs on the
+// calling thread after each of its own pieces.
+template <class Work, class Tick>
+void ParallelTasks(size_t count, unsigned threads, Work work, Tick tick) {
+    std::atomic<size_t> next{0};
+    auto loop = [&](bool caller) {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            work(i);
+            if (caller) tick();
+        }
+    };
+    std::vector<std::thread> pool;
+    size_t extra = threads > 1 ? std::min<size_t>(threads - 1, count ? count - 1 : 0) : 0;
+    try {
+        for (size_t t = 0; t < extra; ++t) pool.emplace_back(loop, false);
+    } catch (...) {
+        // No thread to be had: the calling thread does the rest.
+    }
+    loop(true);
+    for (auto& t : pool) t.join();
+}
+
+template <class Work>
+void ParallelTasks(size_t count, unsigned threads, Work work) {
+    ParallelTasks(count, threads, work, [] {});
 }
 
 }  // namespace mirelo

@@ -1,8 +1,8 @@
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 #include <cstring>
 
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 namespace mirelo {
 

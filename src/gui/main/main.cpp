@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/CMirelo01App.h"
+#include "gui/main/CMirelo01App.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "print/PrintColors.h"
-#include "search/SearchViewState.h"
+#include "engine/print/PrintColors.h"
+#include "engine/search/SearchViewState.h"
 
 class CMirelo01View;
 class QPrinter;

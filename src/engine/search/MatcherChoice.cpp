@@ -1,9 +1,9 @@
-#include "search/text/MatcherChoice.h"
+#include "engine/search/MatcherChoice.h"
 
-#include "search/ExtendedFilter.h"
-#include "search/HeaderFilterState.h"
-#include "search/ReplaceSettings.h"
-#include "search/SearchSettings.h"
+#include "engine/search/ExtendedFilter.h"
+#include "engine/search/HeaderFilterState.h"
+#include "engine/search/ReplaceSettings.h"
+#include "engine/search/SearchSettings.h"
 
 namespace mirelo {
 

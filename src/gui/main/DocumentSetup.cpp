@@ -1,14 +1,14 @@
-#include "app/DocumentSetup.h"
+#include "gui/main/DocumentSetup.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "app/CMainFrame.h"
-#include "doc/CChildFrame.h"
-#include "doc/CMirelo01Doc.h"
-#include "doc/DocumentManager.h"
-#include "search/SearchDialogCommands.h"
-#include "view/CMirelo01View.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/DocumentManager.h"
+#include "gui/search/SearchDialogCommands.h"
+#include "gui/view/CMirelo01View.h"
 
 void InstallDocumentHooks(CMainFrame& frame) {
     auto* manager = new DocumentManager(frame, &frame);

@@ -1,15 +1,15 @@
-#include "app/CMirelo01App.h"
+#include "gui/main/CMirelo01App.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
 
-#include "app/CMainFrame.h"
-#include "app/CMyCmd.h"
-#include "app/DocumentSetup.h"
-#include "app/InstanceChannel.h"
-#include "app/ProgramCommands.h"
-#include "app/QtSettingsStore.h"
+#include "gui/app/CMainFrame.h"
+#include "engine/app/CMyCmd.h"
+#include "gui/main/DocumentSetup.h"
+#include "gui/app/InstanceChannel.h"
+#include "gui/main/ProgramCommands.h"
+#include "gui/base/QtSettingsStore.h"
 
 CMirelo01App::CMirelo01App() = default;
 CMirelo01App::~CMirelo01App() = default;

@@ -13,7 +13,7 @@
 // modes and Whole word(s) do not apply.
 #include <string_view>
 
-#include "search/text/TextMatcher.h"
+#include "engine/search/text/TextMatcher.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "app/Strings.h"
+#include "engine/base/Strings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/QtSettingsStore.h"
+#include "gui/base/QtSettingsStore.h"
 
 QtSettingsStore::QtSettingsStore(const QString& group)
     : settings_(QStringLiteral("Corvanth"), QStringLiteral("Mirelo")), group_(group) {}

@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/CommandRules.h"
+#include "engine/app/CommandRules.h"
 
 namespace mirelo {
 class Table;

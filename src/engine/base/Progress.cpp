@@ -1,4 +1,4 @@
-#include "table/Progress.h"
+#include "engine/base/Progress.h"
 
 #include <chrono>
 

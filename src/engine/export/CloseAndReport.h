@@ -1,8 +1,8 @@
 #pragma once
-// How the export writers report a file they cannot write: ShowSystemError (app/Messages.h).
+// How the export writers report a file they cannot write: ShowSystemError (engine/base/Messages.h).
 #include <string>
 
-#include "app/Messages.h"
+#include "engine/base/Messages.h"
 
 namespace mirelo {
 

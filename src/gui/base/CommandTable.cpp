@@ -1,4 +1,4 @@
-#include "app/CommandTable.h"
+#include "gui/base/CommandTable.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 #pragma once
 // The program's command table: every feature's entries, built once at start-up.
-#include "app/CommandTable.h"
+#include "gui/base/CommandTable.h"
 
 CommandTable ProgramCommands();

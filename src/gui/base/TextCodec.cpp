@@ -1,4 +1,4 @@
-#include "view/TextCodec.h"
+#include "gui/base/TextCodec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "export/ShowSystemError.h"
+#include "engine/export/CloseAndReport.h"
 
-#include "export/OutputFile.h"
+#include "engine/export/OutputFile.h"
 
 namespace mirelo {
 

@@ -1,4 +1,4 @@
-#include "app/ProgramState.h"
+#include "gui/base/ProgramState.h"
 
 #include <QPrinter>
 

@@ -1,0 +1,42 @@
+#include "engine/table/ApplyOrder.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+#include "engine/base/Parallel.h"
+#include "engine/table/BigBuffer.h"
+
+namespace mirelo {
+
+namespace {
+constexpr size_t kRecordsPerThread = 131072;
+}  // namespace
+
+bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order) {
+    if (order.size() != records.size()) return false;
+    const size_t n = records.size();
+    // A record holds no pointer to itself, so the records are moved as bytes: no
+    // move, no destructor per record, one plain buffer (order is a permutation,
+    // so every record lands exactly once).
+    static_assert(std::is_standard_layout_v<Record>);
+    std::unique_ptr<BigBuffer> moved;
+    try {
+        moved = std::make_unique<BigBuffer>(n * sizeof(Record));
+    } catch (const std::exception&) {
+        return false;  // nothing moved yet
+    }
+    char* to = moved->data();
+    char* from = reinterpret_cast<char*>(static_cast<void*>(records.data()));
+    ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i)
+            std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
+    });
+    ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
+        std::memcpy(from + b * sizeof(Record), to + b * sizeof(Record), (e - b) * sizeof(Record));
+    });
+    return true;
+}
+
+}  // namespace mirelo
