@@ -31,27 +31,25 @@ private:
     uint64_t state_;
 };
 
-inline constexpr std::string_view kBenchHeader =
-    "Id;Amount;Name;City;Date;Time;Note;Category;Quantity;Score";
+inline constexpr std::string_view kBenchHeader = "Id;Amount;Name;City;Date;Time;Note;Category;Quantity;Score";
 inline constexpr int kBenchColumns = 10;
 
 namespace detail {
 
 inline constexpr std::string_view kFirstNames[] = {
-    "Anna", "Bruno", "Clara", "David", "Elena", "Felix", "Greta", "Hugo", "Ines", "Jonas",
-    "Karla", "Lukas", "Mira", "Nils", "Olga", "Paul", "Rosa", "Sven", "Tanja", "Viktor"};
+    "Anna",  "Bruno", "Clara", "David", "Elena", "Felix", "Greta", "Hugo", "Ines",  "Jonas",
+    "Karla", "Lukas", "Mira",  "Nils",  "Olga",  "Paul",  "Rosa",  "Sven", "Tanja", "Viktor"};
 inline constexpr std::string_view kLastNames[] = {
-    "Almeida", "Berger", "Costa", "Dubois", "Eriksen", "Fischer", "Garcia", "Horvat",
-    "Ivanova", "Jansen", "Kowalski", "Larsen", "Moreau", "Novak", "Olsen", "Petrov"};
-inline constexpr std::string_view kCities[] = {
-    "Lisbon", "Porto", "Madrid", "Lyon", "Hamburg", "Graz", "Ghent", "Turin",
-    "Krakow", "Bergen", "Tartu", "Brno", "Cork", "Split", "Malmo", "Basel"};
-inline constexpr std::string_view kCategories[] = {"retail", "online", "wholesale", "export",
-                                                   "internal"};
+    "Almeida", "Berger", "Costa",    "Dubois", "Eriksen", "Fischer", "Garcia", "Horvat",
+    "Ivanova", "Jansen", "Kowalski", "Larsen", "Moreau",  "Novak",   "Olsen",  "Petrov"};
+inline constexpr std::string_view kCities[] = {"Lisbon", "Porto", "Madrid", "Lyon",   "Hamburg", "Graz",
+                                               "Ghent",  "Turin", "Krakow", "Bergen", "Tartu",   "Brno",
+                                               "Cork",   "Split", "Malmo",  "Basel"};
+inline constexpr std::string_view kCategories[] = {"retail", "online", "wholesale", "export", "internal"};
 inline constexpr std::string_view kWords[] = {
-    "delivery", "late",  "customer", "asked", "for",   "a",      "new",   "invoice",
-    "paid",     "cash",  "returned", "two",   "items", "damaged", "box",  "call",
-    "back",     "after", "noon",     "order", "split", "into",   "three", "parcels"};
+    "delivery", "late",  "customer", "asked", "for",   "a",       "new",   "invoice",
+    "paid",     "cash",  "returned", "two",   "items", "damaged", "box",   "call",
+    "back",     "after", "noon",     "order", "split", "into",    "three", "parcels"};
 
 inline void AppendUInt(std::string& out, uint64_t v) {
     char buf[24];
@@ -87,8 +85,10 @@ inline void AppendText(std::string& out, std::string_view text, bool quoted, Ben
         return;
     }
     std::string t(text);
-    if (roll == 0) t.insert(t.size() / 2, "'s");
-    else t.insert(t.size() / 2, "; ");
+    if (roll == 0)
+        t.insert(t.size() / 2, "'s");
+    else
+        t.insert(t.size() / 2, "; ");
     out.push_back('\'');
     for (char c : t) {
         out.push_back(c);

@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     bool quoted = false;
     uint64_t seed = 1;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quoted") == 0) quoted = true;
-        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        if (std::strcmp(argv[i], "--quoted") == 0)
+            quoted = true;
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
         else {
             std::fprintf(stderr, "bench_generate: unknown option %s\n", argv[i]);
             return 2;

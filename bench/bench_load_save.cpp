@@ -8,21 +8,20 @@
 #include <fstream>
 #include <string>
 
+#include "BenchMeasure.h"
 #include "engine/table/LoadFile.h"
 #include "engine/table/SaveFile.h"
-#include "BenchMeasure.h"
 
 using namespace mirelo;
 
 using namespace mirelo::bench;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_load_save FILE [--threads N] [--quote C] [--runs N] [--no-save]\n");
+        std::fprintf(stderr,
+                     "usage: bench_load_save FILE [--threads N] [--quote C] [--runs N] [--no-save]\n");
         return 2;
     }
     std::string path = argv[1];
@@ -31,10 +30,14 @@ int main(int argc, char** argv) {
     int runs = 3;
     bool save = true;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) ro.threads = static_cast<unsigned>(std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--quote") && i + 1 < argc) chars.quote = argv[++i][0];
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--no-save")) save = false;
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            ro.threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--quote") && i + 1 < argc)
+            chars.quote = argv[++i][0];
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--no-save"))
+            save = false;
         else {
             std::fprintf(stderr, "bench_load_save: unknown option %s\n", argv[i]);
             return 2;
@@ -59,11 +62,12 @@ int main(int argc, char** argv) {
         fileBytes = static_cast<long long>(f.tellg());
     }
     long long rss = StatusBytes("VmRSS:") - rssBefore;
-    std::printf("load  %s: %lld bytes, %d records, threads %s: best %.3f s, %.0f MB/s, %.2f M records/s, "
-                "memory after load %.0f MB (%.2f x file), peak %.0f MB\n",
-                path.c_str(), fileBytes, records, ro.threads ? std::to_string(ro.threads).c_str() : "all", best,
-                fileBytes / 1e6 / best, records / 1e6 / best, rss / 1e6, double(rss) / double(fileBytes),
-                StatusBytes("VmHWM:") / 1e6);
+    std::printf(
+        "load  %s: %lld bytes, %d records, threads %s: best %.3f s, %.0f MB/s, %.2f M records/s, "
+        "memory after load %.0f MB (%.2f x file), peak %.0f MB\n",
+        path.c_str(), fileBytes, records, ro.threads ? std::to_string(ro.threads).c_str() : "all", best,
+        fileBytes / 1e6 / best, records / 1e6 / best, rss / 1e6, double(rss) / double(fileBytes),
+        StatusBytes("VmHWM:") / 1e6);
     if (!save) return 0;
     std::string out = path + ".saved";
     for (int sync = 0; sync < 2; ++sync) {

@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
         double mbs = static_cast<double>(f.perInput ? csvSize : size) / 1e6 / best;
         bool ok = mbs >= f.target;
         if (!ok) ++failed;
-        std::printf("%-5s %10.1f MB in %7.3f s  %7.0f MB/s%s  (target %4.0f) %s  peak memory +%.0f MB\n", f.name,
-                    static_cast<double>(size) / 1e6, best, mbs, f.perInput ? " of CSV" : "", f.target,
+        std::printf("%-5s %10.1f MB in %7.3f s  %7.0f MB/s%s  (target %4.0f) %s  peak memory +%.0f MB\n",
+                    f.name, static_cast<double>(size) / 1e6, best, mbs, f.perInput ? " of CSV" : "", f.target,
                     ok ? "ok" : "BELOW TARGET", rise);
         std::fflush(stdout);
         if (!keep) std::filesystem::remove(path);

@@ -38,13 +38,14 @@ std::string Generate(size_t rows, bool quoted) {
         uint64_t r = next();
         if (quoted) {
             bool br = r % 100 < 6;  // 6 of 6x100 fields: 1%
-            std::snprintf(buf, sizeof buf, "%zu,\"Name %zu, Jr.\",City%zu,%zu.%02zu,\"%s %zu\",C%05zu\n", i, i,
-                          static_cast<size_t>(r % 977), static_cast<size_t>(r % 10000), static_cast<size_t>(r % 100),
-                          br ? "line one\nline two" : "said \"\"so\"\"", i, static_cast<size_t>(r % 99991));
+            std::snprintf(buf, sizeof buf, "%zu,\"Name %zu, Jr.\",City%zu,%zu.%02zu,\"%s %zu\",C%05zu\n", i,
+                          i, static_cast<size_t>(r % 977), static_cast<size_t>(r % 10000),
+                          static_cast<size_t>(r % 100), br ? "line one\nline two" : "said \"\"so\"\"", i,
+                          static_cast<size_t>(r % 99991));
         } else {
             std::snprintf(buf, sizeof buf, "%zu;Name %zu Jr.;City%zu;%zu.%02zu;said so %zu;C%05zu\n", i, i,
-                          static_cast<size_t>(r % 977), static_cast<size_t>(r % 10000), static_cast<size_t>(r % 100), i,
-                          static_cast<size_t>(r % 99991));
+                          static_cast<size_t>(r % 977), static_cast<size_t>(r % 10000),
+                          static_cast<size_t>(r % 100), i, static_cast<size_t>(r % 99991));
         }
         s += buf;
     }
@@ -62,8 +63,9 @@ void Report(const std::string& path, const std::string& bytes) {
         f.chars = DetectFormatChars(bytes, FormatChars{}).chars;
     }
     double detect = Seconds(t0) / kRuns;
-    std::printf("%s: %.1f MB, detection %.3f ms (delimiter '%c', quote '%c')\n", path.c_str(), bytes.size() / 1e6,
-                detect * 1e3, f.chars.delimiter == '\t' ? 'T' : f.chars.delimiter, f.chars.quote ? f.chars.quote : '-');
+    std::printf("%s: %.1f MB, detection %.3f ms (delimiter '%c', quote '%c')\n", path.c_str(),
+                bytes.size() / 1e6, detect * 1e3, f.chars.delimiter == '\t' ? 'T' : f.chars.delimiter,
+                f.chars.quote ? f.chars.quote : '-');
     for (unsigned threads : {0u, 1u}) {
         double best = 1e30;
         Table t;
@@ -85,7 +87,8 @@ void Report(const std::string& path, const std::string& bytes) {
             if (SaveFile(t, out, t.fileFormat.chars, t.SaveFormat(), so) != 0) std::exit(1);
             double s = Seconds(s0);
             std::ifstream a(path, std::ios::binary), b(out, std::ios::binary);
-            std::string x((std::istreambuf_iterator<char>(a)), {}), y((std::istreambuf_iterator<char>(b)), {});
+            std::string x((std::istreambuf_iterator<char>(a)), {}),
+                y((std::istreambuf_iterator<char>(b)), {});
             std::printf("  unedited save: %.3f s, %s\n", s, x == y ? "byte-identical" : "DIFFERENT");
             std::remove(out.c_str());
         }
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
     std::string dir = argv[1];
     size_t rows = 1000000;
     for (int i = 2; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) rows = static_cast<size_t>(std::atoll(argv[++i]));
+        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc)
+            rows = static_cast<size_t>(std::atoll(argv[++i]));
     for (bool quoted : {true, false}) {
         std::string path = dir + (quoted ? "/formats-quoted.csv" : "/formats-plain.csv");
         std::string bytes = Generate(rows, quoted);

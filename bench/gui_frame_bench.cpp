@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +13,12 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/base/QtSettingsStore.h"
 #include "gui/main/DocumentSetup.h"
 #include "gui/main/ProgramCommands.h"
-#include "gui/base/QtSettingsStore.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 
@@ -53,8 +52,10 @@ int main(int argc, char** argv) {
     size_t rows = 1000000;
     int runs = 20;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) rows = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc)
+            rows = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "usage: gui_frame_bench [--rows N] [--runs N]\n");
             return 2;
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
     // The bench never touches the user's own settings.
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    const std::string file = (std::filesystem::temp_directory_path() / ("gui_frame_bench_" + std::to_string(rows) + ".csv")).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("gui_frame_bench_" + std::to_string(rows) + ".csv"))
+            .string();
     if (bench::WriteTableFile(file, rows, 42, false) < 0) {
         std::fprintf(stderr, "gui_frame_bench: cannot write %s\n", file.c_str());
         return 1;
@@ -98,10 +101,11 @@ int main(int argc, char** argv) {
     t.SetLastClick(-2, 1);
     const Pass moved = Passes(frame, runs);
 
-    std::printf("rows %d: open %.3f s; update pass first/best: %.0f/%.1f us (no selection), %.0f/%.1f us (all "
-                "selected, pane \"%s\"), %.0f/%.1f us (focus moved, header click)\n",
-                t.RecordCount(), open, none.first, none.best, all.first, all.best, selected.c_str(), moved.first,
-                moved.best);
+    std::printf(
+        "rows %d: open %.3f s; update pass first/best: %.0f/%.1f us (no selection), %.0f/%.1f us (all "
+        "selected, pane \"%s\"), %.0f/%.1f us (focus moved, header click)\n",
+        t.RecordCount(), open, none.first, none.best, all.first, all.best, selected.c_str(), moved.first,
+        moved.best);
     frame.close();
     std::filesystem::remove(file);
     return 0;

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +18,14 @@
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "engine/app/CommandIds.h"
-#include "gui/base/GuiContext.h"
-#include "gui/main/ProgramCommands.h"
-#include "gui/base/ProgramState.h"
 #include "engine/app/Settings.h"
+#include "engine/table/LoadFile.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/DocumentManager.h"
-#include "engine/table/LoadFile.h"
+#include "gui/main/ProgramCommands.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -83,9 +82,12 @@ int main(int argc, char** argv) {
     int runs = 5;
     std::string file;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) rows = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--file") && i + 1 < argc) file = argv[++i];
+        if (!std::strcmp(argv[i], "--rows") && i + 1 < argc)
+            rows = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--file") && i + 1 < argc)
+            file = argv[++i];
         else {
             std::fprintf(stderr, "usage: gui_open_bench [--rows N] [--runs N] [--file PATH]\n");
             return 2;
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bool ownFile = file.empty();
     if (ownFile) {
-        file = (std::filesystem::temp_directory_path() / ("gui_open_bench_" + std::to_string(rows) + ".csv")).string();
+        file = (std::filesystem::temp_directory_path() / ("gui_open_bench_" + std::to_string(rows) + ".csv"))
+                   .string();
         if (bench::WriteTableFile(file, rows, 42, false) < 0) {
             std::fprintf(stderr, "gui_open_bench: cannot write %s\n", file.c_str());
             return 1;
@@ -187,8 +190,8 @@ int main(int argc, char** argv) {
         view->viewport()->repaint();
         refresh = Seconds(t4);
         if (r == 0)
-            std::printf("scroll check: last visible row %d of %d, first %d\n", lastShown, view->model()->rowCount(),
-                        view->rowAt(0));
+            std::printf("scroll check: last visible row %d of %d, first %d\n", lastShown,
+                        view->model()->rowCount(), view->rowAt(0));
         view->viewport()->removeEventFilter(&counter);
         docs.FrameOf(doc)->CloseQuietly();
         QApplication::processEvents();
@@ -199,8 +202,8 @@ int main(int argc, char** argv) {
     double mem = static_cast<double>(rssGrowth) / static_cast<double>(fileBytes);
     std::printf("file: %lld bytes, %d records\n", fileBytes, engineRows);
     std::printf("engine load:             %8.1f ms (best of %d)\n", engineBest * 1e3, runs);
-    std::printf("program open to paint:   %8.1f ms (best of %d)  ratio %.2f (limit 1.30)\n", guiBest * 1e3, runs,
-                ratio);
+    std::printf("program open to paint:   %8.1f ms (best of %d)  ratio %.2f (limit 1.30)\n", guiBest * 1e3,
+                runs, ratio);
     std::printf("memory growth of open:   %8.1f MB  = %.2f x file (limit 1.70)\n", rssGrowth / 1e6, mem);
     std::printf("one full repaint:        %8.2f ms\n", steadyPaint * 1e3);
     std::printf("scroll to end + repaint: %8.2f ms (paint %.2f ms)\n", toEnd * 1e3, endPaint * 1e3);

@@ -38,8 +38,10 @@ namespace {
 
 class YesMessages final : public IMessages {
 public:
-    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons, MsgAnswer) override {
-        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(std::min<size_t>(text.size(), 200)), text.data());
+    MsgAnswer Message(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
+                      MsgAnswer) override {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(std::min<size_t>(text.size(), 200)),
+                     text.data());
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
     }
 };
@@ -93,8 +95,10 @@ int main(int argc, char** argv) {
     std::string only;
     std::filesystem::path out = std::filesystem::path(path).parent_path();
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = "," + std::string(argv[++i]) + ",";
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
     }
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     Table table;

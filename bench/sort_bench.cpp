@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/sort/CompareRecords.h"
 #include "engine/base/Parallel.h"
+#include "engine/sort/CompareRecords.h"
 #include "engine/sort/SortCommands.h"
 #include "engine/sort/SortOrder.h"
 #include "engine/sort/SortState.h"
 #include "engine/table/LineSplit.h"
 #include "engine/table/Table.h"
 #if __has_include("engine/table/LoadFile.h")
-#include "engine/table/LoadFile.h"
 #include "BenchMeasure.h"
+#include "engine/table/LoadFile.h"
 #define MIRELO_HAVE_LOADFILE 1
 #endif
 
@@ -105,8 +105,10 @@ int main(int argc, char** argv) {
     int repeat = 1;
     std::string only;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
         else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
             SortThreadLimit() = static_cast<unsigned>(std::max(0, std::atoi(argv[++i])));
     }
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sort_bench: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::printf("# %s: %d records, %d columns, read in %.2f s\n", argv[1], table.RecordCount(), table.ColumnCount(),
-                Seconds(t0));
+    std::printf("# %s: %d records, %d columns, read in %.2f s\n", argv[1], table.RecordCount(),
+                table.ColumnCount(), Seconds(t0));
 
     struct Case {
         const char* label;
@@ -126,11 +128,11 @@ int main(int argc, char** argv) {
         int kind;
     };
     const Case cases[] = {
-        {"Generic", "Name", kSortGeneric},      {"Case Sensitive", "Note", kSortCaseSensitive},
-        {"Numeric", "Amount", kSortNumeric},    {"Date D-M-Y", "Date", kSortDateDMY},
-        {"Date M-D-Y", "Date", kSortDateMDY},   {"Date M-Y", "Date", kSortDateMY},
-        {"Time H:M:S", "Time", kSortTime},      {"Length", "Note", kSortLength},
-        {"Auto (dates)", "Date", kSortAuto},    {"Auto (numbers)", "Score", kSortAuto},
+        {"Generic", "Name", kSortGeneric},    {"Case Sensitive", "Note", kSortCaseSensitive},
+        {"Numeric", "Amount", kSortNumeric},  {"Date D-M-Y", "Date", kSortDateDMY},
+        {"Date M-D-Y", "Date", kSortDateMDY}, {"Date M-Y", "Date", kSortDateMY},
+        {"Time H:M:S", "Time", kSortTime},    {"Length", "Note", kSortLength},
+        {"Auto (dates)", "Date", kSortAuto},  {"Auto (numbers)", "Score", kSortAuto},
     };
     const int id = ColumnNamed(table, "Id");
     auto restore = [&] {  // back to the file's order, untimed
@@ -219,7 +221,8 @@ int main(int argc, char** argv) {
         std::vector<bool> flags = MaskedColumnFlags(table, table.ExportColumnFlags());
         bool ok = true;
         for (int i = 1; i < table.RecordCount() && ok; ++i)
-            ok = CompareMaskedFields(table.RecordAt(i - 1), table.RecordAt(i), table.ColumnCount(), false, flags) <= 0;
+            ok = CompareMaskedFields(table.RecordAt(i - 1), table.RecordAt(i), table.ColumnCount(), false,
+                                     flags) <= 0;
         report(withId ? "Full Sort (all columns)" : "Full Sort (all but Id)", "", best, order, ok);
     }
     return allSorted ? 0 : 1;

@@ -83,8 +83,8 @@ Figures Measure(const std::string& text, int repeats, const std::function<void(T
 
 void Report(const char* what, const Figures& f, size_t rows) {
     const double overhead = f.plain > 0 ? (f.recorded / f.plain - 1) * 100 : 0;
-    std::printf("%-34s %8lld  %8.4f s  %8.4f s  %+6.1f%%  undo %8.4f s  step %7.1f MB = %5.1f B/record  %s\n", what,
-                f.count, f.plain, f.recorded, overhead, f.undo, f.bytes / 1048576.0,
+    std::printf("%-34s %8lld  %8.4f s  %8.4f s  %+6.1f%%  undo %8.4f s  step %7.1f MB = %5.1f B/record  %s\n",
+                what, f.count, f.plain, f.recorded, overhead, f.undo, f.bytes / 1048576.0,
                 static_cast<double>(f.bytes) / static_cast<double>(rows),
                 overhead <= 10 && f.undo <= f.recorded ? "ok" : "OVER");
 }
@@ -99,14 +99,20 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8s  %10s  %10s  %7s  %13s  %s\n", "operation", "count", "plain", "recorded", "cost",
                 "undo", "history");
 
-    Report("sort by Name", Measure(text, repeats, [](Table&) {}, [](Table& t) {
-               ChangeSort(t, SortOp::Replace, 2, 1, 1);
-               return static_cast<long long>(t.RecordCount());
-           }), rows);
+    Report("sort by Name",
+           Measure(
+               text, repeats, [](Table&) {},
+               [](Table& t) {
+                   ChangeSort(t, SortOp::Replace, 2, 1, 1);
+                   return static_cast<long long>(t.RecordCount());
+               }),
+           rows);
 
     // Category is "retail" in about a fifth of the records: the first half of the
     // table selected gives some 100k occurrences.
-    Report("replace all in half the records", Measure(text, repeats,
+    Report("replace all in half the records",
+           Measure(
+               text, repeats,
                [](Table& t) {
                    t.DeselectAll();
                    for (int i = 0; i < t.RecordCount() / 2; ++i) t.SetSelected(i, true);
@@ -121,9 +127,12 @@ int main(int argc, char** argv) {
                    s.markedBlockOnly = true;
                    ReplaceAllConfirm all;
                    return static_cast<long long>(RunReplace(t, s, all).replacements);
-               }), rows);
+               }),
+           rows);
 
-    Report("delete every other record", Measure(text, repeats,
+    Report("delete every other record",
+           Measure(
+               text, repeats,
                [](Table& t) {
                    t.DeselectAll();
                    for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
                    const long long n = t.SelectedCount();
                    DeleteRecords(t);
                    return n;
-               }), rows);
+               }),
+           rows);
     return 0;
 }

@@ -46,7 +46,8 @@ inline std::string RunCompanion(std::string_view input) {
     options.askDelimiterClash = false;
     MIRELO_FUZZ_CHECK(SaveFile(t, saved, chars, 2, options) == 0, "saving failed");
     Table back;
-    MIRELO_FUZZ_CHECK(LoadFile(back, saved, chars, OneThread()) == columns, "the saved file has another column count");
+    MIRELO_FUZZ_CHECK(LoadFile(back, saved, chars, OneThread()) == columns,
+                      "the saved file has another column count");
     TableSnapshot second = Snapshot(back);
     MIRELO_FUZZ_CHECK(second.saveFormat == 2, "the saved file is not read as CSV + CSV1");
     MIRELO_FUZZ_CHECK(second.widths == first.widths, "widths changed by saving");

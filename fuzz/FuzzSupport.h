@@ -101,7 +101,8 @@ inline TableSnapshot Snapshot(const Table& t) {
     for (int i = 0; i < t.RecordCount(); ++i) {
         const Record& r = t.RecordAt(i);
         std::vector<std::string> fields;
-        for (int p = 0; p < t.ColumnCount(); ++p) fields.emplace_back(r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p))));
+        for (int p = 0; p < t.ColumnCount(); ++p)
+            fields.emplace_back(r.Field(static_cast<size_t>(t.DisplayToColumnIndex(p))));
         s.records.push_back(std::move(fields));
     }
     s.hidden = t.HiddenRecords().size();

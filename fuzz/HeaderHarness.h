@@ -36,7 +36,8 @@ inline std::string RunHeader(std::string_view input) {
     int columns = LoadFromSource(t, source, chars, OneThread());
     if (columns <= 0) return {};
     TableSnapshot first = Snapshot(t);
-    MIRELO_FUZZ_CHECK(static_cast<int>(first.names.size()) == columns, "column count differs from the result");
+    MIRELO_FUZZ_CHECK(static_cast<int>(first.names.size()) == columns,
+                      "column count differs from the result");
     MIRELO_FUZZ_CHECK(first.saveFormat == 0 || first.saveFormat == 1, "a variant the header cannot give");
     if (std::string problem = CheckSortState(first); !problem.empty()) return problem;
     for (int w : first.widths) MIRELO_FUZZ_CHECK(w > 10, "a width of 10 or less was applied");
@@ -54,7 +55,8 @@ inline std::string RunHeader(std::string_view input) {
     Table back;
     CsvSource again;
     again.Assign(written);
-    MIRELO_FUZZ_CHECK(LoadFromSource(back, again, chars, OneThread()) == columns, "the written header has another column count");
+    MIRELO_FUZZ_CHECK(LoadFromSource(back, again, chars, OneThread()) == columns,
+                      "the written header has another column count");
     TableSnapshot second = Snapshot(back);
     MIRELO_FUZZ_CHECK(second.names == first.names, "names changed by writing");
     MIRELO_FUZZ_CHECK(second.widths == first.widths, "widths changed by writing");

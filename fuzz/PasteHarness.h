@@ -25,7 +25,8 @@ inline void MakePasteTable(Table& t, int columns) {
     t.CreateColumns(names);
     for (int r = 0; r < 3; ++r) {
         std::vector<std::string> fields;
-        for (int c = 0; c < columns; ++c) fields.push_back(std::to_string(2 - r) + static_cast<char>('a' + c));
+        for (int c = 0; c < columns; ++c)
+            fields.push_back(std::to_string(2 - r) + static_cast<char>('a' + c));
         std::vector<std::string_view> views(fields.begin(), fields.end());
         t.InsertRecord(r, views);
     }
@@ -60,7 +61,8 @@ inline std::string RunPaste(std::string_view input) {
         MIRELO_FUZZ_CHECK(r.size() == static_cast<size_t>(columns), "a record of another width");
     if (kind == PasteKind::Column) {
         MIRELO_FUZZ_CHECK(after.records.size() == before.size(), "a column paste changed the record count");
-        MIRELO_FUZZ_CHECK(result == static_cast<int>(std::min<size_t>(lines.size(), 2)), "wrong count of changed fields");
+        MIRELO_FUZZ_CHECK(result == static_cast<int>(std::min<size_t>(lines.size(), 2)),
+                          "wrong count of changed fields");
         return {};
     }
     MIRELO_FUZZ_CHECK(result == static_cast<int>(lines.size()), "not one record per pasted line");
@@ -80,7 +82,8 @@ inline std::string RunPaste(std::string_view input) {
     const char separator = kind == PasteKind::Records ? '\t' : chars.delimiter;
     if (chars.quote == 0 || !Acceptable(chars) || chars.quote == separator) return {};
     t.SelectAll();
-    std::string copied = BuildCopyText(t, kind == PasteKind::Records ? CopyKind::Records : CopyKind::Text, chars);
+    std::string copied =
+        BuildCopyText(t, kind == PasteKind::Records ? CopyKind::Records : CopyKind::Text, chars);
     Table back;
     back.CreateColumns(after.names);
     PasteText(back, kind, chars, copied);

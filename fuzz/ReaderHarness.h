@@ -41,7 +41,8 @@ inline std::string RunReader(std::string_view input) {
 
     // A byte order mark changes the bytes read (UTF-16 is converted): only the
     // sanitizers' checks apply then.
-    if (file.substr(0, 3) == "\xEF\xBB\xBF" || file.substr(0, 2) == "\xFF\xFE" || file.substr(0, 2) == "\xFE\xFF")
+    if (file.substr(0, 3) == "\xEF\xBB\xBF" || file.substr(0, 2) == "\xFF\xFE" ||
+        file.substr(0, 2) == "\xFE\xFF")
         return {};
     // The records as a plain record-by-record reader sees them, header first.
     const bool loneCr = chars.delimiter != '\r' && chars.quote != '\r';
@@ -50,23 +51,27 @@ inline std::string RunReader(std::string_view input) {
     FindLineEnd(file, 0, loneCr, end, next);
     lines.push_back(file.substr(0, end));
     for (size_t pos = next; pos < file.size(); pos = next) {
-        FindRecordEnd(file, pos, chars.delimiter, chars.quote, static_cast<size_t>(columns), loneCr, end, next, spanned);
+        FindRecordEnd(file, pos, chars.delimiter, chars.quote, static_cast<size_t>(columns), loneCr, end,
+                      next, spanned);
         lines.push_back(file.substr(pos, end - pos));
     }
-    if (lines.size() != static_cast<size_t>(table.RecordCount()) + 1) return "record count differs from the lines";
+    if (lines.size() != static_cast<size_t>(table.RecordCount()) + 1)
+        return "record count differs from the lines";
     std::vector<std::string> want;
     for (int i = 0; i < table.RecordCount(); ++i) {
         const Record& r = table.RecordAt(i);
-        if (r.size() != static_cast<size_t>(columns)) return "record " + std::to_string(i) + " has a wrong field count";
+        if (r.size() != static_cast<size_t>(columns))
+            return "record " + std::to_string(i) + " has a wrong field count";
         SplitToColumns(lines[static_cast<size_t>(i) + 1], want, static_cast<size_t>(columns), chars.delimiter,
                        chars.quote);
         for (size_t f = 0; f < want.size(); ++f)
-            if (r.Field(f) != want[f]) return "record " + std::to_string(i) + " field " + std::to_string(f) + " differs";
+            if (r.Field(f) != want[f])
+                return "record " + std::to_string(i) + " field " + std::to_string(f) + " differs";
     }
 
     // Quoted writing reads back to the same records (not with degenerate characters).
-    if (chars.quote == 0 || chars.quote == chars.delimiter || chars.delimiter == '\n' || chars.delimiter == '\r' ||
-        chars.quote == '\n' || chars.quote == '\r')
+    if (chars.quote == 0 || chars.quote == chars.delimiter || chars.delimiter == '\n' ||
+        chars.delimiter == '\r' || chars.quote == '\n' || chars.quote == '\r')
         return {};
     std::string text;
     WriteHeaderLine(text, table, chars, 0);
@@ -75,12 +80,14 @@ inline std::string RunReader(std::string_view input) {
         text += "\r\n";
     }
     // Written bytes that begin as a byte order mark by chance are read in that encoding.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF" || text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")
+    if (text.substr(0, 3) == "\xEF\xBB\xBF" || text.substr(0, 2) == "\xFF\xFE" ||
+        text.substr(0, 2) == "\xFE\xFF")
         return {};
     Table back;
     CsvSource written;
     written.Assign(text);
-    if (LoadFromSource(back, written, chars, options) != columns) return "written file has another column count";
+    if (LoadFromSource(back, written, chars, options) != columns)
+        return "written file has another column count";
     if (back.RecordCount() != table.RecordCount()) return "written file has another record count";
     for (int i = 0; i < table.RecordCount(); ++i)
         for (size_t f = 0; f < static_cast<size_t>(columns); ++f)

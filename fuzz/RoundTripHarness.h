@@ -31,7 +31,8 @@ inline std::string WithoutBlankTail(std::string s, char delimiter) {
 inline void AllowBlankTails(TableSnapshot& s, const FormatChars& chars, int saveFormat) {
     if (chars.quote != 0) return;
     // Extra header fields end in their width, so only the other variants trim names.
-    if (saveFormat != 1 && !s.names.empty()) s.names.back() = WithoutBlankTail(s.names.back(), chars.delimiter);
+    if (saveFormat != 1 && !s.names.empty())
+        s.names.back() = WithoutBlankTail(s.names.back(), chars.delimiter);
     if (!s.names.empty() && s.names.back().empty()) s.names.back() = " ";
     for (auto& r : s.records)
         if (!r.empty()) r.back() = WithoutBlankTail(r.back(), chars.delimiter);
@@ -62,27 +63,32 @@ inline std::string RunRoundTrip(std::string_view input) {
     // decoded characters may be format characters, so only the sanitizers' checks apply.
     if (input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF") return {};
     Table back;
-    MIRELO_FUZZ_CHECK(LoadFile(back, once, chars, OneThread()) == columns, "the saved file has another column count");
+    MIRELO_FUZZ_CHECK(LoadFile(back, once, chars, OneThread()) == columns,
+                      "the saved file has another column count");
     TableSnapshot second = Snapshot(back);
-    MIRELO_FUZZ_CHECK(second.records.size() == first.records.size(), "the saved file has another record count");
+    MIRELO_FUZZ_CHECK(second.records.size() == first.records.size(),
+                      "the saved file has another record count");
     // Saving again must write the same bytes, unless the case above changed the table.
     const bool exact = second.names == first.names && second.records == first.records;
     AllowBlankTails(first, chars, saveFormat);
     AllowBlankTails(second, chars, saveFormat);
     MIRELO_FUZZ_CHECK(second.names == first.names, "names changed by saving");
     for (size_t i = 0; i < first.records.size(); ++i)
-        MIRELO_FUZZ_CHECK(second.records[i] == first.records[i], "record " + std::to_string(i) + " changed by saving");
+        MIRELO_FUZZ_CHECK(second.records[i] == first.records[i],
+                          "record " + std::to_string(i) + " changed by saving");
     // A last empty name's blank under a blank header delimiter reads as an attribute.
     const bool blankLastName = chars.headerDelimiter == ' ' && first.names.back() == " ";
-    MIRELO_FUZZ_CHECK(second.saveFormat == saveFormat || (blankLastName && saveFormat != 1 && second.saveFormat == 1),
-                      "the saved file reads as another variant");
+    MIRELO_FUZZ_CHECK(
+        second.saveFormat == saveFormat || (blankLastName && saveFormat != 1 && second.saveFormat == 1),
+        "the saved file reads as another variant");
     if (saveFormat != 0) {
         MIRELO_FUZZ_CHECK(second.widths == first.widths, "widths changed by saving");
         MIRELO_FUZZ_CHECK(second.sortColumns == first.sortColumns, "sort keys changed by saving");
     }
 
     MIRELO_FUZZ_CHECK(SaveFile(back, twice, chars, saveFormat, options) == 0, "saving again failed");
-    if (exact) MIRELO_FUZZ_CHECK(ReadWhole(twice) == ReadWhole(once), "saving the reloaded table wrote other bytes");
+    if (exact)
+        MIRELO_FUZZ_CHECK(ReadWhole(twice) == ReadWhole(once), "saving the reloaded table wrote other bytes");
     return {};
 }
 

@@ -40,7 +40,8 @@ inline std::string RunSortKinds(std::string_view input) {
             for (size_t j = i + 1; j < values.size(); ++j) {
                 int ab = Sign(CompareByKind(kind, values[i], values[j]));
                 int ba = Sign(CompareByKind(kind, values[j], values[i]));
-                if (ab != -ba) return "kind " + std::to_string(kind) + ": the comparison is not antisymmetric";
+                if (ab != -ba)
+                    return "kind " + std::to_string(kind) + ": the comparison is not antisymmetric";
             }
         }
     }

@@ -5,7 +5,8 @@
 #include "ReaderHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string problem = mirelo::fuzz::RunReader(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string problem =
+        mirelo::fuzz::RunReader(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!problem.empty()) {
         std::fprintf(stderr, "reader check failed: %s\n", problem.c_str());
         std::abort();

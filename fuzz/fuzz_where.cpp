@@ -15,8 +15,8 @@
 #include <vector>
 
 // The feature's own source, so each run gets a fresh instance of its option state.
-#include "cli/FilterOptions.cpp"
 #include "FuzzSupport.h"
+#include "cli/FilterOptions.cpp"
 #include "engine/table/LoadFile.h"
 
 namespace {
@@ -35,17 +35,33 @@ std::string RunWhere(std::string_view input) {
         if (line.empty()) continue;
         const char* option = nullptr;
         switch (line[0]) {
-        case 'w': option = "--where"; break;
-        case 'a': option = "--and-where"; break;
-        case 'o': option = "--or-where"; break;
-        case 'f': option = "--filter"; break;
-        case 'c': option = "--filter-case"; break;
-        case 'y': option = "--filter-anyway"; break;
-        case 'h': option = "--filter-whole"; break;
-        default: return {};
+            case 'w':
+                option = "--where";
+                break;
+            case 'a':
+                option = "--and-where";
+                break;
+            case 'o':
+                option = "--or-where";
+                break;
+            case 'f':
+                option = "--filter";
+                break;
+            case 'c':
+                option = "--filter-case";
+                break;
+            case 'y':
+                option = "--filter-anyway";
+                break;
+            case 'h':
+                option = "--filter-whole";
+                break;
+            default:
+                return {};
         }
         std::string error;
-        std::string_view value = line[0] == 'c' || line[0] == 'y' || line[0] == 'h' ? std::string_view() : line.substr(1);
+        std::string_view value =
+            line[0] == 'c' || line[0] == 'y' || line[0] == 'h' ? std::string_view() : line.substr(1);
         if (feature.Parse(option, value, error) != 0) {
             MIRELO_FUZZ_CHECK(!error.empty(), "an option was refused without a reason");
             return {};
@@ -63,7 +79,8 @@ std::string RunWhere(std::string_view input) {
     cli::CliRun run{"dump", {}, {}, {}, chars, false, -1, t, quiet};
     feature.Apply(run);
     const fuzz::TableSnapshot after = fuzz::Snapshot(t);
-    MIRELO_FUZZ_CHECK(after.records.size() + after.hidden == before.size(), "records lost or made by filtering");
+    MIRELO_FUZZ_CHECK(after.records.size() + after.hidden == before.size(),
+                      "records lost or made by filtering");
     if (after.sortColumns[0] != -1) {
         // A table with a sort key is sorted again after filtering: the kept records
         // are some of the old ones, in any order.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the full suite, then the
+# Installs what is missing, checks the formatting, builds, and runs every test: the full suite, then the
 # engine tests again under AddressSanitizer and UndefinedBehaviorSanitizer and under
 # ThreadSanitizer (the engine loads, sorts and scans on several threads), then a short
 # fuzzing run of every parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Formatting first: it takes seconds and names every file that differs.
+scripts/check-format.sh
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -43,8 +43,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Messages.h"
 #include "engine/base/FormatChars.h"
+#include "engine/base/Messages.h"
 #include "engine/table/Table.h"
 
 namespace mirelo::cli {
@@ -71,13 +71,13 @@ struct CliCommandInfo {
 
 // Everything a feature sees of one run.
 struct CliRun {
-    std::string command;            // info, dump, convert, or a feature's command
-    std::vector<std::string> files; // positional arguments after the command
-    std::string inPath;             // files[0] when there is one
-    std::string outPath;            // files[1] for convert
+    std::string command;             // info, dump, convert, or a feature's command
+    std::vector<std::string> files;  // positional arguments after the command
+    std::string inPath;              // files[0] when there is one
+    std::string outPath;             // files[1] for convert
     FormatChars chars;
-    bool yes = false;               // --yes: questions take Yes/OK
-    int saveFormat = -1;            // --format for convert: 0, 1, 2; -1 = the detected one
+    bool yes = false;     // --yes: questions take Yes/OK
+    int saveFormat = -1;  // --format for convert: 0, 1, 2; -1 = the detected one
     Table& table;
     IMessages& messages;
     bool charsGiven = false;  // a format character was given: no detection; otherwise chars

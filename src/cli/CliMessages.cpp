@@ -11,10 +11,14 @@ namespace {
 
 const char* AnswerText(MsgAnswer a) {
     switch (a) {
-        case MsgAnswer::Ok: return "OK";
-        case MsgAnswer::Cancel: return "Cancel";
-        case MsgAnswer::Yes: return "Yes";
-        case MsgAnswer::No: return "No";
+        case MsgAnswer::Ok:
+            return "OK";
+        case MsgAnswer::Cancel:
+            return "Cancel";
+        case MsgAnswer::Yes:
+            return "Yes";
+        case MsgAnswer::No:
+            return "No";
     }
     return "";
 }

@@ -25,9 +25,12 @@ bool ParseStoredChar(const std::string& value, char& out) {
 FormatChars StoredFormatChars() {
     FormatChars chars;
     std::string base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.config";
-    else return chars;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.config";
+    else
+        return chars;
     std::ifstream in(base + "/Corvanth/Mirelo.conf");
     if (!in) return chars;
     std::string line, group;
@@ -43,9 +46,12 @@ FormatChars StoredFormatChars() {
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         char c = 0;
         if (!ParseStoredChar(value, c)) continue;
-        if (key == "Delim" && c != 0) chars.delimiter = c;
-        else if (key == "HDelim" && c != 0) chars.headerDelimiter = c;
-        else if (key == "Quote") chars.quote = c;
+        if (key == "Delim" && c != 0)
+            chars.delimiter = c;
+        else if (key == "HDelim" && c != 0)
+            chars.headerDelimiter = c;
+        else if (key == "Quote")
+            chars.quote = c;
     }
     return chars;
 }

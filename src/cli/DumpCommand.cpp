@@ -21,7 +21,8 @@ int RunDump(CliRun& run) {
         out += "{\"name\":";
         AppendJsonBytes(out, t.ColumnName(p));
         out += ",\"width\":";
-        bool fromFile = static_cast<size_t>(c) < details.widthFromFile.size() && details.widthFromFile[static_cast<size_t>(c)];
+        bool fromFile = static_cast<size_t>(c) < details.widthFromFile.size() &&
+                        details.widthFromFile[static_cast<size_t>(c)];
         out += fromFile ? std::to_string(t.ColumnAt(c).width) : std::string("null");
         int key = 0, kind = 0;
         for (int k = 0; k < 3; ++k) {
@@ -43,8 +44,10 @@ int RunDump(CliRun& run) {
     out += ",\"headerDelimiter\":";
     AppendJsonBytes(out, std::string(1, f.chars.headerDelimiter));
     out += ",\"quote\":";
-    if (f.chars.quote) AppendJsonBytes(out, std::string(1, f.chars.quote));
-    else out += "null";
+    if (f.chars.quote)
+        AppendJsonBytes(out, std::string(1, f.chars.quote));
+    else
+        out += "null";
     out += std::string(",\"formatDetected\":") + (t.origin.charsDetected ? "true" : "false");
     out += ",\"encoding\":\"" + FileEncodingName(f) + "\"";
     out += std::string(",\"byteOrderMark\":") + (f.bom == ByteOrderMark::None ? "false" : "true");

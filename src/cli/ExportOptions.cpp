@@ -40,7 +40,8 @@ public:
             {"--out-delimiter", "C",
              "convert to CSV: data delimiter of OUT (\\t for tab; default --delimiter)"},
             {"--out-quote", "C", "convert to CSV or TAB: quote character of OUT, or none (default --quote)"},
-            {"--encoding", "NAME", "convert: the text encoding of the table (UTF-8 or Windows-1252; default UTF-8)"},
+            {"--encoding", "NAME",
+             "convert: the text encoding of the table (UTF-8 or Windows-1252; default UTF-8)"},
             {"--out-encoding", "NAME",
              "convert to CSV, TAB, TXT, HTML or XML: the text encoding of OUT (default --encoding)"},
         };
@@ -77,7 +78,8 @@ public:
                 outQuote_ = c, hasQuote_ = true;
         } else if (option == "--encoding" || option == "--out-encoding") {
             if (!KnownEncoding(value)) {
-                error = std::string(option) + ": UTF-8 or Windows-1252 expected, not '" + std::string(value) + "'";
+                error = std::string(option) + ": UTF-8 or Windows-1252 expected, not '" + std::string(value) +
+                        "'";
                 return 2;
             }
             (option == "--encoding" ? encoding_ : outEncoding_) = std::string(value);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli/CliFeature.h"
+#include "cli/KindText.h"
 #include "engine/search/ApplyHeaderFilter.h"
 #include "engine/search/ExtendedFilter.h"
+#include "engine/search/MatcherChoice.h"
 #include "engine/search/RunReport.h"
 #include "engine/search/text/AsciiCase.h"
-#include "engine/search/MatcherChoice.h"
-#include "cli/KindText.h"
 #include "engine/sort/SortKind.h"
 
 namespace mirelo::cli {
@@ -187,9 +187,10 @@ private:
         }
         FilterCondition& c = arg.condition;
         if (!ParseOperator(opKind, c.op, c.negate)) {
-            error = name +
-                    ": operator start, equal, include, greater, smaller or matches (or not-...) expected, not '" +
-                    std::string(opKind) + "'";
+            error =
+                name +
+                ": operator start, equal, include, greater, smaller or matches (or not-...) expected, not '" +
+                std::string(opKind) + "'";
             return 2;
         }
         if (!kindText.empty() && !ParseKind(kindText, c.kind)) {

@@ -16,9 +16,12 @@ const char* KindName(int kind) { return kind == kSortNone ? "" : SortKindName(ki
 
 const char* FormatName(int f) {
     switch (f) {
-        case 1: return "Extra CSV";
-        case 2: return "CSV + CSV1";
-        default: return "Standard CSV";
+        case 1:
+            return "Extra CSV";
+        case 2:
+            return "CSV + CSV1";
+        default:
+            return "Standard CSV";
     }
 }
 
@@ -36,11 +39,13 @@ int RunInfo(CliRun& run) {
     out += "Columns: " + std::to_string(t.ColumnCount()) + "\n";
     for (int p = 0; p < t.ColumnCount(); ++p) {
         int c = t.DisplayToColumnIndex(p);
-        out += "  " + std::to_string(p + 1) + ". " + t.ColumnName(p) + "  width " + std::to_string(t.ColumnAt(c).width);
+        out += "  " + std::to_string(p + 1) + ". " + t.ColumnName(p) + "  width " +
+               std::to_string(t.ColumnAt(c).width);
         for (int k = 0; k < 3; ++k) {
             if (t.SortColumns()[static_cast<size_t>(k)] != c) continue;
             int kind = t.SortKinds()[static_cast<size_t>(k)];
-            out += "  sort key " + std::to_string(k + 1) + ", kind " + std::to_string(kind) + " (" + KindName(kind) + ")";
+            out += "  sort key " + std::to_string(k + 1) + ", kind " + std::to_string(kind) + " (" +
+                   KindName(kind) + ")";
             break;
         }
         out += "\n";
@@ -54,7 +59,8 @@ int RunInfo(CliRun& run) {
     out += "Format detected: " + std::string(t.origin.charsDetected ? "yes" : "no") + "\n";
     out += "Encoding: " + FileEncodingName(f) + "\n";
     out += std::string("Byte order mark: ") + (f.bom == ByteOrderMark::None ? "no" : "yes") + "\n";
-    out += std::string("Line end: ") + LineEndName(f.lineEnd) + (f.finalLineEnd ? "" : ", none after the last line") + "\n";
+    out += std::string("Line end: ") + LineEndName(f.lineEnd) +
+           (f.finalLineEnd ? "" : ", none after the last line") + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

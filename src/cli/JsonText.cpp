@@ -15,9 +15,15 @@ void AppendJsonBytes(std::string& out, std::string_view bytes) {
             out.push_back(ch);
         } else if (b < 0x20) {
             switch (b) {
-                case '\n': out.append("\\n"); break;
-                case '\r': out.append("\\r"); break;
-                case '\t': out.append("\\t"); break;
+                case '\n':
+                    out.append("\\n");
+                    break;
+                case '\r':
+                    out.append("\\r");
+                    break;
+                case '\t':
+                    out.append("\\t");
+                    break;
                 default:
                     out.append("\\u00");
                     out.push_back(kHex[b >> 4]);

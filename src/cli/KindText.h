@@ -20,12 +20,12 @@ inline int KindFromText(std::string_view text) {
         const char* name;
         int kind;
     } names[] = {
-        {"generic", kSortGeneric}, {"text", kSortGeneric},   {"casesensitive", kSortCaseSensitive},
+        {"generic", kSortGeneric},    {"text", kSortGeneric},    {"casesensitive", kSortCaseSensitive},
         {"case", kSortCaseSensitive}, {"numeric", kSortNumeric}, {"number", kSortNumeric},
-        {"datedmy", kSortDateDMY}, {"date", kSortDateDMY},   {"dmy", kSortDateDMY},
-        {"datemdy", kSortDateMDY}, {"mdy", kSortDateMDY},    {"datemy", kSortDateMY},
-        {"my", kSortDateMY},       {"timehms", kSortTime},   {"time", kSortTime},
-        {"length", kSortLength},   {"auto", kSortAuto},
+        {"datedmy", kSortDateDMY},    {"date", kSortDateDMY},    {"dmy", kSortDateDMY},
+        {"datemdy", kSortDateMDY},    {"mdy", kSortDateMDY},     {"datemy", kSortDateMY},
+        {"my", kSortDateMY},          {"timehms", kSortTime},    {"time", kSortTime},
+        {"length", kSortLength},      {"auto", kSortAuto},
     };
     for (const auto& n : names)
         if (k == n.name) return n.kind;

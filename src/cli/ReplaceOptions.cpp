@@ -113,7 +113,8 @@ public:
             }
             const ReplaceOutcome out = ReplaceEverywhere(run.table, s);
             ShowOk(run.messages,
-                   StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements) + " in " + run.table.ColumnName(position) + ".",
+                   StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements) + " in " +
+                       run.table.ColumnName(position) + ".",
                    Str(S_REPLACE), MsgIcon::Information);
         }
         return 0;

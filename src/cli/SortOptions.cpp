@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/CliFeature.h"
-#include "engine/sort/SortCommands.h"
 #include "cli/KindText.h"
+#include "engine/sort/SortCommands.h"
 #include "engine/sort/SortKind.h"
 #include "engine/sort/SortState.h"
 
@@ -40,7 +40,8 @@ public:
     std::vector<CliOption> Options() const override {
         return {
             {"--sort", "COL[:KIND],...",
-             "sort by up to 3 columns (name or 1-based position); KIND generic, case-sensitive, numeric, date-dmy, "
+             "sort by up to 3 columns (name or 1-based position); KIND generic, case-sensitive, numeric, "
+             "date-dmy, "
              "date-mdy, date-my, time, length, auto or 1-9"},
             {"--descending", nullptr, "with --sort: descending order"},
             {"--full-sort", nullptr, "sort by all columns as text (Full Sort)"},
@@ -50,10 +51,14 @@ public:
     int Priority() const override { return kPrioritySort; }
 
     int Parse(std::string_view option, std::string_view value, std::string& error) override {
-        if (option == "--descending") descending_ = true;
-        else if (option == "--full-sort") fullSort_ = true;
-        else if (option == "--case-sensitive") caseSensitive_ = true;
-        else if (option == "--sort") return ParseKeys(value, error);
+        if (option == "--descending")
+            descending_ = true;
+        else if (option == "--full-sort")
+            fullSort_ = true;
+        else if (option == "--case-sensitive")
+            caseSensitive_ = true;
+        else if (option == "--sort")
+            return ParseKeys(value, error);
         if (fullSort_ && !keys_.empty()) {
             error = "--sort and --full-sort exclude each other";
             return 2;
@@ -69,7 +74,8 @@ public:
             return 0;
         }
         if (keys_.empty()) return Fail("--descending and --case-sensitive need --sort or --full-sort");
-        if (caseSensitive_) return Fail("--case-sensitive is for --full-sort; use KIND case-sensitive with --sort");
+        if (caseSensitive_)
+            return Fail("--case-sensitive is for --full-sort; use KIND case-sensitive with --sort");
         ExtendedSortChoice choice;
         choice.positions = {t.ColumnCount(), t.ColumnCount(), t.ColumnCount()};
         for (size_t k = 0; k < keys_.size(); ++k) {
@@ -97,7 +103,8 @@ private:
         size_t pos = 0;
         while (pos <= value.size()) {
             size_t comma = value.find(',', pos);
-            std::string_view item = value.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+            std::string_view item =
+                value.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
             KeyText key;
             size_t colon = item.rfind(':');
             if (colon != std::string_view::npos) {

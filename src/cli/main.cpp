@@ -32,16 +32,18 @@ const Builtin kBuiltins[] = {
     {"info", "info FILE", "columns (name, width, sort key and kind), direction, record count, save format", 1,
      RunInfo},
     {"dump", "dump FILE", "the table as JSON Lines (each byte b of a text as U+00bb)", 1, RunDump},
-    {"convert", "convert IN OUT", "load IN and save it as OUT (CSV in the detected variant unless --format)", 2,
-     RunConvert},
+    {"convert", "convert IN OUT", "load IN and save it as OUT (CSV in the detected variant unless --format)",
+     2, RunConvert},
 };
 
 void PrintHelp() {
     std::string h = "usage: mirelo-cli COMMAND [OPTIONS] FILE...\n\ncommands:\n";
     auto line = [&h](const std::string& left, const char* help) {
         std::string l = "  " + left;
-        if (l.size() < 34) l.resize(34, ' ');
-        else l += "\n" + std::string(34, ' ');
+        if (l.size() < 34)
+            l.resize(34, ' ');
+        else
+            l += "\n" + std::string(34, ' ');
         h += l + help + "\n";
     };
     for (const Builtin& b : kBuiltins) line(b.usage, b.help);
@@ -56,7 +58,8 @@ void PrintHelp() {
     line("--help", "this text");
     for (CliFeature* f : CliFeatures())
         for (const CliOption& o : f->Options())
-            line(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : std::string()), o.help);
+            line(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : std::string()),
+                 o.help);
     h += "\nexit status: 0 success, 1 the engine reported an error, 2 bad usage\n";
     std::fwrite(h.data(), 1, h.size(), stdout);
 }
@@ -136,21 +139,30 @@ int Main(int argc, char** argv) {
         if (name == "--delimiter" || name == "--header-delimiter" || name == "--quote") {
             if (!takeValue()) return Usage(name + " needs a value");
             char c = 0;
-            if (name == "--quote" && value == "none") c = 0;
-            else if (!ParseFormatChar(value, c)) return Usage(name + ": one character or \\t expected, not '" + value + "'");
+            if (name == "--quote" && value == "none")
+                c = 0;
+            else if (!ParseFormatChar(value, c))
+                return Usage(name + ": one character or \\t expected, not '" + value + "'");
             if (name != "--quote" && c == '\n') return Usage(name + ": a line feed cannot be a delimiter");
             charsGiven = true;
-            if (name == "--delimiter") chars.delimiter = c;
-            else if (name == "--header-delimiter") chars.headerDelimiter = c;
-            else chars.quote = c;
+            if (name == "--delimiter")
+                chars.delimiter = c;
+            else if (name == "--header-delimiter")
+                chars.headerDelimiter = c;
+            else
+                chars.quote = c;
             continue;
         }
         if (name == "--format") {
             if (!takeValue()) return Usage("--format needs a value");
-            if (value == "standard") saveFormat = 0;
-            else if (value == "extra") saveFormat = 1;
-            else if (value == "companion") saveFormat = 2;
-            else return Usage("--format: standard, extra or companion expected, not '" + value + "'");
+            if (value == "standard")
+                saveFormat = 0;
+            else if (value == "extra")
+                saveFormat = 1;
+            else if (value == "companion")
+                saveFormat = 2;
+            else
+                return Usage("--format: standard, extra or companion expected, not '" + value + "'");
             continue;
         }
         bool known = false;
@@ -178,8 +190,15 @@ int Main(int argc, char** argv) {
     CliMessages messages(yes);
     Table table;
     table.SetMessages(&messages);
-    CliRun run{command, files, files.empty() ? std::string() : files[0], files.size() > 1 ? files[1] : std::string(),
-               chars, yes, saveFormat, table, messages};
+    CliRun run{command,
+               files,
+               files.empty() ? std::string() : files[0],
+               files.size() > 1 ? files[1] : std::string(),
+               chars,
+               yes,
+               saveFormat,
+               table,
+               messages};
     run.charsGiven = charsGiven;
     return builtin ? builtin->run(run) : commandOwner->RunCommand(run);
 }

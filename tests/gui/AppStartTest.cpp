@@ -8,15 +8,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 
 #include "TestSupport.h"
-#include "gui/app/CMainFrame.h"
-#include "gui/main/CMirelo01App.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/CMirelo01App.h"
 
 using namespace mirelo;
 
@@ -28,7 +28,8 @@ TEST(AppStartTest, CommandLineOpensTheFilesAndTheFrameShowsThem) {
     const QString root = QString::fromStdString(dir.path().string());
     ASSERT_TRUE(QFile::copy(QStringLiteral(MIRELO_SOURCE_DIR "/resources/examples/customers.csv"),
                             root + "/customers.csv"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MIRELO_SOURCE_DIR "/resources/examples/orders.csv"), root + "/orders.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIRELO_SOURCE_DIR "/resources/examples/orders.csv"),
+                            root + "/orders.csv"));
     const QString before = QDir::currentPath();
     QDir::setCurrent(root);
     {

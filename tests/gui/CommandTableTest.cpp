@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/app/CommandRules.h"
-#include "gui/main/ProgramCommands.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/ProgramCommands.h"
 #include "gui/view/ViewMenus.h"
 
 using namespace mirelo;
@@ -107,20 +107,14 @@ TEST(CommandTable, TheEngineRulesDecideWhatTheProgramEnables) {
              x.SelectAndShow(0, 0);
              x.SetSelected(1, true);
          }},
-        {"header click on the last column",
-         [](Table& x) {
-             x.SetLastClick(-2, 2);
-         }},
+        {"header click on the last column", [](Table& x) { x.SetLastClick(-2, 2); }},
         {"header click on a sort key",
          [](Table& x) {
              x.SetLastClick(-2, 0);
              x.SetSorting({{0, -1, -1}, x.SortKinds(), x.SortDescending()});
              x.SetSorting({x.SortColumns(), {3, 1, 1}, x.SortDescending()});
          }},
-        {"cell click",
-         [](Table& x) {
-             x.SetLastClick(1, 1);
-         }},
+        {"cell click", [](Table& x) { x.SetLastClick(1, 1); }},
         {"filter bar", [](Table& x) { x.SetFilterMode(1); }},
         {"extended filter", [](Table& x) { x.SetFilterMode(2); }},
         {"no rows", [](Table& x) { x.ClearTable(); }},

@@ -11,8 +11,8 @@
 
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/base/QtSettingsStore.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
@@ -49,7 +49,8 @@ protected:
     }
     // The folder QSettings uses for per-user files now (it has no getter of its own).
     static QString SettingsFolder() {
-        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe"), QStringLiteral("probe"));
+        QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe"),
+                        QStringLiteral("probe"));
         return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
     }
     QString Write(const char* name, std::string_view bytes) {

@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         ctx.commands = CommandsHandingOnDialogs();
         docs = std::make_unique<DocumentManager>(ctx);
-        docs->saveAsDialog = [this](const QString& initial, int preselected, DocumentManager::SaveAsChoice& c) {
+        docs->saveAsDialog = [this](const QString& initial, int preselected,
+                                    DocumentManager::SaveAsChoice& c) {
             dialogInitial = initial;
             dialogPreselected = preselected;
             if (nextSaveAs.path.isEmpty()) return false;

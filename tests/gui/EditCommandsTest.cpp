@@ -220,12 +220,9 @@ TEST_F(EditCommandsTest, EditorsKeepTheBytesNobodyTyped) {
         std::string expected;
     };
     const Case cases[] = {
-        {Way::OnSite, 1, nullptr, longField},
-        {Way::FormOk, 1, nullptr, longField},
-        {Way::FormNext, 1, nullptr, longField},
-        {Way::OnSite, 2, " GmbH", "M\xfcller GmbH"},
-        {Way::FormOk, 2, " GmbH", "M\xfcller GmbH"},
-        {Way::FormNext, 2, " GmbH", "M\xfcller GmbH"},
+        {Way::OnSite, 1, nullptr, longField},        {Way::FormOk, 1, nullptr, longField},
+        {Way::FormNext, 1, nullptr, longField},      {Way::OnSite, 2, " GmbH", "M\xfcller GmbH"},
+        {Way::FormOk, 2, " GmbH", "M\xfcller GmbH"}, {Way::FormNext, 2, " GmbH", "M\xfcller GmbH"},
         {Way::FormOk, 2, nullptr, "M\xfcller"},
     };
     for (const Case& c : cases) {

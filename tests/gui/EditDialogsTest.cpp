@@ -13,13 +13,13 @@
 
 #include "EditTestView.h"
 #include "engine/app/CommandIds.h"
+#include "engine/edit/DateTimeText.h"
 #include "gui/edit/CColumnNameDlg.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
 #include "gui/edit/CEditHeader.h"
 #include "gui/edit/CEditText.h"
 #include "gui/edit/CNumberDlg.h"
-#include "engine/edit/DateTimeText.h"
 #include "gui/edit/EditContext.h"
 #include "gui/edit/EditTexts.h"
 

@@ -139,10 +139,9 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
     // The save dialog offers the document's name without its extension and the export types.
     EXPECT_EQ(offeredName, Q(dir / "people"));
     EXPECT_EQ(offeredFilter, kCsv);
-    EXPECT_EQ(offeredFilters,
-              (QStringList{kCsv, "dBase IV File (*.dbf *.DBF)", "Excel File (*.xls *.XLS)",
-                           "Excel Workbook (*.xlsx *.XLSX)", kTab, kHtml, "Text File (*.txt *.TXT)",
-                           "XML File (*.xml *.XML)"}));
+    EXPECT_EQ(offeredFilters, (QStringList{kCsv, "dBase IV File (*.dbf *.DBF)", "Excel File (*.xls *.XLS)",
+                                           "Excel Workbook (*.xlsx *.XLSX)", kTab, kHtml,
+                                           "Text File (*.txt *.TXT)", "XML File (*.xml *.XML)"}));
 
     const auto path = dir / "out.Csv";
     EXPECT_EQ(ReadBytes(path), "Age;Name\r\n30;Al\r\n7;Cy\r\n");
@@ -258,7 +257,8 @@ TEST_F(ExportDialogTest, ItsOwnDelimiterQuoteAndEncodingShapeTheFileAndAreRememb
             dlg->encodingBox()->setCurrentIndex(dlg->encodingBox()->findText(QStringLiteral("Windows-1252")));
         },
         kCsv, "opts.csv");
-    EXPECT_EQ(ReadBytes(dir / "opts.csv"), "Age,Name,Town\r\n30,Al,Caf\xE9, \"Bar\"\r\n41,Bo,Rome\r\n7,Cy,Oslo\r\n");
+    EXPECT_EQ(ReadBytes(dir / "opts.csv"),
+              "Age,Name,Town\r\n30,Al,Caf\xE9, \"Bar\"\r\n41,Bo,Rome\r\n7,Cy,Oslo\r\n");
     EXPECT_EQ(ctx.Chars().delimiter, ';');  // the program's own setting is untouched
 
     QString delimiter, quote, encoding;

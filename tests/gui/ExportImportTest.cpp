@@ -13,8 +13,8 @@
 #include "OnModal.h"
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
-#include "gui/export/ExportCommands.h"
 #include "engine/sort/SortState.h"
+#include "gui/export/ExportCommands.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;

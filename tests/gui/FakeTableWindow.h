@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "gui/base/TableWindow.h"
 #include "engine/table/Table.h"
+#include "gui/base/TableWindow.h"
 
 class FakeTableWindow : public QMdiSubWindow, public ITableWindow {
 public:

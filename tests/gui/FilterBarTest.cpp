@@ -15,14 +15,14 @@
 
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/edit/ColumnOperations.h"
+#include "engine/table/LoadFile.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/DocumentManager.h"
-#include "engine/edit/ColumnOperations.h"
 #include "gui/search/CFilterOptionsDlg.h"
 #include "gui/search/HeaderFilterBar.h"
 #include "gui/search/SearchDialogCommands.h"
-#include "engine/table/LoadFile.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -261,12 +261,15 @@ TEST_F(FilterBarTest, ColumnOperationsKeepTheFilter) {
     struct Case {
         const char* name;
         std::function<bool(Table&)> op;
-        int townColumn;  // where the filtered column is afterwards
+        int townColumn;                        // where the filtered column is afterwards
         std::vector<std::string> hiddenFirst;  // the first hidden record afterwards
     };
     const Case cases[] = {
         {"add", [](Table& t) { return AddColumn(t, "New") >= 0; }, 1, {"Bruno", "Graz", "2", ""}},
-        {"duplicate", [](Table& t) { return DuplicateColumn(t, 0, "Again") >= 0; }, 1, {"Bruno", "Graz", "2", "Bruno"}},
+        {"duplicate",
+         [](Table& t) { return DuplicateColumn(t, 0, "Again") >= 0; },
+         1,
+         {"Bruno", "Graz", "2", "Bruno"}},
         {"remove", [](Table& t) { return RemoveColumn(t, 0); }, 0, {"Graz", "2"}},
         {"join", [](Table& t) { return JoinColumns(t, 0, 2, "Name Code"); }, 1, {"Bruno 2", "Graz"}},
     };

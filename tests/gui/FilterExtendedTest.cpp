@@ -2,25 +2,25 @@
 // mode with Refine, Close Extended Filter, and a report into a new document.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QTest>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/LoadFile.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/DocumentManager.h"
 #include "gui/search/CExtendedFilterDlg.h"
 #include "gui/search/SearchDialogCommands.h"
-#include "engine/table/LoadFile.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -65,7 +65,11 @@ TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {
     WriteBytes(dir / "p.csv", kPlaces);
     ASSERT_GT(LoadFile(table, (dir / "p.csv").string(), ctx.chars), 0);
     table.SetMessages(&ctx.messages);
-    { SortingState s_ = table.Sorting(); s_.columns[0] = 0; table.SetSorting(s_); }  // sorted by Name
+    {
+        SortingState s_ = table.Sorting();
+        s_.columns[0] = 0;
+        table.SetSorting(s_);
+    }  // sorted by Name
     table.MarkSaved();
     CMirelo01View view(ctx, table, ctx.area.get());
     view.show();

@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsDir;

@@ -4,30 +4,30 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QUrl>
-#include <QTest>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "FakeTableWindow.h"
 #include "TestSupport.h"
+#include "engine/app/CommandIds.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CPreferDlg.h"
-#include "engine/app/CommandIds.h"
-#include "gui/main/ProgramCommands.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/main/ProgramCommands.h"
 
 using namespace mirelo;
 
@@ -215,7 +215,8 @@ TEST_F(MainFrameTest, MenusCarryToolbarPicturesAndTheRecentList) {
     EXPECT_EQ(frame->Action(ID_FILE_OPEN)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(frame->Action(ID_EDIT_RECORD)->text(), "Edit Record\tEnter");
 
-    auto* open = qobject_cast<QToolButton*>(frame->MainToolBar()->widgetForAction(frame->Action(ID_FILE_OPEN)));
+    auto* open =
+        qobject_cast<QToolButton*>(frame->MainToolBar()->widgetForAction(frame->Action(ID_FILE_OPEN)));
     ASSERT_NE(open, nullptr);
     ASSERT_EQ(open->menu(), frame->RecentFilesMenu());
     for (int i = 0; i < 6; ++i) frame->AddRecentFile(QStringLiteral("/data/f%1.csv").arg(i));

@@ -9,10 +9,10 @@
 #include <regex>
 
 #include "TestSupport.h"
-#include "gui/print/QtPrintCanvas.h"
-#include "gui/print/RunPrintJob.h"
 #include "engine/print/TablePrinter.h"
 #include "engine/table/Table.h"
+#include "gui/print/QtPrintCanvas.h"
+#include "gui/print/RunPrintJob.h"
 
 using namespace mirelo;
 

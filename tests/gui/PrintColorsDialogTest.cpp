@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/print/CColorsDlg.h"
 #include "gui/base/ProgramState.h"
+#include "gui/print/CColorsDlg.h"
 #include "gui/print/PrintCommands.h"
 
 using namespace mirelo;

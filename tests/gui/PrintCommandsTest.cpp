@@ -11,11 +11,11 @@
 
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
 #include "gui/base/ProgramState.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/print/PrintPreviewWindow.h"
 #include "gui/print/ViewPrintState.h"
-#include "engine/table/Table.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;

@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "ViewFakeContext.h"
+#include "engine/table/Table.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/print/PrintFieldList.h"
 #include "gui/print/PrintOptionsDialog.h"
 #include "gui/print/ViewPrintState.h"
-#include "engine/table/Table.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -26,8 +26,12 @@ class PrintOptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         table.CreateColumns({"Name", "Town", "Code", "Caf\xC3\xA9"});
-        table.MoveColumn(3, 0);             // display order: Café, Name, Town, Code
-        { ColumnFlags f_ = table.PrintColumnFlags(); f_[2] = false; table.SetPrintColumnFlags(f_); }  // Town
+        table.MoveColumn(3, 0);  // display order: Café, Name, Town, Code
+        {
+            ColumnFlags f_ = table.PrintColumnFlags();
+            f_[2] = false;
+            table.SetPrintColumnFlags(f_);
+        }  // Town
     }
     // Clicks an item of the list as the user would.
     static void ClickItem(PrintFieldList* list, int row) {

@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "TestSupport.h"
-#include "gui/print/PrintPreviewWindow.h"
-#include "gui/print/QtPrintCanvas.h"
 #include "engine/print/TablePrinter.h"
 #include "engine/table/Table.h"
+#include "gui/print/PrintPreviewWindow.h"
+#include "gui/print/QtPrintCanvas.h"
 
 using namespace mirelo;
 

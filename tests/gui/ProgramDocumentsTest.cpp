@@ -5,17 +5,17 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QToolBar>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -191,13 +191,45 @@ TEST(ProgramDocuments, TheToolbarAndItsRecentFilesDropDown) {
     ProgramSession s;
     QList<int> ids;
     for (QAction* a : s.frame().MainToolBar()->actions()) ids << (a->isSeparator() ? 0 : a->data().toInt());
-    const QList<int> want = {ID_NEXT_DOCUMENT, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT_OPTIONS,
-                             ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY,
-                             ID_EDIT_PASTE, 0, ID_EDIT_RECORD,
-                             ID_NEW_RECORD, ID_ADD_RECORD, ID_DUPLICATE_RECORD, ID_DELETE_RECORD, 0, ID_SEARCH,
-                             ID_SEARCH_NEXT, ID_REPLACE, 0, ID_EXTENDED_SORT, ID_RESORT, 0, ID_FILTER,
-                             ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_EXACT_SIZE, ID_JUSTIFY,
-                             ID_LEFT_ALIGN, 0, ID_APP_ABOUT};
+    const QList<int> want = {ID_NEXT_DOCUMENT,
+                             0,
+                             ID_FILE_NEW,
+                             ID_FILE_OPEN,
+                             ID_FILE_SAVE,
+                             0,
+                             ID_PRINT_OPTIONS,
+                             ID_FILE_PRINT_PREVIEW,
+                             ID_FILE_PRINT,
+                             0,
+                             ID_EDIT_UNDO,
+                             ID_EDIT_REDO,
+                             0,
+                             ID_EDIT_COPY,
+                             ID_EDIT_PASTE,
+                             0,
+                             ID_EDIT_RECORD,
+                             ID_NEW_RECORD,
+                             ID_ADD_RECORD,
+                             ID_DUPLICATE_RECORD,
+                             ID_DELETE_RECORD,
+                             0,
+                             ID_SEARCH,
+                             ID_SEARCH_NEXT,
+                             ID_REPLACE,
+                             0,
+                             ID_EXTENDED_SORT,
+                             ID_RESORT,
+                             0,
+                             ID_FILTER,
+                             ID_EXTENDED_FILTER,
+                             ID_CLOSE_EXTENDED_FILTER,
+                             ID_REPORT,
+                             0,
+                             ID_EXACT_SIZE,
+                             ID_JUSTIFY,
+                             ID_LEFT_ALIGN,
+                             0,
+                             ID_APP_ABOUT};
     EXPECT_EQ(ids, want);
 
     const QString a = s.Write("again.csv", "A\r\n1\r\n");

@@ -7,19 +7,19 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/edit/CColumnNameDlg.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
 #include "gui/search/CGotoDlg.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -157,7 +157,8 @@ void DoubleClick(QTableView* v, int row, int column) {
 
 TEST(ProgramEditing, ADoubleClickOpensTheFormOrTheEditorInTheCell) {
     ProgramSession s;
-    ASSERT_TRUE(s.frame().OpenPath(s.Write("e.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;Cork\r\n")));
+    ASSERT_TRUE(
+        s.frame().OpenPath(s.Write("e.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\nCarla;Cork\r\n")));
     s.Settle();
     QTableView* v = s.ActiveView();
     // The default action: the record form on the clicked record.

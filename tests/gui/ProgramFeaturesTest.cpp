@@ -18,8 +18,9 @@
 #include <QTest>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/export/CExportDlg.h"
 #include "gui/print/PrintCommands.h"
 #include "gui/print/PrintOptionsDialog.h"
@@ -27,7 +28,6 @@
 #include "gui/search/CExtendedFilterDlg.h"
 #include "gui/search/CSearchDlg.h"
 #include "gui/search/HeaderFilterBar.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -44,8 +44,9 @@ QString Python(const QString& script, const QStringList& args) {
 
 TEST(ProgramFeatures, SearchFindsARecordAndSearchNextGoesOn) {
     ProgramSession s;
-    ASSERT_TRUE(s.frame().OpenPath(s.Write("people.csv", "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\n"
-                                                         "Carla;Porto\r\nDavid;Cork\r\nEva;Porto\r\nFrida;Oslo\r\n")));
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("people.csv",
+                                           "Name;Town\r\nAnna;Porto\r\nBruno;Graz\r\n"
+                                           "Carla;Porto\r\nDavid;Cork\r\nEva;Porto\r\nFrida;Oslo\r\n")));
     s.Settle();
     s.dialogs().Dialog([](QWidget* w) {
         auto* dlg = qobject_cast<CSearchDlg*>(w);
@@ -234,14 +235,17 @@ TEST(ProgramFeatures, ExportWritesTheSelectedRecordsToADbaseFile) {
     });
     s.dialogs().File(target);
     ASSERT_TRUE(s.Trigger(ID_EXPORT));
-    s.WaitFor([&] { return s.dialogs().Idle() && QFileInfo::exists(target) && !QApplication::activeModalWidget(); });
+    s.WaitFor([&] {
+        return s.dialogs().Idle() && QFileInfo::exists(target) && !QApplication::activeModalWidget();
+    });
     ASSERT_TRUE(QFileInfo::exists(target)) << s.dialogs().Log();
 
-    const QString read = Python(QStringLiteral("import sys, dbfread\n"
-                                               "t = dbfread.DBF(sys.argv[1], encoding='latin-1')\n"
-                                               "print(len(t.field_names))\n"
-                                               "for r in t: print(r[t.field_names[0]], r[t.field_names[1]])\n"),
-                                {target});
+    const QString read =
+        Python(QStringLiteral("import sys, dbfread\n"
+                              "t = dbfread.DBF(sys.argv[1], encoding='latin-1')\n"
+                              "print(len(t.field_names))\n"
+                              "for r in t: print(r[t.field_names[0]], r[t.field_names[1]])\n"),
+               {target});
     QStringList want = {QString::number(shown.names.size())};
     for (int r = 1; r <= 3; ++r) want << shown.rows[r][0] + " " + shown.rows[r][1];
     EXPECT_EQ(read.split('\n'), want) << read.toStdString();

@@ -10,9 +10,9 @@
 #include <QWindow>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;

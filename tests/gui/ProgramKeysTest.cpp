@@ -11,9 +11,9 @@
 #include <QWindow>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

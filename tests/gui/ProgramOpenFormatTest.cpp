@@ -12,10 +12,10 @@
 #include <QTableWidget>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
-#include "gui/doc/COpenFormatDlg.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/doc/COpenFormatDlg.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

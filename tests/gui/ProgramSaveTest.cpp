@@ -15,9 +15,9 @@
 #include <QToolBar>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -114,8 +114,9 @@ TEST(ProgramSave, SaveRemovesWhatAKilledSaveLeftAndSaysSoInTheStatusBar) {
     s.ClickHeader(0);
     ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
     EXPECT_FALSE(std::filesystem::exists(s.folder() / ".a.csv.123456.tmp"));
-    EXPECT_EQ(s.frame().statusBar()->currentMessage().toStdString(),
-              "Removed 1 temporary file(s) left by an interrupted save of " + path.toStdString() + " (2.93 KB)");
+    EXPECT_EQ(
+        s.frame().statusBar()->currentMessage().toStdString(),
+        "Removed 1 temporary file(s) left by an interrupted save of " + path.toStdString() + " (2.93 KB)");
     EXPECT_EQ(LoadWithEngine(path).rows, (QList<QStringList>{{"a", "1"}, {"b", "2"}}));
 }
 
@@ -184,8 +185,9 @@ TEST(ProgramSave, ACommaFileOpensAsItsOwnTableAndSavesUnchanged) {
     s.Settle();
     ASSERT_EQ(s.ActiveTable()->ColumnCount(), 2);
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(1)), "Smith, John");
-    EXPECT_NE(s.frame().statusBar()->currentMessage().toStdString().find("Opened with delimiter , and quote \""),
-              std::string::npos)
+    EXPECT_NE(
+        s.frame().statusBar()->currentMessage().toStdString().find("Opened with delimiter , and quote \""),
+        std::string::npos)
         << s.frame().statusBar()->currentMessage().toStdString();
     EXPECT_EQ(s.Pane(ID_PANE_FORMAT).left(6).toStdString(), " , : \"");
     s.ActiveTable()->MarkModified();

@@ -9,9 +9,9 @@
 #include <QWindow>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -24,7 +24,8 @@ TEST(ProgramShortcutGate, AKeyRunsItsCommandOnlyWhenTheRulesEnableIt) {
     ASSERT_TRUE(s.frame().OpenPath(a));
     s.Settle();
     int runs = 0;
-    QObject::connect(&s.frame(), &CMainFrame::CommandRun, [&runs](int id) { runs += id == ID_MOVE_RECORD_UP; });
+    QObject::connect(&s.frame(), &CMainFrame::CommandRun,
+                     [&runs](int id) { runs += id == ID_MOVE_RECORD_UP; });
     auto first = [&s] { return std::string(s.ActiveTable()->RecordAt(0).Field(0)); };
     s.frame().activateWindow();
     QApplication::setActiveWindow(&s.frame());

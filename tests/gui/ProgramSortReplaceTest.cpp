@@ -12,12 +12,12 @@
 #include <algorithm>
 
 #include "ProgramTestSupport.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CPreferDlg.h"
-#include "engine/app/CommandIds.h"
 #include "gui/search/CReplaceDlg.h"
 #include "gui/sort/CExtSortDlg.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

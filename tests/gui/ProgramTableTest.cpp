@@ -11,9 +11,9 @@
 #include <algorithm>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -90,7 +90,8 @@ TEST(ProgramTable, AClickOnTheHeaderSortsTheRowsOnScreen) {
     LoadedTable file = LoadWithEngine(path);
     for (int r = 0; r < t.RecordCount(); ++r) {
         QString id = v->model()->index(r, 0).data().toString();
-        auto it = std::find_if(file.rows.begin(), file.rows.end(), [&](const QStringList& f) { return f[0] == id; });
+        auto it = std::find_if(file.rows.begin(), file.rows.end(),
+                               [&](const QStringList& f) { return f[0] == id; });
         ASSERT_NE(it, file.rows.end());
         EXPECT_EQ((*it)[lastName], v->model()->index(r, lastName).data().toString());
     }

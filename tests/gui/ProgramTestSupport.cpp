@@ -23,13 +23,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "gui/app/CMainFrame.h"
-#include "gui/main/CMirelo01App.h"
 #include "engine/app/CommandIds.h"
-#include "gui/search/HeaderFilterBar.h"
-#include "gui/search/SearchDialogCommands.h"
 #include "engine/table/LoadFile.h"
 #include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/main/CMirelo01App.h"
+#include "gui/search/HeaderFilterBar.h"
+#include "gui/search/SearchDialogCommands.h"
 
 namespace mirelo::test {
 
@@ -122,7 +122,8 @@ void ModalAnswerer::Poll() {
         }
         FileAnswer a = files_.front();
         files_.pop_front();
-        if (a.filter >= 0 && a.filter < fd->nameFilters().size()) fd->selectNameFilter(fd->nameFilters()[a.filter]);
+        if (a.filter >= 0 && a.filter < fd->nameFilters().size())
+            fd->selectNameFilter(fd->nameFilters()[a.filter]);
         fd->selectFile(a.path);
         // The dialog fills its folder view later and may put its own name back in
         // the box meanwhile: the typed name is what it reads on accept.
@@ -132,7 +133,8 @@ void ModalAnswerer::Poll() {
         return;
     }
     modal->setProperty("mireloAnswered", true);
-    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(), QString(), QString()});
+    seen.push_back({QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(), QString(),
+                    QString(), QString()});
     if (!dialogs_.empty()) {
         auto handle = std::move(dialogs_.front());
         dialogs_.pop_front();
@@ -144,8 +146,10 @@ void ModalAnswerer::Poll() {
         });
         return;
     }
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-    else modal->close();
+    if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+    else
+        modal->close();
 }
 
 // ---------------------------------------------------------------- the program
@@ -154,10 +158,10 @@ namespace {
 
 // The folder QSettings uses for per-user files now (it has no getter of its own).
 QString CurrentSettingsFolder() {
-    QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe"), QStringLiteral("probe"));
+    QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("probe"),
+                    QStringLiteral("probe"));
     return QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
 }
-
 
 }  // namespace
 
@@ -180,8 +184,10 @@ ProgramSession::~ProgramSession() {
     app_.reset();
     QApplication::processEvents();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, previousSettings_);
-    if (hadServer_) qputenv("MIRELO_INSTANCE_SERVER", previousServer_);
-    else qunsetenv("MIRELO_INSTANCE_SERVER");
+    if (hadServer_)
+        qputenv("MIRELO_INSTANCE_SERVER", previousServer_);
+    else
+        qunsetenv("MIRELO_INSTANCE_SERVER");
 }
 
 CMainFrame& ProgramSession::frame() const { return *app_->MainFrame(); }
@@ -271,7 +277,8 @@ QStringList ProgramSession::Column(int modelColumn) const {
     QStringList out;
     QTableView* v = ActiveView();
     if (!v) return out;
-    for (int r = 0; r < v->model()->rowCount(); ++r) out << v->model()->index(r, modelColumn).data().toString();
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+        out << v->model()->index(r, modelColumn).data().toString();
     return out;
 }
 

@@ -4,12 +4,12 @@
 // a folder of the test, modal dialogs answered from a timer, and commands run by
 // triggering the menu entries.
 #include <QList>
-#include <array>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ namespace mirelo::test {
 struct SeenDialog {
     QString kind;  // "message", "file" or the dialog's class name
     QString title;
-    QString text;  // the message, or the file dialog's chosen path
+    QString text;    // the message, or the file dialog's chosen path
     QString filter;  // a file dialog's filter entry as it opened
     QString folder;  // and its folder
 };
@@ -60,7 +60,9 @@ public:
     QStringList Messages() const;
     // Every dialog seen, one line each, for failure messages.
     std::string Log() const;
-    bool Idle() const { return buttons_.empty() && files_.empty() && dialogs_.empty() && menuChoices_.empty(); }
+    bool Idle() const {
+        return buttons_.empty() && files_.empty() && dialogs_.empty() && menuChoices_.empty();
+    }
 
 private:
     void Poll();
@@ -138,11 +140,11 @@ private:
 // The engine's own reading of a file: the rows and column names a table must show.
 struct LoadedTable {
     int result = 0;
-    QStringList names;           // display order
-    QList<QStringList> rows;     // fields in display order
-    QList<int> widths;           // display order
+    QStringList names;        // display order
+    QList<QStringList> rows;  // fields in display order
+    QList<int> widths;        // display order
     std::array<int, 3> sortColumns{-1, -1, -1};
-    QStringList sortKeyNames;    // the columns of the sort keys, by name
+    QStringList sortKeyNames;  // the columns of the sort keys, by name
     std::array<int, 3> sortKinds{1, 1, 1};
     bool descending = false;
 };

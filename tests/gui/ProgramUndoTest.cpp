@@ -12,11 +12,11 @@
 #include <QTest>
 
 #include "ProgramTestSupport.h"
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

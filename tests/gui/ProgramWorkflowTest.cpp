@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -19,14 +19,14 @@
 #include <QUrl>
 
 #include "ProgramTestSupport.h"
+#include "engine/app/CommandIds.h"
+#include "engine/table/Table.h"
 #include "gui/app/CDelimiterDlg.h"
 #include "gui/app/CMainFrame.h"
-#include "engine/app/CommandIds.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
 #include "gui/edit/CEditText.h"
 #include "gui/search/HeaderFilterBar.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -165,7 +165,8 @@ TEST(ProgramWorkflow, AHelperFileOpensBesideItsTable) {
 TEST(ProgramWorkflow, TheFilterPaneCountsShownAndHiddenRecords) {
     ProgramSession s;
     std::string bytes = "Kind;No\r\n";
-    for (int i = 1; i <= 25; ++i) bytes += std::string(i % 5 < 2 ? "keep" : "drop") + ";" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 25; ++i)
+        bytes += std::string(i % 5 < 2 ? "keep" : "drop") + ";" + std::to_string(i) + "\r\n";
     ASSERT_TRUE(s.frame().OpenPath(s.Write("kinds.csv", bytes)));
     s.Settle();
     ASSERT_TRUE(s.Trigger(ID_FILTER));
@@ -384,11 +385,13 @@ TEST(ProgramWorkflow, AValuePickedFromTheListKeepsItsBytes) {
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
     QListWidget* list = nullptr;
-    ASSERT_TRUE(s.WaitFor([&] {
-        for (QListWidget* l : v->viewport()->findChildren<QListWidget*>())
-            if (l->isVisible()) list = l;
-        return list != nullptr;
-    }, 1000));
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+            for (QListWidget* l : v->viewport()->findChildren<QListWidget*>())
+                if (l->isVisible()) list = l;
+            return list != nullptr;
+        },
+        1000));
     int jose = -1;
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text().startsWith("Jos")) jose = i;

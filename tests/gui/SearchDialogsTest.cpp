@@ -17,6 +17,7 @@
 
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/table/LoadFile.h"
 #include "gui/search/CDupliDlg.h"
 #include "gui/search/CGotoDlg.h"
 #include "gui/search/CReplaceConfirmDlg.h"
@@ -24,7 +25,6 @@
 #include "gui/search/CSearchDlg.h"
 #include "gui/search/SearchDialogCommands.h"
 #include "gui/search/SearchViewData.h"
-#include "engine/table/LoadFile.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -118,7 +118,11 @@ TEST_F(SearchDialogsTest, LongScanWritesTheRunningRecordNumberIntoThePane) {
 
 TEST_F(SearchDialogsTest, DialogMirrorsTheEnablingRulesAndColumnPreset) {
     Load("Town;Code\r\nLeeds;1\r\nRome;2\r\n");
-    { SortingState s_ = table.Sorting(); s_.columns[0] = 1; table.SetSorting(s_); }  // sort key 1 on "Code"
+    {
+        SortingState s_ = table.Sorting();
+        s_.columns[0] = 1;
+        table.SetSorting(s_);
+    }  // sort key 1 on "Code"
     table.SetLastClick(table.LastClickRow(), 1);
     WhenOpen<CSearchDlg>([](CSearchDlg& d) {
         EXPECT_EQ(d.fieldList()->currentIndex(), 1);  // the column under the pointer
@@ -285,7 +289,8 @@ TEST_F(SearchDialogsTest, RegularExpressionReplaceShowsTheMatchAndWhatItBecomes)
         EXPECT_FALSE(d.patternBox()->isChecked());
         d.searchEdit()->setText(QStringLiteral("^(\\w+), (?<first>\\w+)$"));
         d.replaceEdit()->setText(QStringLiteral("${given} $1"));
-        EXPECT_EQ(d.problemLabel()->text(), QStringLiteral("The expression has no group named given at character 1"));
+        EXPECT_EQ(d.problemLabel()->text(),
+                  QStringLiteral("The expression has no group named given at character 1"));
         EXPECT_FALSE(d.searchButton()->isEnabled());
         d.replaceEdit()->setText(QStringLiteral("${first} $1"));
         EXPECT_TRUE(d.searchButton()->isEnabled());

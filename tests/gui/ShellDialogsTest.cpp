@@ -9,12 +9,12 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CDelimiterDlg.h"
 #include "gui/app/CHeaderInfoDlg.h"
 #include "gui/app/CHyperLink.h"
-#include "engine/base/Strings.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 

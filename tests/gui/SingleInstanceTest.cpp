@@ -15,8 +15,8 @@
 #include "FakeTableWindow.h"
 #include "TestSupport.h"
 #include "gui/app/CMainFrame.h"
-#include "gui/main/CMirelo01App.h"
 #include "gui/app/InstanceChannel.h"
+#include "gui/main/CMirelo01App.h"
 
 namespace {
 
@@ -105,13 +105,15 @@ TEST_F(SingleInstanceTest, TwoProgramsSingletonDecides) {
     WriteSingleton(1);
     QProcess first;
     Start(first, {});
-    ASSERT_TRUE(WaitFor([&] {
-        QLocalSocket s;
-        s.connectToServer(server);
-        bool up = s.waitForConnected(100);
-        s.abort();
-        return up;
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            QLocalSocket s;
+            s.connectToServer(server);
+            bool up = s.waitForConnected(100);
+            s.abort();
+            return up;
+        },
+        10000));
 
     QProcess second;
     Start(second, {"a.csv"});

@@ -7,11 +7,11 @@
 
 #include "TestSupport.h"
 #include "engine/app/CommandIds.h"
-#include "gui/base/GuiContext.h"
-#include "gui/base/CommandTable.h"
-#include "gui/main/ProgramCommands.h"
-#include "gui/base/ProgramState.h"
 #include "engine/app/Settings.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "gui/main/ProgramCommands.h"
 
 // The program's commands without the actions of those whose dialogs the view and
 // document tests provoke: the view hands these on (commandRequested) instead.

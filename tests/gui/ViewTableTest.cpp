@@ -15,9 +15,9 @@
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
+#include "gui/base/TextCodec.h"
 #include "gui/view/CMirelo01View.h"
 #include "gui/view/TableHeader.h"
-#include "gui/base/TextCodec.h"
 #include "gui/view/ViewMenus.h"
 
 using namespace mirelo;
@@ -41,7 +41,9 @@ protected:
         QApplication::processEvents();
         commands = std::make_unique<QSignalSpy>(view.get(), &CMirelo01View::commandRequested);
     }
-    QPoint CellCenter(int row, int column) const { return view->visualRect(view->model()->index(row, column)).center(); }
+    QPoint CellCenter(int row, int column) const {
+        return view->visualRect(view->model()->index(row, column)).center();
+    }
     std::vector<int> RequestedIds() const {
         std::vector<int> ids;
         for (const QList<QVariant>& args : *commands) ids.push_back(args.at(0).toInt());
@@ -170,7 +172,8 @@ TEST_F(ViewTableTest, AScatteredSelectionStaysInTheTableAndGesturesStillWork) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(8, 0));
     EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{5, 6, 7, 8}));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(1, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, CellCenter(3, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
+                      CellCenter(3, 0));
     EXPECT_EQ(table.SelectedIndices(), (std::vector<int>{1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 7);
 }
@@ -219,7 +222,8 @@ TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
     table.SetSelected(3, true);  // "name3"
     QApplication::processEvents();
     QHeaderView* h = view->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
     EXPECT_EQ(table.SortColumns()[0], 2);
     EXPECT_EQ(view->tableHeader()->SortMark(2), 2);  // key 1 ascending
     // Generic text order of "0".."49": 0, 1, 10, 11, 12, ...
@@ -233,7 +237,8 @@ TEST_F(ViewTableTest, HeaderClickSortsAndTheSelectionFollowsItsRecords) {
     for (int r : sel) EXPECT_TRUE(view->selectionModel()->isRowSelected(r, {})) << r;
     EXPECT_EQ(m->index(table.FocusedIndex(), 0).data().toString(), "name12");
     // The same click again turns the direction round.
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
     EXPECT_TRUE(table.SortDescending());
     EXPECT_EQ(m->index(0, 2).data().toString(), "9");
 }
@@ -272,7 +277,8 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     QHeaderView* h = view->horizontalHeader();
     QPoint hp(h->sectionViewportPosition(1) + 5, h->height() / 2);
     CloseNextMenu(&title);
-    QContextMenuEvent onHeader(QContextMenuEvent::Mouse, hp, h->viewport()->mapToGlobal(hp), Qt::ControlModifier);
+    QContextMenuEvent onHeader(QContextMenuEvent::Mouse, hp, h->viewport()->mapToGlobal(hp),
+                               Qt::ControlModifier);
     QApplication::sendEvent(h->viewport(), &onHeader);
     EXPECT_EQ(table.LastClickRow(), -2);
     EXPECT_EQ(table.LastClickColumn(), 1);
@@ -359,7 +365,14 @@ TEST(TextCodecEdit, KeepsTheBytesOfTheUntouchedParts) {
         {utf8, "M\xfcller", "M" + bad + "ller GmbH", "M\xfcller GmbH"},
         {utf8, "\xff-\xfe", bad + "+" + bad, "\xff+\xfe"},
         {utf8, "\xff-\xfe", bad + bad, "\xff\xfe"},
-        {utf8, "a\xf0\x9f\x98\x80" "b\x80", QString::fromUtf8("a\xf0\x9f\x98\x81" "b") + bad, "a\xf0\x9f\x98\x81" "b\x80"},
+        {utf8,
+         "a\xf0\x9f\x98\x80"
+         "b\x80",
+         QString::fromUtf8("a\xf0\x9f\x98\x81"
+                           "b") +
+             bad,
+         "a\xf0\x9f\x98\x81"
+         "b\x80"},
         {utf8, "\xe2\x82", bad + bad + "x", "\xe2\x82x"},
         {utf8, "plain", "plan", "plan"},
         {cp1252, "caf\xe9 \x81", QString::fromUtf8("caf\u00e9s ") + QChar(0x81), "caf\xe9s \x81"},

@@ -13,7 +13,8 @@ std::string ShellQuoted(const std::string& s) {
 }
 
 CliRun RunCliProgram(const std::string& program, const TempDir& dir, const std::vector<std::string>& args) {
-    std::string cmd = "XDG_CONFIG_HOME=" + ShellQuoted((dir / "config").string()) + " " + ShellQuoted(program);
+    std::string cmd =
+        "XDG_CONFIG_HOME=" + ShellQuoted((dir / "config").string()) + " " + ShellQuoted(program);
     for (const auto& a : args) cmd += " " + ShellQuoted(a);
     cmd += " >" + ShellQuoted((dir / "stdout").string()) + " 2>" + ShellQuoted((dir / "stderr").string());
     int raw = std::system(cmd.c_str());

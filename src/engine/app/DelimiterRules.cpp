@@ -29,7 +29,8 @@ bool DelimitersValid(const std::string& data, const std::string& header, const s
     return DelimiterProblem(data, header, quote) == 0;
 }
 
-FormatChars DelimitersFromBoxes(const std::string& data, const std::string& header, const std::string& quote) {
+FormatChars DelimitersFromBoxes(const std::string& data, const std::string& header,
+                                const std::string& quote) {
     FormatChars c;
     c.delimiter = data.empty() ? ';' : data[0];
     c.headerDelimiter = header.empty() ? ':' : header[0];

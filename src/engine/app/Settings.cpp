@@ -13,7 +13,9 @@ long long IntOr(const ISettingsStore& st, const char* name, long long def) {
     return v ? *v : def;
 }
 
-bool FlagOr(const ISettingsStore& st, const char* name, bool def) { return IntOr(st, name, def ? 1 : 0) != 0; }
+bool FlagOr(const ISettingsStore& st, const char* name, bool def) {
+    return IntOr(st, name, def ? 1 : 0) != 0;
+}
 
 int ZeroOrOne(long long v) { return (v == 0 || v == 1) ? static_cast<int>(v) : 0; }
 

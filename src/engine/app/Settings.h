@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/FormatChars.h"
 #include "engine/edit/TableScript.h"
 #include "engine/print/PrintColors.h"
-#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 
@@ -50,7 +50,7 @@ struct Settings {
     int font1Height = kDefaultFontPoints;  // points
     int font1Weight = 0;                   // 0 default, 400 normal, 700 bold
     bool font1Italic = false;
-    std::string encoding = kEncodingUtf8;        // text encoding of table bytes
+    std::string encoding = kEncodingUtf8;         // text encoding of table bytes
     std::string scriptHost = kDefaultScriptHost;  // program that runs table scripts
 };
 
@@ -73,8 +73,8 @@ enum class FramePlacement { System, Move, Maximized };
 FramePlacement DecideFramePlacement(const Settings& s, int screenWidth, int screenHeight);
 
 // Clamp helpers shared by the dialogs.
-int ClampAction(long long v);       // 0..5, else 0
-int ClampFontPoints(long long v);   // 8..36
+int ClampAction(long long v);                            // 0..5, else 0
+int ClampFontPoints(long long v);                        // 8..36
 std::string NormalizeEncoding(const std::string& name);  // UTF-8 unless Windows-1252
 
 }  // namespace mirelo

@@ -18,7 +18,8 @@ std::string SelectedPaneText(int selected) { return StrFormat(" Sel: %u", static
 std::string FormatPaneText(const FormatChars& c, int saveVariantPlusOne) {
     // A NUL or control byte would cut or garble the pane; a blank stands in.
     auto shown = [](char ch) { return static_cast<unsigned char>(ch) < 32 ? ' ' : ch; };
-    return StrFormat(" %c %c %c %d", shown(c.delimiter), shown(c.headerDelimiter), shown(c.quote), saveVariantPlusOne);
+    return StrFormat(" %c %c %c %d", shown(c.delimiter), shown(c.headerDelimiter), shown(c.quote),
+                     saveVariantPlusOne);
 }
 
 StatusPaneTexts StatusPanesFor(const Table* t, const FormatChars& chars) {
@@ -28,7 +29,8 @@ StatusPaneTexts StatusPanesFor(const Table* t, const FormatChars& chars) {
         return p;
     }
     p.modified = ModifiedPaneText(t->Modified());
-    p.position = PositionPaneText(t->FocusedIndex(), t->RecordCount(), static_cast<int>(t->HiddenRecords().size()));
+    p.position =
+        PositionPaneText(t->FocusedIndex(), t->RecordCount(), static_cast<int>(t->HiddenRecords().size()));
     p.selected = SelectedPaneText(t->SelectedCount());
     p.format = FormatPaneText(chars, t->SaveFormat() + 1);
     return p;

@@ -32,8 +32,7 @@ public:
 };
 
 // Shorthands for the common boxes.
-void ShowOk(IMessages& m, std::string_view text, std::string_view caption = {},
-            MsgIcon icon = MsgIcon::None);
+void ShowOk(IMessages& m, std::string_view text, std::string_view caption = {}, MsgIcon icon = MsgIcon::None);
 void ShowError(IMessages& m, std::string_view text);  // caption "Error", warning icon
 // The report of a file that cannot be created, opened, read or written: the path, two
 // line feeds and the system's text for `errorCode` (an errno value), caption "Error".

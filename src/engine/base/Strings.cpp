@@ -68,13 +68,15 @@ constexpr Entry kStrings[] = {
      "(first: row %d, column %d).\nThe file will read back with shifted fields.\n\nSave anyway?"},
     {S_PROGRESS_CAPTION, "Corvanth  Mirelo"},
     {S_QUOTE_NOT_CLOSED,
-     "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record more "
+     "Row %d: a quoted field is not closed within 1000 lines or 1 MB, or closing it would give the record "
+     "more "
      "fields than the header has. Its line was read on its own (%d row(s) like this)."},
     {S_SAVE_LINE_BREAK_WARNING,
      "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
      "The file will read back with more records.\n\nSave anyway?"},
     {S_FORMAT_DETECTED,
-     "Opened with delimiter %s and quote %s: the file reads as a table with them, not with the set %s and %s. "
+     "Opened with delimiter %s and quote %s: the file reads as a table with them, not with the set %s and "
+     "%s. "
      "Options > Delimiters changes them for this table."},
     {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
@@ -86,13 +88,15 @@ constexpr Entry kStrings[] = {
      "A digit or a minus sign cannot be a delimiter: column widths and sort keys are written with them."},
     {S_SOURCE_CHANGED,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
-     "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are lost.)"},
+     "now show wrong text; the records you edited are kept.\n\nRe-Open the file? (Edits made here are "
+     "lost.)"},
     {S_SOURCE_CHANGED_SAVE,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "be saved with wrong text.\n\nSave anyway?"},
     {S_NAME_HAS_HEADER_DELIMITER,
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
-    {S_NOT_A_FILE, "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
+    {S_NOT_A_FILE,
+     "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},
@@ -166,7 +170,8 @@ constexpr Entry kStrings[] = {
     {S_REGEX_PROBLEM, "%s at character %d"},
     {S_REGEX_NO_GROUP, "The expression has no group %d"},
     {S_REGEX_NO_NAME, "The expression has no group named %s"},
-    {S_REGEX_LIMIT, "The regular expression needed too many steps in %d field(s); they count as not matching."},
+    {S_REGEX_LIMIT,
+     "The regular expression needed too many steps in %d field(s); they count as not matching."},
     {S_REPLACEMENTS_MADE, "%d replacement(s)"},
 
     // ---- editing (63000-63999) ----
@@ -179,21 +184,25 @@ constexpr Entry kStrings[] = {
     {S_XLS_TOO_MANY_RECORDS,
      "%d records are to be exported, but an Excel 2.x sheet holds at most %d records.\n\n"
      "Export the first %d records?"},
-    {S_XLS_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
+    {S_XLS_RECORDS_OMITTED,
+     "Only the first %d of %d records were exported (the most an Excel 2.x sheet holds)."},
     {S_DBF_CREATE_ERROR, "The file %s cannot be created.\n\n%s"},
     {S_IMPORT_COUNT, "%d %s"},
     {S_IMPORT_FILTER, "CSV Files (*.CSV)|*.CSV|All Files (*.*)|*.*||"},
     {S_XLSX_TOO_MANY_RECORDS,
      "%d records are to be exported, but an Excel sheet holds at most %d records.\n\n"
      "Export the first %d records?"},
-    {S_XLSX_RECORDS_OMITTED, "Only the first %d of %d records were exported (the most an Excel sheet holds)."},
-    {S_EXPORT_UNREPRESENTABLE, "%lld character(s) in %lld field(s) cannot be written in %s and were written as ?."},
+    {S_XLSX_RECORDS_OMITTED,
+     "Only the first %d of %d records were exported (the most an Excel sheet holds)."},
+    {S_EXPORT_UNREPRESENTABLE,
+     "%lld character(s) in %lld field(s) cannot be written in %s and were written as ?."},
     {S_EXPORT_INVALID_TEXT,
      "%lld byte(s) in %lld field(s) are not %s text and were written as the replacement character U+FFFD."},
     {S_EXPORT_BAD_DELIMITER, "The delimiter must be one character other than a line end."},
     {S_EXPORT_BAD_QUOTE, "The quote character must be one character other than a line end, or None."},
     {S_EXPORT_QUOTE_IS_DELIMITER, "The delimiter and the quote character must differ."},
-    {S_EXPORT_CUT, "%lld field(s) were longer than %d bytes, the most this format holds in a field, and were cut."},
+    {S_EXPORT_CUT,
+     "%lld field(s) were longer than %d bytes, the most this format holds in a field, and were cut."},
 
     // ---- printing (65000-65999) ----
     {S_PRINT_NO_RECORD_LINE,
@@ -284,7 +293,8 @@ std::string_view ShownInMessage(std::string_view text) {
     // Step back over the continuation bytes of a cut character and its lead byte,
     // unless the sequence happens to be complete.
     size_t back = 0;
-    while (back < 3 && end - back > 0 && (static_cast<unsigned char>(text[end - back - 1]) & 0xC0) == 0x80) ++back;
+    while (back < 3 && end - back > 0 && (static_cast<unsigned char>(text[end - back - 1]) & 0xC0) == 0x80)
+        ++back;
     if (end - back > 0) {
         unsigned char lead = static_cast<unsigned char>(text[end - back - 1]);
         size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

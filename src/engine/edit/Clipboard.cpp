@@ -7,8 +7,10 @@ namespace mirelo {
 int PutClipboardText(IClipboard& clipboard, std::string_view text) {
     if (!clipboard.Open()) return kClipboardCannotOpen;
     int code = kClipboardOk;
-    if (!clipboard.Empty()) code = kClipboardCannotEmpty;
-    else code = clipboard.PutText(text);
+    if (!clipboard.Empty())
+        code = kClipboardCannotEmpty;
+    else
+        code = clipboard.PutText(text);
     if (!clipboard.Close()) code = kClipboardCannotClose;
     return code;
 }

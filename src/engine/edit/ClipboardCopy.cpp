@@ -27,7 +27,8 @@ int CopySelection(const Table& table, CopyKind kind, const FormatChars& chars, I
         return 1;
     }
     // Copy Column without a current column has nothing to read.
-    if (kind == CopyKind::Column && (table.LastClickColumn() < 0 || table.LastClickColumn() >= table.ColumnCount()))
+    if (kind == CopyKind::Column &&
+        (table.LastClickColumn() < 0 || table.LastClickColumn() >= table.ColumnCount()))
         return 1;
     int code = PutClipboardText(clipboard, BuildCopyText(table, kind, chars));
     ReportClipboardError(table.Messages(), code);

@@ -2,8 +2,8 @@
 // The text that Copy Record(s), Copy as Text and Copy Column put on the clipboard.
 #include <string>
 
-#include "engine/edit/Clipboard.h"
 #include "engine/base/FormatChars.h"
+#include "engine/edit/Clipboard.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

@@ -2,8 +2,8 @@
 // Paste Record(s), Paste from Text and Paste Column: clipboard text into the table.
 #include <string_view>
 
-#include "engine/edit/Clipboard.h"
 #include "engine/base/FormatChars.h"
+#include "engine/edit/Clipboard.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

@@ -14,10 +14,10 @@ constexpr size_t kMaxColumnNameTyped = 255;
 
 struct ColumnNameDialogSetup {
     std::string title;
-    std::string text;             // the edit box at start
-    bool readOnly = false;        // Remove shows the name only
-    bool cancelIsDefault = false; // Remove: Enter does not remove
-    int secondColumn = -1;        // Join: the column at the next display position
+    std::string text;              // the edit box at start
+    bool readOnly = false;         // Remove shows the name only
+    bool cancelIsDefault = false;  // Remove: Enter does not remove
+    int secondColumn = -1;         // Join: the column at the next display position
 };
 
 // `column` is the column index worked on (ignored for Add).

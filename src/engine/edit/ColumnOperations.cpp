@@ -20,7 +20,9 @@ Column NewColumn(const Table& t, std::string_view name) {
 
 bool CanAddColumnTo(int columnCount) { return columnCount < MAX_COLUMNS; }
 bool CanRemoveColumnFrom(int columnCount) { return columnCount >= 2; }
-bool CanJoinColumnAt(int displayPos, int columnCount) { return displayPos >= 0 && displayPos + 1 < columnCount; }
+bool CanJoinColumnAt(int displayPos, int columnCount) {
+    return displayPos >= 0 && displayPos + 1 < columnCount;
+}
 
 bool CanAddColumn(const Table& table) { return CanAddColumnTo(table.ColumnCount()); }
 

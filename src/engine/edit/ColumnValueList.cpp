@@ -18,7 +18,8 @@ std::string Folded(std::string_view s) {
 
 }  // namespace
 
-std::vector<std::string> CollectColumnValues(const Table& table, int column, const std::function<bool()>& cancelled) {
+std::vector<std::string> CollectColumnValues(const Table& table, int column,
+                                             const std::function<bool()>& cancelled) {
     std::vector<std::string> values;
     if (column < 0 || column >= table.ColumnCount()) return values;
     std::unordered_set<std::string> seen;
@@ -28,8 +29,9 @@ std::vector<std::string> CollectColumnValues(const Table& table, int column, con
         if (!v.empty() && seen.insert(Folded(v)).second) values.emplace_back(v);
         if (cancelled && cancelled()) break;
     }
-    std::stable_sort(values.begin(), values.end(),
-                     [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+    std::stable_sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) {
+        return CompareIgnoringCase(a, b) < 0;
+    });
     return values;
 }
 

@@ -19,7 +19,8 @@ bool Valid(const Table& t, int c) { return c >= 0 && c < t.ColumnCount(); }
 }  // namespace
 
 bool IsSortKey(const Table& table, int column) {
-    return column >= 0 && std::find(table.SortColumns().begin(), table.SortColumns().end(), column) != table.SortColumns().end();
+    return column >= 0 && std::find(table.SortColumns().begin(), table.SortColumns().end(), column) !=
+                              table.SortColumns().end();
 }
 
 int NameWidth(const Table& table, int column, const TextMeasure& measure) {
@@ -55,7 +56,8 @@ void ExactSize(Table& table, const TextMeasure& measure) {
 
 void LeftAlign(Table& table, const TextMeasure& measure) {
     Table::Step step(table);
-    for (int p = 0; p < table.ColumnCount(); ++p) FitColumnToName(table, table.DisplayToColumnIndex(p), measure);
+    for (int p = 0; p < table.ColumnCount(); ++p)
+        FitColumnToName(table, table.DisplayToColumnIndex(p), measure);
 }
 
 void Justify(Table& table, int clientWidth) {

@@ -6,7 +6,14 @@
 
 namespace mirelo {
 
-enum class CellAction { None = -1, EditRecord = 0, EditOnSite = 1, EditInWindow = 2, EditInList = 3, RunScript = 4 };
+enum class CellAction {
+    None = -1,
+    EditRecord = 0,
+    EditOnSite = 1,
+    EditInWindow = 2,
+    EditInList = 3,
+    RunScript = 4
+};
 
 // A cell needs a row and a column (both 0 or more); a value outside 0..4 does nothing.
 CellAction DoubleClickAction(int row, int column, bool altHeld, int subEdit, int subEdit2);

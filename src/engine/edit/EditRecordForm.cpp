@@ -25,7 +25,8 @@ EditRecordForm::EditRecordForm(Table& table, int recordIndex)
 
 std::vector<std::string> EditRecordForm::Labels() const {
     std::vector<std::string> labels;
-    for (int p = 0; p < table_.ColumnCount(); ++p) labels.emplace_back(TrimTrailingBlanks(table_.ColumnName(p)));
+    for (int p = 0; p < table_.ColumnCount(); ++p)
+        labels.emplace_back(TrimTrailingBlanks(table_.ColumnName(p)));
     return labels;
 }
 
@@ -40,7 +41,8 @@ void EditRecordForm::Load() {
     if (!IsNewRecord() && recordIndex_ < table_.RecordCount()) {
         const Record& r = table_.RecordAt(recordIndex_);
         for (int p = 0; p < n; ++p)
-            loaded_[static_cast<size_t>(p)].assign(r.Field(static_cast<size_t>(table_.DisplayToColumnIndex(p))));
+            loaded_[static_cast<size_t>(p)].assign(
+                r.Field(static_cast<size_t>(table_.DisplayToColumnIndex(p))));
         values = loaded_;
     }
     values.resize(static_cast<size_t>(n));
@@ -125,7 +127,8 @@ int LabelWidthReduction(const Table& table, int templateLabelWidth, const TextMe
     int widest = 0;
     for (int p = 0; p < table.ColumnCount(); ++p) {
         std::string name = table.ColumnName(p);
-        int w = measure ? measure(name) : (table.textWidth ? table.textWidth(name) : static_cast<int>(name.size()) * 7);
+        int w = measure ? measure(name)
+                        : (table.textWidth ? table.textWidth(name) : static_cast<int>(name.size()) * 7);
         widest = std::max(widest, w);
     }
     return std::max(0, templateLabelWidth - widest - 5);

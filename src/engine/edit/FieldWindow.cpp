@@ -11,7 +11,9 @@ std::string FlattenLineBreaks(std::string_view text) {
     return out;
 }
 
-FieldWindow::FieldWindow(Table& table, int row, int column) : table_(table), row_(row), column_(column) { Load(); }
+FieldWindow::FieldWindow(Table& table, int row, int column) : table_(table), row_(row), column_(column) {
+    Load();
+}
 
 std::string FieldWindow::Title() const {
     std::string name = table_.ColumnName(table_.ColumnIndexToDisplayPosition(column_));

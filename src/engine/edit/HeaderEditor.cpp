@@ -35,7 +35,9 @@ void HeaderEditor::Select(int position) {
     selected_ = c == 0 ? 0 : std::clamp(position, 0, c - 1);
 }
 
-int HeaderEditor::SelectedColumn() const { return items_.empty() ? -1 : table_.DisplayToColumnIndex(selected_); }
+int HeaderEditor::SelectedColumn() const {
+    return items_.empty() ? -1 : table_.DisplayToColumnIndex(selected_);
+}
 
 void HeaderEditor::Refresh() {
     items_.clear();

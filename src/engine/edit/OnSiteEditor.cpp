@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace mirelo {
 
 bool KeyClosesOnSiteEditor(const EditorKeyPress& press) {
@@ -56,7 +55,8 @@ std::optional<Cell> OnSiteNextCell(const Table& table, Cell at, const EditorKeyP
     }
 }
 
-bool CloseOnSiteEditor(Table& table, Cell at, std::string_view oldValue, std::string_view text, bool saveOnClose) {
+bool CloseOnSiteEditor(Table& table, Cell at, std::string_view oldValue, std::string_view text,
+                       bool saveOnClose) {
     if (!saveOnClose || text == oldValue) return false;
     return table.SetField(at.row, at.column, text);
 }

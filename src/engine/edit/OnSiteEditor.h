@@ -35,7 +35,8 @@ std::optional<Cell> OnSiteNextCell(const Table& table, Cell at, const EditorKeyP
 
 // Closing: with the save-on-close flag and a text that differs from the old
 // value, the field is stored (redrawn, modified). True when it was stored.
-bool CloseOnSiteEditor(Table& table, Cell at, std::string_view oldValue, std::string_view text, bool saveOnClose);
+bool CloseOnSiteEditor(Table& table, Cell at, std::string_view oldValue, std::string_view text,
+                       bool saveOnClose);
 
 // Rectangles in the table's client coordinates.
 struct Rect {

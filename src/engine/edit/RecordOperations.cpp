@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <new>
 #include <span>
@@ -48,7 +48,8 @@ int AddEmptyRecords(Table& table, int n) {
                 const int size = std::min(kBatch, n - done);
                 batch.reserve(static_cast<size_t>(size));
                 for (int i = 0; i < size; ++i)
-                    batch.push_back(Record::Borrowed(&kNoBytes, ends->data(), static_cast<uint32_t>(empty.size()), false));
+                    batch.push_back(Record::Borrowed(&kNoBytes, ends->data(),
+                                                     static_cast<uint32_t>(empty.size()), false));
             } catch (const std::bad_alloc&) {
                 result = -1;
             }
@@ -112,7 +113,8 @@ int DeleteRecords(Table& table) {
                                            MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No);
     if (a != MsgAnswer::Yes) return 1;
     const int first = table.RemoveSelectedRecords();
-    if (first >= 0 && table.RecordCount() > 0) table.SelectAndShow(std::min(first, table.RecordCount() - 1), 0);
+    if (first >= 0 && table.RecordCount() > 0)
+        table.SelectAndShow(std::min(first, table.RecordCount() - 1), 0);
     return 0;
 }
 
@@ -155,15 +157,16 @@ std::string UniformFieldsQuestion(const Table& table) {
     if (!CurrentCellValid(table)) return {};
     std::string name = table.ColumnName(table.ColumnIndexToDisplayPosition(table.LastClickColumn()));
     // The field may be hundreds of MB: the question shows its beginning.
-    std::string value(ShownInMessage(table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(table.LastClickColumn()))));
+    std::string value(ShownInMessage(
+        table.RecordAt(table.LastClickRow()).Field(static_cast<size_t>(table.LastClickColumn()))));
     return StrFormat(Str(S_CONFIRM_UNIFORM), name.c_str(), value.c_str());
 }
 
 int UniformFields(Table& table) {
     Table::Step step(table, Str(S_STEP_UNIFORM_FIELDS));
     if (!CurrentCellValid(table)) return 1;
-    MsgAnswer a = table.Messages().Message(UniformFieldsQuestion(table), {}, MsgIcon::Question, MsgButtons::YesNo,
-                                           MsgAnswer::Yes);
+    MsgAnswer a = table.Messages().Message(UniformFieldsQuestion(table), {}, MsgIcon::Question,
+                                           MsgButtons::YesNo, MsgAnswer::Yes);
     if (a != MsgAnswer::Yes) return 1;
     const int column = table.LastClickColumn();
     // A copy: the cell's own record may be among those changed.

@@ -14,7 +14,8 @@ std::string ScriptFileName(std::string_view pathOrTitle) {
     return p.string();
 }
 
-std::vector<std::string> ScriptArguments(const Table& table, std::string_view scriptFile, int row, int column) {
+std::vector<std::string> ScriptArguments(const Table& table, std::string_view scriptFile, int row,
+                                         int column) {
     std::vector<std::string> args;
     args.emplace_back(scriptFile);
     args.push_back(std::to_string(row + 1));

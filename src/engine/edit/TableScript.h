@@ -20,7 +20,8 @@ std::string ScriptFileName(std::string_view pathOrTitle);
 // The host's arguments: the script file, the record number from 1, the column
 // index (-1: no column), then every field in column-index order without its
 // leading and trailing white space.
-std::vector<std::string> ScriptArguments(const Table& table, std::string_view scriptFile, int row, int column);
+std::vector<std::string> ScriptArguments(const Table& table, std::string_view scriptFile, int row,
+                                         int column);
 
 // "ERROR 3"
 std::string ScriptErrorText(int result);

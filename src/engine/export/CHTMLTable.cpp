@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/export/MarkupEscape.h"
 #include "engine/export/CloseAndReport.h"
+#include "engine/export/MarkupEscape.h"
 
 namespace mirelo {
 namespace {

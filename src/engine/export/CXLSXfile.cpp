@@ -130,8 +130,8 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
             format_set_num_format(dateFormats_[c], DateFormatOf(col.dateOrder));
         }
         if (col.pixels > 0)
-            worksheet_set_column_pixels(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), col.pixels,
-                                        nullptr);
+            worksheet_set_column_pixels(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                        col.pixels, nullptr);
     }
     worksheet_freeze_panes(sheet_, 1, 0);
     if (!columns_.empty())
@@ -139,7 +139,8 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
                              static_cast<lxw_col_t>(columns_.size() - 1));
     for (size_t c = 0; c < columns_.size(); ++c) {
         cell_.assign(columns_[c].name);
-        if (!cell_.empty()) worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c), cell_.c_str(), bold_);
+        if (!cell_.empty())
+            worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(c), cell_.c_str(), bold_);
     }
     return 0;
 }

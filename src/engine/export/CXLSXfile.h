@@ -26,8 +26,8 @@ public:
 
     enum class CellType { Text, Number, Date };
     struct ColumnSpec {
-        std::string name;      // UTF-8
-        uint32_t pixels = 0;   // width on screen; 0 leaves the sheet's default
+        std::string name;     // UTF-8
+        uint32_t pixels = 0;  // width on screen; 0 leaves the sheet's default
         CellType type = CellType::Text;
         bool leadingZeros = false;  // "007" counts as a number (the user said the column is numeric)
         int dateOrder = 0;          // for dates: the date sort kind (D-M-Y, M-D-Y, M-Y)

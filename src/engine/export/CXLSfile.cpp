@@ -18,8 +18,8 @@ int CXLSfile::Open(const std::string& path) {
     static const char codepage[6] = {0x42, 0x00, 0x02, 0x00, static_cast<char>(0xE4), 0x04};
     file_.Write({codepage, sizeof codepage});
     // Every cell refers to format 0 and with it to font 0: readers want both to exist.
-    static const char font[14] = {0x31, 0x00, 0x0A, 0x00, static_cast<char>(0xC8), 0x00, 0x00,
-                                  0x00, 0x05, 'A',  'r',  'i',  'a',  'l'};
+    static const char font[14] = {
+        0x31, 0x00, 0x0A, 0x00, static_cast<char>(0xC8), 0x00, 0x00, 0x00, 0x05, 'A', 'r', 'i', 'a', 'l'};
     file_.Write({font, sizeof font});
     static const char xf[8] = {0x43, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
     file_.Write({xf, sizeof xf});

@@ -1,7 +1,7 @@
 #include "engine/export/CXMLTable.h"
 
-#include "engine/export/MarkupEscape.h"
 #include "engine/export/CloseAndReport.h"
+#include "engine/export/MarkupEscape.h"
 #include "engine/export/XmlName.h"
 
 namespace mirelo {

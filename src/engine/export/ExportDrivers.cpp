@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Parallel.h"
+#include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
 #include "engine/export/CXLSXfile.h"
 #include "engine/export/ComputeTextWidths.h"
-#include "engine/base/Parallel.h"
-#include "engine/base/Progress.h"
 
 namespace mirelo {
 namespace {
@@ -116,8 +116,9 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
         std::vector<std::string> texts;
         std::string line;
     };
-    std::vector<Scratch> scratch(threads, Scratch{std::vector<std::string_view>(columns.size()),
-                                                  std::vector<std::string>(columns.size()), {}});
+    std::vector<Scratch> scratch(
+        threads,
+        Scratch{std::vector<std::string_view>(columns.size()), std::vector<std::string>(columns.size()), {}});
     auto format = [&](size_t b, unsigned t) {
         Slot& slot = ring[b % ringSize];
         Scratch& sc = scratch[t];
@@ -207,8 +208,8 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
         options.encoding = format.fixedEncoding;
         options.encodingName = format.fixedEncodingName;
     }
-    job.fileEncodingShown =
-        options.encoding == TextEncodingKind::Windows1252 ? std::string("Windows-1252") : options.encodingName;
+    job.fileEncodingShown = options.encoding == TextEncodingKind::Windows1252 ? std::string("Windows-1252")
+                                                                              : options.encodingName;
     FieldConverter converter(ClassifyEncoding(job.textEncoding), options.encoding, format.validText,
                              format.cellLimit);
 
@@ -217,8 +218,8 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     if (format.maxRecords > 0 && count > format.maxRecords) {
         const int max = static_cast<int>(format.maxRecords);
         std::string q = StrFormat(Str(format.tooManyQuestion), static_cast<int>(count), max, max);
-        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) !=
-            MsgAnswer::Yes) {
+        if (job.table.Messages().Message(q, Str(S_EXPORT), MsgIcon::Warning, MsgButtons::YesNo,
+                                         MsgAnswer::No) != MsgAnswer::Yes) {
             job.declined = true;
             return false;
         }
@@ -266,7 +267,8 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
                                  : 1;
     if (threads > 1) {
         ExportTextCounts counts = converter.Counts();  // the names'
-        job.recordsExported = FeedInParallel(job, *writer, cols.indexes, converter, identity, threads, progress, counts);
+        job.recordsExported =
+            FeedInParallel(job, *writer, cols.indexes, converter, identity, threads, progress, counts);
         job.counts = counts;
     } else {
         job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {

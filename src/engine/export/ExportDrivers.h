@@ -31,11 +31,11 @@ struct ExportJob {
 
     // What the last export did, for the closing message.
     int64_t recordsExported = 0;
-    int64_t recordsOmitted = 0;  // chosen records beyond what the format's sheet holds
-    int64_t recordLimit = 0;     // that many records fit
-    int omittedNote = 0;         // the string that says so
-    bool declined = false;       // the user refused the cut to a sheet's rows
-    ExportTextCounts counts;     // texts not written as they were
+    int64_t recordsOmitted = 0;     // chosen records beyond what the format's sheet holds
+    int64_t recordLimit = 0;        // that many records fit
+    int omittedNote = 0;            // the string that says so
+    bool declined = false;          // the user refused the cut to a sheet's rows
+    ExportTextCounts counts;        // texts not written as they were
     std::string fileEncodingShown;  // the file's encoding, as the messages name it
 };
 

@@ -28,7 +28,8 @@ public:
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
     bool FormatsApart() const override { return true; }
-    void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const override {
+    void Format(std::string& out, std::string& scratch,
+                std::span<const std::string_view> fields) const override {
         writer_.AppendRecord(out, scratch, fields);
     }
     void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
@@ -41,11 +42,14 @@ private:
 class TabWriter final : public IExportWriter {
 public:
     TabWriter(IMessages& m, const ExportOptions& o) : inner_(m, WithTab(o)) {}
-    int Open(const std::string& path, const ExportColumns& columns) override { return inner_.Open(path, columns); }
+    int Open(const std::string& path, const ExportColumns& columns) override {
+        return inner_.Open(path, columns);
+    }
     void Write(int64_t k, std::span<const std::string_view> fields) override { inner_.Write(k, fields); }
     int Close() override { return inner_.Close(); }
     bool FormatsApart() const override { return true; }
-    void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const override {
+    void Format(std::string& out, std::string& scratch,
+                std::span<const std::string_view> fields) const override {
         inner_.Format(out, scratch, fields);
     }
     void WriteFormatted(std::string_view bytes) override { inner_.WriteFormatted(bytes); }
@@ -83,7 +87,8 @@ class DbfWriter final : public IExportWriter {
 public:
     DbfWriter(IMessages& m, const ExportOptions& o) : writer_(m), now_(o.now) {}
     int Open(const std::string& path, const ExportColumns& columns) override {
-        return writer_.Open(path, columns.names, columns.widths, static_cast<uint32_t>(columns.recordCount), now_);
+        return writer_.Open(path, columns.names, columns.widths, static_cast<uint32_t>(columns.recordCount),
+                            now_);
     }
     void Write(int64_t, std::span<const std::string_view> fields) override { writer_.WriteRecord(fields); }
     int Close() override { return writer_.Close(); }
@@ -140,7 +145,9 @@ public:
         }
         return writer_.Open(path, specs, columns.recordCount);
     }
-    void Write(int64_t k, std::span<const std::string_view> fields) override { writer_.WriteRow(k + 1, fields); }
+    void Write(int64_t k, std::span<const std::string_view> fields) override {
+        writer_.WriteRow(k + 1, fields);
+    }
     int Close() override { return writer_.Close(); }
 
 private:
@@ -197,10 +204,10 @@ constexpr TextEncodingKind kChosen = TextEncodingKind::Utf8;  // unused where th
 const ExportFormat kFormats[] = {
     {"CSV", "CSV File", ExportWidths::None, true, true, kChosen, nullptr, false, 0, false, 0, 0, 0,
      Make<CsvWriter>},
-    {"DBF", "dBase IV File", ExportWidths::Measured, false, false, TextEncodingKind::Windows1252, "windows-1252",
-     false, CDBFTable::kMaxFieldWidth, false, 0, 0, 0, Make<DbfWriter>},
-    {"XLS", "Excel File", ExportWidths::None, false, false, TextEncodingKind::Windows1252, "windows-1252", false,
-     CXLSfile::kMaxText, false, CXLSfile::kMaxRecords, S_XLS_TOO_MANY_RECORDS, S_XLS_RECORDS_OMITTED,
+    {"DBF", "dBase IV File", ExportWidths::Measured, false, false, TextEncodingKind::Windows1252,
+     "windows-1252", false, CDBFTable::kMaxFieldWidth, false, 0, 0, 0, Make<DbfWriter>},
+    {"XLS", "Excel File", ExportWidths::None, false, false, TextEncodingKind::Windows1252, "windows-1252",
+     false, CXLSfile::kMaxText, false, CXLSfile::kMaxRecords, S_XLS_TOO_MANY_RECORDS, S_XLS_RECORDS_OMITTED,
      Make<XlsWriter>},
     {"XLSX", "Excel Workbook", ExportWidths::Screen, false, false, TextEncodingKind::Utf8, "UTF-8", true,
      CXLSXfile::kMaxText, true, CXLSXfile::kMaxRecords, S_XLSX_TOO_MANY_RECORDS, S_XLSX_RECORDS_OMITTED,

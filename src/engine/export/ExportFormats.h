@@ -51,7 +51,8 @@ public:
     // several threads: Format appends a record to `out` (thread-safe; `scratch` is
     // the calling thread's), WriteFormatted writes blocks of them in order.
     virtual bool FormatsApart() const { return false; }
-    virtual void Format(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const {
+    virtual void Format(std::string& out, std::string& scratch,
+                        std::span<const std::string_view> fields) const {
         (void)out, (void)scratch, (void)fields;
     }
     virtual void WriteFormatted(std::string_view bytes) { (void)bytes; }
@@ -67,12 +68,12 @@ struct ExportFormat {
     bool encodingOption;    // the file's text encoding can be chosen (else `fixedEncoding`)
     TextEncodingKind fixedEncoding;
     const char* fixedEncodingName;
-    bool validText;    // the file must hold valid text (UTF-8: U+FFFD for other bytes)
-    size_t cellLimit;  // bytes a field may have in the file, 0 for no limit
-    bool typedCells;   // wants ExportColumns::allNumbers
-    int64_t maxRecords;              // below the header row; 0 for no limit
-    int tooManyQuestion;             // "%d records ... at most %d ... first %d?" (with maxRecords)
-    int recordsOmittedNote;          // "Only the first %d of %d records ..."
+    bool validText;          // the file must hold valid text (UTF-8: U+FFFD for other bytes)
+    size_t cellLimit;        // bytes a field may have in the file, 0 for no limit
+    bool typedCells;         // wants ExportColumns::allNumbers
+    int64_t maxRecords;      // below the header row; 0 for no limit
+    int tooManyQuestion;     // "%d records ... at most %d ... first %d?" (with maxRecords)
+    int recordsOmittedNote;  // "Only the first %d of %d records ..."
     std::unique_ptr<IExportWriter> (*makeWriter)(IMessages& messages, const ExportOptions& options);
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // The export command behind the dialogs: the overwrite question, the writer
 // chosen by the file's extension, and the closing message.
+#include "engine/base/FormatChars.h"
 #include "engine/export/ExportDrivers.h"
 #include "engine/export/ExportSettings.h"
-#include "engine/base/FormatChars.h"
 
 namespace mirelo {
 

@@ -25,9 +25,12 @@ public:
     // The colours a row's sample text is drawn in.
     SampleColors Sample(ColorsSampleRow row) const {
         switch (row) {
-            case ColorsSampleRow::Header: return {working_.foreHead, working_.backHead};
-            case ColorsSampleRow::OddLines: return {working_.foreOdd, working_.backOdd};
-            case ColorsSampleRow::EvenLines: return {working_.foreEven, working_.backEven};
+            case ColorsSampleRow::Header:
+                return {working_.foreHead, working_.backHead};
+            case ColorsSampleRow::OddLines:
+                return {working_.foreOdd, working_.backOdd};
+            case ColorsSampleRow::EvenLines:
+                return {working_.foreEven, working_.backEven};
         }
         return {};
     }

@@ -41,7 +41,7 @@ struct CanvasRect {
 };
 
 struct FontMetrics {
-    int height = 0;           // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int descent = 0;
     int externalLeading = 0;  // space the font asks for between lines
@@ -62,9 +62,9 @@ public:
     virtual ~IPrintCanvas() = default;
 
     // ---- the device ----
-    virtual int PageWidth() const = 0;   // device units
+    virtual int PageWidth() const = 0;  // device units
     virtual int PageHeight() const = 0;
-    virtual int DpiX() const = 0;        // device units per inch
+    virtual int DpiX() const = 0;  // device units per inch
     virtual int DpiY() const = 0;
 
     // ---- drawing state ----

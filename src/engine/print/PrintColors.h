@@ -27,24 +27,36 @@ inline constexpr std::array<PrintColorSlot, 6> kPrintColorSlots{
 // The name of the colour's value in the settings section.
 inline const char* PrintColorSettingName(PrintColorSlot s) {
     switch (s) {
-        case PrintColorSlot::BackHead: return "BackHead";
-        case PrintColorSlot::ForeHead: return "ForeHead";
-        case PrintColorSlot::BackOdd: return "BackOdd";
-        case PrintColorSlot::ForeOdd: return "ForeOdd";
-        case PrintColorSlot::BackEven: return "BackEven";
-        case PrintColorSlot::ForeEven: return "ForeEven";
+        case PrintColorSlot::BackHead:
+            return "BackHead";
+        case PrintColorSlot::ForeHead:
+            return "ForeHead";
+        case PrintColorSlot::BackOdd:
+            return "BackOdd";
+        case PrintColorSlot::ForeOdd:
+            return "ForeOdd";
+        case PrintColorSlot::BackEven:
+            return "BackEven";
+        case PrintColorSlot::ForeEven:
+            return "ForeEven";
     }
     return "";
 }
 
 inline uint32_t& PrintColorAt(PrintColors& c, PrintColorSlot s) {
     switch (s) {
-        case PrintColorSlot::BackHead: return c.backHead;
-        case PrintColorSlot::ForeHead: return c.foreHead;
-        case PrintColorSlot::BackOdd: return c.backOdd;
-        case PrintColorSlot::ForeOdd: return c.foreOdd;
-        case PrintColorSlot::BackEven: return c.backEven;
-        case PrintColorSlot::ForeEven: return c.foreEven;
+        case PrintColorSlot::BackHead:
+            return c.backHead;
+        case PrintColorSlot::ForeHead:
+            return c.foreHead;
+        case PrintColorSlot::BackOdd:
+            return c.backOdd;
+        case PrintColorSlot::ForeOdd:
+            return c.foreOdd;
+        case PrintColorSlot::BackEven:
+            return c.backEven;
+        case PrintColorSlot::ForeEven:
+            return c.foreEven;
     }
     return c.backHead;
 }

@@ -107,11 +107,10 @@ int TablePrinter::Begin(IPrintCanvas& canvas, const PrintRequest& request) {
     L.digitWidth = canvas.TextWidth("0");
 
     const int reserved = marginTop_ + marginBottom_ + 6;
-    L.linesPerPage = L.lineHeight > 0
-                         ? static_cast<int>((static_cast<int64_t>(canvas.PageHeight()) -
-                                             static_cast<int64_t>(L.lineHeight) * reserved) /
-                                            L.lineHeight)
-                         : 0;
+    L.linesPerPage = L.lineHeight > 0 ? static_cast<int>((static_cast<int64_t>(canvas.PageHeight()) -
+                                                          static_cast<int64_t>(L.lineHeight) * reserved) /
+                                                         L.lineHeight)
+                                      : 0;
 
     selected_.clear();
     if (L.printSelection) {
@@ -233,8 +232,9 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
         last = std::min(L.recordCount - 1, first + L.linesPerPage - 1);
     }
 
-    std::string title = StrFormat(Str(S_PRINT_TABLE_TITLE), TitleWithoutExtension(request_.documentTitle).c_str(),
-                                  Str(S_PAGE), n, L.pageCount, Str(S_RECORD), first + 1, last + 1, L.recordCount);
+    std::string title =
+        StrFormat(Str(S_PRINT_TABLE_TITLE), TitleWithoutExtension(request_.documentTitle).c_str(),
+                  Str(S_PAGE), n, L.pageCount, Str(S_RECORD), first + 1, last + 1, L.recordCount);
     if (options_.printDate) title += TitleDate();
     canvas.DrawText(f.x0, f.y0, title);
 
@@ -285,7 +285,8 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
 
     const bool lines = options_.printOutline == kOutlineLines;
     if (lines) canvas.SetPen(kDottedPen);
-    const int dottedRight = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(f.x0) + L.totalWidth, f.x1));
+    const int dottedRight =
+        static_cast<int>(std::min<int64_t>(static_cast<int64_t>(f.x0) + L.totalWidth, f.x1));
 
     for (int r = first; r >= 0 && r <= last; ++r) {
         const int t = r - first + 1;
@@ -295,13 +296,14 @@ int TablePrinter::PrintTablePage(IPrintCanvas& canvas, int n) {
         const Record& record = table_.RecordAt(PrintedRecord(r));
         y = lh * (marginTop_ + (r - first) + 4);
         if (numbers && f.x0 < f.x1)
-            DrawCell(canvas, {f.x0, y, numberRight, y + lh}, std::to_string(r + 1), VAlign::Center, filled, back,
-                     fore, narrow);
+            DrawCell(canvas, {f.x0, y, numberRight, y + lh}, std::to_string(r + 1), VAlign::Center, filled,
+                     back, fore, narrow);
         for (const Cell& cell : cells) {
-            std::string_view field =
-                static_cast<size_t>(cell.colIndex) < record.size() ? record.Field(static_cast<size_t>(cell.colIndex))
-                                                                  : std::string_view{};
-            DrawCell(canvas, {cell.left, y, cell.right, y + lh}, field, VAlign::Center, filled, back, fore, narrow);
+            std::string_view field = static_cast<size_t>(cell.colIndex) < record.size()
+                                         ? record.Field(static_cast<size_t>(cell.colIndex))
+                                         : std::string_view{};
+            DrawCell(canvas, {cell.left, y, cell.right, y + lh}, field, VAlign::Center, filled, back, fore,
+                     narrow);
         }
         if (lines && t > 1) canvas.DrawLine(f.x0, y - 2 * L.scaleY, dottedRight, y - 2 * L.scaleY);
     }
@@ -329,9 +331,10 @@ int TablePrinter::PrintRecordPage(IPrintCanvas& canvas, int n) {
     canvas.SetTextColor(kBlack);
 
     const std::string title =
-        StrFormat(Str(S_PRINT_RECORD_TITLE), TitleWithoutExtension(request_.documentTitle).c_str(), Str(S_RECORD),
-                  i + 1, Str(S_PAGE), n, L.pageCount);
-    canvas.DrawTextInRect({f.x0, f.y0, f.x1, f.y0 + lh}, title, TextLayout{HAlign::Left, VAlign::Center, false});
+        StrFormat(Str(S_PRINT_RECORD_TITLE), TitleWithoutExtension(request_.documentTitle).c_str(),
+                  Str(S_RECORD), i + 1, Str(S_PAGE), n, L.pageCount);
+    canvas.DrawTextInRect({f.x0, f.y0, f.x1, f.y0 + lh}, title,
+                          TextLayout{HAlign::Left, VAlign::Center, false});
 
     int y = f.y0 + lh * 3 / 2;
     canvas.DrawLine(f.x0, y, f.x1, y);

@@ -52,11 +52,11 @@ struct PrintLayout {
     int digitWidth = 0;
     int linesPerPage = 0;  // stays after the job for the next Prepare
     int recordCount = 0;
-    int pageCount = 0;     // 0: nothing to print
+    int pageCount = 0;        // 0: nothing to print
     int lineNumberWidth = 0;  // characters, table layout with line numbers
     int totalWidth = 0;
-    int labelWidth = 0;    // single-record layout
-    int valueWidth = 0;    // single-record layout
+    int labelWidth = 0;  // single-record layout
+    int valueWidth = 0;  // single-record layout
 };
 
 // Settings for the print dialog, before it opens.
@@ -98,8 +98,8 @@ private:
     // The list index of the k-th printed record (0-based).
     int PrintedRecord(int k) const;
     std::string TitleDate() const;
-    void DrawCell(IPrintCanvas& canvas, const CanvasRect& cell, std::string_view text, VAlign v,
-                  bool fill, uint32_t back, uint32_t fore, bool narrowFill) const;
+    void DrawCell(IPrintCanvas& canvas, const CanvasRect& cell, std::string_view text, VAlign v, bool fill,
+                  uint32_t back, uint32_t fore, bool narrowFill) const;
     void DrawFooter(IPrintCanvas& canvas, const Frame& f) const;
     int ScreenTextWidth(std::string_view text) const;
 

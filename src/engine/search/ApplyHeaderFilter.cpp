@@ -6,8 +6,8 @@
 
 #include "engine/base/Strings.h"
 #include "engine/search/HiddenRecords.h"
-#include "engine/search/ParallelScan.h"
 #include "engine/search/MatcherChoice.h"
+#include "engine/search/ParallelScan.h"
 #include "engine/sort/SortState.h"
 #include "engine/table/Table.h"
 

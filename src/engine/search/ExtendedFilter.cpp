@@ -1,8 +1,8 @@
 #include "engine/search/ExtendedFilter.h"
 
 #include "engine/base/Strings.h"
-#include "engine/sort/CompareByKind.h"
 #include "engine/search/MatcherChoice.h"
+#include "engine/sort/CompareByKind.h"
 
 namespace mirelo {
 namespace {

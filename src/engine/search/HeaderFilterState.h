@@ -8,7 +8,7 @@
 
 namespace mirelo {
 
-constexpr size_t kMaxFilterText = 127;       // read back through a 128-byte buffer
+constexpr size_t kMaxFilterText = 127;  // read back through a 128-byte buffer
 // Typing filters once it pauses this long, so the list answers as the user types;
 // Enter and leaving the box filter at once.
 constexpr int kFilterChangeDelayMs = 300;

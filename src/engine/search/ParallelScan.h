@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/search/ScanRunner.h"
 #include "engine/base/Parallel.h"
+#include "engine/search/ScanRunner.h"
 
 namespace mirelo {
 

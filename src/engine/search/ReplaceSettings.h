@@ -14,8 +14,8 @@ struct ReplaceSettings {
     bool caseSensitive = false;  // ignored with patterns
     bool wholeWord = false;      // ignored with patterns
     bool usePattern = false;
-    bool regex = false;  // the search text is a regular expression; $1, ${name} in the replacement
-    bool utf8 = true;    // the table's text encoding, set by the view before each run
+    bool regex = false;            // the search text is a regular expression; $1, ${name} in the replacement
+    bool utf8 = true;              // the table's text encoding, set by the view before each run
     bool markedBlockOnly = false;  // set anew at each opening
 };
 

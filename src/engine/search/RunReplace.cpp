@@ -67,15 +67,17 @@ void Store(Table& t, int row, int column, std::string_view text) {
     t.SetField(row, column, text);
 }
 
-FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& plan, ConfirmAnswer& confirmState,
-                            IReplaceConfirm& confirm, int* replacements, AllStep* allStep = nullptr) {
+FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& plan,
+                            ConfirmAnswer& confirmState, IReplaceConfirm& confirm, int* replacements,
+                            AllStep* allStep = nullptr) {
     const ReplaceSettings& s = plan.settings;
     const size_t col = static_cast<size_t>(column);
     if (s.usePattern) {
         if (confirmState != ConfirmAnswer::ReplaceAll) {
             const size_t len = t.RecordAt(row).Field(col).size();
             const TextRange sel = PatternSelection(s.search, len);
-            confirmState = Asked(t, Ask(t, row, column, sel.start, sel.length, s.replacement, s, confirm), allStep);
+            confirmState =
+                Asked(t, Ask(t, row, column, sel.start, sel.length, s.replacement, s, confirm), allStep);
         }
         switch (confirmState) {
             case ConfirmAnswer::Replace:
@@ -126,7 +128,8 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
                 if (o.length == 0) next = NextCharacter(f, next, s.utf8);
                 break;
             case ConfirmAnswer::Skip:
-                next = regex && o.length > 0 ? o.start + o.length : NextCharacter(f, o.start, regex && s.utf8);
+                next =
+                    regex && o.length > 0 ? o.start + o.length : NextCharacter(f, o.start, regex && s.utf8);
                 break;
             case ConfirmAnswer::SkipField:
                 return finish(changed ? FieldResult::Changed : FieldResult::Unchanged);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
 #include "engine/search/HiddenRecords.h"
 #include "engine/search/ParallelScan.h"
 #include "engine/search/text/Regex.h"
 #include "engine/sort/SortState.h"
-#include "engine/base/Progress.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

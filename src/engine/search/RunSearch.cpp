@@ -1,9 +1,9 @@
 #include "engine/search/RunSearch.h"
 
 #include "engine/base/Strings.h"
+#include "engine/search/MatcherChoice.h"
 #include "engine/search/ParallelScan.h"
 #include "engine/search/text/AsciiCase.h"
-#include "engine/search/MatcherChoice.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {
@@ -39,9 +39,12 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     // Backwards the mirror image: the row before the focused one, the first row
     // again when the focus is on it, the last row without a focus.
     const bool back = direction == SearchDirection::Backward;
-    const int start = back ? (focused > 0 ? focused - 1 : (focused < 0 ? last : 0)) : (focused < last ? focused + 1 : last);
+    const int start =
+        back ? (focused > 0 ? focused - 1 : (focused < 0 ? last : 0)) : (focused < last ? focused + 1 : last);
     const size_t count = back ? static_cast<size_t>(start) + 1 : static_cast<size_t>(n - start);
-    auto rowOf = [&](size_t k) { return back ? static_cast<size_t>(start) - k : static_cast<size_t>(start) + k; };
+    auto rowOf = [&](size_t k) {
+        return back ? static_cast<size_t>(start) - k : static_cast<size_t>(start) + k;
+    };
     const TextMatcher matcher(SearchMatchSpec(s));
     const size_t column = static_cast<size_t>(s.column);
     auto test = [&](size_t r) {
@@ -62,7 +65,8 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
         const size_t step = kRowProgressInterval;
         if (!back) {
             const size_t from = rowOf(fromK), to = rowOf(toK);
-            for (size_t r = (from + step - 1) / step * step; r <= to; r += step) progress(static_cast<int>(r) + 1);
+            for (size_t r = (from + step - 1) / step * step; r <= to; r += step)
+                progress(static_cast<int>(r) + 1);
             return;
         }
         const size_t high = rowOf(fromK), low = rowOf(toK);

@@ -2,8 +2,8 @@
 
 #include "engine/base/Strings.h"
 #include "engine/search/ParallelScan.h"
-#include "engine/sort/SortState.h"
 #include "engine/search/text/AsciiCase.h"
+#include "engine/sort/SortState.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

@@ -151,7 +151,8 @@ double ParseLeadingNumber(std::string_view v) {
                 break;  // the exponent
             }
         }
-        if (q < stop) magnitude += ParseLeadingInt(std::string_view(q + 1, static_cast<size_t>(stop - q - 1)));
+        if (q < stop)
+            magnitude += ParseLeadingInt(std::string_view(q + 1, static_cast<size_t>(stop - q - 1)));
         value = magnitude > 0 ? HUGE_VAL : 0.0;
     } else if (ec != std::errc()) {
         return 0.0;

@@ -21,7 +21,8 @@ int CompareRecords(const Record& a, const Record& b, const SortSpec& sortSpec) {
 int CompareMaskedFields(const Record& a, const Record& b, int columnCount, bool caseSensitive,
                         const std::vector<bool>& flagsByColumn) {
     for (int i = 0; i < columnCount; ++i) {
-        if (static_cast<size_t>(i) >= flagsByColumn.size() || !flagsByColumn[static_cast<size_t>(i)]) continue;
+        if (static_cast<size_t>(i) >= flagsByColumn.size() || !flagsByColumn[static_cast<size_t>(i)])
+            continue;
         std::string_view x = a.Field(static_cast<size_t>(i)), y = b.Field(static_cast<size_t>(i));
         int r = caseSensitive ? CompareCaseSensitive(x, y) : CompareGeneric(x, y);
         if (r != 0) return r;
@@ -34,7 +35,8 @@ std::vector<bool> MaskedColumnFlags(const Table& table, const std::array<bool, M
     std::vector<bool> flags(static_cast<size_t>(n), false);
     for (int c = 0; c < n; ++c) {
         int pos = table.ColumnIndexToDisplayPosition(c);
-        if (pos >= 0 && pos < MAX_COLUMNS) flags[static_cast<size_t>(c)] = flagsByDisplay[static_cast<size_t>(pos)];
+        if (pos >= 0 && pos < MAX_COLUMNS)
+            flags[static_cast<size_t>(c)] = flagsByDisplay[static_cast<size_t>(pos)];
     }
     return flags;
 }

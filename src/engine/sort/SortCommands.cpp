@@ -61,8 +61,10 @@ ExtendedSortChoice ExtendedSortInitial(const Table& table) {
     const int n = table.ColumnCount();
     for (size_t k = 0; k < 3; ++k) {
         const int column = table.SortColumns()[k];
-        if (IsColumn(table, column)) choice.positions[k] = table.ColumnIndexToDisplayPosition(column);
-        else choice.positions[k] = k == 0 ? 0 : n;
+        if (IsColumn(table, column))
+            choice.positions[k] = table.ColumnIndexToDisplayPosition(column);
+        else
+            choice.positions[k] = k == 0 ? 0 : n;
         choice.kinds[k] = std::clamp(table.SortKinds()[k], 1, 9);
     }
     choice.reverse = table.SortDescending();

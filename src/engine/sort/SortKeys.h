@@ -67,7 +67,9 @@ struct NumberKey {
     TextKey text;
 };
 
-inline NumberKey MakeNumberKey(std::string_view v) { return NumberKey{ParseLeadingNumber(v), MakeTextKey<true>(v)}; }
+inline NumberKey MakeNumberKey(std::string_view v) {
+    return NumberKey{ParseLeadingNumber(v), MakeTextKey<true>(v)};
+}
 
 inline int CompareNumberKeys(const NumberKey& a, const NumberKey& b) {
     // The parser never gives NaN, so only zero and equality fall back to text.
@@ -102,8 +104,8 @@ inline int CompareScalarKeys(const ScalarKey& a, const ScalarKey& b) {
 
 inline ScalarKey MakeTimeKey(std::string_view v) {
     TimeParts t = ParseTimeParts(v);  // each part has at most four digits
-    return ScalarKey{static_cast<uint64_t>(t.hours) * 100000000ull + static_cast<uint64_t>(t.minutes) * 10000ull +
-                     static_cast<uint64_t>(t.seconds)};
+    return ScalarKey{static_cast<uint64_t>(t.hours) * 100000000ull +
+                     static_cast<uint64_t>(t.minutes) * 10000ull + static_cast<uint64_t>(t.seconds)};
 }
 
 // One traits type per kind: the key, how to make it and how to compare two.
@@ -161,15 +163,24 @@ struct KindTraits<kSortAuto> {
 template <class F>
 decltype(auto) DispatchKind(int kind, F&& f) {
     switch (kind) {
-        case kSortCaseSensitive: return f.template operator()<kSortCaseSensitive>();
-        case kSortNumeric: return f.template operator()<kSortNumeric>();
-        case kSortDateDMY: return f.template operator()<kSortDateDMY>();
-        case kSortDateMDY: return f.template operator()<kSortDateMDY>();
-        case kSortDateMY: return f.template operator()<kSortDateMY>();
-        case kSortTime: return f.template operator()<kSortTime>();
-        case kSortLength: return f.template operator()<kSortLength>();
-        case kSortAuto: return f.template operator()<kSortAuto>();
-        default: return f.template operator()<kSortGeneric>();
+        case kSortCaseSensitive:
+            return f.template operator()<kSortCaseSensitive>();
+        case kSortNumeric:
+            return f.template operator()<kSortNumeric>();
+        case kSortDateDMY:
+            return f.template operator()<kSortDateDMY>();
+        case kSortDateMDY:
+            return f.template operator()<kSortDateMDY>();
+        case kSortDateMY:
+            return f.template operator()<kSortDateMY>();
+        case kSortTime:
+            return f.template operator()<kSortTime>();
+        case kSortLength:
+            return f.template operator()<kSortLength>();
+        case kSortAuto:
+            return f.template operator()<kSortAuto>();
+        default:
+            return f.template operator()<kSortGeneric>();
     }
 }
 

@@ -16,7 +16,7 @@ enum SortKind : int {
     kSortNone = 10,
 };
 
-constexpr int kSortMenuBase = 32873;                       // command = base + code
+constexpr int kSortMenuBase = 32873;                           // command = base + code
 constexpr int kCmdSortGeneric = kSortMenuBase + kSortGeneric;  // 32874
 constexpr int kCmdSortNone = kSortMenuBase + kSortNone;        // 32883
 

@@ -149,7 +149,9 @@ public:
     void Sort(ChunkItem* items, size_t n, size_t level, unsigned threads) {
         if (level >= plan_.size() || n < 2) return;
         const KeyPlan& key = plan_[level];
-        auto next = [this, items, level](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); };
+        auto next = [this, items, level](size_t b, size_t e, unsigned t) {
+            Sort(items + b, e - b, level + 1, t);
+        };
         if (IsTextKind(key.kind)) {
             if (key.kind == kSortCaseSensitive)
                 textsort::SortByText<false>(items, n, records_, key.column, descending_, threads, next);
@@ -214,12 +216,15 @@ private:
             zeroItems.reserve(zeroCount);
             m = 0;
             for (size_t i = 0; i < n; ++i) {
-                if (keyed[i].key == zeroKey) zeroItems.push_back(keyed[i]);
-                else keyed[m++] = keyed[i];
+                if (keyed[i].key == zeroKey)
+                    zeroItems.push_back(keyed[i]);
+                else
+                    keyed[m++] = keyed[i];
             }
-            std::stable_sort(zeroItems.begin(), zeroItems.end(), [&](const NumberItem& x, const NumberItem& y) {
-                return textLess(textOf(indexOf(x)), textOf(indexOf(y)));
-            });
+            std::stable_sort(zeroItems.begin(), zeroItems.end(),
+                             [&](const NumberItem& x, const NumberItem& y) {
+                                 return textLess(textOf(indexOf(x)), textOf(indexOf(y)));
+                             });
             std::copy(zeroItems.begin(), zeroItems.end(), keyed.get() + m);
         }
         StableMergeSort(
@@ -283,7 +288,8 @@ private:
             a = z;
         }
         keyed.reset();
-        ForEachRun(runs, threads, [&](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); });
+        ForEachRun(runs, threads,
+                   [&](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); });
         return true;
     }
 
@@ -329,7 +335,8 @@ private:
             s = e;
         }
         keyed.reset();
-        ForEachRun(runs, threads, [&](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); });
+        ForEachRun(runs, threads,
+                   [&](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); });
     }
 
     const std::vector<Record>& records_;
@@ -337,8 +344,8 @@ private:
     bool descending_;
 };
 
-std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector<KeyPlan> plan, bool descending,
-                                 unsigned threads) {
+std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector<KeyPlan> plan,
+                                 bool descending, unsigned threads) {
     const size_t n = records.size();
     std::unique_ptr<ChunkItem[]> items = UninitializedArray<ChunkItem>(n);
     ParallelSlices(
@@ -361,7 +368,8 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
 
 }  // namespace
 
-std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec, unsigned maxThreads) {
+std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec,
+                                unsigned maxThreads) {
     if (sortSpec.columns[0] < 0 || records.size() < 2 || records.size() > UINT32_MAX) return {};
     std::vector<KeyPlan> plan;
     for (int k = 0; k < 3 && sortSpec.columns[k] >= 0; ++k)
@@ -373,9 +381,9 @@ std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const 
                                       bool caseSensitive, unsigned maxThreads) {
     if (columns.empty() || records.size() < 2 || records.size() > UINT32_MAX) return {};
     std::vector<KeyPlan> plan;
-    for (int c : columns) plan.push_back(KeyPlan{caseSensitive ? kSortCaseSensitive : kSortGeneric, static_cast<size_t>(c)});
+    for (int c : columns)
+        plan.push_back(KeyPlan{caseSensitive ? kSortCaseSensitive : kSortGeneric, static_cast<size_t>(c)});
     return SortByPlan(records, std::move(plan), false, maxThreads);
 }
-
 
 }  // namespace mirelo

@@ -15,12 +15,12 @@ struct SortCancelled {};
 // The stable order of `records` under CompareRecords with `sortSpec`: order[i] is the
 // old index of the record that goes to row i. Empty when key 1 is empty (with no
 // keys every pair compares equal, so nothing moves). maxThreads 0 = all cores.
-std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec, unsigned maxThreads = 0);
+std::vector<uint32_t> SortOrder(const std::vector<Record>& records, const SortSpec& sortSpec,
+                                unsigned maxThreads = 0);
 
 // The stable order under CompareMaskedFields over `columns` (column indexes in
 // ascending order), as Case Sensitive or Generic text.
 std::vector<uint32_t> MaskedSortOrder(const std::vector<Record>& records, const std::vector<int>& columns,
                                       bool caseSensitive, unsigned maxThreads = 0);
-
 
 }  // namespace mirelo

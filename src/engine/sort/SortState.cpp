@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <exception>
 
+#include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
 #include "engine/sort/CompareRecords.h"
 #include "engine/sort/SortKind.h"
 #include "engine/sort/SortOrder.h"
-#include "engine/base/Progress.h"
 
 namespace mirelo {
 namespace {
@@ -49,7 +49,8 @@ enum class Computed { Done, Failed, Cancelled };
 // table; when memory runs out or the user cancels, the records stay as they are.
 template <class F>
 Computed ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
-    Progress progress(table.RecordCount() >= 0 && static_cast<size_t>(table.RecordCount()) >= SortProgressFrom()
+    Progress progress(table.RecordCount() >= 0 &&
+                              static_cast<size_t>(table.RecordCount()) >= SortProgressFrom()
                           ? table.ProgressSink()
                           : nullptr);
     progress.Begin(0);  // no count of the work: a busy bar
@@ -108,13 +109,13 @@ SortSpec SpecOf(const SortingState& state) {
 SortOutcome SortInto(Table& table, const SortingState& next) {
     std::vector<uint32_t> order;
     switch (ComputeOrder(table, order, [&] { return SortOrder(table.Records(), SpecOf(next)); })) {
-    case Computed::Cancelled:
-        return CancelledOutcome();
-    case Computed::Failed:
-        table.SetSorting(next);
-        return {};
-    case Computed::Done:
-        break;
+        case Computed::Cancelled:
+            return CancelledOutcome();
+        case Computed::Failed:
+            table.SetSorting(next);
+            return {};
+        case Computed::Done:
+            break;
     }
     table.SetSorting(next);
     return Reorder(table, order);
@@ -130,12 +131,12 @@ size_t& SortProgressFrom() {
 SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
     std::vector<uint32_t> order;
     switch (ComputeOrder(table, order, [&] { return SortOrder(table.Records(), sortSpec); })) {
-    case Computed::Cancelled:
-        return CancelledOutcome();
-    case Computed::Failed:
-        return {};
-    case Computed::Done:
-        break;
+        case Computed::Cancelled:
+            return CancelledOutcome();
+        case Computed::Failed:
+            return {};
+        case Computed::Done:
+            break;
     }
     return Reorder(table, order);
 }
@@ -224,7 +225,8 @@ SortOutcome ChangeSort(Table& table, SortOp op, int column, int kind, int direct
 
 SortOutcome ReSort(Table& table) {
     Table::Step step(table, Str(S_STEP_RESORT));
-    return SortInto(table, PlannedSortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, nullptr));
+    return SortInto(table,
+                    PlannedSortState(table, table.SortColumns(), table.SortDescending() ? -1 : 1, nullptr));
 }
 
 SortOutcome FullSort(Table& table, bool caseSensitive) {
@@ -236,14 +238,15 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
     // The row at list index 1 comes into view, as the command always did.
     const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
     std::vector<uint32_t> order;
-    switch (ComputeOrder(table, order, [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) {
-    case Computed::Cancelled:
-        return CancelledOutcome();
-    case Computed::Failed:
-        ApplySortState(table, std::nullopt, 0);
-        return {};
-    case Computed::Done:
-        break;
+    switch (ComputeOrder(table, order,
+                         [&] { return MaskedSortOrder(table.Records(), columns, caseSensitive); })) {
+        case Computed::Cancelled:
+            return CancelledOutcome();
+        case Computed::Failed:
+            ApplySortState(table, std::nullopt, 0);
+            return {};
+        case Computed::Done:
+            break;
     }
     ApplySortState(table, std::nullopt, 0);
     return Reorder(table, order, show);

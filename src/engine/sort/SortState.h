@@ -19,9 +19,9 @@ using SortKeys = std::array<int, 3>;  // column indexes, -1 = empty
 enum class SortOp { Replace, Add, ChangeKind, Remove, Toggle };
 
 struct SortOutcome {
-    bool sorted = false;  // false: the request changed nothing and nothing was sorted
+    bool sorted = false;     // false: the request changed nothing and nothing was sorted
     bool cancelled = false;  // the user cancelled in the progress window: records and sort state as they were
-    int shownRow = -1;    // the row handed to the view to make visible, -1 none
+    int shownRow = -1;       // the row handed to the view to make visible, -1 none
 };
 
 // Tables from this many records on show the progress window while they sort

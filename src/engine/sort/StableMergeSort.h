@@ -37,8 +37,10 @@ template <class T, class Less>
 void Merge(const T* a, size_t na, const T* b, size_t nb, T* out, Less& less) {
     size_t i = 0, j = 0;
     while (i < na && j < nb) {
-        if (less(b[j], a[i])) *out++ = b[j++];
-        else *out++ = a[i++];
+        if (less(b[j], a[i]))
+            *out++ = b[j++];
+        else
+            *out++ = a[i++];
     }
     out = std::copy(a + i, a + na, out);
     std::copy(b + j, b + nb, out);
@@ -80,8 +82,10 @@ void MergeParallel(const T* a, size_t na, const T* b, size_t nb, T* out, Less& l
             size_t lo = 0, hi = nb;  // first j with !less(b[j], pivot)
             while (lo < hi) {
                 size_t m = lo + (hi - lo) / 2;
-                if (less(b[m], pivot)) lo = m + 1;
-                else hi = m;
+                if (less(b[m], pivot))
+                    lo = m + 1;
+                else
+                    hi = m;
             }
             jb[s] = lo;
         }
@@ -139,7 +143,8 @@ void StableMergeSort(T* items, size_t n, Less less, unsigned maxThreads = 0) {
         std::swap(src, dst);
     }
     if (src != items) {
-        ParallelSlices(n, kMinPerThread * 4, [&](size_t b, size_t e) { std::copy(src + b, src + e, items + b); });
+        ParallelSlices(n, kMinPerThread * 4,
+                       [&](size_t b, size_t e) { std::copy(src + b, src + e, items + b); });
     }
 }
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sort/CompareByKind.h"
 #include "engine/base/Parallel.h"
+#include "engine/sort/CompareByKind.h"
 #include "engine/sort/SortOrder.h"
 #include "engine/sort/StableMergeSort.h"
 #include "engine/table/Record.h"
@@ -53,7 +53,7 @@ inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
             uint64_t ascii = ~c & high;
             uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
             uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
-            c |= ((aboveA & ~aboveZ) >> 2);  // 0x20 for the letters
+            c |= ((aboveA & ~aboveZ) >> 2);                                   // 0x20 for the letters
         }
         return c;
     }
@@ -84,7 +84,11 @@ class ChunkSorter {
 public:
     ChunkSorter(ChunkItem* items, const std::vector<Record>& records, size_t column, bool descending,
                 OnEqualRun& onEqualRun)
-        : items_(items), records_(records), column_(column), descending_(descending), onEqualRun_(onEqualRun) {}
+        : items_(items),
+          records_(records),
+          column_(column),
+          descending_(descending),
+          onEqualRun_(onEqualRun) {}
 
     void Sort(size_t n, unsigned threads) {
         if (n < 2) return;
@@ -103,8 +107,10 @@ public:
             Pass(r, threads, [&](Range child, bool equal) {
                 const size_t len = child.end - child.begin;
                 if (equal) {
-                    if (len >= large) onEqualRun_(child.begin, child.end, threads);
-                    else equalSmall.push_back(child);
+                    if (len >= large)
+                        onEqualRun_(child.begin, child.end, threads);
+                    else
+                        equalSmall.push_back(child);
                 } else {
                     (len >= large ? big : small).push_back(child);
                 }
@@ -123,8 +129,10 @@ public:
         }
         RunOnThreads(workers, [&](unsigned w) {
             for (size_t i = cut[w]; i < cut[w + 1]; ++i) {
-                if (work[i].second) onEqualRun_(work[i].first.begin, work[i].first.end, 1u);
-                else RunStack(work[i].first);
+                if (work[i].second)
+                    onEqualRun_(work[i].first.begin, work[i].first.end, 1u);
+                else
+                    RunStack(work[i].first);
             }
         });
     }
@@ -148,15 +156,21 @@ private:
         if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
         const uint32_t cap = SizeCap(r.level);
         if (descending_) {
-            StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
-                if (x.chunk != y.chunk) return x.chunk > y.chunk;
-                return std::min(x.size, cap) > std::min(y.size, cap);
-            }, threads);
+            StableMergeSort(
+                items, n,
+                [cap](const ChunkItem& x, const ChunkItem& y) {
+                    if (x.chunk != y.chunk) return x.chunk > y.chunk;
+                    return std::min(x.size, cap) > std::min(y.size, cap);
+                },
+                threads);
         } else {
-            StableMergeSort(items, n, [cap](const ChunkItem& x, const ChunkItem& y) {
-                if (x.chunk != y.chunk) return x.chunk < y.chunk;
-                return std::min(x.size, cap) < std::min(y.size, cap);
-            }, threads);
+            StableMergeSort(
+                items, n,
+                [cap](const ChunkItem& x, const ChunkItem& y) {
+                    if (x.chunk != y.chunk) return x.chunk < y.chunk;
+                    return std::min(x.size, cap) < std::min(y.size, cap);
+                },
+                threads);
         }
         for (size_t s = 0; s < n;) {
             size_t e = s + 1;
@@ -174,8 +188,10 @@ private:
             Range r = stack.back();
             stack.pop_back();
             Pass(r, 1, [&](Range child, bool equal) {
-                if (equal) onEqualRun_(child.begin, child.end, 1u);
-                else stack.push_back(child);
+                if (equal)
+                    onEqualRun_(child.begin, child.end, 1u);
+                else
+                    stack.push_back(child);
             });
         }
     }
@@ -189,9 +205,10 @@ private:
 
 // Sorts items[0, n) (their `index` set) by the text of `column`.
 template <bool Fold, class OnEqualRun>
-void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column, bool descending,
-                unsigned threads, OnEqualRun&& onEqualRun) {
-    ChunkSorter<Fold, std::remove_reference_t<OnEqualRun>> sorter(items, records, column, descending, onEqualRun);
+void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column,
+                bool descending, unsigned threads, OnEqualRun&& onEqualRun) {
+    ChunkSorter<Fold, std::remove_reference_t<OnEqualRun>> sorter(items, records, column, descending,
+                                                                  onEqualRun);
     sorter.Sort(n, threads);
 }
 

@@ -36,7 +36,8 @@ size_t CountSse2(const char* b, const char* e, char byte) {
         __m128i acc = zero;
         int rounds = 0;
         for (; rounds < 255 && e - b >= 16; ++rounds, b += 16)
-            acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), needle));
+            acc = _mm_sub_epi8(acc,
+                               _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), needle));
         total = _mm_add_epi64(total, _mm_sad_epu8(acc, zero));
     }
     uint64_t lanes[2];
@@ -49,7 +50,8 @@ uint64_t MaskSse2(const char* p, char byte) {
     uint64_t m = 0;
     for (int i = 0; i < 4; ++i) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle)))) << (16 * i);
+        m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))))
+             << (16 * i);
     }
     return m;
 }

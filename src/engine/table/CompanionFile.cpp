@@ -36,7 +36,8 @@ std::string FindCompanionFile(const std::string& csvPath) {
     std::string wanted = CompanionPathFor(csvPath);
     if (IsRegularFile(wanted)) return wanted;
     size_t slash = wanted.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : wanted.substr(0, slash == 0 ? 1 : slash);
+    std::string folder =
+        slash == std::string::npos ? std::string(".") : wanted.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return {};

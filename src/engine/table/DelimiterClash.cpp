@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/Strings.h"
 #include "engine/base/Parallel.h"
+#include "engine/base/Strings.h"
 #include "engine/table/WriteRecords.h"
 
 namespace mirelo {
@@ -75,8 +75,8 @@ DelimiterClash Scan(const Table& table, const FormatChars& chars,
 bool Ask(const Table& table, int textId, const DelimiterClash& clash) {
     if (clash.count == 0) return true;
     std::string text = StrFormat(Str(textId), clash.count, clash.firstRow, clash.firstColumn);
-    return table.Messages().Message(text, Str(S_APP_NAME), MsgIcon::Warning, MsgButtons::YesNo, MsgAnswer::No) ==
-           MsgAnswer::Yes;
+    return table.Messages().Message(text, Str(S_APP_NAME), MsgIcon::Warning, MsgButtons::YesNo,
+                                    MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
     r.quotedFields = QuotedFields(header, chars.delimiter, chars.quote);
     size_t pos = next;
     while (pos < s.size() && r.records < kSampleRecords) {
-        FindRecordEnd(s, pos, chars.delimiter, chars.quote, static_cast<size_t>(r.columns), loneCr, end, next, lines);
+        FindRecordEnd(s, pos, chars.delimiter, chars.quote, static_cast<size_t>(r.columns), loneCr, end, next,
+                      lines);
         std::string_view record = s.substr(pos, end - pos);
         pos = next;
         if (record.empty()) continue;
@@ -78,13 +79,16 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     for (char c : {',', ';', '\t', '|'})
         if (c != configured.delimiter) delimiters.push_back(c);
     std::vector<char> quotes{'"', '\''};
-    if (configured.quote != '"' && configured.quote != '\'' && configured.quote != 0) quotes.insert(quotes.begin(), configured.quote);
+    if (configured.quote != '"' && configured.quote != '\'' && configured.quote != 0)
+        quotes.insert(quotes.begin(), configured.quote);
     quotes.push_back(0);
 
     bool found = false;
     FormatReading best;
     FormatChars bestChars = configured;
-    auto quality = [](const FormatReading& r) { return r.records ? static_cast<double>(r.matching) / r.records : 1.0; };
+    auto quality = [](const FormatReading& r) {
+        return r.records ? static_cast<double>(r.matching) / r.records : 1.0;
+    };
     for (char delim : delimiters) {
         for (char quote : quotes) {
             if (quote == delim) continue;
@@ -96,9 +100,12 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
             bool better = !found;
             if (found) {
                 double q = quality(r), bq = quality(best);
-                if (q != bq) better = q > bq;
-                else if (r.quotedFields != best.quotedFields) better = r.quotedFields > best.quotedFields;
-                else better = false;  // earlier candidates win ties
+                if (q != bq)
+                    better = q > bq;
+                else if (r.quotedFields != best.quotedFields)
+                    better = r.quotedFields > best.quotedFields;
+                else
+                    better = false;  // earlier candidates win ties
             }
             if (better) {
                 found = true;
@@ -131,8 +138,10 @@ void DetectLineEnds(std::string_view text, LineEnd& lineEnd, bool& finalLineEnd)
     lineEnd = LineEnd::CrLf;
     size_t b = text.find_first_of("\r\n");
     if (b != std::string_view::npos) {
-        if (text[b] == '\n') lineEnd = LineEnd::Lf;
-        else lineEnd = b + 1 < text.size() && text[b + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+        if (text[b] == '\n')
+            lineEnd = LineEnd::Lf;
+        else
+            lineEnd = b + 1 < text.size() && text[b + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
     }
     finalLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     if (text.empty()) finalLineEnd = true;

@@ -25,26 +25,36 @@ struct FileFormat {
 
 inline std::string_view LineEndBytes(LineEnd e) {
     switch (e) {
-        case LineEnd::Lf: return "\n";
-        case LineEnd::Cr: return "\r";
-        default: return "\r\n";
+        case LineEnd::Lf:
+            return "\n";
+        case LineEnd::Cr:
+            return "\r";
+        default:
+            return "\r\n";
     }
 }
 
 inline const char* LineEndName(LineEnd e) {
     switch (e) {
-        case LineEnd::Lf: return "LF";
-        case LineEnd::Cr: return "CR";
-        default: return "CRLF";
+        case LineEnd::Lf:
+            return "LF";
+        case LineEnd::Cr:
+            return "CR";
+        default:
+            return "CRLF";
     }
 }
 
 inline const char* ByteOrderMarkName(ByteOrderMark b) {
     switch (b) {
-        case ByteOrderMark::Utf8: return "UTF-8";
-        case ByteOrderMark::Utf16Le: return "UTF-16LE";
-        case ByteOrderMark::Utf16Be: return "UTF-16BE";
-        default: return "none";
+        case ByteOrderMark::Utf8:
+            return "UTF-8";
+        case ByteOrderMark::Utf16Le:
+            return "UTF-16LE";
+        case ByteOrderMark::Utf16Be:
+            return "UTF-16BE";
+        default:
+            return "none";
     }
 }
 

@@ -138,8 +138,8 @@ bool MaySpanLines(char delimiter, char quote) {
            delimiter != quote;
 }
 
-RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char quote, size_t columns, bool loneCr,
-                         size_t& end, size_t& next, size_t& lines) {
+RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char quote, size_t columns,
+                         bool loneCr, size_t& end, size_t& next, size_t& lines) {
     FindLineEnd(text, pos, loneCr, end, next);
     lines = 1;
     if (columns == 0 || !MaySpanLines(delimiter, quote)) return RecordSpan::OneLine;
@@ -155,7 +155,8 @@ RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char
                 if (j >= lineEnd) {
                     // The line ends inside the quoted field.
                     if (!clean || lineNext >= text.size()) return RecordSpan::OneLine;
-                    if (count >= kMaxQuotedLines || lineNext - pos > kMaxQuotedBytes) return RecordSpan::Abandoned;
+                    if (count >= kMaxQuotedLines || lineNext - pos > kMaxQuotedBytes)
+                        return RecordSpan::Abandoned;
                     j = lineNext;
                     FindLineEnd(text, j, loneCr, lineEnd, lineNext);
                     ++count;

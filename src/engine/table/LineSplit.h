@@ -50,8 +50,8 @@ bool MaySpanLines(char delimiter, char quote);
 // The record at `pos` of a file's text: [pos, end) its bytes without the last
 // line end, `next` where the next record starts, `lines` how many lines it took.
 // `columns` 0 keeps every record on one line (the header).
-RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char quote, size_t columns, bool loneCr,
-                         size_t& end, size_t& next, size_t& lines);
+RecordSpan FindRecordEnd(std::string_view text, size_t pos, char delimiter, char quote, size_t columns,
+                         bool loneCr, size_t& end, size_t& next, size_t& lines);
 
 // Replaces each doubled quote by a single one.
 std::string ReduceDoubledQuotes(std::string_view text, char quote);

@@ -28,7 +28,8 @@ int NumberedColumns(Table& table, CsvSource& source, const FormatChars& chars) {
     source.SetPosition(start);
     int count = static_cast<int>(SplitLine(line, chars.delimiter, chars.quote).size());
     if (count > MAX_COLUMNS) {
-        ShowError(table.Messages(), StrFormat(Str(S_TOO_MANY_COLUMNS), source.Path().c_str(), count, MAX_COLUMNS));
+        ShowError(table.Messages(),
+                  StrFormat(Str(S_TOO_MANY_COLUMNS), source.Path().c_str(), count, MAX_COLUMNS));
         return -3;
     }
     if (count == 0) count = 1;

@@ -2,8 +2,8 @@
 // Opening a document: the whole load of a delimited file into a table.
 #include <string>
 
-#include "engine/table/CsvSource.h"
 #include "engine/base/FormatChars.h"
+#include "engine/table/CsvSource.h"
 #include "engine/table/ReadCompanionFile.h"
 #include "engine/table/ReadHeader.h"
 #include "engine/table/ReadRecords.h"

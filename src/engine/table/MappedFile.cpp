@@ -222,7 +222,9 @@ MappedFile::~MappedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool MappedFile::Damaged() const { return slot_ >= 0 && g_slots[slot_].damaged.load(std::memory_order_acquire); }
+bool MappedFile::Damaged() const {
+    return slot_ >= 0 && g_slots[slot_].damaged.load(std::memory_order_acquire);
+}
 
 MappedFile::State MappedFile::Changes() const {
     if (Damaged()) return State::Damaged;

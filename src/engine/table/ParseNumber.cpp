@@ -16,8 +16,10 @@ int16_t ParseInt16(std::string_view text) {
         if (!saturated && v > (INT64_MAX - d) / 10) saturated = true;
         if (!saturated) v = v * 10 + d;
     }
-    if (saturated) v = negative ? INT64_MIN : INT64_MAX;
-    else if (negative) v = -v;
+    if (saturated)
+        v = negative ? INT64_MIN : INT64_MAX;
+    else if (negative)
+        v = -v;
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
 }
 

@@ -31,7 +31,8 @@ int ReadCompanionFile(const std::string& csvPath, const FormatChars& chars, int 
                       CompanionState& state) {
     if (csvPath.empty()) return -9;
     if (columnCount < 0) columnCount = 0;
-    if (state.widths.size() < static_cast<size_t>(columnCount)) state.widths.resize(static_cast<size_t>(columnCount), 0);
+    if (state.widths.size() < static_cast<size_t>(columnCount))
+        state.widths.resize(static_cast<size_t>(columnCount), 0);
     std::string path = FindCompanionFile(csvPath);
     if (path.empty()) return -1;
     CsvSource source;

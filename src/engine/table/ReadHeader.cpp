@@ -51,7 +51,8 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     std::vector<std::string> fields = SplitLine(line, chars.delimiter, chars.quote);
     int count = static_cast<int>(fields.size());
     if (count > MAX_COLUMNS) {
-        ShowError(table.Messages(), StrFormat(Str(S_TOO_MANY_COLUMNS), source.Path().c_str(), count, MAX_COLUMNS));
+        ShowError(table.Messages(),
+                  StrFormat(Str(S_TOO_MANY_COLUMNS), source.Path().c_str(), count, MAX_COLUMNS));
         return -3;
     }
     if (count == 0) {
@@ -102,8 +103,8 @@ int ReadHeader(Table& table, CsvSource& source, const FormatChars& chars, bool c
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) names[i].push_back(' ');  // an empty name is one blank
         if (names[i].size() >= kMaxHeaderName) {
-            ShowOk(table.Messages(), FormatWithText(Str(S_HEADER_TOO_LONG), static_cast<int>(i + 1),
-                                                    ShownInMessage(names[i])));
+            ShowOk(table.Messages(),
+                   FormatWithText(Str(S_HEADER_TOO_LONG), static_cast<int>(i + 1), ShownInMessage(names[i])));
             names[i].resize(kMaxHeaderName);
         }
     }

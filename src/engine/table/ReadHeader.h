@@ -3,8 +3,8 @@
 // sort keys of the Extra variant or of the companion file.
 #include <vector>
 
-#include "engine/table/CsvSource.h"
 #include "engine/base/FormatChars.h"
+#include "engine/table/CsvSource.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

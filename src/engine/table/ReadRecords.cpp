@@ -17,11 +17,11 @@
 #include <sys/mman.h>
 #endif
 
+#include "engine/base/Parallel.h"
 #include "engine/base/Strings.h"
 #include "engine/table/BigBuffer.h"
 #include "engine/table/ByteScan.h"
 #include "engine/table/LineSplit.h"
-#include "engine/base/Parallel.h"
 #include "engine/table/ReadHeader.h"
 
 namespace mirelo {
@@ -63,9 +63,9 @@ struct Chunk {
     // ran on into the next chunk) and the line index after it.
     const char* stop = nullptr;
     size_t endLine = 0;
-    bool spans = false;         // a record took several lines
-    size_t longLine = kNone;    // first slot with a field above 255 characters
-    size_t failedLine = kNone;  // first slot that could not be stored
+    bool spans = false;             // a record took several lines
+    size_t longLine = kNone;        // first slot with a field above 255 characters
+    size_t failedLine = kNone;      // first slot that could not be stored
     std::vector<size_t> abandoned;  // slots read as one line after a quoted field broke a limit
     std::shared_ptr<Arena> arena;
 };
@@ -81,7 +81,8 @@ const char* FindBreak(const char* p, const char* e) {
     const __m128i cr = _mm_set1_epi8('\r');
     for (; e - p >= 16; p += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        unsigned m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
         if (m) return p + __builtin_ctz(m);
     }
 #endif
@@ -134,7 +135,8 @@ size_t CountLines(const char* b, const char* e, bool loneCr, bool& hasCr) {
     }
 #endif
     for (; b < e; ++b) {
-        if (*b == '\n') ++lf;
+        if (*b == '\n')
+            ++lf;
         else if (*b == '\r') {
             ++cr;
             if (b + 1 < e && b[1] == '\n') ++pairs;
@@ -194,9 +196,9 @@ struct Parser {
     size_t n;
     char delim;
     char quote;
-    bool cr;         // lone CRs end lines and the file has CRs
-    bool multi;      // records may span lines
-    bool original;   // records keep their original bytes
+    bool cr;           // lone CRs end lines and the file has CRs
+    bool multi;        // records may span lines
+    bool original;     // records keep their original bytes
     uint16_t* ends16;  // n + 1 per line, for every line of the body
     Record* records;
     const char* bodyEnd;
@@ -222,7 +224,8 @@ struct Parser {
                         if (!span || !clean || lineNext >= bodyEnd) {
                             if (spanned) return kGaveUp;
                             // Never closed: the rest of the line, opening quote included.
-                            spans.push_back({static_cast<size_t>(p - s), static_cast<size_t>(lineEnd - s), true, true});
+                            spans.push_back(
+                                {static_cast<size_t>(p - s), static_cast<size_t>(lineEnd - s), true, true});
                             p = lineEnd;
                             break;
                         }
@@ -236,7 +239,8 @@ struct Parser {
                     }
                     if (*j == quote) {
                         if (j + 1 == lineEnd || j[1] == delim) {
-                            spans.push_back({static_cast<size_t>(p + 1 - s), static_cast<size_t>(j - s), true, reduce});
+                            spans.push_back(
+                                {static_cast<size_t>(p + 1 - s), static_cast<size_t>(j - s), true, reduce});
                             p = j + 1 == lineEnd ? lineEnd : j + 2;
                             break;
                         }
@@ -266,12 +270,14 @@ struct Parser {
     }
 
     // Stores the record of a quoted line from its spans.
-    void BuildQuoted(const char* s, size_t rawLen, const std::vector<Span>& spans, Chunk& chunk, Record& rec) const {
+    void BuildQuoted(const char* s, size_t rawLen, const std::vector<Span>& spans, Chunk& chunk,
+                     Record& rec) const {
         const size_t count = spans.size();
         // Columns as [b, e) of the line when every text is a plain part of it.
         bool plain = true;
         for (size_t k = 0; k < count && plain; ++k)
-            if (spans[k].reduce || (k >= n && spans[k].quoted) || (k == n - 1 && count > n && spans[k].quoted))
+            if (spans[k].reduce || (k >= n && spans[k].quoted) ||
+                (k == n - 1 && count > n && spans[k].quoted))
                 plain = false;
         if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
         Arena& arena = *chunk.arena;
@@ -289,19 +295,24 @@ struct Parser {
                 ends[2 * n] = static_cast<std::remove_pointer_t<decltype(ends)>>(rawLen);
             };
             if (rawLen <= 0xFFFF) {
-                auto* ends = static_cast<uint16_t*>(arena.Alloc((2 * n + 1) * sizeof(uint16_t), alignof(uint16_t)));
+                auto* ends =
+                    static_cast<uint16_t*>(arena.Alloc((2 * n + 1) * sizeof(uint16_t), alignof(uint16_t)));
                 fill(ends);
-                rec = Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+                rec =
+                    Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
             } else {
-                auto* ends = static_cast<uint32_t*>(arena.Alloc((2 * n + 1) * sizeof(uint32_t), alignof(uint32_t)));
+                auto* ends =
+                    static_cast<uint32_t*>(arena.Alloc((2 * n + 1) * sizeof(uint32_t), alignof(uint32_t)));
                 fill(ends);
-                rec = Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+                rec =
+                    Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
             }
             return;
         }
         // Texts copied with their quotes reduced: a pointer to the original bytes,
         // the ends, then the texts (never longer than the line).
-        char* block = static_cast<char*>(arena.Alloc(sizeof(char*) + (n + 1) * sizeof(uint32_t) + rawLen, alignof(char*)));
+        char* block = static_cast<char*>(
+            arena.Alloc(sizeof(char*) + (n + 1) * sizeof(uint32_t) + rawLen, alignof(char*)));
         *reinterpret_cast<const char**>(block) = s;
         auto* ends = reinterpret_cast<uint32_t*>(block + sizeof(char*));
         char* out = block + sizeof(char*) + (n + 1) * sizeof(uint32_t);
@@ -309,7 +320,8 @@ struct Parser {
         for (size_t k = 0; k < count; ++k) {
             if (k >= n) out[w++] = delim;  // fields past the last column join it
             const Span& sp = spans[k];
-            if (sp.reduce) CopyReduced(s + sp.b, sp.e - sp.b, quote, out, w);
+            if (sp.reduce)
+                CopyReduced(s + sp.b, sp.e - sp.b, quote, out, w);
             else {
                 std::memcpy(out + w, s + sp.b, sp.e - sp.b);
                 w += sp.e - sp.b;
@@ -323,7 +335,8 @@ struct Parser {
 
     // Reads the record at `s`, stores it in the slot of its first line; returns
     // where the next record starts and how many lines this one took.
-    const char* ParseOne(const char* s, size_t slot, size_t& lines, Chunk& chunk, std::vector<Span>& spans) const {
+    const char* ParseOne(const char* s, size_t slot, size_t& lines, Chunk& chunk,
+                         std::vector<Span>& spans) const {
         const char* end;
         const char* next;
         NextLine(s, bodyEnd, cr, end, next);
@@ -335,7 +348,8 @@ struct Parser {
         if (quote != 0 && std::memchr(s, quote, len)) {
             ScanResult kind = Scan(s, end, next, lines, multi, spans);
             if (kind == kAbandoned) chunk.abandoned.push_back(slot);
-            if (kind == kAbandoned || kind == kGaveUp) Scan(s, end, next, lines, false, spans);  // the one-line rule
+            if (kind == kAbandoned || kind == kGaveUp)
+                Scan(s, end, next, lines, false, spans);  // the one-line rule
             if (lines > 1) {
                 chunk.spans = true;
                 if (static_cast<size_t>(next - s) >= 0xFFFFFFFFu) throw std::bad_alloc();
@@ -350,7 +364,8 @@ struct Parser {
                 rec = Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Gap, original);
             } else {
                 if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
-                auto* ends = static_cast<uint32_t*>(chunk.arena->Alloc((n + 1) * sizeof(uint32_t), alignof(uint32_t)));
+                auto* ends =
+                    static_cast<uint32_t*>(chunk.arena->Alloc((n + 1) * sizeof(uint32_t), alignof(uint32_t)));
                 SplitPlain(s, len, ends, n, delim, quote != 0);
                 ends[n] = static_cast<uint32_t>(rawLen);
                 rec = Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Gap, original);
@@ -399,7 +414,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
 
     unsigned threads = options.threads ? options.threads : DefaultThreads();
     size_t chunkBytes = options.chunkBytes;
-    if (chunkBytes == 0) chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
+    if (chunkBytes == 0)
+        chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
     if (bodyLen < (size_t{1} << 20) && options.chunkBytes == 0) threads = 1;
 
     // Chunks of whole lines.
@@ -422,15 +438,18 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     auto pollCancel = [&] {
         if (progress.Cancelled()) stop.store(true, std::memory_order_relaxed);
     };
-    ParallelTasks(chunks.size(), threads, [&](size_t i) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        Chunk& c = chunks[i];
-        size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
-        // The last line needs no line end.
-        if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
-        c.lines = lines;
-        source.Release(c.begin, c.end);
-    }, pollCancel);
+    ParallelTasks(
+        chunks.size(), threads,
+        [&](size_t i) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            Chunk& c = chunks[i];
+            size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
+            // The last line needs no line end.
+            if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
+            c.lines = lines;
+            source.Release(c.begin, c.end);
+        },
+        pollCancel);
     if (stop.load()) {
         progress.Finish();
         return 0;
@@ -459,7 +478,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
 #endif
         records.resize(total);
     } catch (const std::bad_alloc&) {
-        ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow));
+        ShowOk(table.Messages(),
+               std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow));
         progress.Finish();
         return 1;
     }
@@ -474,19 +494,23 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
                   bodyEnd};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
-    ParallelTasks(chunks.size(), threads, [&](size_t i) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
-        source.Release(chunks[i].begin, chunks[i].end);
-        doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin), std::memory_order_relaxed);
-    }, [&] {
-        size_t done = doneBytes.load(std::memory_order_relaxed);
-        if (done > reported) {
-            progress.Advance(static_cast<int64_t>(done - reported));
-            reported = done;
-        }
-        pollCancel();
-    });
+    ParallelTasks(
+        chunks.size(), threads,
+        [&](size_t i) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
+            source.Release(chunks[i].begin, chunks[i].end);
+            doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin),
+                                std::memory_order_relaxed);
+        },
+        [&] {
+            size_t done = doneBytes.load(std::memory_order_relaxed);
+            if (done > reported) {
+                progress.Advance(static_cast<int64_t>(done - reported));
+                reported = done;
+            }
+            pollCancel();
+        });
     if (stop.load()) {
         progress.Finish();
         return 0;
@@ -507,8 +531,9 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         const size_t skipTo = std::min(prev.endLine, chunkEndLine);
         for (size_t k = c.firstLine; k < skipTo; ++k) records[k] = Record();
         auto dropNotes = [&](size_t below) {
-            c.abandoned.erase(std::remove_if(c.abandoned.begin(), c.abandoned.end(), [&](size_t s) { return s < below; }),
-                              c.abandoned.end());
+            c.abandoned.erase(
+                std::remove_if(c.abandoned.begin(), c.abandoned.end(), [&](size_t s) { return s < below; }),
+                c.abandoned.end());
             if (c.longLine != kNone && c.longLine < below) c.longLine = kNone;
         };
         if (prev.endLine >= chunkEndLine) {
@@ -576,8 +601,9 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         for (size_t i = 0; i < r.size(); ++i) {
             std::string_view f = r.Field(i);
             if (f.size() <= kLongField) continue;
-            ShowOk(table.Messages(), FormatWithText(Str(S_DATA_TOO_LONG), firstRow + static_cast<int>(longLine),
-                                                    f.substr(0, kShownFieldBytes)));
+            ShowOk(table.Messages(),
+                   FormatWithText(Str(S_DATA_TOO_LONG), firstRow + static_cast<int>(longLine),
+                                  f.substr(0, kShownFieldBytes)));
         }
     }
     size_t abandonedFirst = kNone, abandonedCount = 0;
@@ -591,8 +617,9 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         }
     }
     if (abandonedFirst != kNone)
-        ShowOk(table.Messages(), StrFormat(Str(S_QUOTE_NOT_CLOSED), firstRow + static_cast<int>(abandonedFirst),
-                                           static_cast<int>(abandonedCount)));
+        ShowOk(table.Messages(),
+               StrFormat(Str(S_QUOTE_NOT_CLOSED), firstRow + static_cast<int>(abandonedFirst),
+                         static_cast<int>(abandonedCount)));
     records.resize(kept);
     if (failed)
         ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +

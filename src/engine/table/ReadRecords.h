@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/table/CsvSource.h"
 #include "engine/base/FormatChars.h"
+#include "engine/table/CsvSource.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {

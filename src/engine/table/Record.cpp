@@ -80,7 +80,8 @@ std::string_view Record::Original() const {
     uint32_t len = End((flags_ & kPairs) ? 2 * size_t{count_} : size_t{count_});
     const char* from = bytes_;
     if (!(flags_ & (kGap | kPairs))) {
-        const char* const* at = reinterpret_cast<const char* const*>(static_cast<const char*>(ends_) - sizeof(char*));
+        const char* const* at =
+            reinterpret_cast<const char* const*>(static_cast<const char*>(ends_) - sizeof(char*));
         from = *at;
     }
     return std::string_view(from, len);

@@ -85,8 +85,8 @@ void SafeFileWriter::SweepStale(const std::string& folder, const std::string& na
             bool stale = st.st_size > 0 || std::time(nullptr) - st.st_mtime > 60;
             // The name must still be the file that was locked.
             struct stat now;
-            if (stale && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
-                ::unlink(path.c_str()) == 0) {
+            if (stale && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+                now.st_ino == st.st_ino && ::unlink(path.c_str()) == 0) {
                 ++sweptFiles_;
                 sweptBytes_ += static_cast<uint64_t>(st.st_size);
             }
@@ -106,8 +106,8 @@ int SafeFileWriter::Open(const std::string& path) {
     SweepStale(folder, name);
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned tag = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr)) ^
-                       (++counter * 40503u);
+        unsigned tag = static_cast<unsigned>(::getpid()) * 2654435761u ^
+                       static_cast<unsigned>(std::time(nullptr)) ^ (++counter * 40503u);
         temp_ = folder + "/." + name + "." + std::to_string(tag % 1000000u) + ".tmp";
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {

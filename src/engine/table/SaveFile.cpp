@@ -4,8 +4,8 @@
 
 #include "engine/base/Strings.h"
 #include "engine/table/SafeFileWriter.h"
-#include "engine/table/TextForm.h"
 #include "engine/table/SourceCheck.h"
+#include "engine/table/TextForm.h"
 
 namespace mirelo {
 

@@ -2,8 +2,8 @@
 // Saving a table as a delimited file in one of its three variants.
 #include <string>
 
-#include "engine/table/DelimiterClash.h"
 #include "engine/base/FormatChars.h"
+#include "engine/table/DelimiterClash.h"
 #include "engine/table/Table.h"
 #include "engine/table/WriteCompanionFile.h"
 #include "engine/table/WriteHeaderLine.h"
@@ -12,7 +12,7 @@
 namespace mirelo {
 
 struct SaveOptions {
-    bool sync = true;             // fsync before the rename (a benchmark may switch it off)
+    bool sync = true;               // fsync before the rename (a benchmark may switch it off)
     bool askDelimiterClash = true;  // false when the caller asked already
 };
 

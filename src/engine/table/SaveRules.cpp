@@ -8,7 +8,8 @@
 namespace mirelo {
 
 PlainSaveStep DecidePlainSave(const Table& table, const std::string& path) {
-    if (path.empty() || (table.SaveFormat() == 0 && table.SortColumns()[0] != -1)) return PlainSaveStep::SaveAs;
+    if (path.empty() || (table.SaveFormat() == 0 && table.SortColumns()[0] != -1))
+        return PlainSaveStep::SaveAs;
     if (!table.HiddenRecords().empty()) {
         ShowOk(table.Messages(), Str(S_FILTER_CLOSE_FIRST));
         return PlainSaveStep::Refused;
@@ -18,9 +19,12 @@ PlainSaveStep DecidePlainSave(const Table& table, const std::string& path) {
 
 int PlainSave(Table& table, const std::string& path, const FormatChars& chars) {
     switch (DecidePlainSave(table, path)) {
-        case PlainSaveStep::SaveAs: return 1;
-        case PlainSaveStep::Refused: return -2;
-        case PlainSaveStep::Write: break;
+        case PlainSaveStep::SaveAs:
+            return 1;
+        case PlainSaveStep::Refused:
+            return -2;
+        case PlainSaveStep::Write:
+            break;
     }
     return SaveFile(table, path, chars, table.SaveFormat());
 }
@@ -41,7 +45,8 @@ int ConfirmCompanionDeletion(const Table& table, const std::string& path, int sa
     if (saveFormat == 2) return 0;
     std::string companion = FindCompanionFile(path);
     if (companion.empty()) return 0;
-    std::string text = std::string(Str(S_COMPANION_FILE_PREFIX)) + companion + Str(S_COMPANION_WILL_BE_DELETED);
+    std::string text =
+        std::string(Str(S_COMPANION_FILE_PREFIX)) + companion + Str(S_COMPANION_WILL_BE_DELETED);
     if (table.Messages().Message(text, {}, MsgIcon::Warning, MsgButtons::OkCancel, MsgAnswer::Cancel) !=
         MsgAnswer::Ok)
         return -1;

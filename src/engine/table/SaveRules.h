@@ -10,9 +10,9 @@
 namespace mirelo {
 
 enum class PlainSaveStep {
-    Write,   // write to the document's path in its saveFormat
-    SaveAs,  // no path yet, or a Standard file with a sort key 1: let the user choose
-    Refused, // records are hidden by the filter (the message was shown)
+    Write,    // write to the document's path in its saveFormat
+    SaveAs,   // no path yet, or a Standard file with a sort key 1: let the user choose
+    Refused,  // records are hidden by the filter (the message was shown)
 };
 
 // What a plain Save does for a document with `path` (empty: never saved).

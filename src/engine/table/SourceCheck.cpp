@@ -12,13 +12,13 @@ SourceState CheckSource(const Table& table) {
         const MappedFile* m = MappedFile::Find(kept.get());
         if (!m) continue;
         switch (m->Changes()) {
-        case MappedFile::State::Damaged:
-            return SourceState::Damaged;
-        case MappedFile::State::Changed:
-            worst = SourceState::Changed;
-            break;
-        case MappedFile::State::Same:
-            break;
+            case MappedFile::State::Damaged:
+                return SourceState::Damaged;
+            case MappedFile::State::Changed:
+                worst = SourceState::Changed;
+                break;
+            case MappedFile::State::Same:
+                break;
         }
     }
     return worst;

@@ -74,7 +74,8 @@ bool Table::Undo() { return ApplyHistory(true); }
 bool Table::Redo() { return ApplyHistory(false); }
 
 bool Table::ApplyHistory(bool back) {
-    if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo())) return false;
+    if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo()))
+        return false;
     const uint32_t focusedId = focused_ >= 0 ? records_[static_cast<size_t>(focused_)].Id() : 0;
     int first = -1;
     {
@@ -184,9 +185,9 @@ int Table::RemoveSelectedRecords() {
             records_.resize(keep);
             h->RecordsRemoved(std::move(removed), std::move(anchors), {});  // none hidden
         } else {
-            records_.erase(
-                std::remove_if(records_.begin(), records_.end(), [](const Record& r) { return r.Selected(); }),
-                records_.end());
+            records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                          [](const Record& r) { return r.Selected(); }),
+                           records_.end());
         }
         Changed();
     }
@@ -318,7 +319,8 @@ void Table::SetSorting(const SortingState& keys) {
 }
 
 void Table::SetExportColumnFlag(int displayPosition, bool on) {
-    if (displayPosition >= 0 && displayPosition < MAX_COLUMNS) exportColumnFlags_[static_cast<size_t>(displayPosition)] = on;
+    if (displayPosition >= 0 && displayPosition < MAX_COLUMNS)
+        exportColumnFlags_[static_cast<size_t>(displayPosition)] = on;
 }
 
 int Table::InsertRecord(int index, std::span<const std::string_view> fields) {
@@ -326,7 +328,8 @@ int Table::InsertRecord(int index, std::span<const std::string_view> fields) {
     try {
         record = Record(fields);
     } catch (const std::bad_alloc&) {
-        ShowOk(Messages(), std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), index));
+        ShowOk(Messages(),
+               std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), index));
         return -1;
     }
     return InsertRecord(index, std::move(record));
@@ -344,9 +347,10 @@ int Table::InsertRecord(int index, Record&& record) {
         ShiftCachesForInsert(index);
         if (TableHistory* h = Rec()) h->RecordsInserted({id});
         Changed();
-    Notify([&](ITableObserver& o) { o.EndInsertRows(); });
+        Notify([&](ITableObserver& o) { o.EndInsertRows(); });
     } catch (const std::bad_alloc&) {
-        ShowOk(Messages(), std::string(Str(S_INSERT_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), index));
+        ShowOk(Messages(),
+               std::string(Str(S_INSERT_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), index));
         return -2;
     }
     return 0;
@@ -384,7 +388,8 @@ Record Table::TakeRecord(int index) {
         std::vector<Record> copy;
         copy.push_back(records_[static_cast<size_t>(index)].Clone());
         copy.back().id_ = records_[static_cast<size_t>(index)].Id();
-        h->RecordsRemoved(std::move(copy), {index > 0 ? records_[static_cast<size_t>(index) - 1].Id() : 0u}, {0});
+        h->RecordsRemoved(std::move(copy), {index > 0 ? records_[static_cast<size_t>(index) - 1].Id() : 0u},
+                          {0});
     }
     Notify([&](ITableObserver& o) { o.BeginRemoveRows(index, index); });
     Record r = std::move(records_[static_cast<size_t>(index)]);
@@ -403,10 +408,14 @@ void Table::ShiftCachesForInsert(int index) {
 }
 
 void Table::ShiftCachesForRemove(int index) {
-    if (focused_ == index) focused_ = -1;
-    else if (focused_ > index) --focused_;
-    if (mark_ == index) mark_ = -1;
-    else if (mark_ > index) --mark_;
+    if (focused_ == index)
+        focused_ = -1;
+    else if (focused_ > index)
+        --focused_;
+    if (mark_ == index)
+        mark_ = -1;
+    else if (mark_ > index)
+        --mark_;
 }
 
 void Table::Resync() {
@@ -474,7 +483,8 @@ bool Table::SetColumnOrder(const std::vector<int>& order) {
 
 void Table::MoveColumn(int fromPosition, int toPosition) {
     int n = ColumnCount();
-    if (fromPosition < 0 || fromPosition >= n || toPosition < 0 || toPosition >= n || fromPosition == toPosition)
+    if (fromPosition < 0 || fromPosition >= n || toPosition < 0 || toPosition >= n ||
+        fromPosition == toPosition)
         return;
     Step step(*this);
     if (TableHistory* h = Rec()) h->ColumnOrderChanging(order_);
@@ -488,7 +498,8 @@ void Table::MoveColumn(int fromPosition, int toPosition) {
 void Table::SetColumnName(int columnIndex, std::string_view name) {
     if (columnIndex < 0 || columnIndex >= ColumnCount()) return;
     Step step(*this);
-    if (TableHistory* h = Rec()) h->ColumnNameChanging(columnIndex, columns_[static_cast<size_t>(columnIndex)].name);
+    if (TableHistory* h = Rec())
+        h->ColumnNameChanging(columnIndex, columns_[static_cast<size_t>(columnIndex)].name);
     columns_[static_cast<size_t>(columnIndex)].name = name.empty() ? std::string(" ") : std::string(name);
     Changed();
     Notify([&](ITableObserver& o) { o.ColumnsChanged(); });
@@ -610,14 +621,16 @@ void Table::DeselectAll() {
 }
 
 void Table::SetFocus(int index) {
-    if (focused_ >= 0 && focused_ < RecordCount()) records_[static_cast<size_t>(focused_)].SetFlag(Record::kFocused, false);
+    if (focused_ >= 0 && focused_ < RecordCount())
+        records_[static_cast<size_t>(focused_)].SetFlag(Record::kFocused, false);
     focused_ = (index >= 0 && index < RecordCount()) ? index : -1;
     if (focused_ >= 0) records_[static_cast<size_t>(focused_)].SetFlag(Record::kFocused, true);
     Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 void Table::SetSelectionMark(int index) {
-    if (mark_ >= 0 && mark_ < RecordCount()) records_[static_cast<size_t>(mark_)].SetFlag(Record::kMark, false);
+    if (mark_ >= 0 && mark_ < RecordCount())
+        records_[static_cast<size_t>(mark_)].SetFlag(Record::kMark, false);
     mark_ = (index >= 0 && index < RecordCount()) ? index : -1;
     if (mark_ >= 0) records_[static_cast<size_t>(mark_)].SetFlag(Record::kMark, true);
 }

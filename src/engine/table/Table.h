@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/Messages.h"
-#include "engine/table/FileFormat.h"
 #include "engine/base/Progress.h"
+#include "engine/table/FileFormat.h"
 #include "engine/table/Record.h"
 #include "engine/table/TableHistory.h"
 #include "engine/table/TableObserver.h"
@@ -21,8 +21,8 @@
 namespace mirelo {
 
 constexpr int MAX_COLUMNS = 250;
-constexpr size_t kMaxNameRead = 254;   // a column name reads back through a 255-byte buffer
-constexpr size_t kMaxHeaderName = 255; // header names are cut to this when loaded
+constexpr size_t kMaxNameRead = 254;    // a column name reads back through a 255-byte buffer
+constexpr size_t kMaxHeaderName = 255;  // header names are cut to this when loaded
 
 struct Column {
     std::string name;
@@ -161,6 +161,7 @@ public:
         ~ResetScope() { t_.EndReset(); }
         ResetScope(const ResetScope&) = delete;
         ResetScope& operator=(const ResetScope&) = delete;
+
     private:
         Table& t_;
     };
@@ -175,6 +176,7 @@ public:
         }
         LayoutScope(const LayoutScope&) = delete;
         LayoutScope& operator=(const LayoutScope&) = delete;
+
     private:
         Table& t_;
         bool was_;
@@ -205,6 +207,7 @@ public:
         ~Step() { t_.EndStep(); }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
+
     private:
         Table& t_;
     };
@@ -215,6 +218,7 @@ public:
         ~UnrecordedScope() { --t_.unrecorded_; }
         UnrecordedScope(const UnrecordedScope&) = delete;
         UnrecordedScope& operator=(const UnrecordedScope&) = delete;
+
     private:
         Table& t_;
     };
@@ -260,12 +264,12 @@ public:
     // header line while the header the rules would write is still the same.
     struct Origin {
         bool valid = false;
-        FormatChars chars;       // the characters it was read with
+        FormatChars chars;  // the characters it was read with
         int columns = 0;
-        std::string headerLine;  // as read, line end included
-        std::string headerText;  // as the rules wrote it right after the load
-        FormatChars configured;  // the characters asked for
-        bool charsDetected = false;  // other characters read the file clearly better and were taken
+        std::string headerLine;         // as read, line end included
+        std::string headerText;         // as the rules wrote it right after the load
+        FormatChars configured;         // the characters asked for
+        bool charsDetected = false;     // other characters read the file clearly better and were taken
         bool encodingFromFile = false;  // a byte order mark or the bytes chose the encoding, not the default
     };
     Origin origin;
@@ -276,7 +280,8 @@ private:
     void EndStep();
     // The history when this change is to be recorded, else null.
     TableHistory* Rec() const {
-        return history_ && unrecorded_ == 0 && layoutDepth_ == 0 && history_->Recording() ? history_.get() : nullptr;
+        return history_ && unrecorded_ == 0 && layoutDepth_ == 0 && history_->Recording() ? history_.get()
+                                                                                          : nullptr;
     }
     void GiveId(Record& r) { r.id_ = nextId_++; }
     bool ApplyHistory(bool back);

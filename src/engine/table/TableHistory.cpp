@@ -39,7 +39,8 @@ struct Texts {
     }
 };
 
-Record* Find(std::vector<Record>& list, std::vector<Record>& hidden, const std::vector<int32_t>& where, uint32_t id) {
+Record* Find(std::vector<Record>& list, std::vector<Record>& hidden, const std::vector<int32_t>& where,
+             uint32_t id) {
     if (id >= where.size() || where[id] == 0) return nullptr;
     const int32_t w = where[id];
     return w > 0 ? &list[static_cast<size_t>(w - 1)] : &hidden[static_cast<size_t>(-w - 1)];
@@ -120,14 +121,20 @@ private:
 class TableHistory::RecordsChange : public Change {
 public:
     explicit RecordsChange(std::vector<uint32_t> ids) : added_(true), ids_(std::move(ids)) {}
-    RecordsChange(std::vector<Record>&& records, std::vector<uint32_t>&& anchors, std::vector<uint8_t>&& hidden)
-        : added_(false), parked_(std::move(records)), anchors_(std::move(anchors)), hidden_(std::move(hidden)) {}
+    RecordsChange(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
+                  std::vector<uint8_t>&& hidden)
+        : added_(false),
+          parked_(std::move(records)),
+          anchors_(std::move(anchors)),
+          hidden_(std::move(hidden)) {}
     void Append(std::vector<uint32_t> ids) { ids_.insert(ids_.end(), ids.begin(), ids.end()); }
     bool added() const { return added_; }
     bool inTable() const { return parked_.empty() && !ids_.empty(); }
     void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& touched) override {
-        if (!ids_.empty()) Park(t, touched);
-        else Restore(t, touched);
+        if (!ids_.empty())
+            Park(t, touched);
+        else
+            Restore(t, touched);
     }
     size_t Bytes() const override {
         return ids_.capacity() * 4 + parked_.capacity() * sizeof(Record) + anchors_.capacity() * 4 +
@@ -228,7 +235,8 @@ private:
             std::vector<Record> out;
             out.reserve(now.size() + parked_.size());
             for (size_t j = 0; j < parked_.size(); ++j)
-                if (anchors_[j] == 0 && HiddenAt(j) == (hiddenFlag != 0) && !placed[j]) group(out, 0, hiddenFlag, j);
+                if (anchors_[j] == 0 && HiddenAt(j) == (hiddenFlag != 0) && !placed[j])
+                    group(out, 0, hiddenFlag, j);
             for (Record& r : now) {
                 const uint32_t id = r.Id();
                 out.push_back(std::move(r));
@@ -286,7 +294,9 @@ public:
         ids_ = std::move(now);
     }
     size_t Bytes() const override { return ids_.capacity() * 4; }
-    std::string Name() const override { return ids_.size() == 2 ? Str(S_STEP_MOVE_RECORD) : Str(S_STEP_SORT); }
+    std::string Name() const override {
+        return ids_.size() == 2 ? Str(S_STEP_MOVE_RECORD) : Str(S_STEP_SORT);
+    }
 
 private:
     std::vector<uint32_t> ids_;
@@ -316,7 +326,8 @@ public:
             for (size_t i = 0; i < texts_.ids.size(); ++i) {
                 const std::string_view text = texts_.At(i);
                 if (text.empty()) continue;
-                if (Record* r = Find(list, hidden, where, texts_.ids[i])) r->SetField(static_cast<size_t>(index_), text);
+                if (Record* r = Find(list, hidden, where, texts_.ids[i]))
+                    r->SetField(static_cast<size_t>(index_), text);
             }
             texts_.Clear();
         }
@@ -374,10 +385,14 @@ public:
     size_t Bytes() const override { return sizeof(*this) + text.capacity() + order.capacity() * 4; }
     std::string Name() const override {
         switch (kind_) {
-            case Kind::Name: return Str(S_STEP_RENAME_COLUMN);
-            case Kind::Width: return Str(S_STEP_COLUMN_WIDTH);
-            case Kind::Order: return Str(S_STEP_MOVE_COLUMN);
-            case Kind::Sorting: return Str(S_STEP_SORT);
+            case Kind::Name:
+                return Str(S_STEP_RENAME_COLUMN);
+            case Kind::Width:
+                return Str(S_STEP_COLUMN_WIDTH);
+            case Kind::Order:
+                return Str(S_STEP_MOVE_COLUMN);
+            case Kind::Sorting:
+                return Str(S_STEP_SORT);
         }
         return {};
     }
@@ -448,8 +463,10 @@ void TableHistory::FieldChanging(uint32_t id, int column, std::string_view oldTe
 
 void TableHistory::RecordsInserted(const std::vector<uint32_t>& ids) {
     auto* r = dynamic_cast<RecordsChange*>(Last());
-    if (r && r->added() && r->inTable()) r->Append(ids);
-    else Add(std::make_unique<RecordsChange>(ids));
+    if (r && r->added() && r->inTable())
+        r->Append(ids);
+    else
+        Add(std::make_unique<RecordsChange>(ids));
 }
 
 void TableHistory::RecordsRemoved(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,

@@ -31,10 +31,14 @@ std::vector<UChar> Units(std::string_view bytes, bool bigEndian) {
 
 std::string_view ByteOrderMarkBytes(ByteOrderMark bom) {
     switch (bom) {
-        case ByteOrderMark::Utf8: return "\xEF\xBB\xBF";
-        case ByteOrderMark::Utf16Le: return "\xFF\xFE";
-        case ByteOrderMark::Utf16Be: return "\xFE\xFF";
-        default: return {};
+        case ByteOrderMark::Utf8:
+            return "\xEF\xBB\xBF";
+        case ByteOrderMark::Utf16Le:
+            return "\xFF\xFE";
+        case ByteOrderMark::Utf16Be:
+            return "\xFE\xFF";
+        default:
+            return {};
     }
 }
 
@@ -43,11 +47,12 @@ void TakeUtf16(CsvSource& source, bool be) {
     std::vector<UChar> units = Units(b, be);
     UErrorCode err = U_ZERO_ERROR;
     int32_t need = 0;
-    u_strToUTF8WithSub(nullptr, 0, &need, units.data(), static_cast<int32_t>(units.size()), 0xFFFD, nullptr, &err);
+    u_strToUTF8WithSub(nullptr, 0, &need, units.data(), static_cast<int32_t>(units.size()), 0xFFFD, nullptr,
+                       &err);
     auto text = std::make_shared<std::string>(static_cast<size_t>(need), '\0');
     err = U_ZERO_ERROR;
-    u_strToUTF8WithSub(text->data(), need, &need, units.data(), static_cast<int32_t>(units.size()), 0xFFFD, nullptr,
-                       &err);
+    u_strToUTF8WithSub(text->data(), need, &need, units.data(), static_cast<int32_t>(units.size()), 0xFFFD,
+                       nullptr, &err);
     if (U_FAILURE(err)) text->clear();
     // An odd last byte cannot be a unit: it is kept as a replacement character.
     if (b.size() % 2 == 1) text->append("\xEF\xBF\xBD");
@@ -98,7 +103,8 @@ void AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian, std::s
     if (!last) {
         // Keep back a sequence the end of this piece cuts.
         size_t back = 0;
-        while (back < 3 && back < use && (static_cast<unsigned char>(utf8[use - 1 - back]) & 0xC0) == 0x80) ++back;
+        while (back < 3 && back < use && (static_cast<unsigned char>(utf8[use - 1 - back]) & 0xC0) == 0x80)
+            ++back;
         if (back < use) {
             unsigned char lead = static_cast<unsigned char>(utf8[use - 1 - back]);
             size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -112,8 +118,8 @@ void AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian, std::s
     std::vector<UChar> units(use + 1);
     int32_t got = 0;
     UErrorCode err = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &got, utf8.data(), static_cast<int32_t>(use),
-                         0xFFFD, nullptr, &err);
+    u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &got, utf8.data(),
+                         static_cast<int32_t>(use), 0xFFFD, nullptr, &err);
     if (U_FAILURE(err)) return;
     size_t at = out.size();
     out.resize(at + static_cast<size_t>(got) * 2);

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/table/FormatRecord.h"
 #include "engine/base/Parallel.h"
 #include "engine/base/Progress.h"
+#include "engine/table/FormatRecord.h"
 
 namespace mirelo {
 
@@ -100,16 +100,21 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     for (size_t start = 0; start < blocks; start += round, side ^= 1) {
         size_t count = std::min(round, blocks - start);
         std::vector<std::string>& mine = texts[side];
-        ParallelTasks(count, threads, [&](size_t i) {
-            size_t from = (start + i) * kBlockRecords;
-            size_t n = std::min(kBlockRecords, records.size() - from);
-            mine[i].clear();
-            // Room for the block at once: doubling as it grows would hold twice its size.
-            mine[i].reserve(n * lineGuess.load(std::memory_order_relaxed));
-            FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars, order, plan);
-            const size_t perLine = mine[i].size() / (n ? n : 1) + 8;
-            if (perLine > lineGuess.load(std::memory_order_relaxed)) lineGuess.store(perLine, std::memory_order_relaxed);
-        }, [&] { progress.Cancelled(); });
+        ParallelTasks(
+            count, threads,
+            [&](size_t i) {
+                size_t from = (start + i) * kBlockRecords;
+                size_t n = std::min(kBlockRecords, records.size() - from);
+                mine[i].clear();
+                // Room for the block at once: doubling as it grows would hold twice its size.
+                mine[i].reserve(n * lineGuess.load(std::memory_order_relaxed));
+                FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars,
+                            order, plan);
+                const size_t perLine = mine[i].size() / (n ? n : 1) + 8;
+                if (perLine > lineGuess.load(std::memory_order_relaxed))
+                    lineGuess.store(perLine, std::memory_order_relaxed);
+            },
+            [&] { progress.Cancelled(); });
         if (writing.joinable()) writing.join();
         if (progress.Cancelled()) return -1;
         auto write = [&writer, &mine, count] {

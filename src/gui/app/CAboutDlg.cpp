@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/CHyperLink.h"
 #include "engine/base/Strings.h"
+#include "gui/app/CHyperLink.h"
 
 using namespace mirelo;
 

@@ -27,9 +27,12 @@ QString KindName(int kind) {
 
 const char* VariantName(int v) {
     switch (v) {
-    case 1: return "Extra (widths and sort keys in the header)";
-    case 2: return "CSV + CSV1 (companion file)";
-    default: return "Standard";
+        case 1:
+            return "Extra (widths and sort keys in the header)";
+        case 2:
+            return "CSV + CSV1 (companion file)";
+        default:
+            return "Standard";
     }
 }
 
@@ -40,8 +43,9 @@ CHeaderInfoDlg::CHeaderInfoDlg(const Table& t, const FormatChars& chars, QWidget
     const int n = t.ColumnCount();
     columns_ = new QTableWidget(n, 6, this);
     columns_->setObjectName(QStringLiteral("headerInfoColumns"));
-    columns_->setHorizontalHeaderLabels({QStringLiteral("Position"), QStringLiteral("Index"), QStringLiteral("Name"),
-                                         QStringLiteral("Width"), QStringLiteral("Sort key"), QStringLiteral("Kind")});
+    columns_->setHorizontalHeaderLabels({QStringLiteral("Position"), QStringLiteral("Index"),
+                                         QStringLiteral("Name"), QStringLiteral("Width"),
+                                         QStringLiteral("Sort key"), QStringLiteral("Kind")});
     columns_->verticalHeader()->hide();
     columns_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int pos = 0; pos < n; ++pos) {
@@ -50,18 +54,22 @@ CHeaderInfoDlg::CHeaderInfoDlg(const Table& t, const FormatChars& chars, QWidget
         for (int k = 0; k < 3; ++k)
             if (t.SortColumns()[static_cast<size_t>(k)] == c) key = k + 1;
         const std::string& name = t.ColumnAt(c).name;
-        QStringList cells{QString::number(pos + 1), QString::number(c),
+        QStringList cells{QString::number(pos + 1),
+                          QString::number(c),
                           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
                           QString::number(t.ColumnAt(c).width),
                           key ? QString::number(key) : QString(),
                           key ? KindName(t.SortKinds()[static_cast<size_t>(key - 1)]) : QString()};
-        if (key == 1) cells[4] += t.SortDescending() ? QStringLiteral(" (descending)") : QStringLiteral(" (ascending)");
-        for (int col = 0; col < cells.size(); ++col) columns_->setItem(pos, col, new QTableWidgetItem(cells[col]));
+        if (key == 1)
+            cells[4] += t.SortDescending() ? QStringLiteral(" (descending)") : QStringLiteral(" (ascending)");
+        for (int col = 0; col < cells.size(); ++col)
+            columns_->setItem(pos, col, new QTableWidgetItem(cells[col]));
     }
     columns_->resizeColumnsToContents();
-    summary_ = QStringLiteral("Data delimiter: %1    Header delimiter: %2    Quote character: %3\nSave variant: %4")
-                   .arg(CharName(chars.delimiter), CharName(chars.headerDelimiter), CharName(chars.quote),
-                        QString::fromLatin1(VariantName(t.SaveFormat())));
+    summary_ =
+        QStringLiteral("Data delimiter: %1    Header delimiter: %2    Quote character: %3\nSave variant: %4")
+            .arg(CharName(chars.delimiter), CharName(chars.headerDelimiter), CharName(chars.quote),
+                 QString::fromLatin1(VariantName(t.SaveFormat())));
     auto* label = new QLabel(summary_, this);
     label->setObjectName(QStringLiteral("headerInfoSummary"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

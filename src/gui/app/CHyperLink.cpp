@@ -27,8 +27,9 @@ void CHyperLink::mousePressEvent(QMouseEvent* e) {
         QUrl url(address, QUrl::StrictMode);
         // Only web and mail addresses are handed to the desktop: the text is ours, but
         // a link never starts a program.
-        bool safe = url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
-                                      url.scheme() == QLatin1String("mailto"));
+        bool safe = url.isValid() &&
+                    (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
+                     url.scheme() == QLatin1String("mailto"));
         if (!safe || !opener_ || !opener_(url)) {
             QApplication::clipboard()->setText(address);
             emit Copied(address);

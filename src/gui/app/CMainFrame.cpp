@@ -19,19 +19,19 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "engine/app/CommandIds.h"
+#include "engine/app/CommandRules.h"
+#include "engine/app/StatusPanes.h"
+#include "engine/base/Strings.h"
+#include "engine/table/Table.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CDelimiterDlg.h"
 #include "gui/app/CHeaderInfoDlg.h"
 #include "gui/app/CMyMDIClient.h"
 #include "gui/app/CPreferDlg.h"
 #include "gui/base/CommandTable.h"
-#include "engine/app/CommandIds.h"
-#include "engine/app/CommandRules.h"
 #include "gui/base/QtSettingsStore.h"
-#include "engine/app/StatusPanes.h"
 #include "gui/print/PrintCommands.h"
-#include "engine/base/Strings.h"
-#include "engine/table/Table.h"
 
 using namespace mirelo;
 
@@ -48,11 +48,45 @@ QString Text(const char* s) { return QString::fromUtf8(s); }
 
 // The main toolbar in order; 0 stands for a separator.
 const int kMainToolbar[] = {
-    ID_NEXT_DOCUMENT, 0, ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_PRINT_OPTIONS, ID_FILE_PRINT_PREVIEW,
-    ID_FILE_PRINT, 0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD,
-    ID_DUPLICATE_RECORD, ID_DELETE_RECORD, 0, ID_SEARCH, ID_SEARCH_NEXT, ID_REPLACE, 0, ID_EXTENDED_SORT,
-    ID_RESORT, 0, ID_FILTER, ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_EXACT_SIZE,
-    ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_APP_ABOUT,
+    ID_NEXT_DOCUMENT,
+    0,
+    ID_FILE_NEW,
+    ID_FILE_OPEN,
+    ID_FILE_SAVE,
+    0,
+    ID_PRINT_OPTIONS,
+    ID_FILE_PRINT_PREVIEW,
+    ID_FILE_PRINT,
+    0,
+    ID_EDIT_UNDO,
+    ID_EDIT_REDO,
+    0,
+    ID_EDIT_COPY,
+    ID_EDIT_PASTE,
+    0,
+    ID_EDIT_RECORD,
+    ID_NEW_RECORD,
+    ID_ADD_RECORD,
+    ID_DUPLICATE_RECORD,
+    ID_DELETE_RECORD,
+    0,
+    ID_SEARCH,
+    ID_SEARCH_NEXT,
+    ID_REPLACE,
+    0,
+    ID_EXTENDED_SORT,
+    ID_RESORT,
+    0,
+    ID_FILTER,
+    ID_EXTENDED_FILTER,
+    ID_CLOSE_EXTENDED_FILTER,
+    ID_REPORT,
+    0,
+    ID_EXACT_SIZE,
+    ID_JUSTIFY,
+    ID_LEFT_ALIGN,
+    0,
+    ID_APP_ABOUT,
 };
 
 }  // namespace
@@ -90,7 +124,8 @@ CMainFrame::CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* p
         tableFont_ = QFont(QString::fromLatin1(kDefaultFontName), kDefaultFontPoints);
     } else {
         tableFont_ = QFont(QString::fromStdString(settings_.font1Name), settings_.font1Height);
-        if (settings_.font1Weight > 0) tableFont_.setWeight(QFont::Weight(std::clamp(settings_.font1Weight, 1, 1000)));
+        if (settings_.font1Weight > 0)
+            tableFont_.setWeight(QFont::Weight(std::clamp(settings_.font1Weight, 1, 1000)));
         tableFont_.setItalic(settings_.font1Italic);
     }
 
@@ -163,9 +198,28 @@ void CMainFrame::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->installEventFilter(this);
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    add(fileMenu_, {ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_WITH_FORMAT, ID_REOPEN, ID_REOPEN_WITH_FORMAT, ID_FILE_CLOSE,
-                    ID_CLOSE_ALL, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_ALL, 0, ID_IMPORT, ID_EXPORT, 0, ID_PROPERTIES, ID_HEADER_INFO, 0, ID_PRINT_OPTIONS,
-                    ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP});
+    add(fileMenu_, {ID_FILE_NEW,
+                    ID_FILE_OPEN,
+                    ID_OPEN_WITH_FORMAT,
+                    ID_REOPEN,
+                    ID_REOPEN_WITH_FORMAT,
+                    ID_FILE_CLOSE,
+                    ID_CLOSE_ALL,
+                    0,
+                    ID_FILE_SAVE,
+                    ID_FILE_SAVE_AS,
+                    ID_SAVE_ALL,
+                    0,
+                    ID_IMPORT,
+                    ID_EXPORT,
+                    0,
+                    ID_PROPERTIES,
+                    ID_HEADER_INFO,
+                    0,
+                    ID_PRINT_OPTIONS,
+                    ID_FILE_PRINT,
+                    ID_FILE_PRINT_PREVIEW,
+                    ID_FILE_PRINT_SETUP});
     fileRecentAnchor_ = fileMenu_->addSeparator();
     add(fileMenu_, {ID_APP_EXIT});
     connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
@@ -192,17 +246,35 @@ void CMainFrame::BuildMenus() {
     });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    add(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_RECORD, ID_NEW_RECORD, ID_ADD_RECORD, ID_APPEND_RECORDS, ID_DUPLICATE_RECORD, ID_DELETE_RECORD,
-               ID_CLEAR_RECORD, ID_MOVE_RECORD_UP, ID_MOVE_RECORD_DOWN, 0, ID_EDIT_COPY, ID_EDIT_PASTE, ID_COPY_AS_TEXT,
-               ID_PASTE_FROM_TEXT, 0, ID_EDIT_SELECT_ALL, 0, ID_NEW_FROM_SELECTION});
+    add(edit, {ID_EDIT_UNDO,
+               ID_EDIT_REDO,
+               0,
+               ID_EDIT_RECORD,
+               ID_NEW_RECORD,
+               ID_ADD_RECORD,
+               ID_APPEND_RECORDS,
+               ID_DUPLICATE_RECORD,
+               ID_DELETE_RECORD,
+               ID_CLEAR_RECORD,
+               ID_MOVE_RECORD_UP,
+               ID_MOVE_RECORD_DOWN,
+               0,
+               ID_EDIT_COPY,
+               ID_EDIT_PASTE,
+               ID_COPY_AS_TEXT,
+               ID_PASTE_FROM_TEXT,
+               0,
+               ID_EDIT_SELECT_ALL,
+               0,
+               ID_NEW_FROM_SELECTION});
     // Alt+S is Search itself: the menu takes another letter.
     QMenu* search = bar->addMenu(QStringLiteral("Sea&rch"));
-    add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_FIND_PREVIOUS, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT, ID_RESORT, ID_FULL_SORT,
-                 ID_NO_SORT, ID_SORT_HELP});
+    add(search, {ID_SEARCH, ID_SEARCH_NEXT, ID_FIND_PREVIOUS, ID_REPLACE, ID_GOTO_RECORD, 0, ID_EXTENDED_SORT,
+                 ID_RESORT, ID_FULL_SORT, ID_NO_SORT, ID_SORT_HELP});
     QMenu* table = bar->addMenu(QStringLiteral("&Table"));
     add(table, {ID_EDIT_HEADER, ID_EXACT_SIZE, ID_JUSTIFY, ID_LEFT_ALIGN, 0, ID_FILTER, ID_FILTER_OPTIONS,
-                ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_SELECT_DUPLICATES, ID_NEXT_SELECTED,
-                ID_INVERT_SELECTION});
+                ID_EXTENDED_FILTER, ID_CLOSE_EXTENDED_FILTER, ID_REPORT, 0, ID_SELECT_DUPLICATES,
+                ID_NEXT_SELECTED, ID_INVERT_SELECTION});
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     add(options, {ID_PREFERENCES, ID_DELIMITERS, ID_COLORS});
     QMenu* font = options->addMenu(QStringLiteral("Font"));
@@ -225,7 +297,8 @@ void CMainFrame::FillWindowMenu() {
     if (!docs.isEmpty()) windowMenu_->addSeparator();
     int k = 0;
     for (QMdiSubWindow* w : docs) {
-        auto* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++k).arg(w->windowTitle().remove(QStringLiteral("[*]"))));
+        auto* a = windowMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(++k).arg(w->windowTitle().remove(QStringLiteral("[*]"))));
         a->setCheckable(true);
         a->setChecked(w == mdi_->activeSubWindow());
         QPointer<QMdiSubWindow> target(w);
@@ -416,7 +489,8 @@ void CMainFrame::SyncDocumentsBar() {
     }
     for (int k = 0; k < buttons_.Count(); ++k) {
         QString text = QString::fromStdString(buttons_.At(k).text);
-        if (buttonActions_[static_cast<size_t>(k)]->text() != text) buttonActions_[static_cast<size_t>(k)]->setText(text);
+        if (buttonActions_[static_cast<size_t>(k)]->text() != text)
+            buttonActions_[static_cast<size_t>(k)]->setText(text);
     }
     const bool visible = buttons_.Visible(settings_.docButBar);
     if (docBar_->isVisibleTo(this) != visible) docBar_->setVisible(visible);
@@ -430,16 +504,16 @@ void CMainFrame::ScheduleUpdate() {
 
 bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
     switch (c.scope) {
-    case CommandScope::View:
-    case CommandScope::Document:
-        return win && win->Handles(c.id);
-    case CommandScope::Frame:
-    case CommandScope::Application:
-        // New and Open make documents: they need the document side.
-        if (c.id == ID_FILE_NEW) return static_cast<bool>(hooks_.newDocument);
-        if (c.id == ID_FILE_OPEN) return static_cast<bool>(hooks_.open);
-        if (c.id == ID_OPEN_WITH_FORMAT) return static_cast<bool>(hooks_.openWithFormat);
-        return static_cast<bool>(c.onFrame);
+        case CommandScope::View:
+        case CommandScope::Document:
+            return win && win->Handles(c.id);
+        case CommandScope::Frame:
+        case CommandScope::Application:
+            // New and Open make documents: they need the document side.
+            if (c.id == ID_FILE_NEW) return static_cast<bool>(hooks_.newDocument);
+            if (c.id == ID_FILE_OPEN) return static_cast<bool>(hooks_.open);
+            if (c.id == ID_OPEN_WITH_FORMAT) return static_cast<bool>(hooks_.openWithFormat);
+            return static_cast<bool>(c.onFrame);
     }
     return false;
 }
@@ -553,46 +627,81 @@ void CMainFrame::RunCommand(int id) {
 void CMainFrame::AddCommands(CommandTable& t) {
     using S = CommandScope;
     // File
-    t.Add({.id = ID_FILE_NEW, .scope = S::Application, .text = "&New\tCtrl+N", .keys = "Ctrl+N", .icon = "new",
-           .prompt = "Create a new table", .onFrame = [](CMainFrame& f) {
+    t.Add({.id = ID_FILE_NEW,
+           .scope = S::Application,
+           .text = "&New\tCtrl+N",
+           .keys = "Ctrl+N",
+           .icon = "new",
+           .prompt = "Create a new table",
+           .onFrame = [](CMainFrame& f) {
                if (f.hooks_.newDocument) f.hooks_.newDocument();
            }});
-    t.Add({.id = ID_FILE_OPEN, .scope = S::Application, .text = "&Open...\tCtrl+O", .keys = "Ctrl+O",
-           .icon = "open", .prompt = "Open a table", .onFrame = [](CMainFrame& f) {
+    t.Add({.id = ID_FILE_OPEN,
+           .scope = S::Application,
+           .text = "&Open...\tCtrl+O",
+           .keys = "Ctrl+O",
+           .icon = "open",
+           .prompt = "Open a table",
+           .onFrame = [](CMainFrame& f) {
                const QStringList files = QFileDialog::getOpenFileNames(
                    &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
                for (const QString& file : files) f.OpenPath(file);
            }});
-    t.Add({.id = ID_OPEN_WITH_FORMAT, .scope = S::Application, .text = "Open with &Format...",
-           .prompt = "Open a table in a format you choose, with a preview", .onFrame = [](CMainFrame& f) {
+    t.Add({.id = ID_OPEN_WITH_FORMAT,
+           .scope = S::Application,
+           .text = "Open with &Format...",
+           .prompt = "Open a table in a format you choose, with a preview",
+           .onFrame = [](CMainFrame& f) {
                if (f.hooks_.openWithFormat) f.hooks_.openWithFormat();
            }});
-    t.Add({.id = ID_FILE_CLOSE, .scope = S::Frame, .text = "&Close\tCtrl+F4", .keys = "Ctrl+F4", .prompt = "Close the active table",
+    t.Add({.id = ID_FILE_CLOSE,
+           .scope = S::Frame,
+           .text = "&Close\tCtrl+F4",
+           .keys = "Ctrl+F4",
+           .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
                if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
            }});
-    t.Add({.id = ID_CLOSE_ALL, .scope = S::Frame, .text = "Close All", .prompt = "Close every table",
+    t.Add({.id = ID_CLOSE_ALL,
+           .scope = S::Frame,
+           .text = "Close All",
+           .prompt = "Close every table",
            .onFrame = [](CMainFrame& f) {
                if (f.hooks_.closeAll)
                    f.hooks_.closeAll();
                else
                    f.CloseAll();
            }});
-    t.Add({.id = ID_SAVE_ALL, .scope = S::Frame, .text = "Save All", .prompt = "Save every modified table",
+    t.Add({.id = ID_SAVE_ALL,
+           .scope = S::Frame,
+           .text = "Save All",
+           .prompt = "Save every modified table",
            .onFrame = [](CMainFrame& f) {
                if (f.hooks_.saveAll)
                    f.hooks_.saveAll();
                else
                    f.SaveAll();
            }});
-    t.Add({.id = ID_HEADER_INFO, .scope = S::Frame, .text = "Header Info...",
-           .prompt = "Columns, delimiters and save variant", .onFrame = [](CMainFrame& f) { f.ShowHeaderInfo(); }});
-    t.Add({.id = ID_FILE_PRINT_SETUP, .scope = S::Application, .text = "P&rinter Setup...",
-           .prompt = "Choose the printer", .onFrame = [](CMainFrame& f) { ShowPrinterSetup(f.program_, &f); }});
-    t.Add({.id = ID_APP_EXIT, .scope = S::Application, .text = "E&xit", .prompt = "End the program",
+    t.Add({.id = ID_HEADER_INFO,
+           .scope = S::Frame,
+           .text = "Header Info...",
+           .prompt = "Columns, delimiters and save variant",
+           .onFrame = [](CMainFrame& f) { f.ShowHeaderInfo(); }});
+    t.Add({.id = ID_FILE_PRINT_SETUP,
+           .scope = S::Application,
+           .text = "P&rinter Setup...",
+           .prompt = "Choose the printer",
+           .onFrame = [](CMainFrame& f) { ShowPrinterSetup(f.program_, &f); }});
+    t.Add({.id = ID_APP_EXIT,
+           .scope = S::Application,
+           .text = "E&xit",
+           .prompt = "End the program",
            .onFrame = [](CMainFrame& f) { f.close(); }});
     // Options
-    t.Add({.id = ID_PREFERENCES, .scope = S::Frame, .text = "Preferences...", .prompt = "Preferences",
+    t.Add({.id = ID_PREFERENCES,
+           .scope = S::Frame,
+           .text = "Preferences...",
+           .prompt = "Preferences",
            .onFrame = [](CMainFrame& f) {
                CPreferDlg dlg(f.settings_, &f);
                if (dlg.exec() == QDialog::Accepted) {
@@ -601,30 +710,59 @@ void CMainFrame::AddCommands(CommandTable& t) {
                    f.ApplyPreferences(dlg.Result());
                }
            }});
-    t.Add({.id = ID_DELIMITERS, .scope = S::Frame, .text = "Delimiters...",
-           .prompt = "Delimiters and quote character", .onFrame = [](CMainFrame& f) {
+    t.Add({.id = ID_DELIMITERS,
+           .scope = S::Frame,
+           .text = "Delimiters...",
+           .prompt = "Delimiters and quote character",
+           .onFrame = [](CMainFrame& f) {
                CDelimiterDlg dlg(f.settings_.chars, &f);
                if (dlg.exec() == QDialog::Accepted) f.SetChars(dlg.Result());
            }});
-    t.Add({.id = ID_COLORS, .scope = S::Frame, .text = "Colors...", .prompt = "Colors",
+    t.Add({.id = ID_COLORS,
+           .scope = S::Frame,
+           .text = "Colors...",
+           .prompt = "Colors",
            .onFrame = [](CMainFrame& f) { ShowColors(f.program_, &f); }});
-    t.Add({.id = ID_SELECT_FONT, .scope = S::Frame, .text = "Select Font...", .prompt = "Choose the table font",
+    t.Add({.id = ID_SELECT_FONT,
+           .scope = S::Frame,
+           .text = "Select Font...",
+           .prompt = "Choose the table font",
            .onFrame = [](CMainFrame& f) { f.SelectFont(); }});
-    t.Add({.id = ID_DEFAULT_FONT, .scope = S::Frame, .text = "Default...", .prompt = "Restore the default table font",
+    t.Add({.id = ID_DEFAULT_FONT,
+           .scope = S::Frame,
+           .text = "Default...",
+           .prompt = "Restore the default table font",
            .onFrame = [](CMainFrame& f) { f.DefaultFont(); }});
     // Window
-    t.Add({.id = ID_NEXT_DOCUMENT, .scope = S::Frame, .text = "Next Document\tCtrl+Tab", .keys = "Ctrl+Tab",
-           .icon = "nextdoc", .prompt = "Activate the next table",
+    t.Add({.id = ID_NEXT_DOCUMENT,
+           .scope = S::Frame,
+           .text = "Next Document\tCtrl+Tab",
+           .keys = "Ctrl+Tab",
+           .icon = "nextdoc",
+           .prompt = "Activate the next table",
            .onFrame = [](CMainFrame& f) { f.mdi_->activateNextSubWindow(); }});
-    t.Add({.id = ID_WINDOW_CASCADE, .scope = S::Frame, .text = "&Cascade", .prompt = "Arrange the windows overlapped",
+    t.Add({.id = ID_WINDOW_CASCADE,
+           .scope = S::Frame,
+           .text = "&Cascade",
+           .prompt = "Arrange the windows overlapped",
            .onFrame = [](CMainFrame& f) { f.mdi_->cascadeSubWindows(); }});
-    t.Add({.id = ID_WINDOW_TILE_HORZ, .scope = S::Frame, .text = "&Tile", .prompt = "Arrange the windows side by side",
+    t.Add({.id = ID_WINDOW_TILE_HORZ,
+           .scope = S::Frame,
+           .text = "&Tile",
+           .prompt = "Arrange the windows side by side",
            .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
-    t.Add({.id = ID_WINDOW_ARRANGE, .scope = S::Frame, .text = "&Arrange Icons",
-           .prompt = "Arrange the minimized windows", .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
+    t.Add({.id = ID_WINDOW_ARRANGE,
+           .scope = S::Frame,
+           .text = "&Arrange Icons",
+           .prompt = "Arrange the minimized windows",
+           .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
     // Help
-    t.Add({.id = ID_APP_ABOUT, .scope = S::Application, .text = "&About...", .icon = "about",
-           .prompt = "About the program", .onFrame = [](CMainFrame& f) {
+    t.Add({.id = ID_APP_ABOUT,
+           .scope = S::Application,
+           .text = "&About...",
+           .icon = "about",
+           .prompt = "About the program",
+           .onFrame = [](CMainFrame& f) {
                CAboutDlg dlg(&f);
                dlg.exec();
            }});
@@ -727,14 +865,16 @@ void CMainFrame::ShowAtSavedPlace() {
     QScreen* screen = QApplication::primaryScreen();
     QRect avail = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     switch (DecideFramePlacement(settings_, avail.width(), avail.height())) {
-    case FramePlacement::Maximized: showMaximized(); return;
-    case FramePlacement::Move:
-        resize(settings_.cx, settings_.cy);
-        move(settings_.x, settings_.y);
-        break;
-    case FramePlacement::System:
-        if (screen) resize(screen->availableGeometry().size() * 3 / 4);
-        break;
+        case FramePlacement::Maximized:
+            showMaximized();
+            return;
+        case FramePlacement::Move:
+            resize(settings_.cx, settings_.cy);
+            move(settings_.x, settings_.y);
+            break;
+        case FramePlacement::System:
+            if (screen) resize(screen->availableGeometry().size() * 3 / 4);
+            break;
     }
     show();
 }

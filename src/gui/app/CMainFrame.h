@@ -8,14 +8,14 @@
 #include <map>
 #include <memory>
 
-#include "gui/app/CMyProgress.h"
-#include "gui/base/CommandTable.h"
 #include "engine/app/DocumentButtons.h"
-#include "gui/base/GuiContext.h"
-#include "gui/base/ProgramState.h"
-#include "gui/app/QtMessages.h"
 #include "engine/app/RecentFiles.h"
 #include "engine/app/Settings.h"
+#include "gui/app/CMyProgress.h"
+#include "gui/app/QtMessages.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
 #include "gui/base/TableWindow.h"
 
 class QAction;
@@ -131,7 +131,7 @@ private:
     QToolBar* docBar_ = nullptr;
     mirelo::DocumentButtons buttons_;
     std::vector<QAction*> buttonActions_;
-    QMenu* recentMenu_ = nullptr;      // the Open button's drop-down
+    QMenu* recentMenu_ = nullptr;  // the Open button's drop-down
     QMenu* fileMenu_ = nullptr;
     QAction* fileRecentAnchor_ = nullptr;
     QList<QAction*> fileRecentActions_;

@@ -1,5 +1,7 @@
 #include "gui/app/InstanceChannel.h"
 
+#include <unistd.h>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <unistd.h>
 
 const char* const InstanceChannel::kGuid = "5E0C1B7A-3D42-4C8F-9A6E-27B1D4F08C93";
 

@@ -5,9 +5,9 @@
 #include <QFont>
 #include <QString>
 
-#include "engine/base/Messages.h"
 #include "engine/app/Settings.h"
 #include "engine/base/FormatChars.h"
+#include "engine/base/Messages.h"
 #include "engine/base/Progress.h"
 
 class CommandTable;

@@ -2,7 +2,6 @@
 // What the frame needs of a document window: its table for the update pass and
 // the status panes, and a way to hand it the commands that act on a document.
 #include <QString>
-
 #include <functional>
 
 class QMdiSubWindow;

@@ -65,9 +65,7 @@ QString CChildFrame::Title() const { return doc_->Title(); }
 
 bool CChildFrame::IsModified() const { return doc_->IsModified(); }
 
-bool CChildFrame::FieldEditorOpen() const {
-    return view_->EditorOpen();
-}
+bool CChildFrame::FieldEditorOpen() const { return view_->EditorOpen(); }
 
 void CChildFrame::CloseQuietly() {
     quiet_ = true;

@@ -24,8 +24,10 @@ QString CMirelo01Doc::ButtonText() const {
 }
 
 void CMirelo01Doc::SetModifiedFlag(bool modified) {
-    if (modified) table_.MarkModified();
-    else table_.MarkSaved();
+    if (modified)
+        table_.MarkModified();
+    else
+        table_.MarkSaved();
     SyncModified();
 }
 

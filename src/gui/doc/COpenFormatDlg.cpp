@@ -45,8 +45,10 @@ QString CharName(char c) {
 
 void SetChoice(QComboBox* box, const QString& text) {
     int i = box->findText(text);
-    if (i >= 0) box->setCurrentIndex(i);
-    else box->setEditText(text);
+    if (i >= 0)
+        box->setCurrentIndex(i);
+    else
+        box->setEditText(text);
 }
 
 // A cell of the preview on one line, as the table shows it: a mark where a line
@@ -178,7 +180,8 @@ bool COpenFormatDlg::Valid() const {
 
 OpenFormat COpenFormatDlg::Result() const {
     OpenFormat f;
-    if (Valid()) f.chars = mirelo::DelimitersFromBoxes(DelimiterBytes(), HeaderDelimiterBytes(), QuoteBytes());
+    if (Valid())
+        f.chars = mirelo::DelimitersFromBoxes(DelimiterBytes(), HeaderDelimiterBytes(), QuoteBytes());
     f.encoding = encoding_->currentText();
     f.headerLine = headerLine_->isChecked();
     return f;
@@ -210,6 +213,7 @@ void COpenFormatDlg::Changed() {
     for (int r = 0; r < rows; ++r) {
         const auto& record = t.RecordAt(r);
         for (int c = 0; c < columns; ++c)
-            preview_->setItem(r, c, new QTableWidgetItem(OneLine(codec.Decode(record.Field(static_cast<size_t>(c))))));
+            preview_->setItem(
+                r, c, new QTableWidgetItem(OneLine(codec.Decode(record.Field(static_cast<size_t>(c))))));
     }
 }

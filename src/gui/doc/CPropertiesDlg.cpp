@@ -20,7 +20,9 @@ CPropertiesDlg::CPropertiesDlg(const QString& path, QWidget* parent) : QDialog(p
     if (fi.exists()) {
         AddRow(tr("Size"), SizeText(fi.size()));
         QLocale loc;
-        auto when = [&](const QDateTime& t) { return t.isValid() ? loc.toString(t, QLocale::LongFormat) : tr("unknown"); };
+        auto when = [&](const QDateTime& t) {
+            return t.isValid() ? loc.toString(t, QLocale::LongFormat) : tr("unknown");
+        };
         AddRow(tr("Created"), when(fi.birthTime()));
         AddRow(tr("Modified"), when(fi.lastModified()));
         AddRow(tr("Accessed"), when(fi.lastRead()));
@@ -68,6 +70,7 @@ QString CPropertiesDlg::PermissionText(const QString& path) {
     s += bit(QFile::ReadOther, 'r');
     s += bit(QFile::WriteOther, 'w');
     s += bit(QFile::ExeOther, 'x');
-    QString access = fi.isWritable() ? tr("read and write") : (fi.isReadable() ? tr("read only") : tr("no access"));
+    QString access =
+        fi.isWritable() ? tr("read and write") : (fi.isReadable() ? tr("read only") : tr("no access"));
     return s + "  (" + access + ")";
 }

@@ -9,21 +9,21 @@
 #include <QTimer>
 
 #include "engine/app/CommandIds.h"
-#include "gui/base/CommandTable.h"
-#include "gui/base/WaitCursor.h"
-#include "gui/base/GuiContext.h"
+#include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
-#include "gui/doc/CChildFrame.h"
-#include "gui/doc/CMirelo01Doc.h"
-#include "gui/doc/CPropertiesDlg.h"
 #include "engine/edit/HelperList.h"
 #include "engine/edit/NewFromSelection.h"
 #include "engine/table/DetectFormat.h"
 #include "engine/table/LoadFile.h"
-#include "engine/base/Progress.h"
 #include "engine/table/SaveFile.h"
 #include "engine/table/SaveRules.h"
 #include "engine/table/SourceCheck.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/doc/CChildFrame.h"
+#include "gui/doc/CMirelo01Doc.h"
+#include "gui/doc/CPropertiesDlg.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -32,8 +32,6 @@ namespace {
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString Text(const char* s) { return QString::fromUtf8(s); }
-
-
 
 }  // namespace
 
@@ -56,11 +54,12 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return true;
     };
     fileSaveDialog = [this](const QString& initial) {
-        return QFileDialog::getSaveFileName(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), initial,
-                                            QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        return QFileDialog::getSaveFileName(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
+                                            initial, QStringLiteral("CSV  Files (*.CSV *.csv)"));
     };
     openDialog = [this] {
-        return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(), QString(),
+        return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
+                                             QString(),
                                              QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
     };
     formatDialog = [this](const QString& path, OpenFormat& format) {
@@ -173,7 +172,8 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
     });
     connect(doc, &CMirelo01Doc::titleChanged, this, [this, doc] { emit documentTitleChanged(doc); });
     // Engine commands set the table's modified flag themselves; look once the change is done.
-    connect(view->tableModel(), &TableModel::tableChanged, doc, &CMirelo01Doc::SyncModified, Qt::QueuedConnection);
+    connect(view->tableModel(), &TableModel::tableChanged, doc, &CMirelo01Doc::SyncModified,
+            Qt::QueuedConnection);
     return frame;
 }
 
@@ -181,8 +181,10 @@ void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     frames_.push_back(frame);
     if (QMdiArea* area = ctx_.MdiArea()) {
         area->addSubWindow(frame);
-        if (maximize) frame->showMaximized();
-        else frame->show();
+        if (maximize)
+            frame->showMaximized();
+        else
+            frame->show();
         // A window with no room of its own takes the whole client area.
         QSize room = area->viewport()->size();
         if (!maximize && (frame->width() < 50 || frame->height() < 50) && !room.isEmpty()) {
@@ -198,9 +200,7 @@ void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     emit documentActivated(frame->Document());
 }
 
-QString DocumentManager::NextUntitled(const QString& base) {
-    return base + QString::number(++untitled_);
-}
+QString DocumentManager::NextUntitled(const QString& base) { return base + QString::number(++untitled_); }
 
 CMirelo01Doc* DocumentManager::NewDocument() {
     auto* doc = new CMirelo01Doc;
@@ -230,7 +230,8 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path, const OpenForma
     }
     // The helper file opens as a document of its own, beside the table.
     QString helper = HelperPathFor(path);
-    if (!helper.isEmpty() && !FindByPath(helper) && QFileInfo(helper) != QFileInfo(path)) OpenDocument(helper);
+    if (!helper.isEmpty() && !FindByPath(helper) && QFileInfo(helper) != QFileInfo(path))
+        OpenDocument(helper);
 
     auto* doc = new CMirelo01Doc;
     doc->SetPathName(path);
@@ -250,7 +251,8 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path, const OpenForma
             options.headerLine = format->headerLine;
             doc->headerLine = format->headerLine;
         }
-        result = LoadFile(doc->table(), Native(doc->PathName()), format ? format->chars : ctx_.Chars(), options);
+        result =
+            LoadFile(doc->table(), Native(doc->PathName()), format ? format->chars : ctx_.Chars(), options);
         view->EndBulk();
     }
     if (result <= 0) {
@@ -282,7 +284,8 @@ CMirelo01Doc* DocumentManager::OpenWithFormat() {
     const QStringList files = openDialog ? openDialog() : QStringList();
     if (files.isEmpty() || files.first().isEmpty()) return nullptr;
     const QString path = files.first();
-    OpenFormat format = COpenFormatDlg::Detected(COpenFormatDlg::SampleOf(path), ctx_.Chars(), ctx_.TextEncoding());
+    OpenFormat format =
+        COpenFormatDlg::Detected(COpenFormatDlg::SampleOf(path), ctx_.Chars(), ctx_.TextEncoding());
     if (!formatDialog || !formatDialog(path, format)) return nullptr;
     if (CMirelo01Doc* open = FindByPath(path)) {
         Close(open);  // asks first; cancelled, the document stays as it is
@@ -346,12 +349,12 @@ bool DocumentManager::DoFileSave(CMirelo01Doc* doc) {
 bool DocumentManager::Save(CMirelo01Doc* doc) {
     if (!doc) return false;
     switch (DecidePlainSave(doc->table(), Native(doc->PathName()))) {
-    case PlainSaveStep::SaveAs:
-        return SaveAs(doc);
-    case PlainSaveStep::Refused:
-        return false;
-    case PlainSaveStep::Write:
-        break;
+        case PlainSaveStep::SaveAs:
+            return SaveAs(doc);
+        case PlainSaveStep::Refused:
+            return false;
+        case PlainSaveStep::Write:
+            break;
     }
     return DoFileSave(doc);
 }
@@ -362,9 +365,11 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     if (!SaveAsMayStart(t)) return false;
     QString initial = doc->PathName();
     if (initial.isEmpty())
-        initial = doc->newDocumentFolder.isEmpty() ? doc->Title() : QDir(doc->newDocumentFolder).filePath(doc->Title());
+        initial = doc->newDocumentFolder.isEmpty() ? doc->Title()
+                                                   : QDir(doc->newDocumentFolder).filePath(doc->Title());
     SaveAsChoice choice;
-    if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.SaveFormat()), choice) || choice.path.isEmpty()) {
+    if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.SaveFormat()), choice) ||
+        choice.path.isEmpty()) {
         emit documentTitleChanged(doc);  // the button shows the current name again
         return false;
     }
@@ -372,7 +377,8 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
     doc->saveAsFlag = true;
     {
         WaitCursor wait;
-        result = mirelo::SaveAs(t, Native(choice.path), t.fileFormat.chars, SaveFormatFromFilterIndex(choice.entry));
+        result = mirelo::SaveAs(t, Native(choice.path), t.fileFormat.chars,
+                                SaveFormatFromFilterIndex(choice.entry));
     }
     doc->saveAsFlag = false;
     if (result == -1) return false;  // a question was answered with Cancel: nothing changed
@@ -473,16 +479,46 @@ CMirelo01Doc* DocumentManager::NewFromSelection(CMirelo01Doc* source) {
 // ---- commands ----
 
 void AddDocumentCommands(CommandTable& t) {
-    t.Add({.id = ID_REOPEN, .scope = CommandScope::Document, .text = "Re-Open", .keys = nullptr, .icon = nullptr, .prompt = "Read the file of the table again",
+    t.Add({.id = ID_REOPEN,
+           .scope = CommandScope::Document,
+           .text = "Re-Open",
+           .keys = nullptr,
+           .icon = nullptr,
+           .prompt = "Read the file of the table again",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ReOpen(&doc); }});
-    t.Add({.id = ID_REOPEN_WITH_FORMAT, .scope = CommandScope::Document, .text = "Re-Open with Format...", .keys = nullptr, .icon = nullptr, .prompt = "Read the file of the table again in a format you choose",
+    t.Add({.id = ID_REOPEN_WITH_FORMAT,
+           .scope = CommandScope::Document,
+           .text = "Re-Open with Format...",
+           .keys = nullptr,
+           .icon = nullptr,
+           .prompt = "Read the file of the table again in a format you choose",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ReOpenWithFormat(&doc); }});
-    t.Add({.id = ID_FILE_SAVE, .scope = CommandScope::Document, .text = "&Save\tCtrl+S", .keys = "Ctrl+S", .icon = "save", .prompt = "Save the active table",
+    t.Add({.id = ID_FILE_SAVE,
+           .scope = CommandScope::Document,
+           .text = "&Save\tCtrl+S",
+           .keys = "Ctrl+S",
+           .icon = "save",
+           .prompt = "Save the active table",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.Save(&doc); }});
-    t.Add({.id = ID_FILE_SAVE_AS, .scope = CommandScope::Document, .text = "Save &As...", .keys = nullptr, .icon = nullptr, .prompt = "Save the active table under a new name",
+    t.Add({.id = ID_FILE_SAVE_AS,
+           .scope = CommandScope::Document,
+           .text = "Save &As...",
+           .keys = nullptr,
+           .icon = nullptr,
+           .prompt = "Save the active table under a new name",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.SaveAs(&doc); }});
-    t.Add({.id = ID_PROPERTIES, .scope = CommandScope::Document, .text = "Properties...", .keys = nullptr, .icon = nullptr, .prompt = "Properties of the file",
+    t.Add({.id = ID_PROPERTIES,
+           .scope = CommandScope::Document,
+           .text = "Properties...",
+           .keys = nullptr,
+           .icon = nullptr,
+           .prompt = "Properties of the file",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.ShowProperties(&doc); }});
-    t.Add({.id = ID_NEW_FROM_SELECTION, .scope = CommandScope::Document, .text = "New Document from Selection", .keys = nullptr, .icon = nullptr, .prompt = "Start a new table from the selected records",
+    t.Add({.id = ID_NEW_FROM_SELECTION,
+           .scope = CommandScope::Document,
+           .text = "New Document from Selection",
+           .keys = nullptr,
+           .icon = nullptr,
+           .prompt = "Start a new table from the selected records",
            .onDocument = [](DocumentManager& d, CMirelo01Doc& doc) { d.NewFromSelection(&doc); }});
 }

@@ -13,11 +13,11 @@
 
 #include "engine/base/Strings.h"
 #include "engine/edit/AutoComplete.h"
-#include "gui/edit/CHelperDlg.h"
 #include "engine/edit/DateTimeText.h"
+#include "engine/edit/HelperList.h"
+#include "gui/edit/CHelperDlg.h"
 #include "gui/edit/EditContext.h"
 #include "gui/edit/EditTexts.h"
-#include "engine/edit/HelperList.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -76,7 +76,8 @@ void CEditDateTime::InsertTime() {
 
 void CEditDateTime::ToggleAutoCompletion() {
     autoCompletion_ = !autoCompletion_;
-    if (Settings* s = EditSettingsOf(view_ ? static_cast<QWidget*>(view_) : this)) s->autoCompletion = autoCompletion_;
+    if (Settings* s = EditSettingsOf(view_ ? static_cast<QWidget*>(view_) : this))
+        s->autoCompletion = autoCompletion_;
 }
 
 void CEditDateTime::Browse() {

@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "gui/base/WaitCursor.h"
 #include "engine/edit/ColumnValueList.h"
+#include "gui/base/WaitCursor.h"
 #include "gui/edit/EditContext.h"
 #include "gui/view/CMirelo01View.h"
 

@@ -85,7 +85,8 @@ void COnSiteDelegate::setEditorData(QWidget* editor, const QModelIndex&) const {
 
 void COnSiteDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
     auto* edit = static_cast<CEditDateTime*>(editor);
-    CloseOnSiteEditor(view_.table(), at_, old_, CodecOf(view_).EncodeEdited(edit->text(), old_), saveOnClose_);
+    CloseOnSiteEditor(view_.table(), at_, old_, CodecOf(view_).EncodeEdited(edit->text(), old_),
+                      saveOnClose_);
     // Once stored, a later focus change must not store it again.
     saveOnClose_ = false;
 }

@@ -5,9 +5,9 @@
 #include <QMdiSubWindow>
 #include <vector>
 
+#include "engine/edit/HelperList.h"
 #include "gui/base/GuiContext.h"
 #include "gui/base/TableWindow.h"
-#include "engine/edit/HelperList.h"
 #include "gui/view/CMirelo01View.h"
 
 namespace {
@@ -22,7 +22,8 @@ QMdiSubWindow* SubWindowOf(const QWidget* w) {
 
 mirelo::Settings* EditSettingsOf(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
-        if (auto* view = qobject_cast<CMirelo01View*>(const_cast<QWidget*>(p))) return &view->context().ProgramSettings();
+        if (auto* view = qobject_cast<CMirelo01View*>(const_cast<QWidget*>(p)))
+            return &view->context().ProgramSettings();
     return nullptr;
 }
 

@@ -23,7 +23,6 @@ mirelo::Settings* EditSettingsOf(const QWidget* w);
 // For reading: those settings, or the defaults for a widget on its own.
 const mirelo::Settings& EditSettings(const QWidget* w);
 
-
 // The table of the open helper document of the view's table; null when none is open.
 mirelo::Table* HelperTableOf(const CMirelo01View& view);
 

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "engine/base/Strings.h"
-#include "gui/export/CSelListBox.h"
 #include "engine/export/ExportFormats.h"
-#include "gui/export/FileTypeFilters.h"
 #include "gui/base/TextCodec.h"
+#include "gui/export/CSelListBox.h"
+#include "gui/export/FileTypeFilters.h"
 
 using namespace mirelo;
 

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <QFile>
 
+#include "engine/export/RunExport.h"
 #include "gui/base/GuiContext.h"
 #include "gui/base/QtSettingsStore.h"
 #include "gui/export/CExportDlg.h"
-#include "engine/export/RunExport.h"
 #include "gui/export/ViewCommandScope.h"
-#include "gui/view/ViewDocument.h"
 #include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 
@@ -19,7 +19,8 @@ namespace {
 // and quote start from the table's format characters until the user picks others.
 void LoadExportOptions(ExportSettings& s, const FormatChars& chars) {
     QtSettingsStore store(QStringLiteral("Export"));
-    s.delimiter = static_cast<char>(store.ReadInt("Delimiter").value_or(static_cast<unsigned char>(chars.delimiter)));
+    s.delimiter =
+        static_cast<char>(store.ReadInt("Delimiter").value_or(static_cast<unsigned char>(chars.delimiter)));
     s.quote = static_cast<char>(store.ReadInt("Quote").value_or(static_cast<unsigned char>(chars.quote)));
     s.fileEncoding = store.ReadString("Encoding").value_or(std::string());
 }

@@ -19,7 +19,8 @@ std::vector<FileType> FileTypesFrom(const char* list) {
             // Native dialogs match patterns with letter case: offer both spellings.
             const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
             const QString label = open > 0 ? text.left(open) : text;
-            t.filter = label + QStringLiteral(" (*.%1 *.%2)").arg(t.extension.toLower(), t.extension.toUpper());
+            t.filter =
+                label + QStringLiteral(" (*.%1 *.%2)").arg(t.extension.toLower(), t.extension.toUpper());
         }
         types.push_back(t);
     }

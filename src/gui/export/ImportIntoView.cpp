@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "gui/base/GuiContext.h"
 #include "engine/base/Strings.h"
-#include "gui/export/FileTypeFilters.h"
 #include "engine/export/ImportFile.h"
+#include "gui/base/GuiContext.h"
+#include "gui/export/FileTypeFilters.h"
 #include "gui/export/ViewCommandScope.h"
-#include "gui/view/ViewDocument.h"
 #include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 

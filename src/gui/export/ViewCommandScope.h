@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/base/Messages.h"
-#include "gui/base/WaitCursor.h"
 #include "engine/base/Progress.h"
+#include "gui/base/WaitCursor.h"
 
 class CMirelo01View;
 namespace mirelo {

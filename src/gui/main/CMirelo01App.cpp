@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include "gui/app/CMainFrame.h"
 #include "engine/app/CMyCmd.h"
-#include "gui/main/DocumentSetup.h"
+#include "gui/app/CMainFrame.h"
 #include "gui/app/InstanceChannel.h"
-#include "gui/main/ProgramCommands.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/main/DocumentSetup.h"
+#include "gui/main/ProgramCommands.h"
 
 CMirelo01App::CMirelo01App() = default;
 CMirelo01App::~CMirelo01App() = default;

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "engine/app/CommandIds.h"
-#include "gui/base/GuiContext.h"
 #include "gui/base/CommandTable.h"
-#include "gui/print/CColorsDlg.h"
+#include "gui/base/GuiContext.h"
 #include "gui/base/ProgramState.h"
+#include "gui/print/CColorsDlg.h"
 #include "gui/print/PrintOptionsDialog.h"
 #include "gui/print/PrintPreviewWindow.h"
 #include "gui/print/RunPrintJob.h"
@@ -21,7 +21,6 @@
 #include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
-
 
 PrintRequest MakePrintRequest(const CMirelo01View& view) {
     PrintRequest r;
@@ -69,8 +68,8 @@ void PrintPreviewView(CMirelo01View& view) {
     request.printSelection = setup.selectionPreselected;
     int result = QDialog::Rejected;
     {
-        PrintPreviewWindow preview(state.printer, request, CodecOf(view), PreviewPaper::Of(view.context().Program().Printer()),
-                                   &view);
+        PrintPreviewWindow preview(state.printer, request, CodecOf(view),
+                                   PreviewPaper::Of(view.context().Program().Printer()), &view);
         if (preview.Start() < 0) return;
         result = preview.exec();
     }
@@ -98,7 +97,10 @@ void ShowColors(ProgramState& program, QWidget* parent) {
 }
 
 void AddPrintCommands(CommandTable& t) {
-    t.AddView({ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", "print", "Print the table"}, [](CMirelo01View& v) { PrintView(v); });
-    t.AddView({ID_FILE_PRINT_PREVIEW, "Print Pre&view", nullptr, "preview", "Show the printed pages"}, [](CMirelo01View& v) { PrintPreviewView(v); });
-    t.AddView({ID_PRINT_OPTIONS, "Print Options...", nullptr, "printoptions", "Print Options"}, [](CMirelo01View& v) { ShowPrintOptions(v); });
+    t.AddView({ID_FILE_PRINT, "&Print...\tCtrl+P", "Ctrl+P", "print", "Print the table"},
+              [](CMirelo01View& v) { PrintView(v); });
+    t.AddView({ID_FILE_PRINT_PREVIEW, "Print Pre&view", nullptr, "preview", "Show the printed pages"},
+              [](CMirelo01View& v) { PrintPreviewView(v); });
+    t.AddView({ID_PRINT_OPTIONS, "Print Options...", nullptr, "printoptions", "Print Options"},
+              [](CMirelo01View& v) { ShowPrintOptions(v); });
 }

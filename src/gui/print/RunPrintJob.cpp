@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "gui/print/QtPrintCanvas.h"
 #include "engine/base/Progress.h"
+#include "gui/print/QtPrintCanvas.h"
 
 namespace {
 

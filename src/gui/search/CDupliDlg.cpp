@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/search/SearchViewData.h"
 #include "engine/search/SelectDuplicates.h"
 #include "engine/table/Table.h"
+#include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/base/WaitCursor.h"
 #include "engine/search/DistinctValues.h"
 #include "engine/search/ExtendedFilterDialogRules.h"
-#include "gui/search/SearchViewData.h"
 #include "engine/search/MatcherChoice.h"
 #include "engine/sort/SortKind.h"
+#include "gui/base/WaitCursor.h"
+#include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "gui/base/GuiContext.h"
-#include "gui/base/ProgramState.h"
 #include "engine/search/ReplaceSettings.h"
-#include "gui/search/SearchViewData.h"
 #include "engine/search/text/SearchPatterns.h"
 #include "engine/table/Table.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
+#include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
 #include "gui/view/ViewDocument.h"
 

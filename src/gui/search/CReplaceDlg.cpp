@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/base/GuiContext.h"
 #include "engine/base/Strings.h"
 #include "engine/search/ExtendedFilterDialogRules.h"
-#include "gui/search/SearchViewData.h"
 #include "engine/search/text/Regex.h"
 #include "engine/search/text/SearchPatterns.h"
 #include "engine/table/Table.h"
+#include "gui/base/GuiContext.h"
+#include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
@@ -79,8 +79,9 @@ void CReplaceDlg::Check() {
     std::string problem;
     if (regex) {
         const std::string replacement = ToBytes(view_, replace_->text());
-        problem = CheckRegex(ToBytes(view_, search_->text()), case_->isChecked(), TableIsUtf8(view_), &replacement)
-                      .Text();
+        problem =
+            CheckRegex(ToBytes(view_, search_->text()), case_->isChecked(), TableIsUtf8(view_), &replacement)
+                .Text();
     }
     ShowProblemText(problem_, QString::fromUtf8(problem));
     searchButton_->setEnabled(problem.empty());

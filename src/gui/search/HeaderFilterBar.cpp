@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "gui/search/SearchViewData.h"
 #include "engine/search/text/Regex.h"
 #include "engine/table/Table.h"
+#include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
 #include "gui/view/TableModel.h"
 

@@ -1,22 +1,28 @@
 #include "gui/search/SearchDialogCommands.h"
 
-#include <QPointer>
-
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "engine/app/CommandIds.h"
-#include "gui/base/GuiContext.h"
-#include "gui/base/ProgramState.h"
 #include "engine/base/Messages.h"
 #include "engine/base/Strings.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/FilterSaveRules.h"
+#include "engine/search/RunReplace.h"
+#include "engine/search/RunReport.h"
+#include "engine/search/RunSearch.h"
+#include "engine/search/SelectDuplicates.h"
+#include "engine/search/SelectionTools.h"
+#include "engine/table/Table.h"
 #include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/ProgramState.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/DocumentManager.h"
-#include "engine/search/ApplyHeaderFilter.h"
 #include "gui/search/CDupliDlg.h"
 #include "gui/search/CExtendedFilterDlg.h"
 #include "gui/search/CFilterOptionsDlg.h"
@@ -24,16 +30,9 @@
 #include "gui/search/CReplaceConfirmDlg.h"
 #include "gui/search/CReplaceDlg.h"
 #include "gui/search/CSearchDlg.h"
-#include "engine/search/FilterSaveRules.h"
 #include "gui/search/HeaderFilterBar.h"
-#include "engine/search/RunReplace.h"
-#include "engine/search/RunReport.h"
-#include "engine/search/RunSearch.h"
 #include "gui/search/ScanWindow.h"
 #include "gui/search/SearchViewData.h"
-#include "engine/search/SelectDuplicates.h"
-#include "engine/search/SelectionTools.h"
-#include "engine/table/Table.h"
 #include "gui/view/CMirelo01View.h"
 #include "gui/view/TableModel.h"
 
@@ -60,7 +59,8 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s,
     // The message box comes after the wait cursor is gone.
     if (row < 0) {
         const bool back = direction == SearchDirection::Backward;
-        ShowOk(t.Messages(), Str(back ? S_BEGINNING_OF_FILE : S_END_OF_FILE), Str(S_SEARCH), MsgIcon::Information);
+        ShowOk(t.Messages(), Str(back ? S_BEGINNING_OF_FILE : S_END_OF_FILE), Str(S_SEARCH),
+               MsgIcon::Information);
         return;
     }
     t.DeselectAll();
@@ -110,7 +110,8 @@ void ReplaceCommand(CMirelo01View& view) {
     const ReplaceOutcome out = RunReplace(view.table(), settings, confirm, StatusRowProgress(view));
     // How many: on the status bar, beside the "End of File" the run ends with.
     if (auto* frame = qobject_cast<QMainWindow*>(view.window()); frame && !out.cancelled)
-        frame->statusBar()->showMessage(QString::fromUtf8(StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements)));
+        frame->statusBar()->showMessage(
+            QString::fromUtf8(StrFormat(Str(S_REPLACEMENTS_MADE), out.replacements)));
     Done(view);
 }
 
@@ -279,7 +280,6 @@ void InvertSelectionCommand(CMirelo01View& view) {
     Done(view);
 }
 
-
 ReportDocumentFactory ReportDocumentsFrom(DocumentManager& documents) {
     // The factory outlives no frame: once the documents are gone it makes nothing.
     QPointer<DocumentManager> guard(&documents);
@@ -354,7 +354,8 @@ void AddSearchCommands(CommandTable& t) {
         {ID_FILTER_OPTIONS, "Filter Options...", nullptr, nullptr, "How the filter bar compares"},
         {ID_REPORT, "Report...", nullptr, "report", "Find the records that meet conditions"},
         {ID_EXTENDED_FILTER, "Extended Filter...", nullptr, "extfilter", "Filter by up to three conditions"},
-        {ID_CLOSE_EXTENDED_FILTER, "Close Extended Filter", nullptr, "closeextfilter", "Show every record again"},
+        {ID_CLOSE_EXTENDED_FILTER, "Close Extended Filter", nullptr, "closeextfilter",
+         "Show every record again"},
         {ID_SELECT_DUPLICATES, "Select Duplicated Records...", nullptr, nullptr, "Select repeated records"},
         {ID_GOTO_RECORD, "Goto Record...\tAlt+G", "Alt+G", nullptr, "Go to a record by number"},
         {ID_NEXT_SELECTED, "Next Selected Record\tF9", "F9", nullptr, "Go to the next selected record"},

@@ -45,13 +45,9 @@ void ShowProblemText(QLabel* label, const QString& text) {
         dialog->resize(hint.expandedTo(dialog->size()));
 }
 
-bool TableIsUtf8(const CMirelo01View& view) {
-    return CodecOf(view).encoding() == TextCodec::Encoding::Utf8;
-}
+bool TableIsUtf8(const CMirelo01View& view) { return CodecOf(view).encoding() == TextCodec::Encoding::Utf8; }
 QString ToQt(const CMirelo01View& view, std::string_view bytes) { return CodecOf(view).Decode(bytes); }
-std::string ToBytes(const CMirelo01View& view, const QString& text) {
-    return CodecOf(view).Encode(text);
-}
+std::string ToBytes(const CMirelo01View& view, const QString& text) { return CodecOf(view).Encode(text); }
 
 RowProgress StatusRowProgress(CMirelo01View& view) {
     QPointer<QLabel> pane = view.window()->findChild<QLabel*>(QStringLiteral("pane%1").arg(ID_PANE_POSITION));
@@ -63,4 +59,3 @@ RowProgress StatusRowProgress(CMirelo01View& view) {
         pane->repaint();
     };
 }
-

@@ -41,4 +41,3 @@ std::string ToBytes(const CMirelo01View& view, const QString& text);
 // Writes the running record number into the record-position pane of the status bar
 // of the view's window (when there is one).
 mirelo::RowProgress StatusRowProgress(CMirelo01View& view);
-

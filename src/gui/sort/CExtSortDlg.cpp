@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "gui/base/WaitCursor.h"
 #include "gui/base/TextCodec.h"
+#include "gui/base/WaitCursor.h"
 
 using namespace mirelo;
 

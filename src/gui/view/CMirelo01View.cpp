@@ -1,14 +1,14 @@
 #include "gui/view/CMirelo01View.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QClipboard>
-#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -16,12 +16,12 @@
 
 #include "engine/app/CommandIds.h"
 #include "engine/app/CommandRules.h"
-#include "gui/base/GuiContext.h"
-#include "gui/base/WaitCursor.h"
 #include "engine/base/Strings.h"
-#include "gui/base/CommandTable.h"
 #include "engine/edit/DoubleClickAction.h"
 #include "engine/sort/SortCommands.h"
+#include "gui/base/CommandTable.h"
+#include "gui/base/GuiContext.h"
+#include "gui/base/WaitCursor.h"
 #include "gui/view/CellDelegate.h"
 #include "gui/view/TableHeader.h"
 #include "gui/view/ViewMenus.h"
@@ -67,7 +67,8 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     connect(model_, &TableModel::sortStateChanged, header_->viewport(), qOverload<>(&QWidget::update));
     connect(model_, &TableModel::engineSelectionChanged, this, &CMirelo01View::OnEngineSelectionChanged);
     connect(model_, &TableModel::showRowRequested, this, &CMirelo01View::OnShowRow);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CMirelo01View::OnQtSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMirelo01View::OnQtSelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) { OnQtCurrentChanged(cur); });
     connect(header_, &QHeaderView::sectionMoved, this, [this] { OnSectionMoved(); });
@@ -169,13 +170,16 @@ void CMirelo01View::OnFontChanged() {
         viewport()->update();
     }
     TextCodec codec = model_->codec();
-    table_.textWidth = [fm, codec](std::string_view text) { return fm.horizontalAdvance(codec.Decode(text)); };
+    table_.textWidth = [fm, codec](std::string_view text) {
+        return fm.horizontalAdvance(codec.Decode(text));
+    };
 }
 
 QString CMirelo01View::DocumentEncoding() const {
     // The file's own encoding when it decided it (a byte order mark, or bytes that
     // are not in the preferred encoding); else the preference, which may change.
-    if (table_.origin.valid && table_.origin.encodingFromFile) return QString::fromStdString(table_.fileFormat.encoding);
+    if (table_.origin.valid && table_.origin.encodingFromFile)
+        return QString::fromStdString(table_.fileFormat.encoding);
     return context_.TextEncoding();
 }
 
@@ -297,7 +301,11 @@ void CMirelo01View::OnEngineSelectionChanged() {
     if (syncPending_) return;
     syncPending_ = true;
     QMetaObject::invokeMethod(
-        this, [this] { if (syncPending_) SyncSelectionFromEngine(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (syncPending_) SyncSelectionFromEngine();
+        },
+        Qt::QueuedConnection);
 }
 
 void CMirelo01View::SyncSelectionFromEngine() {
@@ -333,7 +341,8 @@ void CMirelo01View::SyncSelectionFromEngine() {
     }
     detached_ = scattered;
     if (!scattered)
-        for (const auto& [a, b] : runs) sel.append(QItemSelectionRange(model_->index(a, 0), model_->index(b, cols - 1)));
+        for (const auto& [a, b] : runs)
+            sel.append(QItemSelectionRange(model_->index(a, 0), model_->index(b, cols - 1)));
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
     int f = table_.FocusedIndex();
     if (f >= 0 && f < n && cols > 0) {
@@ -354,9 +363,8 @@ QItemSelectionModel::SelectionFlags CMirelo01View::selectionCommand(const QModel
     return const_cast<CMirelo01View*>(this)->AdjustSelectionCommand(index, event, cmd);
 }
 
-QItemSelectionModel::SelectionFlags CMirelo01View::AdjustSelectionCommand(const QModelIndex& index,
-                                                                          const QEvent* event,
-                                                                          QItemSelectionModel::SelectionFlags cmd) {
+QItemSelectionModel::SelectionFlags CMirelo01View::AdjustSelectionCommand(
+    const QModelIndex& index, const QEvent* event, QItemSelectionModel::SelectionFlags cmd) {
     using SM = QItemSelectionModel;
     if (!index.isValid() || !event || syncing_) return cmd;
     const QEvent::Type type = event->type();
@@ -436,7 +444,8 @@ void CMirelo01View::Request(int id) {
 }
 
 void CMirelo01View::PostCommand(int id) {
-    QMetaObject::invokeMethod(this, [this, id] { Request(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { Request(id); }, Qt::QueuedConnection);
 }
 
 bool CMirelo01View::HandleCommand(int id) {
@@ -447,21 +456,22 @@ bool CMirelo01View::HandleCommand(int id) {
 bool CMirelo01View::EditorOwnCommand(int id) {
     // Copy and paste act on the open editor's text (and Paste Column does nothing there).
     switch (id) {
-    case ID_EDIT_COPY:
-    case ID_COPY_AS_TEXT:
-    case ID_COPY_COLUMN:
-    case ID_EDIT_PASTE:
-    case ID_PASTE_FROM_TEXT:
-    case ID_PASTE_COLUMN:
-        return true;
-    default:
-        return false;
+        case ID_EDIT_COPY:
+        case ID_COPY_AS_TEXT:
+        case ID_COPY_COLUMN:
+        case ID_EDIT_PASTE:
+        case ID_PASTE_FROM_TEXT:
+        case ID_PASTE_COLUMN:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool CMirelo01View::EditCurrentCell(const QString& typed, bool replace) {
     const QModelIndex cur = currentIndex();
-    if (!table_.TableReady() || EditorOpen() || !cur.isValid() || cur.row() >= table_.RecordCount()) return false;
+    if (!table_.TableReady() || EditorOpen() || !cur.isValid() || cur.row() >= table_.RecordCount())
+        return false;
     table_.SetLastClick(cur.row(), cur.column());
     HandleCommand(ID_EDIT_FIELD_ON_SITE);
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -504,12 +514,13 @@ int CMirelo01View::KeyCommand(const QKeyEvent* e) const {
 }
 
 void AddViewCommands(CommandTable& t) {
-    t.AddView({ID_EDIT_SELECT_ALL, "Select All\tCtrl+A", "Ctrl+A", nullptr, "Select every record"}, [](CMirelo01View& v) {
-        Table& table = v.table();
-        if (table.RecordCount() == 0) return;
-        table.SelectAll();
-        v.SyncSelectionFromEngine();
-    });
+    t.AddView({ID_EDIT_SELECT_ALL, "Select All\tCtrl+A", "Ctrl+A", nullptr, "Select every record"},
+              [](CMirelo01View& v) {
+                  Table& table = v.table();
+                  if (table.RecordCount() == 0) return;
+                  table.SelectAll();
+                  v.SyncSelectionFromEngine();
+              });
 }
 
 // ---- keyboard ----
@@ -531,54 +542,55 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
     bool ctrl = mods & Qt::ControlModifier;
     bool shift = mods & Qt::ShiftModifier;
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
-        break;
-    case Qt::Key_Insert:
-        if (table_.TableReady() && !shift && !ctrl) Request(ID_NEW_RECORD);
-        break;
-    case Qt::Key_Delete:
-        if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
-        break;
-    case Qt::Key_F5:
-        viewport()->update();
-        header_->viewport()->update();
-        break;
-    case Qt::Key_F2:
-        if (mods == Qt::NoModifier && EditCurrentCell(QString(), false)) {
-            e->accept();
-            return;
-        }
-        break;
-    default:
-        // Typing on a cell edits it, starting with the typed character (keys without a
-        // meaning of their own in the table: printable text, no Ctrl or Alt, no blank).
-        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !e->text().isEmpty() &&
-            e->text().at(0).isPrint() && !e->text().at(0).isSpace() && EditCurrentCell(e->text(), true)) {
-            e->accept();
-            return;
-        }
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (table_.RecordCount() > 0) Request(ID_EDIT_RECORD);
+            break;
+        case Qt::Key_Insert:
+            if (table_.TableReady() && !shift && !ctrl) Request(ID_NEW_RECORD);
+            break;
+        case Qt::Key_Delete:
+            if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
+            break;
+        case Qt::Key_F5:
+            viewport()->update();
+            header_->viewport()->update();
+            break;
+        case Qt::Key_F2:
+            if (mods == Qt::NoModifier && EditCurrentCell(QString(), false)) {
+                e->accept();
+                return;
+            }
+            break;
+        default:
+            // Typing on a cell edits it, starting with the typed character (keys without a
+            // meaning of their own in the table: printable text, no Ctrl or Alt, no blank).
+            if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                !e->text().isEmpty() && e->text().at(0).isPrint() && !e->text().at(0).isSpace() &&
+                EditCurrentCell(e->text(), true)) {
+                e->accept();
+                return;
+            }
+            break;
     }
     QTableView::keyPressEvent(e);
     switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (ctrl) {
-            // The default moved only the focus: the selection follows it.
-            int f = table_.FocusedIndex();
-            table_.DeselectAll();
-            if (f >= 0) table_.SelectAndShow(f, 0);
-            SyncSelectionFromEngine();
-        }
-        break;
-    default:
-        break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (ctrl) {
+                // The default moved only the focus: the selection follows it.
+                int f = table_.FocusedIndex();
+                table_.DeselectAll();
+                if (f >= 0) table_.SelectAndShow(f, 0);
+                SyncSelectionFromEngine();
+            }
+            break;
+        default:
+            break;
     }
     NoteMark(mods);
 }
@@ -610,12 +622,23 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
     table_.SetLastClick(idx.row(), idx.column());
     switch (DoubleClickAction(idx.row(), idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
                               context_.SubEdit2())) {
-    case CellAction::EditRecord: Request(ID_EDIT_RECORD); break;
-    case CellAction::EditOnSite: Request(ID_EDIT_FIELD_ON_SITE); break;
-    case CellAction::EditInWindow: Request(ID_EDIT_FIELD_IN_WINDOW); break;
-    case CellAction::EditInList: Request(ID_EDIT_FIELD_IN_LIST); break;
-    case CellAction::RunScript: Request(ID_EXECUTE_SCRIPT); break;
-    case CellAction::None: break;
+        case CellAction::EditRecord:
+            Request(ID_EDIT_RECORD);
+            break;
+        case CellAction::EditOnSite:
+            Request(ID_EDIT_FIELD_ON_SITE);
+            break;
+        case CellAction::EditInWindow:
+            Request(ID_EDIT_FIELD_IN_WINDOW);
+            break;
+        case CellAction::EditInList:
+            Request(ID_EDIT_FIELD_IN_LIST);
+            break;
+        case CellAction::RunScript:
+            Request(ID_EXECUTE_SCRIPT);
+            break;
+        case CellAction::None:
+            break;
     }
     e->accept();
 }
@@ -683,7 +706,8 @@ bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched_.contains(static_cast<QWidget*>(watched))) {
         keyFromChild_ = true;
         // Cleared once this key is done, whoever took it.
-        QMetaObject::invokeMethod(this, [this] { keyFromChild_ = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { keyFromChild_ = false; }, Qt::QueuedConnection);
     } else if (e->type() == QEvent::ChildAdded && watched_.contains(static_cast<QWidget*>(watched))) {
         QObject* c = static_cast<QChildEvent*>(e)->child();
         if (c->isWidgetType()) WatchChild(static_cast<QWidget*>(c));

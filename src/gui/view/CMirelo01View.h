@@ -137,12 +137,12 @@ private:
     QString encodingName_;
     // More runs of selected rows than this stay in the table only (see SyncSelectionFromEngine).
     static constexpr size_t kMaxMirroredRuns = 256;
-    QSet<QWidget*> watched_;     // children whose unhandled keys reach the view
+    QSet<QWidget*> watched_;  // children whose unhandled keys reach the view
     bool keyFromChild_ = false;
-    bool detached_ = false;      // the table's selection is not mirrored in Qt's
-    bool syncing_ = false;       // writing the table's selection into Qt
+    bool detached_ = false;  // the table's selection is not mirrored in Qt's
+    bool syncing_ = false;   // writing the table's selection into Qt
     bool syncPending_ = false;
-    bool headerSync_ = false;    // writing the table's column layout into the header
+    bool headerSync_ = false;  // writing the table's column layout into the header
     QWidget* headerRow_ = nullptr;
     int headerRowHeight_ = 0;
     bool placingRow_ = false;

@@ -14,7 +14,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     // The table owns the selection; Qt's selection model may hold only part of it.
     const mirelo::Table& t = model_.table();
     const bool selected = index.row() < t.RecordCount() && t.IsSelected(index.row());
-    const QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    const QPalette::ColorGroup group =
+        (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     if (selected) p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
     QString text = model_.CellText(index.row(), index.column());
     if (!text.isEmpty()) {
@@ -27,7 +28,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     if (option.state & QStyle::State_HasFocus) {
-        QPen pen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine);
+        QPen pen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                 Qt::DotLine);
         p->save();
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);

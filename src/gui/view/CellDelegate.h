@@ -9,7 +9,8 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     CellDelegate(TableModel& model, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     TableModel& model_;

@@ -1,8 +1,8 @@
 #include "gui/view/TableHeader.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 #include <QStyleOptionHeader>
 
 #include "engine/sort/SortState.h"
@@ -62,7 +62,8 @@ void TableHeader::PaintOne(QPainter& p, int logical, const QRect& rect) const {
     p.setClipRect(rect);
     style()->drawControl(QStyle::CE_HeaderSection, &opt, &p, this);
 
-    QString text = model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    QString text =
+        model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
     int mark = SortMark(logical);
     QRect textRect = rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
     QFontMetrics fm = p.fontMetrics();

@@ -18,9 +18,7 @@ TableModel::TableModel(Table& table, QObject* parent)
     table_.AddObserver(this);
 }
 
-TableModel::~TableModel() {
-    table_.RemoveObserver(this);
-}
+TableModel::~TableModel() { table_.RemoveObserver(this); }
 
 void TableModel::SetCodec(const TextCodec& codec) {
     codec_ = codec;
@@ -86,26 +84,30 @@ bool HasLineBreak(std::string_view field) { return field.find_first_of("\r\n") !
 
 void TableModel::FillRole(std::string_view field, int column, QModelRoleData& rd) const {
     switch (rd.role()) {
-    case Qt::DisplayRole:
-        if (HasLineBreak(field)) rd.setData(OneLine(codec_.Decode(codec_.Cut(field, kMaxCellBytes))));
-        else rd.setData(codec_.Decode(codec_.Cut(field, kMaxCellBytes)));
-        break;
-    case Qt::EditRole:
-        rd.setData(codec_.Decode(field));
-        break;
-    case Qt::ToolTipRole: {
-        QString t = codec_.Decode(codec_.Cut(field, kMaxCellBytes));
-        // Whole, with its line breaks, whenever the cell shows them as marks.
-        if (!HasLineBreak(field) && CellFits(t, column)) rd.clearData();
-        else rd.setData(t);
-        break;
-    }
-    case Qt::TextAlignmentRole:
-        rd.setData(alignment_);
-        break;
-    default:
-        rd.clearData();
-        break;
+        case Qt::DisplayRole:
+            if (HasLineBreak(field))
+                rd.setData(OneLine(codec_.Decode(codec_.Cut(field, kMaxCellBytes))));
+            else
+                rd.setData(codec_.Decode(codec_.Cut(field, kMaxCellBytes)));
+            break;
+        case Qt::EditRole:
+            rd.setData(codec_.Decode(field));
+            break;
+        case Qt::ToolTipRole: {
+            QString t = codec_.Decode(codec_.Cut(field, kMaxCellBytes));
+            // Whole, with its line breaks, whenever the cell shows them as marks.
+            if (!HasLineBreak(field) && CellFits(t, column))
+                rd.clearData();
+            else
+                rd.setData(t);
+            break;
+        }
+        case Qt::TextAlignmentRole:
+            rd.setData(alignment_);
+            break;
+        default:
+            rd.clearData();
+            break;
     }
 }
 
@@ -123,8 +125,9 @@ void TableModel::multiData(const QModelIndex& index, QModelRoleDataSpan span) co
     }
     // The field is looked up once for all the roles the delegate asks for.
     const mirelo::Record& r = table_.RecordAt(row);
-    std::string_view field =
-        (column >= 0 && static_cast<size_t>(column) < r.size()) ? r.Field(static_cast<size_t>(column)) : std::string_view();
+    std::string_view field = (column >= 0 && static_cast<size_t>(column) < r.size())
+                                 ? r.Field(static_cast<size_t>(column))
+                                 : std::string_view();
     for (QModelRoleData& rd : span) FillRole(field, column, rd);
 }
 

@@ -61,12 +61,12 @@ public:
     void SetSelectionEcho(bool on) { selectionEcho_ = on; }
 
 signals:
-    void modelWasReset();        // after a reset: header layout and selection are restored
-    void columnsChanged();       // names, widths or order changed in the table
+    void modelWasReset();   // after a reset: header layout and selection are restored
+    void columnsChanged();  // names, widths or order changed in the table
     void sortStateChanged();
     void engineSelectionChanged();
     void showRowRequested(int index, int scroll);
-    void tableChanged();         // any change of rows or columns (for the modified marker)
+    void tableChanged();  // any change of rows or columns (for the modified marker)
 
 private:
     void FillRole(std::string_view field, int column, QModelRoleData& rd) const;
@@ -76,7 +76,7 @@ private:
     QFont font_;
     QFontMetrics metrics_;
     QVariant alignment_;
-    int columns_ = 0;   // as Qt knows them
+    int columns_ = 0;  // as Qt knows them
     bool bulk_ = false;
     bool inReset_ = false;
     bool selectionEcho_ = false;

@@ -78,8 +78,10 @@ QMenu* BuildColumnMenu(QWidget* parent) {
 QList<QAction*> CommandActions(QMenu* menu) {
     QList<QAction*> out;
     for (QAction* a : menu->actions()) {
-        if (a->menu()) out += CommandActions(a->menu());
-        else if (!a->isSeparator() && a->data().isValid()) out.push_back(a);
+        if (a->menu())
+            out += CommandActions(a->menu());
+        else if (!a->isSeparator() && a->data().isValid())
+            out.push_back(a);
     }
     return out;
 }

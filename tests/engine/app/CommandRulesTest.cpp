@@ -28,7 +28,8 @@ TEST(CommandRulesTest, RowsFocusAndReadiness) {
     TableCommandState rows = Ready(5);
     EXPECT_TRUE(Enabled(ID_FILE_SAVE, empty));
     EXPECT_FALSE(Enabled(ID_FILE_SAVE, TableCommandState{}));
-    for (int id : {ID_SEARCH, ID_DELETE_RECORD, ID_EDIT_COPY, ID_FULL_SORT, ID_EDIT_SELECT_ALL, ID_NEW_FROM_SELECTION}) {
+    for (int id : {ID_SEARCH, ID_DELETE_RECORD, ID_EDIT_COPY, ID_FULL_SORT, ID_EDIT_SELECT_ALL,
+                   ID_NEW_FROM_SELECTION}) {
         EXPECT_FALSE(Enabled(id, empty)) << id;
         EXPECT_TRUE(Enabled(id, rows)) << id;
     }
@@ -94,8 +95,9 @@ TEST(CommandRulesTest, FilterModesAndFrameCommands) {
         bool hidden;
         bool filterOn, filterChecked, extOn, closeExtOn, closeExtChecked;
     };
-    for (const Case& c : {Case{0, false, true, false, true, false, false}, Case{1, true, true, true, false, false, false},
-                          Case{2, false, false, false, true, true, false}, Case{2, true, false, false, true, true, true}}) {
+    for (const Case& c :
+         {Case{0, false, true, false, true, false, false}, Case{1, true, true, true, false, false, false},
+          Case{2, false, false, false, true, true, false}, Case{2, true, false, false, true, true, true}}) {
         t.filterMode = c.mode;
         t.hasHidden = c.hidden;
         CommandState f = EvaluateCommand(ID_FILTER, &t, {});

@@ -54,12 +54,12 @@ TEST(SettingsTest, OutOfRangeValuesReadAsTheirDefaultsOrClamps) {
         int expected;
     };
     const Case cases[] = {
-        {"MaxMRU", 10, &Settings::maxMRU, 4},    {"MaxMRU", -1, &Settings::maxMRU, 4},
-        {"MaxMRU", 0, &Settings::maxMRU, 0},     {"MaxMRU", 9, &Settings::maxMRU, 9},
-        {"SubEdit", 6, &Settings::subEdit, 0},   {"SubEdit", 5, &Settings::subEdit, 5},
-        {"SubEdit2", -3, &Settings::subEdit2, 0}, {"Font1Height", 40, &Settings::font1Height, 36},
+        {"MaxMRU", 10, &Settings::maxMRU, 4},          {"MaxMRU", -1, &Settings::maxMRU, 4},
+        {"MaxMRU", 0, &Settings::maxMRU, 0},           {"MaxMRU", 9, &Settings::maxMRU, 9},
+        {"SubEdit", 6, &Settings::subEdit, 0},         {"SubEdit", 5, &Settings::subEdit, 5},
+        {"SubEdit2", -3, &Settings::subEdit2, 0},      {"Font1Height", 40, &Settings::font1Height, 36},
         {"Font1Height", 5, &Settings::font1Height, 8}, {"Font1Height", 12, &Settings::font1Height, 12},
-        {"EuropeDate", 7, &Settings::europeDate, 0}, {"EuropeTime", 0, &Settings::europeTime, 0},
+        {"EuropeDate", 7, &Settings::europeDate, 0},   {"EuropeTime", 0, &Settings::europeTime, 0},
     };
     for (const Case& c : cases) {
         MapStore st;

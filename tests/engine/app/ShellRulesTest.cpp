@@ -7,10 +7,10 @@
 #include "engine/app/CMyCmd.h"
 #include "engine/app/CommandIds.h"
 #include "engine/app/DelimiterRules.h"
-#include "engine/base/Strings.h"
 #include "engine/app/DocumentButtons.h"
 #include "engine/app/RecentFiles.h"
 #include "engine/app/StatusPanes.h"
+#include "engine/base/Strings.h"
 #include "engine/table/Table.h"
 
 using namespace mirelo;
@@ -54,12 +54,22 @@ TEST(DelimiterRulesTest, Validation) {
         bool valid;
     };
     const Case cases[] = {
-        {";", ":", "", true},   {";", ";", "", false}, {"", ":", "", false},  {";", "", "", false},
-        {";", ":", ";", false}, {";", ":", ":", false}, {",", ":", "\"", true}, {";x", ";y", "", false},
+        {";", ":", "", true},
+        {";", ";", "", false},
+        {"", ":", "", false},
+        {";", "", "", false},
+        {";", ":", ";", false},
+        {";", ":", ":", false},
+        {",", ":", "\"", true},
+        {";x", ";y", "", false},
         {"\t", ":", "'", true},
         // Widths and sort kinds are signed decimals: no delimiter may cut them.
-        {";", "-", "", false},  {"-", ":", "", false}, {";", "7", "", false},  {"0", ":", "", false},
-        {";", ":", "-", true},  {";", ":", "\n", false},
+        {";", "-", "", false},
+        {"-", ":", "", false},
+        {";", "7", "", false},
+        {"0", ":", "", false},
+        {";", ":", "-", true},
+        {";", ":", "\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DelimitersValid(c.data, c.header, c.quote), c.valid) << c.data << c.header << c.quote;
@@ -77,8 +87,10 @@ TEST(DelimiterRulesTest, Validation) {
 TEST(CMyCmdTest, OptionMarksAreStrippedButPathsStayWhole) {
     std::set<std::string> files{"/data/a.csv", "-odd.csv"};
     CMyCmd cmd([&](const std::string& p) { return files.count(p) > 0; });
-    auto paths = cmd.Paths({"/x.csv", "-y.csv", "/data/a.csv", "/data/missing.csv", "-odd.csv", "", "-", "plain.csv"});
-    std::vector<std::string> expected{"x.csv", "y.csv", "/data/a.csv", "/data/missing.csv", "-odd.csv", "plain.csv"};
+    auto paths =
+        cmd.Paths({"/x.csv", "-y.csv", "/data/a.csv", "/data/missing.csv", "-odd.csv", "", "-", "plain.csv"});
+    std::vector<std::string> expected{"x.csv",    "y.csv",    "/data/a.csv", "/data/missing.csv",
+                                      "-odd.csv", "plain.csv"};
     EXPECT_EQ(paths, expected);
 }
 

@@ -13,7 +13,8 @@ TEST(Cli, InfoOfTheBundledSamples) {
     std::string examples = (SourceDir() / "resources" / "examples").string();
     CliRun r = RunCli(dir, {"info", examples + "/orders.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Save format: 2 (CSV + CSV1)\nRecords: 50\nColumns: 8\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Save format: 2 (CSV + CSV1)\nRecords: 50\nColumns: 8\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("  7. Total  width 70  sort key 1, kind 3 (Numeric)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Direction: descending\n"), std::string::npos);
     r = RunCli(dir, {"info", examples + "/products_extra.csv"});
@@ -26,17 +27,19 @@ TEST(Cli, InfoOfTheBundledSamples) {
 
 TEST(Cli, DumpWritesEveryByteAsItsCodePoint) {
     TempDir dir;
-    std::string bytes = std::string("Na\xefme:90:1:-8;Q\"t\r\n\xff;a\\b\r\nx", 27) + std::string(1, '\0') + "\t;\n";
+    std::string bytes =
+        std::string("Na\xefme:90:1:-8;Q\"t\r\n\xff;a\\b\r\nx", 27) + std::string(1, '\0') + "\t;\n";
     WriteBytes(dir / "d.csv", bytes);
     CliRun r = RunCli(dir, {"dump", (dir / "d.csv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
-              "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1,"
-              "\"delimiter\":\";\",\"headerDelimiter\":\":\",\"quote\":null,\"formatDetected\":false,"
-              "\"encoding\":\"Windows-1252\",\"byteOrderMark\":false,\"lineEnd\":\"CRLF\",\"finalLineEnd\":true}\n"
-              "[\"\xc3\xbf\",\"a\\\\b\"]\n"
-              "[\"x\\u0000\\t\",\"\"]\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"columns\":[{\"name\":\"Na\xc3\xafme\",\"width\":90,\"sortKey\":1,\"kind\":8},"
+        "{\"name\":\"Q\\\"t\",\"width\":null,\"sortKey\":0,\"kind\":0}],\"descending\":true,\"saveFormat\":1,"
+        "\"delimiter\":\";\",\"headerDelimiter\":\":\",\"quote\":null,\"formatDetected\":false,"
+        "\"encoding\":\"Windows-1252\",\"byteOrderMark\":false,\"lineEnd\":\"CRLF\",\"finalLineEnd\":true}\n"
+        "[\"\xc3\xbf\",\"a\\\\b\"]\n"
+        "[\"x\\u0000\\t\",\"\"]\n");
 }
 
 TEST(Cli, ConvertKeepsOrChangesTheVariant) {
@@ -102,9 +105,10 @@ TEST(Cli, ExitStatusAndMessagesOnStderr) {
         // whole: nothing is asked, and the unedited record goes out as it was.
         {{"convert", (dir / "clash.csv").string(), (dir / "o.csv").string()}, 0, ""},
         // What a killed save left is removed, and said.
-        {{"convert", (dir / "t.csv").string(), (dir / "swept.csv").string()}, 0,
-         "mirelo-cli: Removed 1 temporary file(s) left by an interrupted save of " + (dir / "swept.csv").string() +
-             " (21 bytes)\n"},
+        {{"convert", (dir / "t.csv").string(), (dir / "swept.csv").string()},
+         0,
+         "mirelo-cli: Removed 1 temporary file(s) left by an interrupted save of " +
+             (dir / "swept.csv").string() + " (21 bytes)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

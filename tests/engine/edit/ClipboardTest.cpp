@@ -46,7 +46,7 @@ TEST(PasteLines, EveryBreakEndsExactlyOneLine) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
-        {"a\n\nb\n", {"a", "", "b"}},        // an empty line of LF-only text stays
+        {"a\n\nb\n", {"a", "", "b"}},            // an empty line of LF-only text stays
         {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},  // no LF is left inside a CR-ended line
         {"a\r\rb", {"a", "", "b"}},
         {"\r\n", {""}},

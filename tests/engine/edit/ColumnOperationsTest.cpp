@@ -15,7 +15,8 @@ namespace {
 class Columns : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillTable(t, {"First", "Last", "City"}, {{"Ann", "Lee", "Rome"}, {"", "Lee", "Oslo"}, {"Bo", "", "Bern"}});
+        FillTable(t, {"First", "Last", "City"},
+                  {{"Ann", "Lee", "Rome"}, {"", "Lee", "Oslo"}, {"Bo", "", "Bern"}});
         // One record held aside by the header filter.
         AddHidden(t, {"Hid", "Den", "Lima"});
         t.SetSorting({{2, 0, -1}, t.SortKinds(), t.SortDescending()});
@@ -128,7 +129,7 @@ TEST_F(Columns, EmptyNameCancelsAndLongNamesAreCutTo255) {
     std::string longName(300, 'n');
     EXPECT_TRUE(AcceptColumnNameDialog(t, ColumnOp::Rename, 0, longName));
     EXPECT_EQ(t.ColumnAt(0).name.size(), 255u);
-    EXPECT_EQ(t.ColumnName(0).size(), 254u);  // read back through the header
+    EXPECT_EQ(t.ColumnName(0).size(), 254u);   // read back through the header
     EXPECT_EQ(t.RecordAt(0).Field(0), "Ann");  // records untouched
     ExpectSortEndedAndModified();
 }
@@ -149,10 +150,8 @@ TEST(HeaderButtonsRule, DependsOnCountAndSelection) {
         int c, s;
         bool remove, join, up, down, add;
     } cases[] = {
-        {1, 0, false, false, false, false, true},
-        {3, 0, true, true, false, true, true},
-        {3, 1, true, true, true, true, true},
-        {3, 2, true, false, true, false, true},
+        {1, 0, false, false, false, false, true}, {3, 0, true, true, false, true, true},
+        {3, 1, true, true, true, true, true},     {3, 2, true, false, true, false, true},
         {250, 5, true, true, true, true, false},
     };
     for (const Case& c : cases) {

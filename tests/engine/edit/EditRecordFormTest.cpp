@@ -13,7 +13,8 @@ class Form : public ::testing::Test {
 protected:
     void SetUp() override {
         t.SetMessages(&msgs);
-        FillTable(t, {"Name", "City   ", "Zip"}, {{"Ann", "Rome", "001"}, {"Bo", "Oslo", "002"}, {"Cy", "Bern", "003"}});
+        FillTable(t, {"Name", "City   ", "Zip"},
+                  {{"Ann", "Rome", "001"}, {"Bo", "Oslo", "002"}, {"Cy", "Bern", "003"}});
     }
     Table t;
     ScriptedMessages msgs;
@@ -24,7 +25,7 @@ TEST_F(Form, TitlesAndTrimmedLabels) {
     EXPECT_EQ(existing.Title(), "Edit Record n. 2/3");
     EXPECT_EQ(existing.values, (std::vector<std::string>{"Bo", "Oslo", "002"}));
     EXPECT_EQ(existing.Labels(), (std::vector<std::string>{"Name", "City", "Zip"}));
-    EXPECT_EQ(t.ColumnName(1), "City   ");  // the column keeps its name
+    EXPECT_EQ(t.ColumnName(1), "City   ");            // the column keeps its name
     EXPECT_EQ(existing.FieldAfterArrow(0, true), 0);  // Up in the first field stays
     EXPECT_EQ(existing.FieldAfterArrow(1, true), 0);
     EXPECT_EQ(existing.FieldAfterArrow(1, false), 2);

@@ -40,9 +40,12 @@ TEST(EditRoundTrip, LoadedTableEditedSavedAndReadBack) {
     EXPECT_EQ(back.ColumnName(0), "Name");
     EXPECT_EQ(back.ColumnName(2), "Town");
     ASSERT_EQ(back.RecordCount(), 6);
-    std::vector<std::vector<std::string>> expected = {
-        {"Ann Lee", "Rome", "Rome"}, {" Kim", "Oslo", "Oslo"}, {"Cy Ode", "Lima", ""},
-        {"Bo ", "Bern", "Bern"},     {"", "", ""},             {"", "", ""}};
+    std::vector<std::vector<std::string>> expected = {{"Ann Lee", "Rome", "Rome"},
+                                                      {" Kim", "Oslo", "Oslo"},
+                                                      {"Cy Ode", "Lima", ""},
+                                                      {"Bo ", "Bern", "Bern"},
+                                                      {"", "", ""},
+                                                      {"", "", ""}};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Fields(back.RecordAt(i)), expected[static_cast<size_t>(i)]) << i;
 }
 

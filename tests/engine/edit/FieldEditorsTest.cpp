@@ -44,8 +44,8 @@ TEST(OnSite, TheCellAfterEachKey) {
         std::optional<Cell> next;
     } cases[] = {
         {{5, 2}, {K::Tab, false, false}, Cell{5, 0}},
-        {{5, 1}, {K::Tab, false, false}, Cell{5, 2}},   // last displayed wraps to the first
-        {{5, 2}, {K::Tab, true, false}, Cell{5, 1}},    // Shift+Tab on the first goes to the last
+        {{5, 1}, {K::Tab, false, false}, Cell{5, 2}},  // last displayed wraps to the first
+        {{5, 2}, {K::Tab, true, false}, Cell{5, 1}},   // Shift+Tab on the first goes to the last
         {{5, 3}, {K::Tab, true, false}, Cell{5, 0}},
         {{5, 3}, {K::Up, false, false}, Cell{4, 3}},
         {{0, 3}, {K::Up, false, false}, Cell{0, 3}},
@@ -56,7 +56,7 @@ TEST(OnSite, TheCellAfterEachKey) {
         {{10, 0}, {K::PageDown, false, false}, Cell{17, 0}},
         {{15, 0}, {K::PageDown, false, false}, Cell{19, 0}},
         {{2, 0}, {K::PageDown, false, true}, Cell{19, 0}},
-        {{5, 3}, {K::Home, false, true}, Cell{5, 0}},   // by column index, not display position
+        {{5, 3}, {K::Home, false, true}, Cell{5, 0}},  // by column index, not display position
         {{5, 0}, {K::End, false, true}, Cell{5, 3}},
         {{5, 0}, {K::Home, false, false}, std::nullopt},
         {{5, 0}, {K::Enter, false, false}, std::nullopt},

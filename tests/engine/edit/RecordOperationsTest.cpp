@@ -26,8 +26,8 @@ TEST(RecordOpsParse, AppendCountReadsLikeASignedInteger) {
     struct Case {
         const char* text;
         int n;
-    } cases[] = {{"5", 5}, {"0", 0}, {"-3", -3}, {"abc", 0}, {"", 0}, {" 12x", 12}, {"+7", 7},
-                 {"99999999999999", 2147483647}};
+    } cases[] = {{"5", 5}, {"0", 0},     {"-3", -3}, {"abc", 0},
+                 {"", 0},  {" 12x", 12}, {"+7", 7},  {"99999999999999", 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(ParseRecordCount(c.text), c.n) << c.text;
 }
 
@@ -173,7 +173,8 @@ TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
     msgs.Queue(MsgAnswer::Yes);
     EXPECT_EQ(UniformFields(t), 0);
     EXPECT_EQ(msgs.shown.back().icon, MsgIcon::Question);
-    EXPECT_EQ(ColumnValues(t, 1), (std::vector<std::string>{"b0", "", "b2", "b3", "", "b5", "b6", "", "b8", "b9"}));
+    EXPECT_EQ(ColumnValues(t, 1),
+              (std::vector<std::string>{"b0", "", "b2", "b3", "", "b5", "b6", "", "b8", "b9"}));
 
     t.SetLastClick(2, t.LastClickColumn());  // a value from an unselected record
     msgs.Queue(MsgAnswer::Yes);
@@ -184,7 +185,8 @@ TEST_F(RecordOps, UniformFieldsCopiesTheCurrentCellAndAnEmptyValueEmpties) {
     // A huge value is asked about by its beginning and copied whole.
     const std::string big(size_t{1} << 20, 'v');
     t.SetField(2, 1, big);
-    EXPECT_EQ(UniformFieldsQuestion(t), "Confirm Uniform Column 'B' to:\n\n'" + big.substr(0, kShownTextBytes) + "'");
+    EXPECT_EQ(UniformFieldsQuestion(t),
+              "Confirm Uniform Column 'B' to:\n\n'" + big.substr(0, kShownTextBytes) + "'");
     msgs.Queue(MsgAnswer::Yes);
     UniformFields(t);
     EXPECT_EQ(t.RecordAt(7).Field(1), big);

@@ -48,8 +48,8 @@ TEST_F(AutoCompletion, LetterCaseAndWhichRecordsAreCandidates) {
     s = Type({}, 'b', 3, true);
     EXPECT_EQ(s.text, "b");
     EXPECT_FALSE(s.completed);
-    EXPECT_EQ(Type({}, 'B', 0).text, "B");       // record 0 never completes
-    EXPECT_EQ(Type({}, 'P', 2).text, "P");       // Paris is not above record 2
+    EXPECT_EQ(Type({}, 'B', 0).text, "B");         // record 0 never completes
+    EXPECT_EQ(Type({}, 'P', 2).text, "P");         // Paris is not above record 2
     EXPECT_EQ(Type({}, 'e', -1).text, "editing");  // a new record looks at all records
     EXPECT_EQ(Type({}, 'P', -1).text, "Paris");
 }

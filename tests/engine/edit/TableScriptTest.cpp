@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "EditTestTable.h"
 #include "TestSupport.h"
 #include "engine/edit/PosixProcessRunner.h"
 #include "engine/edit/TableScript.h"
-
-#include <filesystem>
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -32,7 +32,8 @@ TEST(Script, FileNameAndArguments) {
     EXPECT_EQ(ScriptFileName("/da.ta/stock"), "/da.ta/stock.VBS");
     Table t;
     FillTable(t, {"a", "b", "c"}, {{}, {}, {}, {}, {"a", "b", "c"}});
-    EXPECT_EQ(ScriptArguments(t, "s.VBS", 4, 2), (std::vector<std::string>{"s.VBS", "5", "2", "a", "b", "c"}));
+    EXPECT_EQ(ScriptArguments(t, "s.VBS", 4, 2),
+              (std::vector<std::string>{"s.VBS", "5", "2", "a", "b", "c"}));
     EXPECT_EQ(ScriptArguments(t, "s.VBS", 4, -1)[2], "-1");
 }
 

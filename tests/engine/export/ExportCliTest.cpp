@@ -1,8 +1,8 @@
 // mirelo-cli convert to the export formats and import, on real files.
 #include <gtest/gtest.h>
 
-#include "ExportTestSupport.h"
 #include "CliRunner.h"
+#include "ExportTestSupport.h"
 #include "TestSupport.h"
 
 using namespace mirelo::test;
@@ -35,7 +35,7 @@ TEST(ExportCli, ConvertWritesEachFormatWithTheChosenColumns) {
     EXPECT_EQ(ReadBytes(f("out.TAB")), "Name\tTown\tAge\r\nAl\tLisbon\t30\r\nBo b\tRome\t41\r\n");
 
     r = RunCli(f.dir, {"convert", f("in.csv"), f("out.csv"), "--out-delimiter", ",", "--out-quote", "'",
-                    "--columns", "Town,Name"});
+                       "--columns", "Town,Name"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadBytes(f("out.csv")), "Town,Name\r\nLisbon,Al\r\nRome,Bo b\r\n");
 
@@ -55,10 +55,12 @@ TEST(ExportCli, WorkbookAndTheFilesTextEncoding) {
     CommandResult x = RunPython(
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "print(ascii([[c.value for c in row] for row in ws.iter_rows()]), ws.freeze_panes, ws.auto_filter.ref)\n",
+        "print(ascii([[c.value for c in row] for row in ws.iter_rows()]), ws.freeze_panes, "
+        "ws.auto_filter.ref)\n",
         f("out.xlsx"));
-    EXPECT_EQ(x.output,
-              "[['Name', 'Amount', 'Code'], ['M\\xfcller \\u20ac', 12.5, '007'], ['Bo', -3, '=1+2']] A2 A1:C3\n")
+    EXPECT_EQ(
+        x.output,
+        "[['Name', 'Amount', 'Code'], ['M\\xfcller \\u20ac', 12.5, '007'], ['Bo', -3, '=1+2']] A2 A1:C3\n")
         << x.output;
 
     r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.txt"), "--encoding", "Windows-1252", "--out-encoding",

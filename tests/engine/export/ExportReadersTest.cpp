@@ -4,7 +4,6 @@
 // The readers must give back each cell as the table holds it, or as the format
 // documents it: '?' for what Windows-1252 lacks, and fields cut to the limit.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "ExportTestSupport.h"
@@ -32,9 +31,15 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
         std::vector<std::string> formats;  // the reader per format: see readers/check_export.py
     };
     const Case cases[] = {
-        {"UTF-8 table", "UTF-8", 40, false,
+        {"UTF-8 table",
+         "UTF-8",
+         40,
+         false,
          {"xls", "dbf", "xlsx", "html", "xml", "ssconvert-xls", "ssconvert-xlsx", "ssconvert-html"}},
-        {"Windows-1252 table", "Windows-1252", 40, false,
+        {"Windows-1252 table",
+         "Windows-1252",
+         40,
+         false,
          {"xls", "dbf", "xlsx", "html", "xml", "ssconvert-xls", "ssconvert-xlsx", "ssconvert-html"}},
         {"20,000 records", "UTF-8", 20000, false, {"xls", "dbf", "xlsx"}},
         {"250 columns", "UTF-8", 3, true, {"xls", "dbf", "xlsx", "xml"}},
@@ -44,9 +49,9 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
         SCOPED_TRACE(c.what);
         const std::string csv = (dir / "table.csv").string();
         const std::string json = (dir / "table.json").string();
-        CommandResult made = RunCommand("/usr/bin/python3 '" + kReaders + "make_table.py' " + c.encoding + " '" +
-                                        csv + "' '" + json + "' " + std::to_string(c.records) +
-                                        (c.wide ? " wide" : ""));
+        CommandResult made =
+            RunCommand("/usr/bin/python3 '" + kReaders + "make_table.py' " + c.encoding + " '" + csv + "' '" +
+                       json + "' " + std::to_string(c.records) + (c.wide ? " wide" : ""));
         ASSERT_EQ(made.status, 0) << made.output;
 
         ScriptedMessages msgs;  // answers Yes to the cut at a sheet's rows
@@ -74,8 +79,8 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
                 ASSERT_TRUE(ExportAs(job, *FindExportFormat(ext), out));
             }
             std::string limit = ext == "xls" && c.records > 16383 ? " 16383" : "";
-            CommandResult r = RunCommand("/usr/bin/python3 '" + kReaders + "check_export.py' " + reader + " '" + out +
-                                         "' '" + json + "'" + limit);
+            CommandResult r = RunCommand("/usr/bin/python3 '" + kReaders + "check_export.py' " + reader +
+                                         " '" + out + "' '" + json + "'" + limit);
             EXPECT_EQ(r.output, "OK " + std::to_string(limit.empty() ? c.records : 16383) + "\n");
         }
     }
@@ -93,17 +98,21 @@ TEST(ExportReaders, TheClosingMessageCountsWhatWasNotWrittenAsItStood) {
     t.SetMessages(&msgs);
     ASSERT_GT(LoadFile(t, csv, FormatChars{}), 0);
     // The table lacks in Windows-1252: Ω and 中 in one field, 😀 in a second, Č in a third.
-    const std::string lacks = "4 character(s) in 3 field(s) cannot be written in Windows-1252 and were written as ?.";
+    const std::string lacks =
+        "4 character(s) in 3 field(s) cannot be written in Windows-1252 and were written as ?.";
     struct Case {
         const char* ext;
         std::string notes;  // after "PATH  Exported!"
     };
     const Case cases[] = {
-        {"xls", "\n\n" + lacks + "\n\n2 field(s) were longer than 255 bytes, the most this format holds in a field, "
-                                 "and were cut."},
-        {"dbf", "\n\n" + lacks + "\n\n2 field(s) were longer than 254 bytes, the most this format holds in a field, "
-                                 "and were cut."},
-        {"xlsx", "\n\n1 field(s) were longer than 32767 bytes, the most this format holds in a field, and were cut."},
+        {"xls", "\n\n" + lacks +
+                    "\n\n2 field(s) were longer than 255 bytes, the most this format holds in a field, "
+                    "and were cut."},
+        {"dbf", "\n\n" + lacks +
+                    "\n\n2 field(s) were longer than 254 bytes, the most this format holds in a field, "
+                    "and were cut."},
+        {"xlsx",
+         "\n\n1 field(s) were longer than 32767 bytes, the most this format holds in a field, and were cut."},
         {"xml", ""},
         {"csv", ""},
     };
@@ -130,12 +139,14 @@ TEST(ExportReaders, BytesThatAreNoUtf8BecomeTheReplacementCharacterInXml) {
     ExportJob job(t);  // the table says UTF-8, but three of its texts hold Windows-1252 bytes
     FormatChars chars;
     ASSERT_EQ(RunExport(job, s, chars), kExported);
-    EXPECT_EQ(msgs.LastText(), s.exportPath +
-                                   "  Exported!\n\n3 byte(s) in 3 field(s) are not UTF-8 text and were written as the "
-                                   "replacement character U+FFFD.");
+    EXPECT_EQ(msgs.LastText(),
+              s.exportPath +
+                  "  Exported!\n\n3 byte(s) in 3 field(s) are not UTF-8 text and were written as the "
+                  "replacement character U+FFFD.");
     CommandResult r = RunPython(
         "import sys, xml.etree.ElementTree as ET\n"
-        "for rec in ET.parse(sys.argv[1]).getroot().iter('record'): print(ascii([(c.tag, c.text) for c in rec]))\n",
+        "for rec in ET.parse(sys.argv[1]).getroot().iter('record'): print(ascii([(c.tag, c.text) for c in "
+        "rec]))\n",
         s.exportPath);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output,
@@ -164,13 +175,15 @@ TEST(ExportReaders, AWorkbookAsksBeforeItLeavesRecordsOutAndSaysHowMany) {
     EXPECT_FALSE(ExportAs(job, small, path));
     EXPECT_TRUE(job.declined);
     EXPECT_EQ(msgs.LastText(),
-              "8 records are to be exported, but an Excel sheet holds at most 5 records.\n\nExport the first 5 records?");
+              "8 records are to be exported, but an Excel sheet holds at most 5 records.\n\nExport the first "
+              "5 records?");
     EXPECT_FALSE(std::filesystem::exists(path));
 
     msgs.Queue(MsgAnswer::Yes);
     ASSERT_TRUE(ExportAs(job, small, path));
-    EXPECT_EQ(ExportClosingText(job, path),
-              path + "  Exported!\n\nOnly the first 5 of 8 records were exported (the most an Excel sheet holds).");
+    EXPECT_EQ(
+        ExportClosingText(job, path),
+        path + "  Exported!\n\nOnly the first 5 of 8 records were exported (the most an Excel sheet holds).");
     CommandResult r = RunPython(
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"

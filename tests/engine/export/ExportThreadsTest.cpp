@@ -19,7 +19,8 @@ TEST(ExportThreads, EveryThreadCountWritesTheSameFile) {
     for (int i = 0; i < total; ++i) {
         std::string n = std::to_string(i);
         // Markup, a line feed, a quote, a character Windows-1252 lacks, a byte that is no UTF-8.
-        rows.push_back({"r" + n, i % 7 ? "a<b>&\"c\"" : "l1\nl2", i % 11 ? "M\xC3\xBCller \xCE\xA9" : "x\xFF" + n});
+        rows.push_back(
+            {"r" + n, i % 7 ? "a<b>&\"c\"" : "l1\nl2", i % 11 ? "M\xC3\xBCller \xCE\xA9" : "x\xFF" + n});
     }
     FillTable(t, {"Id", "Text", "Name"}, rows);
     for (int i = 0; i < total; i += 3) t.SetSelected(i, true);

@@ -32,7 +32,8 @@ TEST(HtmlExport, PageWithScreenWidthsAndEscapedTexts) {
     std::string path = (dir / "list.html").string();
     ASSERT_TRUE(ExportHTML(job, path));
     EXPECT_EQ(ReadBytes(path),
-              std::string("<HTML>\r\n<HEAD>\r\n<META charset=\"UTF-8\">\r\n<TITLE>\"list\"</TITLE>\r\n") + kStyle +
+              std::string("<HTML>\r\n<HEAD>\r\n<META charset=\"UTF-8\">\r\n<TITLE>\"list\"</TITLE>\r\n") +
+                  kStyle +
                   "</HEAD>\r\n<BODY>\r\n<CENTER>\r\n<DIV CLASS=\"title\">list</DIV>\r\n<P>\r\n"
                   "<TABLE border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"200\">\r\n<TR>\r\n"
                   "<TD BGCOLOR=\"DARKBLUE\" width=\"80\"><DIV CLASS=\"head\">Name</DIV></TD>\r\n"

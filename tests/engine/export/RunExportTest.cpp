@@ -67,7 +67,7 @@ TEST(RunExport, WriterChosenByExtensionIgnoringCase) {
 
 TEST(RunExport, DraggedColumnsAndChosenRecordsAndFields) {
     Fixture f;
-    f.table.MoveColumn(2, 0);              // Age, Name, Town
+    f.table.MoveColumn(2, 0);               // Age, Name, Town
     f.table.SetExportColumnFlag(2, false);  // Town, at display position 2
     f.table.SetSelected(0, true);
     f.table.SetSelected(2, true);

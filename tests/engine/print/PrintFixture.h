@@ -10,13 +10,15 @@
 
 namespace mirelo::test {
 
-inline void FillTable(Table& t, const std::vector<std::string>& names, const std::vector<int>& widths, int rows) {
+inline void FillTable(Table& t, const std::vector<std::string>& names, const std::vector<int>& widths,
+                      int rows) {
     t.CreateColumns(names);
     for (size_t c = 0; c < widths.size(); ++c) t.SetColumnWidth(static_cast<int>(c), widths[c]);
     std::vector<Record> batch;
     for (int r = 0; r < rows; ++r) {
         std::vector<std::string> fields;
-        for (size_t c = 0; c < names.size(); ++c) fields.push_back("r" + std::to_string(r) + "c" + std::to_string(c));
+        for (size_t c = 0; c < names.size(); ++c)
+            fields.push_back("r" + std::to_string(r) + "c" + std::to_string(c));
         batch.emplace_back(std::span<const std::string>(fields));
     }
     t.AppendRecords(std::move(batch));

@@ -30,8 +30,8 @@ TEST(PrintOptionsForm, MarginTextsReadAsSignedNumbersOrZero) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"2", 2},     {"-1", -1},  {" 12 ", 12}, {"+7", 7},  {"", 0},          {"abc", 0},
-                 {"3x", 0},    {"1.5", 0},  {"-", 0},     {"--2", 0}, {"99999999999", 0}, {"0", 0}};
+    } cases[] = {{"2", 2},   {"-1", -1}, {" 12 ", 12}, {"+7", 7},          {"", 0}, {"abc", 0}, {"3x", 0},
+                 {"1.5", 0}, {"-", 0},   {"--2", 0},   {"99999999999", 0}, {"0", 0}};
     for (const Case& c : cases) EXPECT_EQ(ParseMargin(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -39,7 +39,11 @@ TEST(PrintOptionsForm, OpensWithTheOptionsAndStoresOnlyIntoThePrintFlags) {
     Table table;
     FillTable(table, {"a", "b", "c"}, {10, 10, 10}, 0);
     ASSERT_TRUE(table.SetColumnOrder({2, 0, 1}));
-    { ColumnFlags f_ = table.PrintColumnFlags(); f_[1] = false; table.SetPrintColumnFlags(f_); }
+    {
+        ColumnFlags f_ = table.PrintColumnFlags();
+        f_[1] = false;
+        table.SetPrintColumnFlags(f_);
+    }
     PrintOptions options;
     EXPECT_EQ(options, PrintOptions{});
     EXPECT_TRUE(options.printDate);

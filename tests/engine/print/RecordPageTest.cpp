@@ -119,7 +119,11 @@ TEST_F(RecordPage, DottedLinesUnderEveryFieldButTheLastColumn) {
     EXPECT_EQ(dotted[1].x1, 120 + printer.Layout().totalWidth);
 
     // With the last column left out, the last printed field gets its line.
-    { ColumnFlags f_ = table.PrintColumnFlags(); f_[2] = false; table.SetPrintColumnFlags(f_); }
+    {
+        ColumnFlags f_ = table.PrintColumnFlags();
+        f_[2] = false;
+        table.SetPrintColumnFlags(f_);
+    }
     canvas.Clear();
     ASSERT_EQ(Begin(), 0);
     printer.PrintPage(canvas, 1);
@@ -144,7 +148,11 @@ TEST_F(RecordPage, FieldsBeyondLinesPerPageAreCut) {
 
 TEST_F(RecordPage, LabelColumnIsTheWidestPrintedNameWithMMMMOnScreen) {
     FillTable(table, {"a", "a much longer name", "mid"}, {10, 20, 300}, 1);
-    { ColumnFlags f_ = table.PrintColumnFlags(); f_[1] = false; table.SetPrintColumnFlags(f_); }  // not printed, not measured
+    {
+        ColumnFlags f_ = table.PrintColumnFlags();
+        f_[1] = false;
+        table.SetPrintColumnFlags(f_);
+    }  // not printed, not measured
     ASSERT_EQ(Begin(), 0);
     EXPECT_EQ(printer.Layout().labelWidth, (3 + 4) * 9 * 6);
     EXPECT_EQ(printer.Layout().valueWidth, 300 * 6 + 90);

@@ -25,9 +25,9 @@ struct CanvasOp {
     CanvasRect rect;
     std::string text;
     TextLayout layout;
-    uint32_t color = 0;      // fill colour, or the text colour in effect
-    CanvasPen pen;           // in effect
-    CanvasFont font;         // in effect
+    uint32_t color = 0;  // fill colour, or the text colour in effect
+    CanvasPen pen;       // in effect
+    CanvasFont font;     // in effect
     bool transparent = false;
 };
 

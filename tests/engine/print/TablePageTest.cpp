@@ -146,8 +146,10 @@ TEST_F(TablePage, FilledRowsAlternateFromAnOddFirstRowOnEveryPage) {
     struct Case {
         const char* text;
         uint32_t back, fore;
-    } cases[] = {{"Name", 0x0000CC, 0x00CC00}, {"r0c0", 0x0000AA, 0x00AA00},
-                 {"r1c2", 0x0000BB, 0x00BB00}, {"r2c1", 0x0000AA, 0x00AA00}};
+    } cases[] = {{"Name", 0x0000CC, 0x00CC00},
+                 {"r0c0", 0x0000AA, 0x00AA00},
+                 {"r1c2", 0x0000BB, 0x00BB00},
+                 {"r2c1", 0x0000AA, 0x00AA00}};
     for (const Case& c : cases) {
         const CanvasOp* t = canvas.FindText(c.text);
         ASSERT_NE(t, nullptr) << c.text;
@@ -237,7 +239,11 @@ TEST_F(TablePage, HeaderMarksTheSortKeysAndFollowsTheDisplayOrder) {
 
 TEST_F(TablePage, UnprintedColumnsAreSkippedAndTheRightEdgeClips) {
     FillTable(table, {"A", "B", "C", "D"}, {300, 100, 500, 200}, 1);
-    { ColumnFlags f_ = table.PrintColumnFlags(); f_[1] = false; table.SetPrintColumnFlags(f_); }
+    {
+        ColumnFlags f_ = table.PrintColumnFlags();
+        f_[1] = false;
+        table.SetPrintColumnFlags(f_);
+    }
     ASSERT_EQ(Begin(), 0);
     EXPECT_EQ(printer.Layout().totalWidth, 1000 * 6);
     printer.PrintPage(canvas, 1);
@@ -318,7 +324,7 @@ TEST_F(TablePage, ExtremeTypedMarginsNeitherOverflowNorCrash) {
     Make(3);
     struct Case {
         int top, left, bottom, right, result;
-    } cases[] = {{INT_MAX, 4, 2, 4, -1},   {2, 4, INT_MAX, 4, -1},      {INT_MAX, 4, INT_MAX, 4, -1},
+    } cases[] = {{INT_MAX, 4, 2, 4, -1},      {2, 4, INT_MAX, 4, -1},      {INT_MAX, 4, INT_MAX, 4, -1},
                  {2, INT_MAX, 2, INT_MAX, 0}, {2, INT_MIN, 2, INT_MIN, 0}, {-1, -1, -1, -1, 0}};
     for (const Case& c : cases) {
         options.printMarginTop = c.top;

@@ -146,7 +146,8 @@ TEST_F(RegexCli, WhereMatchesWithNotAndCase) {
               "[\"M" U_UML "ller, J" U_UML "rgen\",\"CD5678\",\"jm@EXAMPLE.com\"]\n");
     EXPECT_EQ(Dump({"--where", "Mail:matches/case:@example\\.com$"}),
               "[\"Doe, John\",\"AB1234\",\"john@example.com\"]\n");
-    EXPECT_EQ(Dump({"--where", "Code:matches:^(ab|cd)\\d{2}$"}), "[\"Roe, Jane\",\"ab12\",\"jane@example.org\"]\n");
+    EXPECT_EQ(Dump({"--where", "Code:matches:^(ab|cd)\\d{2}$"}),
+              "[\"Roe, Jane\",\"ab12\",\"jane@example.org\"]\n");
 }
 
 TEST_F(RegexCli, ReplaceWithGroupsInConvertAndDump) {
@@ -174,8 +175,10 @@ TEST_F(RegexCli, BadExpressionsExitWithTheEngineMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--filter-regex", "--filter", "Code=(ab"}, "--filter Code: missing closing parenthesis at character 4"},
-        {{"--where", "Code:matches:a{2,1}"}, "--where Code: numbers out of order in {} quantifier at character 6"},
+        {{"--filter-regex", "--filter", "Code=(ab"},
+         "--filter Code: missing closing parenthesis at character 4"},
+        {{"--where", "Code:matches:a{2,1}"},
+         "--where Code: numbers out of order in {} quantifier at character 6"},
         {{"--replace", "Name:(\\w+):$2"}, "--replace Name: The expression has no group 2 at character 1"},
         {{"--replace", "Name:(\\w+):${who}"}, "--replace Name: The expression has no group named who"},
         {{"--replace", "Name:only"}, "--replace: COL:RE:REPLACEMENT expected"},

@@ -8,8 +8,8 @@
 
 #include "SearchFixtures.h"
 #include "engine/search/ApplyHeaderFilter.h"
-#include "engine/search/RunReport.h"
 #include "engine/search/MatcherChoice.h"
+#include "engine/search/RunReport.h"
 
 using namespace mirelo;
 using namespace mirelo::test;

@@ -90,8 +90,16 @@ TEST_F(HeaderFilterTest, FocusStaysOnAPassingRecordElseGoesToTheFirst) {
 }
 
 TEST_F(HeaderFilterTest, WithASortKeyTheRestoredOrderIsSortedAndNotModified) {
-    { SortingState s_ = t.Sorting(); s_.columns[0] = 0; t.SetSorting(s_); }
-    { SortingState s_ = t.Sorting(); s_.kinds[0] = 1; t.SetSorting(s_); }
+    {
+        SortingState s_ = t.Sorting();
+        s_.columns[0] = 0;
+        t.SetSorting(s_);
+    }
+    {
+        SortingState s_ = t.Sorting();
+        s_.kinds[0] = 1;
+        t.SetSorting(s_);
+    }
     t.MarkSaved();
     Set(0, "ab");
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"ab", "abc", "ABX"}));

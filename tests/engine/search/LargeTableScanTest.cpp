@@ -74,7 +74,11 @@ TEST(LargeTableScan, FiltersKeepListOrder) {
 TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {
     Table t;
     FillNumbered(t, 100000, 3);  // v0 v1 v2 repeating
-    { ColumnFlags f_; f_.fill(false); t.SetExportColumnFlags(f_); }
+    {
+        ColumnFlags f_;
+        f_.fill(false);
+        t.SetExportColumnFlags(f_);
+    }
     t.SetExportColumnFlag(1, true);
     EXPECT_EQ(SelectDuplicates(t, false), 100000 - 3);
     EXPECT_FALSE(t.IsSelected(0));

@@ -9,12 +9,12 @@
 #include "TestSupport.h"
 #include "engine/search/ApplyHeaderFilter.h"
 #include "engine/search/ExtendedFilter.h"
+#include "engine/search/MatcherChoice.h"
 #include "engine/search/ReplaceConfirm.h"
 #include "engine/search/RunReplace.h"
 #include "engine/search/RunReport.h"
 #include "engine/search/RunSearch.h"
 #include "engine/search/ScanRunner.h"
-#include "engine/search/MatcherChoice.h"
 #include "engine/search/text/TextMatcher.h"
 
 using namespace mirelo;
@@ -59,13 +59,28 @@ TEST(RegexMatcher, ExpressionsAgainstFields) {
         {"^(ab)+$", "ababa", true, true, false},
         {"(?<year>\\d{4})-\\k<year>", "2020-2020", true, true, true},
         // UTF-8: a letter is one character, case and \w take every script
-        {"^stra.e$", "stra\xC3\x9F" "e", true, true, true},
-        {"^stra.e$", "stra\xC3\x9F" "e", true, false, false},  // two bytes in Windows-1252
-        {"^stra..e$", "stra\xC3\x9F" "e", true, false, true},
+        {"^stra.e$",
+         "stra\xC3\x9F"
+         "e",
+         true, true, true},
+        {"^stra.e$",
+         "stra\xC3\x9F"
+         "e",
+         true, false, false},  // two bytes in Windows-1252
+        {"^stra..e$",
+         "stra\xC3\x9F"
+         "e",
+         true, false, true},
         {"^\xC3\xA9t\xC3\xA9$", "\xC3\x89T\xC3\x89", false, true, true},
         {"^\xC3\xA9t\xC3\xA9$", "\xC3\x89T\xC3\x89", true, true, false},
-        {"^\\w+$", "\xC5\x81\xC3\xB3" "d\xC5\xBA", true, true, true},
-        {"^\\w+$", "\xC5\x81\xC3\xB3" "d\xC5\xBA", true, false, false},
+        {"^\\w+$",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         true, true, true},
+        {"^\\w+$",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         true, false, false},
         // bytes that are no UTF-8 match no character, and break nothing
         {"t", "\xE9t\xE9", true, true, true},
         {"^.t.$", "\xE9t\xE9", true, true, false},
@@ -89,9 +104,8 @@ TEST(RegexMatcher, BadExpressionsSayWhatAndWhere) {
         size_t position;  // 1-based character
     };
     const Case cases[] = {
-        {"(ab", true, 4},    {"a{2,1}", true, 6},       {"[z-a]", true, 4},
-        {"*a", true, 1},     {"\xC3\xA9(", true, 3},    {"\xC3\xA9(", false, 4},
-        {"a\\", true, 3},    {"(?<n>a)(?<n>b)", true, 13},
+        {"(ab", true, 4},       {"a{2,1}", true, 6},     {"[z-a]", true, 4}, {"*a", true, 1},
+        {"\xC3\xA9(", true, 3}, {"\xC3\xA9(", false, 4}, {"a\\", true, 3},   {"(?<n>a)(?<n>b)", true, 13},
         {"\xFF", true, 1},  // no UTF-8 in the expression of a UTF-8 table
     };
     for (const Case& c : cases) {
@@ -172,10 +186,10 @@ TEST(RegexReplace, GroupsFillTheReplacement) {
         {"^(\\w+), (\\w+)$", "$2 $1", "Last, First", "First Last", 1},
         {"(?<y>\\d{4})-(?<m>\\d\\d)", "${m}/${y}", "from 2024-03 to 2025-11", "from 03/2024 to 11/2025", 2},
         {"(\\d+)", "$$$1", "5 and 10", "$5 and $10", 2},
-        {"(a)|(b)", "[$1$2]", "abc", "[a][b]c", 2},   // a group that took no part is empty
+        {"(a)|(b)", "[$1$2]", "abc", "[a][b]c", 2},       // a group that took no part is empty
         {"(x)", "${1}0 $0 $x ${", "x", "x0 x $x ${", 1},  // $ before anything else stands for itself
-        {"x*", "-", "abc", "-a-b-c-", 4},                  // empty matches: one per position
-        {"x*", "-", "\xC3\xA9", "-\xC3\xA9-", 2},          // ... and never inside a UTF-8 letter
+        {"x*", "-", "abc", "-a-b-c-", 4},                 // empty matches: one per position
+        {"x*", "-", "\xC3\xA9", "-\xC3\xA9-", 2},         // ... and never inside a UTF-8 letter
         {"^", "> ", "line", "> line", 1},
         {"a", "aa", "banana", "baanaanaa", 3},  // goes on behind the inserted text
         {"O", "0", "foo BOO", "f00 B00", 4},    // Case sensitive off
@@ -314,7 +328,7 @@ TEST(RegexSearch, FindsTheNextRecordWithAMatchAnywhere) {
     SearchSettings s;
     s.regex = true;
     s.text = "\\d{3}-\\d{4}";
-    s.column = 2;  // all fields
+    s.column = 2;           // all fields
     s.sortedSearch = true;  // has no say over an expression
     EXPECT_EQ(FindSearchRow(t, s), 1);
     t.SetFocus(1);

@@ -73,12 +73,15 @@ TEST_F(RunSearchTest, BackwardSearchMirrorsSearchNext) {
     Table big;
     big.CreateColumns({"a"});
     std::vector<Record> rows;
-    for (int i = 0; i < 5000; ++i) rows.emplace_back(std::initializer_list<std::string_view>{i == 100 ? "hit" : "n"});
+    for (int i = 0; i < 5000; ++i)
+        rows.emplace_back(std::initializer_list<std::string_view>{i == 100 ? "hit" : "n"});
     big.AppendRecords(std::move(rows));
     big.SetFocus(4999);
     std::vector<int> shown;
     SearchSettings h = Settings("hit");
-    EXPECT_EQ(FindSearchRow(big, h, [&](int r) { shown.push_back(r); }, nullptr, SearchDirection::Backward), 100);
+    EXPECT_EQ(FindSearchRow(
+                  big, h, [&](int r) { shown.push_back(r); }, nullptr, SearchDirection::Backward),
+              100);
     EXPECT_EQ(shown, (std::vector<int>{4097, 3073, 2049, 1025}));
 }
 
@@ -120,23 +123,39 @@ TEST_F(RunSearchTest, SortedJumpLandsOnTheFirstRowNotBelowTheText) {
     SearchSettings s = Settings("m");
     s.sortedSearch = true;
     s3.SetMessages(&msgs);
-    { SortingState s_ = s3.Sorting(); s_.columns[0] = 0; s3.SetSorting(s_); }
+    {
+        SortingState s_ = s3.Sorting();
+        s_.columns[0] = 0;
+        s3.SetSorting(s_);
+    }
     s3.SetFocus(2);
     EXPECT_EQ(RunSearch(s3, s), 2);
     EXPECT_TRUE(msgs.shown.empty());
-    { SortingState s_ = s3.Sorting(); s_.columns[0] = -1; s3.SetSorting(s_); }
+    {
+        SortingState s_ = s3.Sorting();
+        s_.columns[0] = -1;
+        s3.SetSorting(s_);
+    }
     EXPECT_EQ(RunSearch(s3, s), -1);  // plain scan from the last row: 'p' is no prefix 'm'
 
     Table empty;
     empty.CreateColumns({"k"});
-    { SortingState s_ = empty.Sorting(); s_.columns[0] = 0; empty.SetSorting(s_); }
+    {
+        SortingState s_ = empty.Sorting();
+        s_.columns[0] = 0;
+        empty.SetSorting(s_);
+    }
     empty.SetMessages(&msgs);
     EXPECT_EQ(RunSearch(empty, s), -1);
     EXPECT_EQ(msgs.LastText(), "End of File");
 }
 
 TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
-    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
+    {
+        SortingState s_ = t.Sorting();
+        s_.columns[0] = 1;
+        t.SetSorting(s_);
+    }
     t.SetColumnOrder({1, 0});  // key column shown at position 0
     SearchSettings stored;
     stored.sortedSearch = true;
@@ -192,7 +211,11 @@ TEST_F(RunSearchTest, DialogRulesFollowSortKeyAndAnyway) {
 // "Regular expression" takes Sorted Search, Anyway, the mode and Whole words out of
 // play, allows a longer text, and keeps "Search" off while the expression is bad.
 TEST_F(RunSearchTest, DialogRulesWithARegularExpression) {
-    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
+    {
+        SortingState s_ = t.Sorting();
+        s_.columns[0] = 1;
+        t.SetSorting(s_);
+    }
     t.SetColumnOrder({1, 0});
     SearchSettings stored;
     stored.sortedSearch = true;
@@ -200,7 +223,8 @@ TEST_F(RunSearchTest, DialogRulesWithARegularExpression) {
     ASSERT_TRUE(d.state().sortedSearch);
     d.RegexClicked(true);
     const SearchDialogState& s = d.state();
-    EXPECT_FALSE(s.sortedEnabled || s.sortedSearch || s.anywayEnabled || s.wholeWordsEnabled || s.modeEnabled);
+    EXPECT_FALSE(s.sortedEnabled || s.sortedSearch || s.anywayEnabled || s.wholeWordsEnabled ||
+                 s.modeEnabled);
     d.FieldChanged(0);  // the key column: still nothing to switch on
     EXPECT_FALSE(s.sortedEnabled || s.anywayEnabled || s.modeEnabled);
     d.AnywayClicked(true);

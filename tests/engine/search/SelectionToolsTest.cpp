@@ -14,7 +14,11 @@ class SelectionToolsTest : public ::testing::Test {
 protected:
     void SetUp() override { t.SetMessages(&msgs); }
     void ChooseOnly(std::initializer_list<int> positions) {
-        { ColumnFlags f_; f_.fill(false); t.SetExportColumnFlags(f_); }
+        {
+            ColumnFlags f_;
+            f_.fill(false);
+            t.SetExportColumnFlags(f_);
+        }
         for (int p : positions) t.SetExportColumnFlag(static_cast<size_t>(p), true);
     }
     std::vector<std::string> SelectedTexts(int column) {
@@ -29,7 +33,11 @@ protected:
 TEST_F(SelectionToolsTest, DuplicatesSelectAllButTheFirstOfEachGroup) {
     FillTable(t, {"k", "other"}, {{"a", "1"}, {"A", "2"}, {"b", "3"}, {"a", "4"}});
     ChooseOnly({0});
-    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
+    {
+        SortingState s_ = t.Sorting();
+        s_.columns[0] = 1;
+        t.SetSorting(s_);
+    }
     EXPECT_EQ(SelectDuplicates(t, false), 2);
     EXPECT_EQ(ColumnTexts(t, 0), (std::vector<std::string>{"a", "A", "a", "b"}));
     EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{1, 2}));

@@ -1,11 +1,10 @@
-#include "engine/sort/CompareByKind.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/sort/CompareByKind.h"
 #include "engine/sort/SortKeys.h"
 
 namespace mirelo {
@@ -49,7 +48,7 @@ const Case kCases[] = {
     {3, "  42", "7", 1},
     {3, "+3", "2", 1},
     {3, "1e3", "999", 1},
-    {3, ".5", "0.4", 1},  // '.5' is a number too
+    {3, ".5", "0.4", 1},   // '.5' is a number too
     {3, "0x10", "5", -1},  // no hexadecimal: 0, then text
     {3, "inf", "5", 1},    // no spelled infinity: 0, then text ('i' after '5')
     {3, "1e999", "5", 1},  // too large: as large as it gets
@@ -97,8 +96,10 @@ const Case kCases[] = {
 
 TEST(CompareByKindTest, TableOfCases) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(Sign(CompareByKind(c.kind, c.a, c.b)), c.sign) << "kind " << c.kind << " '" << c.a << "' vs '" << c.b << "'";
-        EXPECT_EQ(Sign(CompareByKind(c.kind, c.b, c.a)), -c.sign) << "kind " << c.kind << " reversed '" << c.a << "'";
+        EXPECT_EQ(Sign(CompareByKind(c.kind, c.a, c.b)), c.sign)
+            << "kind " << c.kind << " '" << c.a << "' vs '" << c.b << "'";
+        EXPECT_EQ(Sign(CompareByKind(c.kind, c.b, c.a)), -c.sign)
+            << "kind " << c.kind << " reversed '" << c.a << "'";
     }
 }
 
@@ -119,11 +120,21 @@ TEST(ParseDatePartsTest, TableOfValues) {
         const char* value;
         int p1, p2, p3;
     } cases[] = {
-        {"5-Mar-2001", 5, 3, 2001},    {"Jan 5, 2001", 1, 5, 2001}, {"Marzo 3 2001", 3, 3, 2001},
-        {"March 3 2001", 3, 3, 2001},  {"31/12/99", 31, 12, 99},   {"", 0, 0, 0},
-        {" 12-05-2001", 12, 12, 5},    {"12", 12, 0, 0},           {"12/05", 12, 5, 0},
-        {"gen/feb/mar", 1, 2, 0},      {"ma", 0, 0, 0},            {"-3/-4/-5", -3, 3, -4},
-        {"3/ -4/ 2001", 3, -4, -4},     {"SET 2001", 9, 2001, 0},   {"01.02.2003 10:00", 1, 2, 2003},
+        {"5-Mar-2001", 5, 3, 2001},
+        {"Jan 5, 2001", 1, 5, 2001},
+        {"Marzo 3 2001", 3, 3, 2001},
+        {"March 3 2001", 3, 3, 2001},
+        {"31/12/99", 31, 12, 99},
+        {"", 0, 0, 0},
+        {" 12-05-2001", 12, 12, 5},
+        {"12", 12, 0, 0},
+        {"12/05", 12, 5, 0},
+        {"gen/feb/mar", 1, 2, 0},
+        {"ma", 0, 0, 0},
+        {"-3/-4/-5", -3, 3, -4},
+        {"3/ -4/ 2001", 3, -4, -4},
+        {"SET 2001", 9, 2001, 0},
+        {"01.02.2003 10:00", 1, 2, 2003},
         {"99999999999/1/2", INT32_MAX, 1, 2},
     };
     for (const auto& c : cases) {
@@ -139,7 +150,7 @@ TEST(ParseTimePartsTest, TableOfValues) {
         const char* value;
         int h, m, s;
     } cases[] = {
-        {"12:30", 12, 30, 0}, {"9.05.10", 9, 5, 10}, {"1:00 PM", 1, 0, 0},   {" 9:05", 0, 9, 5},
+        {"12:30", 12, 30, 0}, {"9.05.10", 9, 5, 10},     {"1:00 PM", 1, 0, 0},        {" 9:05", 0, 9, 5},
         {"", 0, 0, 0},        {"12345:10", 1234, 0, 10}, {"23:59:59:99", 23, 59, 59}, {"ab", 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -174,12 +185,47 @@ TEST(ParseLeadingNumberTest, DecimalOnly) {
 
 // The precomputed keys must order exactly like CompareByKind, for every kind.
 TEST(SortKeysTest, KeysCompareLikeTheTexts) {
-    std::vector<std::string> values = {"", "0", "00", "0.0", "-0", "1", "1.0", "01", "+1", "2.5", "2.50", "10",
-                                       "9", "-5", "abc", "ABC", "abcdefgh", "ABCDEFGHI", "abcdefghij", "abcdefgH",
-                                       "_x", "Z", "a", "\xe9t\xe9", "12/05/2001", "13/04/2001", "12/05/2001 x",
-                                       "5 mar 2001", "05-03-2001", "Jan 5, 2001", "12:30", "9:05:10", "1e999",
-                                       "123456789", "123456788", "12345678", "1/5/2001", "03-2001", "12-2000",
-                                       std::string("ab\0", 3), std::string("abcdefgh\0", 9)};
+    std::vector<std::string> values = {"",
+                                       "0",
+                                       "00",
+                                       "0.0",
+                                       "-0",
+                                       "1",
+                                       "1.0",
+                                       "01",
+                                       "+1",
+                                       "2.5",
+                                       "2.50",
+                                       "10",
+                                       "9",
+                                       "-5",
+                                       "abc",
+                                       "ABC",
+                                       "abcdefgh",
+                                       "ABCDEFGHI",
+                                       "abcdefghij",
+                                       "abcdefgH",
+                                       "_x",
+                                       "Z",
+                                       "a",
+                                       "\xe9t\xe9",
+                                       "12/05/2001",
+                                       "13/04/2001",
+                                       "12/05/2001 x",
+                                       "5 mar 2001",
+                                       "05-03-2001",
+                                       "Jan 5, 2001",
+                                       "12:30",
+                                       "9:05:10",
+                                       "1e999",
+                                       "123456789",
+                                       "123456788",
+                                       "12345678",
+                                       "1/5/2001",
+                                       "03-2001",
+                                       "12-2000",
+                                       std::string("ab\0", 3),
+                                       std::string("abcdefgh\0", 9)};
     std::mt19937 rng(7);
     const char alphabet[] = "0123456789/:-. aAbBzZ_";
     for (int i = 0; i < 300; ++i) {
@@ -195,7 +241,8 @@ TEST(SortKeysTest, KeysCompareLikeTheTexts) {
             for (const std::string& v : values) keys.push_back(T::Make(v));
             for (size_t i = 0; i < values.size(); ++i)
                 for (size_t j = 0; j < values.size(); ++j)
-                    ASSERT_EQ(Sign(T::Compare(keys[i], keys[j])), Sign(CompareByKind(kind, values[i], values[j])))
+                    ASSERT_EQ(Sign(T::Compare(keys[i], keys[j])),
+                              Sign(CompareByKind(kind, values[i], values[j])))
                         << "kind " << kind << " '" << values[i] << "' vs '" << values[j] << "'";
         });
     }

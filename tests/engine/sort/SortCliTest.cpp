@@ -26,14 +26,15 @@ TEST(SortCli, ConvertStoresTheSortStateInTheExtraHeader) {
     WriteBytes(dir / "t.csv", kTable);
     std::string out = (dir / "o.csv").string();
     CliRun r = RunCli(dir, {"convert", "--format", "extra", "--sort", "Amount:numeric", "--descending",
-                               (dir / "t.csv").string(), out});
+                            (dir / "t.csv").string(), out});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string bytes = ReadBytes(out);
     std::string header = bytes.substr(0, bytes.find("\r\n"));
     EXPECT_NE(header.find(";Amount:"), std::string::npos) << header;
     EXPECT_EQ(header.substr(header.size() - 5), ":1:-3") << header;  // key 1, Numeric, descending
     EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2),
-              "alpha;01/01/2001;123456789\r\nBeta;05/03/2001;123456788\r\nbeta;05/03/2001;10\r\nAlpha;31/12/2000;9\r\n");
+              "alpha;01/01/2001;123456789\r\nBeta;05/03/2001;123456788\r\nbeta;05/03/2001;10\r\nAlpha;31/12/"
+              "2000;9\r\n");
 }
 
 TEST(SortCli, DumpWithKeysByPositionAndKindCodes) {
@@ -42,8 +43,10 @@ TEST(SortCli, DumpWithKeysByPositionAndKindCodes) {
     // Dates first, then names case-sensitively: code 2.
     CliRun r = RunCli(dir, {"dump", "--sort", "2:date-dmy,Name:2", (dir / "t.csv").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"name\":\"When\",\"width\":null,\"sortKey\":1,\"kind\":4"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"name\":\"Name\",\"width\":null,\"sortKey\":2,\"kind\":2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"name\":\"When\",\"width\":null,\"sortKey\":1,\"kind\":4"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"name\":\"Name\",\"width\":null,\"sortKey\":2,\"kind\":2"), std::string::npos)
+        << r.out;
     EXPECT_EQ(DumpRows(r.out),
               "[\"Alpha\",\"31/12/2000\",\"9\"]\n[\"alpha\",\"01/01/2001\",\"123456789\"]\n"
               "[\"Beta\",\"05/03/2001\",\"123456788\"]\n[\"beta\",\"05/03/2001\",\"10\"]\n");

@@ -1,6 +1,3 @@
-#include "engine/sort/SortOrder.h"
-#include "engine/table/ApplyOrder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +8,9 @@
 
 #include "engine/sort/CompareByKind.h"
 #include "engine/sort/CompareRecords.h"
+#include "engine/sort/SortOrder.h"
 #include "engine/sort/StableMergeSort.h"
+#include "engine/table/ApplyOrder.h"
 
 namespace mirelo {
 namespace {
@@ -19,12 +18,14 @@ namespace {
 // Few distinct values per column so that ties (and so stability) matter.
 std::vector<Record> RandomRecords(size_t n, unsigned seed) {
     std::mt19937 rng(seed);
-    const char* words[] = {"alpha", "Alpha", "beta", "BETA", "", "gamma", "alphabetical", "alphabeticaL", "_u"};
+    const char* words[] = {"alpha", "Alpha",        "beta",         "BETA", "",
+                           "gamma", "alphabetical", "alphabeticaL", "_u"};
     const char* dates[] = {"05/03/2001", "31/12/2000", "5 mar 2001", "01.01.1999", "", "12-05-01"};
     std::vector<Record> out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        std::string number = std::to_string(static_cast<int>(rng() % 50) + 1) + "." + std::to_string(rng() % 3);
+        std::string number =
+            std::to_string(static_cast<int>(rng() % 50) + 1) + "." + std::to_string(rng() % 3);
         std::string time = std::to_string(rng() % 24) + ":" + std::to_string(rng() % 60);
         std::string id = std::to_string(i);
         std::vector<std::string> f = {words[rng() % 9], number, dates[rng() % 6], time, id, words[rng() % 9]};
@@ -37,8 +38,9 @@ std::vector<Record> RandomRecords(size_t n, unsigned seed) {
 std::vector<uint32_t> ReferenceOrder(const std::vector<Record>& records, const SortSpec& sortSpec) {
     std::vector<uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return CompareRecords(records[a], records[b], sortSpec) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return CompareRecords(records[a], records[b], sortSpec) < 0;
+    });
     return order;
 }
 
@@ -73,7 +75,8 @@ TEST(SortOrderTest, MatchesAStableSortWithCompareRecords) {
     for (const SortSpec& sortSpec : sortSpecs) {
         for (unsigned threads : {1u, 0u}) {
             EXPECT_EQ(SortOrder(records, sortSpec, threads), ReferenceOrder(records, sortSpec))
-                << "key 1 column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0] << " threads " << threads;
+                << "key 1 column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0] << " threads "
+                << threads;
         }
     }
 }
@@ -90,9 +93,10 @@ TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
                         std::to_string(10 + rng() % 9);
         records.push_back(Record{v, d, std::to_string(i)});
     }
-    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 3}}, false), MakeSortSpec({{0, 3}, {2, 1}}, true), MakeSortSpec({{1, 9}}, false),
-                                 MakeSortSpec({{0, 9}}, true)}) {
-        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec)) << "kind " << sortSpec.kinds[0];
+    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 3}}, false), MakeSortSpec({{0, 3}, {2, 1}}, true),
+                                     MakeSortSpec({{1, 9}}, false), MakeSortSpec({{0, 9}}, true)}) {
+        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec))
+            << "kind " << sortSpec.kinds[0];
     }
 }
 
@@ -100,9 +104,28 @@ TEST(SortOrderTest, NumericAndAutoOnConsistentValues) {
 // path, long ones and others through the full parser, equal values in other
 // spellings (ties by text); the order must be exact.
 TEST(SortOrderTest, NumericKeysOfEverySpelling) {
-    const char* spellings[] = {"12.5",   "12.50",  "012.5", "+12.5",  " 12.5", "12.5x",  "-3",    "-3.0",
-                               "-.5",    ".5",     "0.5",   "5.",     "123456789012345",    "1234567890123456",
-                               "1e3",    "1000",   "1000.0", "-0.25", "7",      "7 apples", "-7",  "99999999999999.9"};
+    const char* spellings[] = {"12.5",
+                               "12.50",
+                               "012.5",
+                               "+12.5",
+                               " 12.5",
+                               "12.5x",
+                               "-3",
+                               "-3.0",
+                               "-.5",
+                               ".5",
+                               "0.5",
+                               "5.",
+                               "123456789012345",
+                               "1234567890123456",
+                               "1e3",
+                               "1000",
+                               "1000.0",
+                               "-0.25",
+                               "7",
+                               "7 apples",
+                               "-7",
+                               "99999999999999.9"};
     std::mt19937 rng(5);
     std::vector<Record> records;
     for (int i = 0; i < 30000; ++i)
@@ -118,7 +141,8 @@ TEST(SortOrderTest, NumericWithAFewZerosInALargeTable) {
     std::vector<Record> records;
     const char* zeros[] = {"0", "0.00", "", "n/a", "-0"};
     for (int i = 0; i < 200000; ++i) {
-        std::string v = i % 2000 == 7 ? zeros[rng() % 5] : std::to_string(static_cast<int>(rng() % 100000) - 500) + ".25";
+        std::string v =
+            i % 2000 == 7 ? zeros[rng() % 5] : std::to_string(static_cast<int>(rng() % 100000) - 500) + ".25";
         records.push_back(Record{v, std::to_string(i)});
     }
     for (bool descending : {false, true}) {
@@ -129,11 +153,13 @@ TEST(SortOrderTest, NumericWithAFewZerosInALargeTable) {
         std::sort(seen.begin(), seen.end());
         for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
         std::vector<uint32_t> values, zeroRows;
-        for (uint32_t r : order) (ParseLeadingNumber(records[r].Field(0)) == 0.0 ? zeroRows : values).push_back(r);
+        for (uint32_t r : order)
+            (ParseLeadingNumber(records[r].Field(0)) == 0.0 ? zeroRows : values).push_back(r);
         EXPECT_EQ(zeroRows.size(), 100u);
         for (const auto* part : {&values, &zeroRows})
             for (size_t i = 1; i < part->size(); ++i)
-                ASSERT_LE(CompareRecords(records[(*part)[i - 1]], records[(*part)[i]], spec), 0) << descending;
+                ASSERT_LE(CompareRecords(records[(*part)[i - 1]], records[(*part)[i]], spec), 0)
+                    << descending;
     }
 }
 
@@ -141,17 +167,19 @@ TEST(SortOrderTest, NumericWithAFewZerosInALargeTable) {
 // beginnings (several 16-byte passes) and few distinct values (large runs).
 TEST(SortOrderTest, TextKeysOverManyRecordsAndLongCommonBeginnings) {
     std::mt19937 rng(21);
-    const char* stems[] = {"Customer asked for a new invoice ", "customer asked for a new invoice ", "Customer asked",
-                           "Customer asked for a new invoice", ""};
+    const char* stems[] = {"Customer asked for a new invoice ", "customer asked for a new invoice ",
+                           "Customer asked", "Customer asked for a new invoice", ""};
     std::vector<Record> records;
     for (int i = 0; i < 150000; ++i) {
         std::string text = std::string(stems[rng() % 5]) + std::to_string(rng() % 40);
         std::string small = std::string(1, static_cast<char>('a' + rng() % 3));
         records.push_back(Record{text, small, std::to_string(rng() % 7) + ".5", std::to_string(i)});
     }
-    for (const SortSpec& sortSpec : {MakeSortSpec({{0, 1}}, false), MakeSortSpec({{0, 2}}, true), MakeSortSpec({{1, 1}, {0, 2}, {2, 3}}, false),
-                                 MakeSortSpec({{2, 3}, {1, 2}, {0, 1}}, true)}) {
-        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec)) << "kind " << sortSpec.kinds[0];
+    for (const SortSpec& sortSpec :
+         {MakeSortSpec({{0, 1}}, false), MakeSortSpec({{0, 2}}, true),
+          MakeSortSpec({{1, 1}, {0, 2}, {2, 3}}, false), MakeSortSpec({{2, 3}, {1, 2}, {0, 1}}, true)}) {
+        EXPECT_EQ(SortOrder(records, sortSpec), ReferenceOrder(records, sortSpec))
+            << "kind " << sortSpec.kinds[0];
     }
     std::vector<bool> flags = {true, true, false, false};
     std::vector<uint32_t> ref(records.size());
@@ -177,7 +205,8 @@ TEST(SortOrderTest, MaskedOrderMatchesCompareMaskedFields) {
         std::stable_sort(ref.begin(), ref.end(), [&](uint32_t a, uint32_t b) {
             return CompareMaskedFields(records[a], records[b], 6, cs, flags) < 0;
         });
-        for (unsigned threads : {1u, 0u}) EXPECT_EQ(MaskedSortOrder(records, columns, cs, threads), ref) << cs;
+        for (unsigned threads : {1u, 0u})
+            EXPECT_EQ(MaskedSortOrder(records, columns, cs, threads), ref) << cs;
     }
 }
 

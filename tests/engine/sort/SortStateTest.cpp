@@ -1,5 +1,3 @@
-#include "engine/sort/SortState.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "TestSupport.h"
 #include "engine/base/Strings.h"
 #include "engine/sort/SortCommands.h"
+#include "engine/sort/SortState.h"
 
 namespace mirelo {
 namespace {
@@ -46,15 +45,13 @@ protected:
         for (int c = 0; c < table.ColumnCount(); ++c) v.push_back(HeaderSortImage(table, c));
         return v;
     }
-    void OpenMenuOn(int column) {
-        table.SetLastClick(-2, column);
-    }
+    void OpenMenuOn(int column) { table.SetLastClick(-2, column); }
     Table table;
     RecordingObserver observer;
 };
 
 const std::vector<std::vector<std::string>> kRows = {
-    {"b", "10", "05/03/2001"}, {"a", "9", "31/12/2000"}, {"B", "9", "01/01/2001"},
+    {"b", "10", "05/03/2001"}, {"a", "9", "31/12/2000"},  {"B", "9", "01/01/2001"},
     {"c", "-5", "05/03/2001"}, {"A", "10", "12/05/2001"},
 };
 
@@ -77,13 +74,13 @@ TEST_F(SortStateTest, ShiftSortsByAutoAndAPlainClickOnKeyTwoMakesItTheOnlyKey) {
     Build(kRows);
     HeaderClick(table, 2, false, true);
     EXPECT_EQ(table.SortKinds()[0], kSortAuto);
-    EXPECT_EQ(Ids(), "1 2 0 3 4 ");  // as dates D-M-Y
+    EXPECT_EQ(Ids(), "1 2 0 3 4 ");      // as dates D-M-Y
     HeaderClick(table, 2, false, true);  // same kind again: descending
     EXPECT_TRUE(table.SortDescending());
     HeaderClick(table, 2, false, false);  // Generic differs from Auto: replaced, ascending
     EXPECT_FALSE(table.SortDescending());
     EXPECT_EQ(table.SortKinds()[0], kSortGeneric);
-    EXPECT_EQ(Ids(), "2 0 3 4 1 ");  // as text
+    EXPECT_EQ(Ids(), "2 0 3 4 1 ");       // as text
     HeaderClick(table, 2, false, false);  // descending
     ASSERT_TRUE(table.SortDescending());
     HeaderClick(table, 2, false, true);  // Shift on Generic key 1: Auto replaces it, ascending
@@ -189,7 +186,7 @@ TEST_F(SortStateTest, ExtendedSortNoneEntryAndDraggedColumns) {
     EXPECT_EQ(table.SortKinds(), (std::array<int, 3>{kSortCaseSensitive, kSortNumeric, kSortDateDMY}));
     EXPECT_TRUE(table.SortDescending());
     EXPECT_EQ(Images(), (std::vector<int>{1, 0, 4, 0}));  // key 3 is marked...
-    EXPECT_EQ(Ids(), "3 0 1 2 4 ");                        // ...but takes no part: c b a B A
+    EXPECT_EQ(Ids(), "3 0 1 2 4 ");                       // ...but takes no part: c b a B A
 
     init = ExtendedSortInitial(table);
     EXPECT_EQ(init.positions, (std::array<int, 3>{2, 4, 1}));
@@ -233,7 +230,11 @@ TEST_F(SortStateTest, FullSortUsesColumnIndexOrder) {
     Build({{"b", "1", "x"}, {"a", "2", "x"}, {"a", "1", "y"}, {"A", "1", "z"}});
     table.MoveColumn(1, 0);  // display order: B A C id
     HeaderClick(table, 2, false, false);
-    { ColumnFlags f_; f_.fill(false); table.SetExportColumnFlags(f_); }
+    {
+        ColumnFlags f_;
+        f_.fill(false);
+        table.SetExportColumnFlags(f_);
+    }
     EXPECT_TRUE(FullSortEnabled(table));
     SortOutcome out = FullSortCommand(table);
     EXPECT_EQ(Ids(), "2 3 1 0 ");  // by A ('a' equals 'A'), then B, then C; display order would give 2 3 0 1
@@ -246,7 +247,11 @@ TEST_F(SortStateTest, FullSortUsesColumnIndexOrder) {
     EXPECT_EQ(Ids(), "3 2 1 0 ");
 
     // Only the flagged display positions take part: B alone (position 0).
-    { ColumnFlags f_; f_.fill(false); table.SetExportColumnFlags(f_); }
+    {
+        ColumnFlags f_;
+        f_.fill(false);
+        table.SetExportColumnFlags(f_);
+    }
     table.SetExportColumnFlag(0, true);
     FullSort(table, false);
     EXPECT_EQ(Ids(), "3 2 0 1 ");
@@ -294,8 +299,12 @@ TEST_F(SortStateTest, ReSortAppliesTheStateAgain) {
 }
 
 TEST_F(SortStateTest, DoublePrecisionNumbersSortByValue) {
-    Build({{"", "20261222103001", ""}, {"", "20261222103000", ""}, {"", "123456789.01", ""},
-           {"", "123456789.1", ""}, {"", "16777217", ""}, {"", "16777216", ""}});
+    Build({{"", "20261222103001", ""},
+           {"", "20261222103000", ""},
+           {"", "123456789.01", ""},
+           {"", "123456789.1", ""},
+           {"", "16777217", ""},
+           {"", "16777216", ""}});
     ChangeSort(table, SortOp::Replace, 1, kSortNumeric, 1);
     EXPECT_EQ(Ids(), "5 4 2 3 1 0 ");
 }

@@ -12,7 +12,8 @@ TEST(ByteScan, CountAndMaskMatchAPlainLoop) {
     std::string text;
     for (size_t i = 0; i < 20000; ++i) text.push_back("ab\n;c\n\n"[i * 7919 % 7]);
     text.append(9000, '\n');  // runs longer than 255 vectors of matches
-    const size_t lengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255 * 16 + 3, 255 * 32 + 5, text.size() - 64};
+    const size_t lengths[] = {0,  1,  15, 16, 17,           31,           32,
+                              33, 63, 64, 65, 255 * 16 + 3, 255 * 32 + 5, text.size() - 64};
     for (size_t offset = 0; offset < 40; offset += 3) {
         for (size_t len : lengths) {
             if (offset + len > text.size()) continue;

@@ -37,7 +37,8 @@ private:
 std::string Rows(int rows) {
     std::string s = "Id;Amount;Name\r\n";
     for (int i = 0; i < rows; ++i)
-        s += std::to_string(i) + ";" + std::to_string((i % 1000) * 7919 % 1000) + ".5;name " + std::to_string(i % 97) + "\r\n";
+        s += std::to_string(i) + ";" + std::to_string((i % 1000) * 7919 % 1000) + ".5;name " +
+             std::to_string(i % 97) + "\r\n";
     return s;
 }
 

@@ -23,8 +23,8 @@ TEST(FuzzRegression, FindingsAndSeedsOfEveryTargetPass) {
         std::string (*run)(std::string_view);
     };
     const Target targets[] = {
-        {"header", mirelo::fuzz::RunHeader},     {"companion", mirelo::fuzz::RunCompanion},
-        {"paste", mirelo::fuzz::RunPaste},       {"sortkinds", mirelo::fuzz::RunSortKinds},
+        {"header", mirelo::fuzz::RunHeader},       {"companion", mirelo::fuzz::RunCompanion},
+        {"paste", mirelo::fuzz::RunPaste},         {"sortkinds", mirelo::fuzz::RunSortKinds},
         {"roundtrip", mirelo::fuzz::RunRoundTrip},
     };
     for (const Target& t : targets) {

@@ -1,7 +1,6 @@
 // Opening a file: header attributes, companion file, detected variant, result codes
 // and their messages.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +28,9 @@ void Load(Loaded& l, const std::string& path, FormatChars chars = {}) {
 
 TEST(LoadFile, ExtraHeaderGivesWidthsSortStateAndVariantWithoutSorting) {
     TempDir dir;
-    WriteBytes(dir / "e.csv",
-               "Name:120;Price:80:1:-3;Town:5:2:4;Code:-40:3:12;Plain;Cut:x:y\r\nb;2;x;1;p;q\r\na;1;y;2;p;q\r\n");
+    WriteBytes(
+        dir / "e.csv",
+        "Name:120;Price:80:1:-3;Town:5:2:4;Code:-40:3:12;Plain;Cut:x:y\r\nb;2;x;1;p;q\r\na;1;y;2;p;q\r\n");
     Loaded l;
     Load(l, (dir / "e.csv").string());
     ASSERT_EQ(l.result, 6);
@@ -64,10 +64,8 @@ TEST(LoadFile, DetectedVariantAndNamesCutAtTheHeaderDelimiter) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"Name;Town", 0, {"Name", "Town"}},
-        {"Name;Price:", 1, {"Name", "Price"}},
-        {"Na:me:;Town", 1, {"Na", "Town"}},
-        {";Town;", 0, {" ", "Town"}},
+        {"Name;Town", 0, {"Name", "Town"}},   {"Name;Price:", 1, {"Name", "Price"}},
+        {"Na:me:;Town", 1, {"Na", "Town"}},   {";Town;", 0, {" ", "Town"}},
         {"Name;Town  ", 0, {"Name", "Town"}},
     };
     TempDir dir;
@@ -78,7 +76,8 @@ TEST(LoadFile, DetectedVariantAndNamesCutAtTheHeaderDelimiter) {
         Load(l, (dir / "h.csv").string());
         ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
         EXPECT_EQ(l.table.SaveFormat(), c.format);
-        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(l.table.ColumnAt(static_cast<int>(i)).name, c.names[i]);
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(l.table.ColumnAt(static_cast<int>(i)).name, c.names[i]);
     }
 }
 
@@ -146,7 +145,8 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
     // A named pipe with no writer would block the open; /dev/zero never ends.
     const std::string fifo = (dir / "pipe.csv").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string notAFile = "\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened.";
+    const std::string notAFile =
+        "\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened.";
     struct Case {
         std::string path;
         int result;
@@ -157,7 +157,8 @@ TEST(LoadFile, FailuresShowTheirMessageAndReturnTheirCode) {
         {missing, -99, missing + "\n\nNo such file or directory"},
         {dir.path().string(), -99, dir.path().string() + "\n\nIs a directory"},
         {(dir / "empty.csv").string(), -7, "File " + (dir / "empty.csv").string() + " : Empty file!"},
-        {(dir / "many.csv").string(), -3, (dir / "many.csv").string() + "  :  Too many columns! (251, max. 250)"},
+        {(dir / "many.csv").string(), -3,
+         (dir / "many.csv").string() + "  :  Too many columns! (251, max. 250)"},
         {(dir / "nocols.csv").string(), -4, "No columns defined!"},
         {fifo, -99, fifo + notAFile},
         {"/dev/zero", -99, "/dev/zero" + notAFile},
@@ -248,21 +249,66 @@ TEST(LoadFile, ExplicitFormatWithAndWithoutHeaderLine) {
         std::string saved;  // the bytes of an unedited save; empty: not checked
     };
     const std::vector<Case> cases = {
-        {"no header: the first line is a record and the save adds the rules' header", "a,\"x,y\"\nb,2\n",
-         {',', ':', '"'}, "", false, {"Column 1", "Column 2"}, {{"a", "x,y"}, {"b", "2"}}, "UTF-8",
-         ByteOrderMark::None, "Column 1,Column 2\na,\"x,y\"\nb,2\n"},
-        {"no header, a short first line sets the column count", "1;2\n3;4;5\n", {';', ':', 0}, "", false,
-         {"Column 1", "Column 2"}, {{"1", "2"}, {"3", "4;5"}}, "UTF-8", ByteOrderMark::None, ""},
-        {"the given characters win over what detection would take", "a;b,c\n1;2,3\n", {',', ':', 0}, "", true,
-         {"a;b", "c"}, {{"1;2", "3"}}, "UTF-8", ByteOrderMark::None, "a;b,c\n1;2,3\n"},
+        {"no header: the first line is a record and the save adds the rules' header",
+         "a,\"x,y\"\nb,2\n",
+         {',', ':', '"'},
+         "",
+         false,
+         {"Column 1", "Column 2"},
+         {{"a", "x,y"}, {"b", "2"}},
+         "UTF-8",
+         ByteOrderMark::None,
+         "Column 1,Column 2\na,\"x,y\"\nb,2\n"},
+        {"no header, a short first line sets the column count",
+         "1;2\n3;4;5\n",
+         {';', ':', 0},
+         "",
+         false,
+         {"Column 1", "Column 2"},
+         {{"1", "2"}, {"3", "4;5"}},
+         "UTF-8",
+         ByteOrderMark::None,
+         ""},
+        {"the given characters win over what detection would take",
+         "a;b,c\n1;2,3\n",
+         {',', ':', 0},
+         "",
+         true,
+         {"a;b", "c"},
+         {{"1;2", "3"}},
+         "UTF-8",
+         ByteOrderMark::None,
+         "a;b,c\n1;2,3\n"},
         {"UTF-16LE without a byte order mark is converted and saved with one",
-         std::string("n\0;\0v\0\r\0\n\0\xE4\0;\0001\0\r\0\n\0", 20), {';', ':', 0}, "UTF-16LE", true,
-         {"n", "v"}, {{"\xC3\xA4", "1"}}, "UTF-8", ByteOrderMark::Utf16Le,
+         std::string("n\0;\0v\0\r\0\n\0\xE4\0;\0001\0\r\0\n\0", 20),
+         {';', ':', 0},
+         "UTF-16LE",
+         true,
+         {"n", "v"},
+         {{"\xC3\xA4", "1"}},
+         "UTF-8",
+         ByteOrderMark::Utf16Le,
          std::string("\xFF\xFEn\0;\0v\0\r\0\n\0\xE4\0;\0001\0\r\0\n\0", 22)},
-        {"UTF-16BE without a header line", std::string("\0x\0\t\0y\0\n", 8), {'\t', ':', 0}, "UTF-16BE", false,
-         {"Column 1", "Column 2"}, {{"x", "y"}}, "UTF-8", ByteOrderMark::Utf16Be, ""},
-        {"Windows-1252 chosen for bytes that would pass as UTF-8", "k|v\n\xC3\xA4|1\n", {'|', ':', 0}, "Windows-1252",
-         true, {"k", "v"}, {{"\xC3\xA4", "1"}}, "Windows-1252", ByteOrderMark::None, "k|v\n\xC3\xA4|1\n"},
+        {"UTF-16BE without a header line",
+         std::string("\0x\0\t\0y\0\n", 8),
+         {'\t', ':', 0},
+         "UTF-16BE",
+         false,
+         {"Column 1", "Column 2"},
+         {{"x", "y"}},
+         "UTF-8",
+         ByteOrderMark::Utf16Be,
+         ""},
+        {"Windows-1252 chosen for bytes that would pass as UTF-8",
+         "k|v\n\xC3\xA4|1\n",
+         {'|', ':', 0},
+         "Windows-1252",
+         true,
+         {"k", "v"},
+         {{"\xC3\xA4", "1"}},
+         "Windows-1252",
+         ByteOrderMark::None,
+         "k|v\n\xC3\xA4|1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +322,8 @@ TEST(LoadFile, ExplicitFormatWithAndWithoutHeaderLine) {
         l.result = LoadFile(l.table, (dir / "f.csv").string(), c.chars, options);
         ASSERT_EQ(l.result, static_cast<int>(c.names.size()));
         const Table& t = l.table;
-        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.ColumnAt(static_cast<int>(i)).name, c.names[i]);
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(t.ColumnAt(static_cast<int>(i)).name, c.names[i]);
         ASSERT_EQ(t.RecordCount(), static_cast<int>(c.records.size()));
         for (size_t r = 0; r < c.records.size(); ++r)
             for (size_t f = 0; f < c.records[r].size(); ++f)

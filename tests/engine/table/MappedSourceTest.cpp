@@ -1,8 +1,8 @@
 // A table over a mapped file while another program changes that file: the
 // program keeps running, says what happened, keeps the edited records, and does
 // not save borrowed bytes that may be wrong without asking.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,7 +63,8 @@ TEST(MappedSource, FileChangedUnderTheTable) {
         bool truncate;  // cut short (pages lost), else rewritten in place
         SourceState want;
     };
-    const Case cases[] = {{"cut short", true, SourceState::Damaged}, {"rewritten", false, SourceState::Changed}};
+    const Case cases[] = {{"cut short", true, SourceState::Damaged},
+                          {"rewritten", false, SourceState::Changed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;

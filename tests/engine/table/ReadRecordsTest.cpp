@@ -30,7 +30,9 @@ const ReadOptions kReadModes[] = {{1, 0, SIZE_MAX}, {4, 1, SIZE_MAX}, {3, 7, SIZ
 
 std::string ModeName(const ReadOptions& o) {
     return "threads " + std::to_string(o.threads) + ", chunk " + std::to_string(o.chunkBytes) +
-           (o.mapFrom == 1 ? ", mapped" : o.mapFrom == SIZE_MAX ? ", read" : "");
+           (o.mapFrom == 1          ? ", mapped"
+            : o.mapFrom == SIZE_MAX ? ", read"
+                                    : "");
 }
 
 struct LineCase {
@@ -91,7 +93,8 @@ TEST(ReadRecords, PlainFieldRules) {
                       {"", {"", ""}},
                       {";", {"", ""}},
                   });
-    ExpectRecords(0, "A;B;C", {{"1", {"1", "", ""}}, {"a;b", {"a", "b", ""}}, {"p;q;r;s", {"p", "q", "r;s"}}});
+    ExpectRecords(0, "A;B;C",
+                  {{"1", {"1", "", ""}}, {"a;b", {"a", "b", ""}}, {"p;q;r;s", {"p", "q", "r;s"}}});
 }
 
 // Random lines over a small alphabet, every line end and the last line without

@@ -1,8 +1,7 @@
 // Saving: the three variants, byte-exact round trips, crash safety, the questions
 // asked before writing.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -140,8 +139,8 @@ TEST(SaveFile, EmptyNamesUnderABlankDelimiterKeepTheirColumns) {
         int columns;
     };
     const Case cases[] = {
-        {" B\n1 2\n", {' ', ':', 0}, 2},      {"A  B\n1  2\n", {' ', ':', 0}, 3},
-        {"A  \n1 2\n", {' ', ':', 0}, 2},     {":\n1\n", {' ', ':', 0}, 1},
+        {" B\n1 2\n", {' ', ':', 0}, 2},     {"A  B\n1  2\n", {' ', ':', 0}, 3},
+        {"A  \n1 2\n", {' ', ':', 0}, 2},    {":\n1\n", {' ', ':', 0}, 1},
         {"A;;B\n1;2;3\n", {';', ' ', 0}, 3}, {"A; x;B\n1;2;3\n", {';', ' ', '\''}, 3},
     };
     TempDir dir;
@@ -202,7 +201,8 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
     EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
     ASSERT_EQ(m.shown.size(), 1u);
     EXPECT_EQ(m.shown[0].text,
-              "WARNING! 3 field(s) contain the data delimiter and no quote character is set (first: row 0, column 2).\n"
+              "WARNING! 3 field(s) contain the data delimiter and no quote character is set (first: row 0, "
+              "column 2).\n"
               "The file will read back with shifted fields.\n\nSave anyway?");
     EXPECT_EQ(m.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(m.shown[0].defaultButton, MsgAnswer::No);
@@ -220,7 +220,9 @@ TEST(SaveFile, WithoutQuoteADelimiterInATextAsksFirst) {
 
 size_t EntryCount(const std::filesystem::path& dir) {
     size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator(); ++it) ++n;
+    for (auto it = std::filesystem::directory_iterator(dir); it != std::filesystem::directory_iterator();
+         ++it)
+        ++n;
     return n;
 }
 
@@ -372,9 +374,9 @@ TEST(SaveFile, TheNextSaveRemovesOnlyWhatDeadWritersLeft) {
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".m.csv..tmp", ".m.csv.123.tmp.bak", ".m.csv.12a.tmp", ".m.csv.5.tmp",
-                                              ".m.csv.55.tmp", ".m.csv.77.tmp", ".other.csv.123.tmp", "elsewhere",
-                                              "m.csv", "m.csv.123.tmp"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".m.csv..tmp", ".m.csv.123.tmp.bak", ".m.csv.12a.tmp",
+                                              ".m.csv.5.tmp", ".m.csv.55.tmp", ".m.csv.77.tmp",
+                                              ".other.csv.123.tmp", "elsewhere", "m.csv", "m.csv.123.tmp"}));
     EXPECT_EQ(ReadBytes(dir / "elsewhere"), "keep");
 
     // Once its writer is gone, the held one goes too; a save with nothing to remove says nothing.
@@ -382,7 +384,8 @@ TEST(SaveFile, TheNextSaveRemovesOnlyWhatDeadWritersLeft) {
     ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / ".m.csv.77.tmp"));
     ASSERT_EQ(m.notes.size(), 2u);
-    EXPECT_EQ(m.notes[1], "Removed 1 temporary file(s) left by an interrupted save of " + path + " (4 bytes)");
+    EXPECT_EQ(m.notes[1],
+              "Removed 1 temporary file(s) left by an interrupted save of " + path + " (4 bytes)");
     ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
     EXPECT_EQ(m.notes.size(), 2u);
 }

@@ -24,7 +24,11 @@ TEST(SaveRules, PlainSaveWritesTurnsIntoSaveAsOrIsRefused) {
     t.SetMessages(&m);
     TwoRows(t);
     EXPECT_EQ(PlainSave(t, "", FormatChars{}), 1);
-    { SortingState s_ = t.Sorting(); s_.columns[0] = 1; t.SetSorting(s_); }
+    {
+        SortingState s_ = t.Sorting();
+        s_.columns[0] = 1;
+        t.SetSorting(s_);
+    }
     EXPECT_EQ(PlainSave(t, path, FormatChars{}), 1);  // Standard with a sort key 1
     t.SetSaveFormat(1);
     EXPECT_EQ(DecidePlainSave(t, path), PlainSaveStep::Write);

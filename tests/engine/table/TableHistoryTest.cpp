@@ -116,7 +116,8 @@ struct StepCase {
 
 TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
     const std::vector<StepCase> cases = {
-        {"field edit", [](History&, Table& t, ScriptedMessages&) { t.SetField(2, 1, "Quito"); }, "Edit Field"},
+        {"field edit", [](History&, Table& t, ScriptedMessages&) { t.SetField(2, 1, "Quito"); },
+         "Edit Field"},
         {"delete records",
          [](History& h, Table& t, ScriptedMessages& m) {
              h.Select({1, 3, 4});
@@ -124,7 +125,8 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
              DeleteRecords(t);
          },
          "Delete 3 Records"},
-        {"append records", [](History&, Table& t, ScriptedMessages&) { AddEmptyRecords(t, 3); }, "Add 3 Records"},
+        {"append records", [](History&, Table& t, ScriptedMessages&) { AddEmptyRecords(t, 3); },
+         "Add 3 Records"},
         {"duplicate record",
          [](History& h, Table& t, ScriptedMessages&) {
              h.Select({2});
@@ -151,7 +153,9 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
          },
          "Uniform Fields"},
         {"paste records",
-         [](History&, Table& t, ScriptedMessages&) { PasteText(t, PasteKind::Records, {}, "Gus\tNice\t3\r\nHal\tKiev\t4\r\n"); },
+         [](History&, Table& t, ScriptedMessages&) {
+             PasteText(t, PasteKind::Records, {}, "Gus\tNice\t3\r\nHal\tKiev\t4\r\n");
+         },
          "Paste"},
         {"paste column",
          [](History& h, Table& t, ScriptedMessages&) {
@@ -168,7 +172,8 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
              ReplaceEverywhere(t, s);
          },
          "Replace All"},
-        {"column sort", [](History&, Table& t, ScriptedMessages&) { ChangeSort(t, SortOp::Replace, 1, 1, 1); }, "Sort"},
+        {"column sort",
+         [](History&, Table& t, ScriptedMessages&) { ChangeSort(t, SortOp::Replace, 1, 1, 1); }, "Sort"},
         {"full sort",
          [](History&, Table& t, ScriptedMessages&) {
              t.SetField(0, 0, "Zoe");  // the file is in name order already
@@ -187,12 +192,17 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
          },
          "Re-Sort"},
         {"rename column",
-         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Rename, 1, "Town"); },
+         [](History&, Table& t, ScriptedMessages&) {
+             AcceptColumnNameDialog(t, ColumnOp::Rename, 1, "Town");
+         },
          "Rename Column"},
-        {"add column", [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Add, 0, "New"); },
+        {"add column",
+         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Add, 0, "New"); },
          "Add Column"},
         {"duplicate column",
-         [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Duplicate, 0, "Copy"); },
+         [](History&, Table& t, ScriptedMessages&) {
+             AcceptColumnNameDialog(t, ColumnOp::Duplicate, 0, "Copy");
+         },
          "Duplicate Column"},
         {"join columns",
          [](History&, Table& t, ScriptedMessages&) { AcceptColumnNameDialog(t, ColumnOp::Join, 0, "Both"); },
@@ -348,14 +358,18 @@ TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
                     DeleteRecords(t);
                 }
                 break;
-            case 2: AddEmptyRecords(t, 1 + pick(3)); break;
+            case 2:
+                AddEmptyRecords(t, 1 + pick(3));
+                break;
             case 3:
                 if (n) {
                     Select({pick(n)});
                     DuplicateRecord(t);
                 }
                 break;
-            case 4: ChangeSort(t, SortOp::Replace, pick(cols), 1 + pick(3), pick(2) ? 1 : -1); break;
+            case 4:
+                ChangeSort(t, SortOp::Replace, pick(cols), 1 + pick(3), pick(2) ? 1 : -1);
+                break;
             case 5:
                 if (n) {
                     Select({pick(n)});
@@ -363,7 +377,8 @@ TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
                 }
                 break;
             case 6:
-                if (cols < 6) AcceptColumnNameDialog(t, ColumnOp::Duplicate, pick(cols), "D" + std::to_string(i));
+                if (cols < 6)
+                    AcceptColumnNameDialog(t, ColumnOp::Duplicate, pick(cols), "D" + std::to_string(i));
                 break;
             case 7:
                 if (cols > 2) AcceptColumnNameDialog(t, ColumnOp::Remove, pick(cols), "x");
@@ -387,7 +402,9 @@ TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
                     PasteText(t, PasteKind::Column, {}, "p1\r\np2\r\n");
                 }
                 break;
-            case 11: AcceptColumnNameDialog(t, ColumnOp::Rename, pick(cols), "R" + std::to_string(i)); break;
+            case 11:
+                AcceptColumnNameDialog(t, ColumnOp::Rename, pick(cols), "R" + std::to_string(i));
+                break;
         }
     }
     filter.ClearTexts();

@@ -73,8 +73,8 @@ RegexProgram::RegexProgram(std::string_view pattern, bool caseSensitive, bool ut
     int error = 0;
     PCRE2_SIZE offset = 0;
     const char* text = pattern.data() ? pattern.data() : "";
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), pattern.size(), options, &error,
-                                     &offset, nullptr);
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), pattern.size(), options, &error, &offset, nullptr);
     if (!code) {
         PCRE2_UCHAR buffer[256];
         if (pcre2_get_error_message(error, buffer, sizeof buffer) < 0) buffer[0] = 0;
@@ -202,7 +202,8 @@ void ShowRegexLimitNotice(IMessages& m, uint64_t fields, std::string_view captio
     ShowOk(m, StrFormat(Str(S_REGEX_LIMIT), static_cast<int>(fields)), caption, MsgIcon::Warning);
 }
 
-RegexProblem CheckRegex(std::string_view pattern, bool caseSensitive, bool utf8, const std::string* replacement) {
+RegexProblem CheckRegex(std::string_view pattern, bool caseSensitive, bool utf8,
+                        const std::string* replacement) {
     const RegexProgram program(pattern, caseSensitive, utf8);
     if (!program.ok()) return program.problem();
     if (!replacement) return {};
