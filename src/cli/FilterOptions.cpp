@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CliFeature.h"
+#include "cli/ColumnArgument.h"
 #include "cli/KindText.h"
 #include "engine/search/ApplyHeaderFilter.h"
 #include "engine/search/ExtendedFilter.h"
@@ -31,18 +32,10 @@ struct ConditionArg {
     bool joinAnd = true;        // join to the condition before
 };
 
-// A column given as its name (exact, then ignoring ASCII case) or 1-based display
-// position. The column index, or -1.
+// The column index of a column argument, or -1.
 int ResolveColumn(const Table& t, const std::string& text) {
-    for (int p = 0; p < t.ColumnCount(); ++p)
-        if (t.ColumnName(p) == text) return t.DisplayToColumnIndex(p);
-    for (int p = 0; p < t.ColumnCount(); ++p)
-        if (EqualNoCase(t.ColumnName(p), text)) return t.DisplayToColumnIndex(p);
-    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 5) {
-        int p = std::atoi(text.c_str());
-        if (p >= 1 && p <= t.ColumnCount()) return t.DisplayToColumnIndex(p - 1);
-    }
-    return -1;
+    const int p = ColumnArgumentPosition(t, text);
+    return p < 0 ? -1 : t.DisplayToColumnIndex(p);
 }
 
 bool ParseKind(std::string_view text, int& kind) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliFeature.h"
+#include "cli/ColumnArgument.h"
 #include "engine/app/Settings.h"
 #include "engine/base/Strings.h"
 #include "engine/search/ReplaceSettings.h"
@@ -51,20 +52,6 @@ struct ReplaceArg {
     std::string replacement;
 };
 
-// A column given as its name (exact, then ignoring ASCII case) or 1-based display
-// position: the display position, or -1.
-int ResolvePosition(const Table& t, const std::string& text) {
-    for (int p = 0; p < t.ColumnCount(); ++p)
-        if (t.ColumnName(p) == text) return p;
-    for (int p = 0; p < t.ColumnCount(); ++p)
-        if (EqualNoCase(t.ColumnName(p), text)) return p;
-    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 5) {
-        const int p = std::stoi(text);
-        if (p >= 1 && p <= t.ColumnCount()) return p - 1;
-    }
-    return -1;
-}
-
 class ReplaceOptions final : public CliFeature {
 public:
     const char* Name() const override { return "replace"; }
@@ -94,7 +81,7 @@ public:
     }
     int Apply(CliRun& run) override {
         for (const ReplaceArg& r : replaces_) {
-            const int position = ResolvePosition(run.table, r.column);
+            const int position = ColumnArgumentPosition(run.table, r.column);
             if (position < 0) {
                 ShowError(run.messages, "No column '" + r.column + "'.");
                 return 2;  // bad usage, as for --sort and --filter

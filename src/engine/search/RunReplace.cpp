@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Strings.h"
@@ -154,16 +155,29 @@ FieldResult ReplaceInField(Table& t, int row, int column, const ReplaceSettings&
     return ReplaceWithPlan(t, row, column, plan, confirmState, confirm, replacements);
 }
 
+namespace {
+
+// What both runs refuse before anything: no text, or a pattern that cannot be read.
+bool Runnable(const ReplaceSettings& s) {
+    return !s.search.empty() && !(s.usePattern && !IsValidPattern(s.search));
+}
+
+// The columns a run covers, [first, end): the chosen one, or all of them.
+std::pair<int, int> ReplaceColumns(const Table& t, const ReplaceSettings& s) {
+    const int columns = t.ColumnCount();
+    const int chosen = ReplaceColumn(t, s);
+    return chosen >= columns ? std::pair{0, columns} : std::pair{chosen, chosen + 1};
+}
+
+}  // namespace
+
 ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& confirm,
                           const RowProgress& progress) {
     ReplaceOutcome out;
-    if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
+    if (!Runnable(s)) return out;
     const ReplacePlan plan(s);
     if (!s.usePattern && !plan.ok()) return out;
-    const int columns = t.ColumnCount();
-    const int chosen = ReplaceColumn(t, s);
-    const int firstCol = chosen >= columns ? 0 : chosen;
-    const int endCol = chosen >= columns ? columns : chosen + 1;
+    const auto [firstCol, endCol] = ReplaceColumns(t, s);
 
     std::vector<int> rows;
     if (s.markedBlockOnly) {
@@ -215,13 +229,10 @@ public:
 
 ReplaceOutcome ReplaceEverywhere(Table& t, const ReplaceSettings& s) {
     ReplaceOutcome out;
-    if (s.search.empty() || (s.usePattern && !IsValidPattern(s.search))) return out;
+    if (!Runnable(s)) return out;
     const ReplacePlan plan(s);
     if (!s.usePattern && !plan.ok()) return out;
-    const int columns = t.ColumnCount();
-    const int chosen = ReplaceColumn(t, s);
-    const int firstCol = chosen >= columns ? 0 : chosen;
-    const int endCol = chosen >= columns ? columns : chosen + 1;
+    const auto [firstCol, endCol] = ReplaceColumns(t, s);
     NoConfirm confirm;
     ConfirmAnswer state = ConfirmAnswer::ReplaceAll;
     Table::Step step(t, Str(S_STEP_REPLACE_ALL));
