@@ -193,8 +193,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (!keep) std::filesystem::remove(path);
         if (std::strcmp(f.name, "xlsx") == 0) {
-            MeasureXlsxLibrary(table, path, csvSize, repeat);
-            std::filesystem::remove(path);
+            const std::string alone = (dir / "mirelo-export-bench-library.xlsx").string();
+            MeasureXlsxLibrary(table, alone, csvSize, repeat);
+            std::filesystem::remove(alone);
         }
     }
     return failed ? 1 : 0;
