@@ -31,6 +31,7 @@
 #include "gui/app/CPreferDlg.h"
 #include "gui/base/CommandTable.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/base/WindowPlacement.h"
 #include "gui/print/PrintCommands.h"
 
 using namespace mirelo;
@@ -745,7 +746,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .scope = S::Frame,
            .text = "&Cascade",
            .prompt = "Arrange the windows overlapped",
-           .onFrame = [](CMainFrame& f) { f.mdi_->cascadeSubWindows(); }});
+           .onFrame = [](CMainFrame& f) { placement::Cascade(*f.mdi_); }});
     t.Add({.id = ID_WINDOW_TILE_HORZ,
            .scope = S::Frame,
            .text = "&Tile",
@@ -755,7 +756,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .scope = S::Frame,
            .text = "&Arrange Icons",
            .prompt = "Arrange the minimized windows",
-           .onFrame = [](CMainFrame& f) { f.mdi_->tileSubWindows(); }});
+           .onFrame = [](CMainFrame& f) { placement::ArrangeIcons(*f.mdi_); }});
     // Help
     t.Add({.id = ID_APP_ABOUT,
            .scope = S::Application,
