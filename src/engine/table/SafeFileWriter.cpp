@@ -23,7 +23,7 @@ constexpr size_t kDirectBytes = size_t{256} << 10;
 // so the final sync waits for the tail only, and waits for the pieces that lie
 // further back than kDirtyLag, so a big file never fills memory with pages that
 // cannot be dropped until they are on the disk.
-constexpr uint64_t kWritebackBytes = uint64_t{8} << 20;
+constexpr uint64_t kWritebackBytes = uint64_t{4} << 20;
 constexpr uint64_t kDirtyLag = uint64_t{256} << 20;
 
 std::string FolderOf(const std::string& path) {

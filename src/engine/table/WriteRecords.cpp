@@ -115,7 +115,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     // cache and the disk's own writing (started early by the writer) overlap. The
     // calling thread keeps the progress window alive and passes on a Cancel.
     const size_t blocks = (records.size() + kBlockRecords - 1) / kBlockRecords;
-    const size_t ring = std::min(blocks, size_t{threads} * 3);
+    const size_t ring = std::min(blocks, size_t{threads} * 2);
     struct Slot {
         std::string text;
         Formatted formatted;
