@@ -392,7 +392,11 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     size_t chunkBytes = options.chunkBytes;
     if (chunkBytes == 0)
         chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
-    if (bodyLen < (size_t{1} << 20) && options.chunkBytes == 0) threads = 1;
+    // A thread pays for itself on a few MB (it must be started and scheduled, and on
+    // a busy machine that takes milliseconds): small files are read on fewer.
+    if (options.chunkBytes == 0)
+        threads =
+            std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(bodyLen / (size_t{4} << 20))));
 
     // Chunks of whole lines.
     std::vector<Chunk> chunks;
