@@ -45,7 +45,7 @@ void CCSVTable::AppendRecord(std::string& out, std::string& scratch,
         char* w = scratch.data();
         for (size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) *w++ = delimiter_;
-            std::memcpy(w, fields[i].data(), fields[i].size());
+            if (!fields[i].empty()) std::memcpy(w, fields[i].data(), fields[i].size());
             w += fields[i].size();
         }
         *w++ = '\r';

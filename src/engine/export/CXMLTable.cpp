@@ -64,7 +64,7 @@ constexpr std::string_view kRecordOpen = "    <record>\r\n";
 constexpr std::string_view kRecordClose = "  </record>\r\n";
 
 char* Put(char* w, std::string_view s) {
-    std::memcpy(w, s.data(), s.size());
+    if (!s.empty()) std::memcpy(w, s.data(), s.size());  // an empty text may have no bytes at all
     return w + s.size();
 }
 }  // namespace
