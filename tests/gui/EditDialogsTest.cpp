@@ -357,4 +357,42 @@ TEST_F(EditDialogsTest, RecordDialogCutsLongNamesAndScrollsManyRows) {
     EXPECT_EQ(dlg.field(59)->text(), "59");
 }
 
+TEST_F(EditDialogsTest, FieldWindowBoxCompletesHasTheSmartMenuAndTabLeavesIt) {
+    Load("City;Name\nBerlin;Ann\nBern;Bob\nParis;Cid\n");
+    ctx.settings.autoCompletion = true;
+    ctx.settings.autoCompletionCS = false;
+    CEditText dlg(*view, 2, 0);
+    dlg.show();
+    QApplication::processEvents();
+    QPlainTextEdit* box = dlg.edit();
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, "b");
+    EXPECT_EQ(box->toPlainText(), "Berlin");
+    EXPECT_EQ(box->textCursor().selectedText(), "erlin");
+    QTest::keyClicks(box, "ern");
+    EXPECT_EQ(box->toPlainText(), "Bern");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), "Ber");
+    // After Next Field the completion comes from the column shown.
+    dlg.button(edittexts::kNextField)->click();
+    box->clear();
+    QTest::keyClicks(box, "A");
+    EXPECT_EQ(box->toPlainText(), "Ann");
+
+    std::unique_ptr<QMenu> menu(dlg.BuildEditMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All",
+                                  "&Insert Date", "Insert Ti&me", "Browse...", "Auto Completion"}));
+    EXPECT_TRUE(menu->actions().last()->isChecked());
+
+    // Tab moves on instead of typing a tab into the field.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(box->hasFocus());
+}
+
 }  // namespace
