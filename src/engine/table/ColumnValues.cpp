@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "engine/base/Parallel.h"
@@ -110,18 +111,50 @@ void RunWatched(unsigned count, F&& f, const std::function<bool()>& stopRequeste
     for (std::thread& th : threads) th.join();
 }
 
+// Eight bytes at once: every ASCII capital gets its 0x20 bit.
+inline uint64_t Fold8(uint64_t x) {
+    const uint64_t low7 = x & 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;  // bit 7 set from 'A' on
+    const uint64_t aboveZ = low7 + 0x2525252525252525ull;    // bit 7 set after 'Z'
+    const uint64_t capital = atLeastA & ~aboveZ & ~x & 0x8080808080808080ull;
+    return x | (capital >> 2);
+}
+
+inline uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);  // the first byte most significant, as the order wants
+}
+
+inline bool Less(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t x = Fold8(Load8(a.data() + i)), y = Fold8(Load8(b.data() + i));
+        if (x != y) return x < y;
+    }
+    for (; i < n; ++i) {
+        const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+        const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+constexpr auto kLess = [](std::string_view a, std::string_view b) { return Less(a, b); };
+
 void SortValues(std::vector<std::string_view>& v) {
     const size_t n = v.size();
     const unsigned count = ThreadsFor(n, 32768);
     if (count <= 1) {
-        std::sort(v.begin(), v.end(), LessIgnoringAsciiCase);
+        std::sort(v.begin(), v.end(), kLess);
         return;
     }
     std::vector<size_t> bounds(count + 1);
     for (unsigned t = 0; t <= count; ++t) bounds[t] = n * t / count;
     RunOnThreads(count, [&](unsigned t) {
         std::sort(v.begin() + static_cast<ptrdiff_t>(bounds[t]),
-                  v.begin() + static_cast<ptrdiff_t>(bounds[t + 1]), LessIgnoringAsciiCase);
+                  v.begin() + static_cast<ptrdiff_t>(bounds[t + 1]), kLess);
     });
     // Sorted runs merged pairwise, a round at a time, each pair on a thread.
     std::vector<std::string_view> out(n);
@@ -133,7 +166,7 @@ void SortValues(std::vector<std::string_view>& v) {
             const size_t e = bounds[std::min<size_t>(2 * width * (p + 1), count)];
             std::merge(v.begin() + static_cast<ptrdiff_t>(a), v.begin() + static_cast<ptrdiff_t>(m),
                        v.begin() + static_cast<ptrdiff_t>(m), v.begin() + static_cast<ptrdiff_t>(e),
-                       out.begin() + static_cast<ptrdiff_t>(a), LessIgnoringAsciiCase);
+                       out.begin() + static_cast<ptrdiff_t>(a), kLess);
         });
         v.swap(out);
     }
@@ -141,15 +174,7 @@ void SortValues(std::vector<std::string_view>& v) {
 
 }  // namespace
 
-bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
-        const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
+bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) { return Less(a, b); }
 
 DistinctValueList DistinctColumnValues(const Table& table, int column, bool trimTrailingWhiteSpace,
                                        const std::function<bool()>& stopRequested) {

@@ -52,6 +52,11 @@ void FillLarge(Table& t, size_t n) {
         if (i % 5 == 2) v += "  ";
         if (i % 11 == 0) v = i % 2 ? "" : " \t";
         if (i % 13 == 0) v = "_under" + std::to_string(k % 7);  // '_' sits between the cases
+        // Long texts differing late, in case or in bytes above ASCII.
+        if (i % 17 == 3)
+            v = (i % 2 ? "A long SHARED beginning " : "a LONG shared Beginning ") + std::to_string(k % 300);
+        if (i % 19 == 4)
+            v = "Ville d\xC3\xA9" + std::string(k % 3, 'x') + (i % 2 ? "\xC3\x89T\xC3\x89" : "Ete");
         std::string w = std::to_string(i % 97);
         rows.emplace_back(std::initializer_list<std::string_view>{v, w});
     }
