@@ -191,8 +191,9 @@ public:
     int Close() override { return writer_.Close(); }
 
     bool FormatsApart() const override { return true; }
-    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
-        writer_.AppendRecord(out, fields);
+    void Format(std::string& out, std::string& scratch,
+                std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, scratch, fields);
     }
     void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
 
