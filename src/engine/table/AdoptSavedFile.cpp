@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/base/Parallel.h"
@@ -59,6 +60,18 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
     if (now) {
         const char* base = now->data();
         const auto& formatted = lines.formatted;
+        // Edited records read their new lines too, and give up their own copies:
+        // room for the ends of each, at a fixed place per formatted line.
+        size_t stride = 0;
+        for (const auto& f : formatted) stride = std::max(stride, list[f.first].size() + 1);
+        std::shared_ptr<uint32_t[]> ends;
+        if (stride > 0) {
+            try {
+                ends.reset(new uint32_t[formatted.size() * stride]);
+            } catch (const std::bad_alloc&) {
+                // They keep their own bytes.
+            }
+        }
         const size_t blocks = (list.size() + WrittenLines::kBlock - 1) / WrittenLines::kBlock;
         ParallelSlices(blocks, 8, [&](size_t first, size_t end) {
             for (size_t b = first; b < end; ++b) {
@@ -69,6 +82,10 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
                 uint64_t at = lines.blockStarts[b];
                 for (size_t i = from; i < to; ++i) {
                     if (f != formatted.end() && f->first == i) {
+                        if (ends && at + f->second <= fileBytes)
+                            list[i].MoveToLine(
+                                base + at, f->second,
+                                ends.get() + static_cast<size_t>(f - formatted.begin()) * stride);
                         at += f->second;
                         ++f;
                         continue;
@@ -82,6 +99,7 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
                 }
             }
         });
+        if (ends) table.KeepAlive(std::shared_ptr<const void>(ends, ends.get()));
     }
 
     // What still reads the old mappings.
