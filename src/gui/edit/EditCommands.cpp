@@ -276,8 +276,9 @@ void AddEditCommands(CommandTable& t) {
               });
     t.AddView({ID_EXACT_SIZE, "Exact Size", nullptr, "exactsize", "Fit every column to data and name"},
               [](CMirelo01View& v) {
-                  if (v.table().TableReady())
-                      WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+                  if (!v.table().TableReady()) return;
+                  WaitCursor wait;
+                  ExactSize(v.table(), FontWidthsOf(v));
               });
     t.AddView({ID_LEFT_ALIGN, "Left Align", nullptr, "leftalign", "Fit every column to its name"},
               [](CMirelo01View& v) {
