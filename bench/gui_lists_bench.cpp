@@ -19,6 +19,7 @@
 #include "BenchData.h"
 #include "BenchMeasure.h"
 #include "engine/app/CommandIds.h"
+#include "engine/edit/ColumnValueList.h"
 #include "engine/search/ReplaceConfirm.h"
 #include "engine/search/RunReplace.h"
 #include "engine/table/Table.h"
@@ -114,6 +115,22 @@ int main(int argc, char** argv) {
             if (l->isVisible()) list = l;
         const int count = list ? list->count() : -1;
         Report("in-list editor on Id (distinct values)", s, 1.0, std::to_string(count) + " entries");
+        if (list) list->Finish(false);
+        QApplication::processEvents();
+        // The share of the engine: gathering and sorting the values.
+        t0 = std::chrono::steady_clock::now();
+        const size_t gathered = CollectColumnValues(t, 0).size();
+        Report("  of which gathering and sorting", Seconds(t0), 1.0, std::to_string(gathered) + " values");
+        t.SetLastClick(t.RecordCount() / 2, 6);
+        t0 = std::chrono::steady_clock::now();
+        frame.RunCommand(ID_EDIT_FIELD_IN_LIST);
+        QApplication::processEvents();
+        const double note = Seconds(t0);
+        list = nullptr;
+        for (CEditList* l : view.viewport()->findChildren<CEditList*>())
+            if (l->isVisible()) list = l;
+        Report("in-list editor on Note (long texts)", note, 1.0,
+               std::to_string(list ? list->count() : -1) + " entries");
         if (list) list->Finish(false);
         QApplication::processEvents();
     }

@@ -92,11 +92,15 @@ int NameWidth(const Table& table, int column, const TextMeasure& measure) {
 }
 
 int DataWidth(const Table& table, int column, const TextMeasure& measure) {
+    FontWidths widths;
+    widths.exact = measure;
+    return DataWidth(table, column, widths);
+}
+
+int DataWidth(const Table& table, int column, const FontWidths& widths) {
     if (!Valid(table, column)) return 0;
     const size_t c = static_cast<size_t>(column);
     const std::vector<Record>& records = table.Records();
-    FontWidths widths;
-    widths.exact = measure;
     return Widest(records.size(), widths, &table,
                   [&](size_t i) { return records[i].Field(c).substr(0, kShownChars); }) +
            kDataPadding;
@@ -110,6 +114,10 @@ void FitColumnToData(Table& table, int column, const TextMeasure& measure) {
     if (Valid(table, column)) table.SetColumnWidth(column, DataWidth(table, column, measure));
 }
 
+void FitColumnToData(Table& table, int column, const FontWidths& widths) {
+    if (Valid(table, column)) table.SetColumnWidth(column, DataWidth(table, column, widths));
+}
+
 void ExactSize(Table& table, const TextMeasure& measure) {
     FontWidths widths;
     widths.exact = measure;
@@ -117,15 +125,10 @@ void ExactSize(Table& table, const TextMeasure& measure) {
 }
 
 void ExactSize(Table& table, const FontWidths& widths) {
-    const std::vector<Record>& records = table.Records();
     Table::Step step(table);
     for (int p = 0; p < table.ColumnCount(); ++p) {
         const int c = table.DisplayToColumnIndex(p);
-        const size_t f = static_cast<size_t>(c);
-        const int data = Widest(records.size(), widths, &table,
-                                [&](size_t i) { return records[i].Field(f).substr(0, kShownChars); }) +
-                         kDataPadding;
-        table.SetColumnWidth(c, std::max(data, NameWidth(table, c, widths.exact)));
+        table.SetColumnWidth(c, std::max(DataWidth(table, c, widths), NameWidth(table, c, widths.exact)));
     }
 }
 

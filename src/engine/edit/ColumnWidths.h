@@ -38,6 +38,8 @@ int DataWidth(const Table& table, int column, const TextMeasure& measure);
 
 void FitColumnToName(Table& table, int column, const TextMeasure& measure);  // Column width: Name
 void FitColumnToData(Table& table, int column, const TextMeasure& measure);  // Column width: Data
+int DataWidth(const Table& table, int column, const FontWidths& widths);
+void FitColumnToData(Table& table, int column, const FontWidths& widths);
 void ExactSize(Table& table, const TextMeasure& measure);  // data, never below the name width
 // The same on every core: each distinct text is measured once.
 void ExactSize(Table& table, const FontWidths& widths);

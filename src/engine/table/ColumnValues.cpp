@@ -143,6 +143,9 @@ inline bool Less(std::string_view a, std::string_view b) {
 
 constexpr auto kLess = [](std::string_view a, std::string_view b) { return Less(a, b); };
 
+// A sample sort: the values are dealt into one bucket per thread between
+// splitters taken from a sorted sample, then every bucket is sorted on its own
+// thread; the buckets in order are the sorted list.
 void SortValues(std::vector<std::string_view>& v) {
     const size_t n = v.size();
     const unsigned count = ThreadsFor(n, 32768);
@@ -150,26 +153,48 @@ void SortValues(std::vector<std::string_view>& v) {
         std::sort(v.begin(), v.end(), kLess);
         return;
     }
-    std::vector<size_t> bounds(count + 1);
-    for (unsigned t = 0; t <= count; ++t) bounds[t] = n * t / count;
-    RunOnThreads(count, [&](unsigned t) {
-        std::sort(v.begin() + static_cast<ptrdiff_t>(bounds[t]),
-                  v.begin() + static_cast<ptrdiff_t>(bounds[t + 1]), kLess);
-    });
-    // Sorted runs merged pairwise, a round at a time, each pair on a thread.
-    std::vector<std::string_view> out(n);
-    for (unsigned width = 1; width < count; width *= 2) {
-        const unsigned pairs = (count + 2 * width - 1) / (2 * width);
-        RunOnThreads(pairs, [&](unsigned p) {
-            const size_t a = bounds[std::min<size_t>(2 * width * p, count)];
-            const size_t m = bounds[std::min<size_t>(2 * width * p + width, count)];
-            const size_t e = bounds[std::min<size_t>(2 * width * (p + 1), count)];
-            std::merge(v.begin() + static_cast<ptrdiff_t>(a), v.begin() + static_cast<ptrdiff_t>(m),
-                       v.begin() + static_cast<ptrdiff_t>(m), v.begin() + static_cast<ptrdiff_t>(e),
-                       out.begin() + static_cast<ptrdiff_t>(a), kLess);
-        });
-        v.swap(out);
+    std::vector<std::string_view> splitters;
+    {
+        std::vector<std::string_view> sample;
+        const size_t step = std::max<size_t>(1, n / (size_t{count} * 64));
+        for (size_t i = 0; i < n; i += step) sample.push_back(v[i]);
+        std::sort(sample.begin(), sample.end(), kLess);
+        for (unsigned b = 1; b < count; ++b) splitters.push_back(sample[sample.size() * b / count]);
     }
+    std::vector<uint16_t> bucket(n);
+    std::vector<std::vector<size_t>> counts(count, std::vector<size_t>(count, 0));
+    auto slice = [&](unsigned t) { return std::pair{n * t / count, n * (t + 1) / count}; };
+    RunOnThreads(count, [&](unsigned t) {
+        const auto [begin, end] = slice(t);
+        for (size_t i = begin; i < end; ++i) {
+            const auto at = std::upper_bound(splitters.begin(), splitters.end(), v[i], kLess);
+            bucket[i] = static_cast<uint16_t>(at - splitters.begin());
+            ++counts[t][bucket[i]];
+        }
+    });
+    // Where each thread puts its values of each bucket, and where the buckets start.
+    std::vector<size_t> starts(count + 1, 0);
+    std::vector<std::vector<size_t>> at(count, std::vector<size_t>(count, 0));
+    size_t pos = 0;
+    for (unsigned b = 0; b < count; ++b) {
+        starts[b] = pos;
+        for (unsigned t = 0; t < count; ++t) {
+            at[t][b] = pos;
+            pos += counts[t][b];
+        }
+    }
+    starts[count] = pos;
+    std::vector<std::string_view> out(n);
+    RunOnThreads(count, [&](unsigned t) {
+        const auto [begin, end] = slice(t);
+        std::vector<size_t>& next = at[t];
+        for (size_t i = begin; i < end; ++i) out[next[bucket[i]]++] = v[i];
+    });
+    RunOnThreads(count, [&](unsigned b) {
+        std::sort(out.begin() + static_cast<ptrdiff_t>(starts[b]),
+                  out.begin() + static_cast<ptrdiff_t>(starts[b + 1]), kLess);
+    });
+    v.swap(out);
 }
 
 }  // namespace

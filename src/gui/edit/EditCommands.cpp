@@ -266,7 +266,8 @@ void AddEditCommands(CommandTable& t) {
               [](CMirelo01View& v) {
                   const int c = CurrentColumn(v);
                   if (c < 0 || c >= v.table().ColumnCount()) return;
-                  WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToData(t, c, m); });
+                  WaitCursor wait;
+                  FitColumnToData(v.table(), c, FontWidthsOf(v));
               });
     t.AddView({ID_COLUMN_WIDTH_NAME, "Column width: Name", nullptr, nullptr, "Fit the column to its name"},
               [](CMirelo01View& v) {
