@@ -26,17 +26,37 @@ constexpr int64_t kWhole = int64_t{1} << 40;
 struct AdvanceTable {
     explicit AdvanceTable(const FontWidths& w) {
         advance.fill(kWhole);
-        if (w.asciiAdds)
-            for (int c = 0x20; c < 0x7F; ++c)
-                advance[static_cast<size_t>(c)] = w.ascii64[static_cast<size_t>(c)];
+        if (!w.asciiAdds) return;
+        for (int c = 0x20; c < 0x7F; ++c) advance[static_cast<size_t>(c)] = w.ascii64[static_cast<size_t>(c)];
+        if (w.kern64.size() == 128 * 128) kern = w.kern64.data();
+        if (kern && w.whole3.size() == 128 * 128 * 128) whole3 = &w.whole3;
     }
     // The width, or -1 when the text must be measured whole.
     int Width(std::string_view s) const {
         int64_t sum = 0;
-        for (char c : s) sum += advance[static_cast<unsigned char>(c)];
+        if (kern) {
+            unsigned before = 0, prev = 0;  // none yet: row 0 of the pairs is all zero
+            int32_t prevKern = 0;
+            for (char ch : s) {
+                const unsigned c = static_cast<unsigned char>(ch);
+                sum += advance[c];
+                if (c >= 128) return -1;
+                const int32_t k = kern[prev * 128 + c];
+                if (k != 0 && prevKern != 0 && whole3 && (*whole3)[(before * 128 + prev) * 128 + c])
+                    return -1;
+                sum += k;
+                before = prev;
+                prev = c;
+                prevKern = k;
+            }
+        } else {
+            for (char c : s) sum += advance[static_cast<unsigned char>(c)];
+        }
         return sum >= kWhole ? -1 : static_cast<int>((sum + 32) >> 6);
     }
     std::array<int64_t, 256> advance{};
+    const int32_t* kern = nullptr;
+    const std::vector<bool>* whole3 = nullptr;
 };
 
 // The widest of n texts: the plain ones summed on every core, every other
