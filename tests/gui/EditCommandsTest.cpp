@@ -230,6 +230,10 @@ TEST_F(EditCommandsTest, ExactSizeEqualsMeasuringEveryFieldWhole) {
         text += std::to_string(r * 37) + ";" + words + ";" + mixed + ";" +
                 std::string(260 + r % 5, r % 2 ? 'W' : 'i') + "\n";
     }
+    // Enough distinct texts outside ASCII for them to be measured on several threads.
+    for (int r = 0; r < 5000; ++r)
+        text += std::to_string(r) + ";\xC3\xA9t\xC3\xA9 " + std::to_string(r * 7919 % 100003) + ";" +
+                (r % 2 ? "\xE2\x80\x94" : "W\xC3\x9C") + std::string(r % 23, r % 3 ? 'm' : 'i') + ";x\n";
     Load(text);
     QFont bold = view->font();
     bold.setBold(true);

@@ -59,11 +59,13 @@ struct AdvanceTable {
     const std::vector<bool>* whole3 = nullptr;
 };
 
-// The widest of n texts: the plain ones summed on every core, every other
-// distinct one measured once, whole, on the calling thread.
+// The widest of n texts: the plain ones summed on every core; every other
+// distinct one measured once, whole: on the thread that meets it when the shell
+// can measure on other threads, else on the calling thread.
 template <class Text>
 int Widest(size_t n, const FontWidths& widths, const Table* table, Text text) {
     const AdvanceTable advances(widths);
+    const bool threaded = widths.exact && widths.threadMeasure;
     const unsigned count = ThreadsFor(n, 16384);
     struct Scan {
         int widest = 0;
@@ -72,20 +74,24 @@ int Widest(size_t n, const FontWidths& widths, const Table* table, Text text) {
     std::vector<Scan> scans(count);
     RunOnThreads(count, [&](unsigned t) {
         Scan& scan = scans[t];
+        TextMeasure own;  // made when the first text to measure whole comes
         const size_t end = n * (t + 1) / count;
         for (size_t i = n * t / count; i < end; ++i) {
             const std::string_view s = text(i);
             const int w = advances.Width(s);
-            if (w >= 0)
+            if (w >= 0) {
                 scan.widest = std::max(scan.widest, w);
-            else
-                scan.whole.insert(s);
+            } else if (scan.whole.insert(s).second && threaded) {
+                if (!own) own = widths.threadMeasure();
+                scan.widest = std::max(scan.widest, own(s));
+            }
         }
     });
     int widest = 0;
+    for (const Scan& scan : scans) widest = std::max(widest, scan.widest);
+    if (threaded) return widest;
     std::unordered_set<std::string_view> whole;
     for (Scan& scan : scans) {
-        widest = std::max(widest, scan.widest);
         if (whole.empty())
             whole.swap(scan.whole);
         else

@@ -24,6 +24,10 @@ using TextMeasure = std::function<int(std::string_view)>;
 // a font it has checked to behave so.
 struct FontWidths {
     TextMeasure exact;
+    // Makes a measure like `exact` for the thread that calls it, so that texts to
+    // be measured whole are measured on every core; empty: `exact` alone, on the
+    // calling thread.
+    std::function<TextMeasure()> threadMeasure;
     std::array<int32_t, 128> ascii64{};
     std::vector<int32_t> kern64;
     std::vector<bool> whole3;

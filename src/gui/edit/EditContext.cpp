@@ -168,6 +168,16 @@ mirelo::FontWidths FontWidthsOf(const QFont& font, const TextCodec& codec) {
     mirelo::FontWidths w;
     QFontMetrics fm(font);
     w.exact = [fm, codec](std::string_view s) { return fm.horizontalAdvance(codec.Decode(s)); };
+    // Text can be measured on other threads, each with a font object of its own:
+    // one shared between threads would cache its font engine from both.
+    w.threadMeasure = [font, codec]() -> mirelo::TextMeasure {
+        QFont own(font);
+        own.setKerning(!font.kerning());  // a change makes `own` a copy of its own
+        own.setKerning(font.kerning());
+        const QFontMetrics ownMetrics(own);
+        return
+            [ownMetrics, codec](std::string_view s) { return ownMetrics.horizontalAdvance(codec.Decode(s)); };
+    };
     w.ascii64 = it->ascii64;
     w.kern64 = it->kern64;
     w.whole3 = it->whole3;
