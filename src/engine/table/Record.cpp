@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace mirelo {
 
@@ -108,13 +109,50 @@ size_t Record::TextBytes() const {
     return n;
 }
 
+const Record::Origin* Record::KeptOrigin() const {
+    if ((flags_ & (kOwned | kKeepsOrigin)) != (kOwned | kKeepsOrigin)) return nullptr;
+    const size_t text = count_ ? End(size_t{count_} - 1) : 0;
+    const size_t at =
+        (size_t{count_} * sizeof(uint32_t) + text + alignof(Origin) - 1) & ~(alignof(Origin) - 1);
+    return reinterpret_cast<const Origin*>(static_cast<const char*>(ends_) + at);
+}
+
 void Record::BuildOwned(std::span<const std::string_view> fields) {
     if (fields.size() > kMaxFields) fields = fields.first(kMaxFields);
+    const uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    // The record it was read as: this one while unedited, else the one its block keeps.
+    std::optional<Origin> origin;
+    if (flags_ & kOriginal)
+        origin =
+            Origin{bytes_, ends_, count_, static_cast<uint8_t>(flags_ & ~(kSelected | kFocused | kMark))};
+    else if (const Origin* kept = KeptOrigin())
+        origin = *kept;
+    if (origin) {
+        Record read;
+        read.bytes_ = origin->bytes;
+        read.ends_ = origin->ends;
+        read.count_ = origin->count;
+        read.flags_ = origin->flags;
+        bool same = read.count_ == fields.size();
+        for (size_t i = 0; same && i < fields.size(); ++i) same = read.Field(i) == fields[i];
+        if (same) {
+            Release();
+            bytes_ = read.bytes_;
+            ends_ = read.ends_;
+            count_ = read.count_;
+            flags_ = static_cast<uint8_t>(keep | read.flags_);
+            read.bytes_ = nullptr;
+            read.ends_ = nullptr;
+            return;
+        }
+        read.flags_ = 0;  // borrowed: its destructor frees nothing
+    }
     size_t total = 0;
     for (auto f : fields) total += f.size();
-    // One block: the 32-bit end offsets, then the packed texts.
+    // One block: the 32-bit end offsets, the packed texts, then the record as read.
     size_t head = fields.size() * sizeof(uint32_t);
-    void* block = std::malloc(head + total + 1);
+    size_t tail = (head + total + alignof(Origin) - 1) & ~(alignof(Origin) - 1);
+    void* block = std::malloc(origin ? tail + sizeof(Origin) : head + total + 1);
     if (!block) throw std::bad_alloc();
     auto* ends = static_cast<uint32_t*>(block);
     char* text = static_cast<char*>(block) + head;
@@ -124,12 +162,12 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
         pos += static_cast<uint32_t>(fields[i].size());
         ends[i] = pos;
     }
-    uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    if (origin) std::memcpy(static_cast<char*>(block) + tail, &*origin, sizeof(Origin));
     Release();
     bytes_ = text;
     ends_ = block;
     count_ = static_cast<uint16_t>(fields.size());
-    flags_ = static_cast<uint8_t>(keep | kOwned | kWide);
+    flags_ = static_cast<uint8_t>(keep | kOwned | (origin ? kKeepsOrigin : 0));
 }
 
 // BuildOwned copies every text before it frees the old block, so the new texts

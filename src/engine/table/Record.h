@@ -5,7 +5,9 @@
 // (or an arena of the table) with one end offset per field, 16-bit when the line
 // is short. A record that is edited copies its fields into one heap block of its
 // own. This keeps a loaded table close to the size of its file, with no heap
-// allocation per field or per record.
+// allocation per field or per record. An edited record that was read from a file
+// remembers where (in its block), and becomes that record again when its texts
+// are set back to the ones it was read with (an undone edit saves as it was read).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -69,7 +71,8 @@ public:
     std::string_view operator[](size_t i) const { return Field(i); }
     std::vector<std::string_view> Fields() const;
 
-    // Changes make the record own its bytes.
+    // Changes make the record own its bytes, unless they give back the texts it
+    // was read with: it then borrows its original bytes again.
     void SetField(size_t i, std::string_view text);
     void Assign(std::span<const std::string_view> fields);
     void InsertField(size_t at, std::string_view text);
@@ -106,11 +109,22 @@ private:
         kGap = 32,
         kPairs = 64,
         kOriginal = 128,
+        // An owned record always has 32-bit ends, so the wide bit of an owned one
+        // says instead that its block ends with the record it was read as.
+        kKeepsOrigin = kWide,
     };
+    // The record as read, kept at the end of an edited record's block.
+    struct Origin {
+        const char* bytes;
+        const void* ends;
+        uint16_t count;
+        uint8_t flags;
+    };
+    const Origin* KeptOrigin() const;
     void SetFlag(uint8_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
     uint32_t End(size_t i) const {
-        return (flags_ & kWide) ? static_cast<const uint32_t*>(ends_)[i]
-                                : static_cast<const uint16_t*>(ends_)[i];
+        return (flags_ & (kWide | kOwned)) ? static_cast<const uint32_t*>(ends_)[i]
+                                           : static_cast<const uint16_t*>(ends_)[i];
     }
     void Release();
     void BuildOwned(std::span<const std::string_view> fields);

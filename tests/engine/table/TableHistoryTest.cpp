@@ -336,6 +336,49 @@ TEST_F(History, TheOldestStepsGoPastTheLimit) {
     EXPECT_TRUE(t.Modified());
 }
 
+// Lines whose bytes are not what the writer would make of their texts: after
+// every kind of field edit is undone, a save still writes the file as it was read.
+TEST_F(History, UndoneEditsSaveTheRecordsAsTheyWereRead) {
+    const std::string file =
+        "Name;City;Age\r\n"
+        "\"Ann\";\"Rome\";30\r\n"  // quotes that are not needed
+        "Bo;Oslo;41\n"             // a bare LF in a CR LF file
+        "\"Cy\r\nJr\";Lima;7\r\n"  // a line end inside a field
+        "Di;\"Ro\"\"me\";55\r\n"   // a doubled quote
+        "Ed;Bern;19";              // no line end at the end
+    chars.quote = '"';
+    WriteBytes(path, file);
+    t.ClearTable();
+    ASSERT_GT(LoadFile(t, path, chars), 0);
+    ASSERT_EQ(t.RecordCount(), 5);
+    const Snapshot loaded = Take(t);
+    for (int r = 0; r < t.RecordCount(); ++r) t.SetField(r, r % 3, "x");
+    Select({0, 2, 4});
+    ClearRecords(t);
+    {
+        EditRecordForm f(t, 3);
+        f.values[1] = "Nice";
+        f.Ok();
+    }
+    AcceptColumnNameDialog(t, ColumnOp::Duplicate, 1, "Copy");
+    ReplaceSettings s;
+    s.search = "o";
+    s.replacement = "0";
+    s.fieldPosition = t.ColumnCount();
+    ReplaceEverywhere(t, s);
+    while (t.Undo()) {
+    }
+    EXPECT_EQ(Take(t), loaded) << Show(Take(t));
+    const std::string again = (dir / "again.csv").string();
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), file);
+    // A text typed back by hand is the text as read too.
+    t.SetField(1, 1, "Lyon");
+    t.SetField(1, 1, "Oslo");
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), file);
+}
+
 // Many random steps undone one by one give back the loaded table, and a save
 // then writes the file's own bytes; redone they give the edited table again.
 TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
