@@ -18,32 +18,6 @@ Record::Record(std::initializer_list<std::string_view> fields) {
     BuildOwned(std::span<const std::string_view>(fields.begin(), fields.size()));
 }
 
-Record::Record(Record&& other) noexcept
-    : bytes_(other.bytes_), ends_(other.ends_), id_(other.id_), count_(other.count_), flags_(other.flags_) {
-    other.bytes_ = nullptr;
-    other.ends_ = nullptr;
-    other.id_ = 0;
-    other.count_ = 0;
-    other.flags_ = 0;
-}
-
-Record& Record::operator=(Record&& other) noexcept {
-    if (this != &other) {
-        Release();
-        bytes_ = other.bytes_;
-        ends_ = other.ends_;
-        id_ = other.id_;
-        count_ = other.count_;
-        flags_ = other.flags_;
-        other.bytes_ = nullptr;
-        other.ends_ = nullptr;
-        other.id_ = 0;
-        other.count_ = 0;
-        other.flags_ = 0;
-    }
-    return *this;
-}
-
 Record Record::Borrowed(const char* bytes, const uint16_t* ends, uint32_t count, bool gap) {
     Record r;
     r.bytes_ = bytes;
@@ -88,13 +62,7 @@ std::string_view Record::Original() const {
     return std::string_view(from, len);
 }
 
-void Record::Release() {
-    if (flags_ & kOwned) std::free(const_cast<void*>(ends_));
-    bytes_ = nullptr;
-    ends_ = nullptr;
-    count_ = 0;
-    flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
-}
+void Record::FreeBlock() { std::free(const_cast<void*>(ends_)); }
 
 std::vector<std::string_view> Record::Fields() const {
     std::vector<std::string_view> out;

@@ -27,8 +27,35 @@ public:
     Record(std::initializer_list<std::string_view> fields);
     ~Record() { Release(); }
 
-    Record(Record&& other) noexcept;
-    Record& operator=(Record&& other) noexcept;
+    // Moves are inline: whole lists of records move in bulk edits and their undo.
+    Record(Record&& other) noexcept
+        : bytes_(other.bytes_),
+          ends_(other.ends_),
+          id_(other.id_),
+          count_(other.count_),
+          flags_(other.flags_) {
+        other.bytes_ = nullptr;
+        other.ends_ = nullptr;
+        other.id_ = 0;
+        other.count_ = 0;
+        other.flags_ = 0;
+    }
+    Record& operator=(Record&& other) noexcept {
+        if (this != &other) {
+            Release();
+            bytes_ = other.bytes_;
+            ends_ = other.ends_;
+            id_ = other.id_;
+            count_ = other.count_;
+            flags_ = other.flags_;
+            other.bytes_ = nullptr;
+            other.ends_ = nullptr;
+            other.id_ = 0;
+            other.count_ = 0;
+            other.flags_ = 0;
+        }
+        return *this;
+    }
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -126,7 +153,14 @@ private:
         return (flags_ & (kWide | kOwned)) ? static_cast<const uint32_t*>(ends_)[i]
                                            : static_cast<const uint16_t*>(ends_)[i];
     }
-    void Release();
+    void Release() {
+        if (flags_ & kOwned) FreeBlock();
+        bytes_ = nullptr;
+        ends_ = nullptr;
+        count_ = 0;
+        flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
+    }
+    void FreeBlock();
     void BuildOwned(std::span<const std::string_view> fields);
 
     const char* bytes_ = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/sort/SortState.h"
 #include "engine/table/LoadFile.h"
 #include "engine/table/SaveFile.h"
+#include "engine/table/SaveRules.h"
 #include "engine/table/Table.h"
 
 using namespace mirelo;
@@ -217,6 +218,11 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
              e.MoveUp();
          },
          "Move Column"},
+        {"move column by dragging its header",
+         [](History&, Table& t, ScriptedMessages&) {
+             t.ReorderColumnsInView({2, 0, 1});
+         },
+         "Move Column"},
         {"widths", [](History&, Table& t, ScriptedMessages&) { ExactSize(t, kMeasure); }, "Column Width"},
         {"record form",
          [](History&, Table& t, ScriptedMessages&) {
@@ -304,6 +310,51 @@ TEST_F(History, StepsComeBackRightAcrossFilters) {
     EXPECT_EQ(Texts(t.HiddenRecords())[1][0], "Flo");  // Bo, Flo, Cy, Ed
     setFilter("");
     EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Di", "Bo", "Flo", "Cy", "Ed"}));
+}
+
+// Save As with a filter writes the shown records only, and the document keeps
+// only those: the drop is a step, the saved point behind it.
+TEST_F(History, SaveAsWithAFilterDropsTheHiddenRecordsAsAStep) {
+    HeaderFilterState filter;
+    t.SetField(0, 2, "31");  // Ann's age, before the filter
+    filter.SetText(1, "O");  // Bo and Flo of Oslo stay
+    ApplyHeaderFilter(t, filter, 1);
+    t.SetField(0, 2, "42");  // Bo's age, while filtered
+    const std::string saved = (dir / "oslo.csv").string();
+    ASSERT_EQ(SaveAs(t, saved, chars, 0), 0);
+    EXPECT_EQ(ReadBytes(saved), "Name;City;Age\r\nBo;Oslo;42\r\nFlo;Oslo;30\r\n");
+    EXPECT_EQ(t.HiddenCount(), 0);
+    EXPECT_EQ(t.FilterMode(), 0);
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.UndoName(), "Drop Filtered Records");
+
+    // Undone, the dropped records come back behind the list, as when a filter
+    // closes; the document is not the saved file then.
+    ASSERT_TRUE(t.Undo());
+    EXPECT_TRUE(t.Modified());
+    EXPECT_EQ(Texts(t.Records()), (std::vector<std::vector<std::string>>{{"Bo", "Oslo", "42"},
+                                                                         {"Flo", "Oslo", "30"},
+                                                                         {"Ann", "Rome", "31"},
+                                                                         {"Cy", "Lima", "7"},
+                                                                         {"Di", "Rome", "55"},
+                                                                         {"Ed", "Bern", "19"}}));
+    EXPECT_EQ(t.SelectedCount(), 4);
+    ASSERT_TRUE(t.Redo());
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.RecordCount(), 2);
+    // The earlier steps still reach their records, the dropped ones too.
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
+    EXPECT_FALSE(t.CanUndo());
+    EXPECT_EQ(t.RecordAt(0).Field(2), "41");
+    EXPECT_EQ(t.RecordAt(2).Field(2), "30");
+    // Saved again, the loaded file's bytes come back, in the order the filter left.
+    const std::string again = (dir / "again.csv").string();
+    ASSERT_EQ(SaveFile(t, again, chars, 0), 0);
+    EXPECT_EQ(ReadBytes(again),
+              "Name;City;Age\r\nBo;Oslo;41\r\nFlo;Oslo;30\r\nAnn;Rome;30\r\nCy;Lima;7\r\n"
+              "Di;Rome;55\r\nEd;Bern;19\r\n");
 }
 
 TEST_F(History, SavedPointAndNewStepsEndTheRedo) {
