@@ -430,6 +430,60 @@ TEST_F(History, UndoneEditsSaveTheRecordsAsTheyWereRead) {
     EXPECT_EQ(ReadBytes(again), file);
 }
 
+// A list long enough to be split over threads, with records that borrow the
+// file's bytes and records that own theirs: a Delete and its undo and redo keep
+// every record in its place.
+TEST(HistoryOfALongList, ADeleteUndoesAndRedoesInPlace) {
+    constexpr int kRows = 200000;
+    std::string text = "Key;Group\r\n";
+    for (int i = 0; i < kRows; ++i) text += "r" + std::to_string(i) + ";" + std::to_string(i % 7) + "\r\n";
+    Table t;
+    t.EnableHistory(true);
+    CsvSource source;
+    source.Assign(text);
+    ASSERT_GT(LoadFromSource(t, source, FormatChars{}), 0);
+    ASSERT_EQ(t.RecordCount(), kRows);
+    {
+        Table::UnrecordedScope quiet(t);
+        for (int i = 0; i < kRows; i += 5) t.SetField(i, 1, "owned " + std::to_string(i));
+    }
+    t.ClearHistory();
+    const auto loaded = Texts(t.Records());
+    struct Case {
+        const char* what;
+        std::function<bool(int)> removed;
+    };
+    const Case cases[] = {
+        {"every third", [](int i) { return i % 3 == 0; }},
+        {"all but a few", [](int i) { return i % 50000 != 7; }},
+        {"one run in the middle and the ends",
+         [](int i) { return i == 0 || i == kRows - 1 || (i > 1000 && i < 150000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.DeselectAll();
+        std::vector<std::vector<std::string>> kept;
+        std::vector<int> removed;
+        for (int i = 0; i < kRows; ++i) {
+            if (c.removed(i)) {
+                t.SetSelected(i, true);
+                removed.push_back(i);
+            } else {
+                kept.push_back(loaded[static_cast<size_t>(i)]);
+            }
+        }
+        ASSERT_EQ(t.RemoveSelectedRecords(), removed.front());
+        ASSERT_EQ(Texts(t.Records()), kept);
+        ASSERT_TRUE(t.Undo());
+        ASSERT_EQ(Texts(t.Records()), loaded);
+        EXPECT_EQ(t.SelectedIndices(), removed);  // what came back is selected
+        ASSERT_TRUE(t.Redo());
+        ASSERT_EQ(Texts(t.Records()), kept);
+        ASSERT_TRUE(t.Undo());
+        ASSERT_EQ(Texts(t.Records()), loaded);
+    }
+}
+
 // Many random steps undone one by one give back the loaded table, and a save
 // then writes the file's own bytes; redone they give the edited table again.
 TEST_F(History, ALongRandomSequenceUndoesToTheLoadedFile) {
