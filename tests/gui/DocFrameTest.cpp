@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
 #include <QSettings>
 #include <QToolBar>
 
@@ -100,6 +102,74 @@ TEST_F(DocFrameTest, NewDocumentsComeFromTheFrame) {
     EXPECT_TRUE(frame->ActiveTableWindow()->IsModified());
     frame->UpdatePass();
     EXPECT_EQ(frame->PaneText(ID_PANE_MODIFIED), "*");
+}
+
+// Every window that is not maximized lies inside the client area and is big enough
+// to work in.
+void ExpectInsideAndUsable(QMdiArea* area) {
+    const QRect room = area->viewport()->rect();
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        if (w->isMinimized()) continue;
+        EXPECT_TRUE(room.contains(w->geometry())) << w->windowTitle().toStdString();
+        EXPECT_GE(w->width(), room.width() / 2) << w->windowTitle().toStdString();
+        EXPECT_GE(w->height(), room.height() / 2) << w->windowTitle().toStdString();
+    }
+}
+
+TEST_F(DocFrameTest, WindowsOpenStaggeredInsideTheAreaAndCascadeKeepsThemUsable) {
+    for (const char* name : {"a.csv", "b.csv", "c.csv"})
+        ASSERT_TRUE(frame->OpenPath(Write(name, "Name;Town\r\nAnna;Porto\r\n")));
+    QApplication::processEvents();
+    QMdiArea* area = frame->MdiArea();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    ExpectInsideAndUsable(area);
+    // Each new window is placed a step right of and below the one before.
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GT(windows[i]->x(), windows[i - 1]->x());
+        EXPECT_GT(windows[i]->y(), windows[i - 1]->y());
+    }
+
+    frame->RunCommand(ID_WINDOW_TILE_HORZ);
+    area->setActiveSubWindow(windows[1]);
+    frame->RunCommand(ID_WINDOW_CASCADE);
+    QApplication::processEvents();
+    ExpectInsideAndUsable(area);
+    QList<QPoint> corners;
+    for (QMdiSubWindow* w : windows) corners.push_back(w->pos());
+    EXPECT_EQ(QSet<QPoint>(corners.begin(), corners.end()).size(), 3) << "cascaded windows cover each other";
+    // The active window stays active and on top.
+    EXPECT_EQ(area->activeSubWindow(), windows[1]);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), windows[1]);
+
+    // Arrange Icons lines the minimized windows up along the bottom, side by side.
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    windows[0]->move(300, 40);
+    frame->RunCommand(ID_WINDOW_ARRANGE);
+    const QRect room = area->viewport()->rect();
+    EXPECT_EQ(windows[0]->geometry().bottom(), room.bottom());
+    EXPECT_EQ(windows[2]->geometry().bottom(), room.bottom());
+    EXPECT_EQ(windows[0]->x(), 0);
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[2]->geometry()));
+    EXPECT_TRUE(room.contains(windows[1]->geometry()));
+}
+
+TEST_F(DocFrameTest, AWindowOpenedBesideAMaximizedOneIsMaximizedInFull) {
+    ASSERT_TRUE(frame->OpenPath(Write("a.csv", "A\r\n1\r\n")));
+    QMdiArea* area = frame->MdiArea();
+    area->activeSubWindow()->showMaximized();
+    ASSERT_TRUE(frame->OpenPath(Write("b.csv", "B\r\n2\r\n")));
+    QApplication::processEvents();
+    QMdiSubWindow* b = area->activeSubWindow();
+    ASSERT_TRUE(b->windowTitle().startsWith("b.csv"));
+    EXPECT_TRUE(b->isMaximized());
+    EXPECT_EQ(b->geometry(), area->viewport()->rect());
+    // Cascade brings every window back to a normal one inside the area.
+    frame->RunCommand(ID_WINDOW_CASCADE);
+    QApplication::processEvents();
+    for (QMdiSubWindow* w : area->subWindowList()) EXPECT_FALSE(w->isMaximized());
+    ExpectInsideAndUsable(area);
 }
 
 }  // namespace

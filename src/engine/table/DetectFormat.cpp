@@ -22,6 +22,44 @@ std::string_view Sample(std::string_view text, bool& partial) {
     return cut == std::string_view::npos ? s : s.substr(0, cut + 1);
 }
 
+// Fields of one line as the records will split it, a trailing delimiter giving one
+// more, empty field: files whose last column is often empty ("1,Ann,") would
+// otherwise read one field short on most lines.
+int FieldCount(std::string_view line, char delimiter, char quote) {
+    const size_t n = line.size();
+    if (n == 0) return 0;
+    int count = 0;
+    size_t pos = 0;
+    for (;;) {
+        ++count;
+        if (quote != 0 && line[pos] == quote) {
+            size_t j = pos + 1;
+            bool closed = false;
+            while (j < n) {
+                if (line[j] == quote) {
+                    if (j + 1 == n) return count;
+                    if (line[j + 1] == delimiter) {
+                        pos = j + 2;
+                        closed = true;
+                        break;
+                    }
+                    if (line[j + 1] == quote) {
+                        j += 2;
+                        continue;
+                    }
+                }
+                ++j;
+            }
+            if (!closed) return count;
+        } else {
+            size_t d = line.find(delimiter, pos);
+            if (d == std::string_view::npos) return count;
+            pos = d + 1;
+        }
+        if (pos == n) return count + 1;
+    }
+}
+
 int QuotedFields(std::string_view record, char delimiter, char quote) {
     if (quote == 0) return 0;
     int n = 0;
@@ -50,7 +88,7 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
     size_t end = 0, next = 0, lines = 0;
     FindRecordEnd(s, 0, chars.delimiter, chars.quote, 0, loneCr, end, next, lines);
     std::string_view header = s.substr(0, end);
-    r.columns = static_cast<int>(SplitLine(header, chars.delimiter, chars.quote).size());
+    r.columns = FieldCount(header, chars.delimiter, chars.quote);
     r.quotedFields = QuotedFields(header, chars.delimiter, chars.quote);
     size_t pos = next;
     while (pos < s.size() && r.records < kSampleRecords) {
@@ -60,7 +98,7 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
         pos = next;
         if (record.empty()) continue;
         ++r.records;
-        int fields = static_cast<int>(SplitLine(record, chars.delimiter, chars.quote).size());
+        int fields = FieldCount(record, chars.delimiter, chars.quote);
         if (fields == r.columns) ++r.matching;
         if (fields > r.columns) ++r.longer;
         r.quotedFields += QuotedFields(record, chars.delimiter, chars.quote);

@@ -1,5 +1,6 @@
 #include "engine/table/Record.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -64,6 +65,57 @@ std::string_view Record::Original() const {
 
 void Record::FreeBlock() { std::free(const_cast<void*>(ends_)); }
 
+Record Record::ViewOf(const Origin& o) {
+    Record r;
+    r.bytes_ = o.bytes;
+    r.ends_ = o.ends;
+    r.count_ = o.count;
+    r.flags_ = o.flags;  // never owned: nothing to free
+    return r;
+}
+
+std::string_view Record::BorrowedBytes() const {
+    if (const Origin* kept = KeptOrigin()) return ViewOf(*kept).Original();
+    if (flags_ & kOwned) return {};
+    if (flags_ & kOriginal) {
+        std::string_view o = Original();
+        // A packed record's texts are its own copy; only its original is read from outside.
+        return o;
+    }
+    uint32_t extent = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        std::string_view f = Field(i);
+        if (!f.empty()) extent = std::max(extent, static_cast<uint32_t>(f.data() + f.size() - bytes_));
+    }
+    return std::string_view(bytes_, extent);
+}
+
+void Record::Rebase(const char* original, uint32_t length) {
+    if (const Origin* kept = KeptOrigin()) {
+        // An edited record moves the bytes it was read from, which it becomes
+        // again when its texts come back.
+        Record view = ViewOf(*kept);
+        view.Rebase(original, length);
+        const_cast<Origin*>(kept)->bytes = view.bytes_;
+        return;
+    }
+    if (!(flags_ & kOriginal)) return;
+    // The end arrays are the table's heap memory (never the file's), so the
+    // original's length can be shortened in place.
+    void* ends = const_cast<void*>(ends_);
+    const size_t last = (flags_ & kPairs) ? 2 * size_t{count_} : size_t{count_};
+    if (flags_ & kWide)
+        static_cast<uint32_t*>(ends)[last] = length;
+    else
+        static_cast<uint16_t*>(ends)[last] = static_cast<uint16_t>(length);
+    if (flags_ & (kGap | kPairs)) {
+        bytes_ = original;
+    } else {
+        auto** at = reinterpret_cast<const char**>(static_cast<char*>(ends) - sizeof(char*));
+        *at = original;
+    }
+}
+
 std::vector<std::string_view> Record::Fields() const {
     std::vector<std::string_view> out;
     out.reserve(count_);
@@ -96,11 +148,7 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
     else if (const Origin* kept = KeptOrigin())
         origin = *kept;
     if (origin) {
-        Record read;
-        read.bytes_ = origin->bytes;
-        read.ends_ = origin->ends;
-        read.count_ = origin->count;
-        read.flags_ = origin->flags;
+        Record read = ViewOf(*origin);
         bool same = read.count_ == fields.size();
         for (size_t i = 0; same && i < fields.size(); ++i) same = read.Field(i) == fields[i];
         if (same) {

@@ -116,6 +116,18 @@ public:
     // Bytes of field text (for memory accounting and length checks).
     size_t TextBytes() const;
 
+    // The bytes outside the record that it reads: its original bytes while it has
+    // them, else the extent of its fields; for an edited record the bytes it was
+    // read from, empty when it was not read from a file.
+    std::string_view BorrowedBytes() const;
+    // Points the record at a copy of its original bytes elsewhere (the same file
+    // written anew, or a heap copy), `length` of which are the original: the
+    // line end may have been dropped, never a field byte. Only for a record
+    // that HasOriginal() or KeepsOrigin().
+    void Rebase(const char* original, uint32_t length);
+    // An edited record that remembers the bytes it was read from.
+    bool KeepsOrigin() const { return KeptOrigin() != nullptr; }
+
     // The table gives each record it takes in a number of its own, kept through
     // moves, edits, filters and a stay in the undo history (0: not yet given).
     uint32_t Id() const { return id_; }
@@ -148,6 +160,7 @@ private:
         uint8_t flags;
     };
     const Origin* KeptOrigin() const;
+    static Record ViewOf(const Origin& o);
     void SetFlag(uint8_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
     uint32_t End(size_t i) const {
         return (flags_ & (kWide | kOwned)) ? static_cast<const uint32_t*>(ends_)[i]

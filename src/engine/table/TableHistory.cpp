@@ -133,6 +133,9 @@ public:
             Restore(t, touched);
     }
     size_t Bytes() const override { return ids_.capacity() * 4 + out_.Bytes(); }
+    void ForEachRecord(const std::function<void(Record&)>& f) override {
+        for (size_t i = 0; i < out_.size(); ++i) f(out_.records[i]);
+    }
     std::string Name() const override {
         const size_t n = ids_.size() + out_.size();
         return added_ ? Counted(Str(S_STEP_ADD_RECORD), Str(S_STEP_ADD_RECORDS), n)
@@ -417,6 +420,13 @@ void TableHistory::FieldChanging(uint32_t id, int column, std::string_view oldTe
         Add(std::move(made));
     }
     f->Add(id, column, oldText);
+}
+
+void TableHistory::ForEachRecord(const std::function<void(Record&)>& f) {
+    for (Step& s : steps_)
+        for (auto& c : s.changes) c->ForEachRecord(f);
+    if (open_)
+        for (auto& c : open_->changes) c->ForEachRecord(f);
 }
 
 void TableHistory::RecordsInserted(const std::vector<uint32_t>& ids) {

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "engine/app/CommandIds.h"
@@ -21,6 +22,7 @@
 #include "gui/base/CommandTable.h"
 #include "gui/base/GuiContext.h"
 #include "gui/base/WaitCursor.h"
+#include "gui/base/WindowPlacement.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/CPropertiesDlg.h"
@@ -54,8 +56,15 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return true;
     };
     fileSaveDialog = [this](const QString& initial) {
-        return QFileDialog::getSaveFileName(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
-                                            initial, QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        QFileDialog dlg(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the table's own.
+        dlg.setDefaultSuffix(QStringLiteral("CSV"));
+        dlg.setNameFilter(QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        dlg.selectFile(initial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+        return dlg.selectedFiles().first();
     };
     openDialog = [this] {
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
@@ -181,17 +190,15 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
 void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     frames_.push_back(frame);
     if (QMdiArea* area = ctx_.MdiArea()) {
+        QMdiSubWindow* previous = area->activeSubWindow();
+        // Beside a maximized window the area maximizes a new one itself.
+        if (previous && previous->isMaximized()) maximize = true;
         area->addSubWindow(frame);
-        if (maximize)
+        if (maximize) {
             frame->showMaximized();
-        else
+        } else {
             frame->show();
-        // A window with no room of its own takes the whole client area.
-        QSize room = area->viewport()->size();
-        if (!maximize && (frame->width() < 50 || frame->height() < 50) && !room.isEmpty()) {
-            frame->setGeometry(QRect(QPoint(0, 0), room));
-        } else if (!maximize && !room.isEmpty()) {
-            frame->resize(room * 3 / 4);
+            placement::PlaceNewWindow(*area, frame, previous);
         }
         area->setActiveSubWindow(frame);
     } else {

@@ -400,7 +400,9 @@ TEST_F(History, UndoneEditsSaveTheRecordsAsTheyWereRead) {
     chars.quote = '"';
     WriteBytes(path, file);
     t.ClearTable();
-    ASSERT_GT(LoadFile(t, path, chars), 0);
+    ReadOptions mapped;
+    mapped.mapFrom = 1;  // the records borrow a mapping of the file, which a save replaces
+    ASSERT_GT(LoadFile(t, path, chars, mapped), 0);
     ASSERT_EQ(t.RecordCount(), 5);
     const Snapshot loaded = Take(t);
     for (int r = 0; r < t.RecordCount(); ++r) t.SetField(r, r % 3, "x");
@@ -426,6 +428,16 @@ TEST_F(History, UndoneEditsSaveTheRecordsAsTheyWereRead) {
     // A text typed back by hand is the text as read too.
     t.SetField(1, 1, "Lyon");
     t.SetField(1, 1, "Oslo");
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), file);
+    // Saved over its file while edited, the table reads the file it wrote, and the
+    // edited record keeps the bytes it was read from: undone, it is those again.
+    t.SetField(1, 1, "Lyon");
+    t.SetField(3, 0, "Dora");
+    ASSERT_EQ(SaveFile(t, path, chars, t.SaveFormat()), 0);
+    ASSERT_NE(ReadBytes(path), file);
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
     ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
     EXPECT_EQ(ReadBytes(again), file);
 }
