@@ -127,6 +127,13 @@ public:
     void Rebase(const char* original, uint32_t length);
     // An edited record that remembers the bytes it was read from.
     bool KeepsOrigin() const { return KeptOrigin() != nullptr; }
+    // An owned record whose fields `line` (of `length` bytes, its line end
+    // included) holds one after another with one byte between them gives up its
+    // own bytes and reads them there, as a record loaded from that line would.
+    // `ends` is room for size() + 1 offsets that stays alive as long as the line.
+    // False (nothing changed) when the line is not made that way. The line is the
+    // record's original from then on (the bytes it was read from before are let go).
+    bool MoveToLine(const char* line, uint32_t length, uint32_t* ends);
 
     // The table gives each record it takes in a number of its own, kept through
     // moves, edits, filters and a stay in the undo history (0: not yet given).
