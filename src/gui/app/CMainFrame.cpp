@@ -826,6 +826,11 @@ void CMainFrame::ApplyPreferences(const Settings& s) {
     settings_.europeTime = s.europeTime;
     settings_.encoding = s.encoding;
     settings_.scriptHost = s.scriptHost;
+    settings_.undoMemoryMB = s.undoMemoryMB;
+    // Open tables take the new history limit at once (the oldest steps go when over it).
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (ITableWindow* t = TableWindowOf(w))
+            if (mirelo::Table* table = t->TableOf()) table->SetHistoryLimit(UndoMemoryBytes(settings_));
     SyncDocumentsBar();
     RefreshAllTables();
 }

@@ -182,6 +182,7 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
     auto* view = new CMirelo01View(ctx_, doc->table());
     doc->table().SetMessages(&ctx_.Messages());
     doc->table().SetProgressSink(ctx_.ProgressSink());
+    doc->table().SetHistoryLimit(UndoMemoryBytes(ctx_.ProgramSettings()));
     auto* frame = new CChildFrame(*this, doc, view);
     connect(view, &CMirelo01View::commandRequested, this, [this](int id) {
         if (runCommand) runCommand(id);
