@@ -13,10 +13,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "engine/app/CommandIds.h"
 #include "engine/app/CommandRules.h"
 #include "engine/base/Strings.h"
+#include "engine/edit/ColumnWidths.h"
 #include "engine/edit/DoubleClickAction.h"
 #include "engine/sort/SortCommands.h"
 #include "gui/base/CommandTable.h"
@@ -75,6 +77,10 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     connect(header_, &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { OnSectionResized(logical, newSize); });
     connect(header_, &QHeaderView::sectionClicked, this, &CMirelo01View::OnSectionClicked);
+    // A double click on a divider fits the column to all its records, not to the rows
+    // the stock fit samples.
+    disconnect(header_, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &CMirelo01View::FitColumnFromHeader);
     // Scrolling closes an open in-place editor first.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
@@ -244,6 +250,17 @@ void CMirelo01View::OnSectionResized(int logical, int newSize) {
     headerSync_ = true;
     table_.ResizeColumnInView(logical, newSize);
     headerSync_ = false;
+}
+
+void CMirelo01View::FitColumnFromHeader(int logical) {
+    if (logical < 0 || logical >= table_.ColumnCount()) return;
+    CloseEditor();
+    WaitCursor wait;
+    const int width = std::max(DataWidth(table_, logical, {}), NameWidth(table_, logical, {}));
+    // The same change as "Column width: Data" (never narrower than the name): a
+    // step of its own to undo.
+    Table::Step step(table_);
+    table_.SetColumnWidth(logical, width);
 }
 
 void CMirelo01View::OnSectionClicked(int logical) {
