@@ -1,8 +1,10 @@
 // Export throughput: builds a generated table in memory, then writes it in each
 // export format through the export drivers and reports MB/s of output (for the
 // workbook, which is compressed, MB/s of the table as CSV) and how much the peak
-// resident memory rose while the format was written.
+// resident memory rose while the format was written. For the workbook it also
+// times the library alone on cells typed beforehand: the bound of that format.
 // usage: export_bench [ROWS] [--dir DIR] [--keep] [--repeat N] [--only FORMAT]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
+#include "engine/export/CXLSXfile.h"
 #include "engine/export/ExportDrivers.h"
 #include "engine/table/Table.h"
 
@@ -71,6 +74,47 @@ bool WriteAllRowsXls(ExportJob& job, const std::string& path) {
     ExportFormat unlimited = *FindExportFormat("XLS");
     unlimited.maxRecords = 0;
     return ExportAs(job, unlimited, path);
+}
+
+// What the workbook cannot beat: the same cells, typed beforehand, handed straight
+// to the library, whose cell calls and compression (on Close) run on one thread.
+void MeasureXlsxLibrary(const Table& table, const std::string& path, uintmax_t csvSize, int repeat) {
+    YesMessages messages;
+    std::vector<CXLSXfile::ColumnSpec> specs(static_cast<size_t>(table.ColumnCount()));
+    for (size_t c = 0; c < specs.size(); ++c) {
+        specs[c].name = table.ColumnName(static_cast<int>(c));
+        bool numbers = true;
+        double v;
+        for (const Record& r : table.Records())
+            if (!r.Field(c).empty() && !ParsePlainNumber(r.Field(c), false, v)) numbers = false;
+        if (numbers) specs[c].type = CXLSXfile::CellType::Number;
+    }
+    std::string cells;
+    {
+        CXLSXfile typer(messages);  // only for PrepareRow
+        if (typer.Open(path, specs, 0) != 0) return;
+        std::vector<std::string_view> fields(specs.size());
+        for (const Record& r : table.Records()) {
+            for (size_t c = 0; c < specs.size(); ++c) fields[c] = r.Field(c);
+            typer.PrepareRow(cells, fields);
+        }
+        typer.Close();
+    }
+    double bestCells = 1e30, bestClose = 1e30;
+    for (int k = 0; k < repeat; ++k) {
+        CXLSXfile writer(messages);
+        auto t0 = std::chrono::steady_clock::now();
+        if (writer.Open(path, specs, table.RecordCount()) != 0) return;
+        writer.WritePrepared(cells);
+        auto t1 = std::chrono::steady_clock::now();
+        if (writer.Close() != 0) return;
+        auto t2 = std::chrono::steady_clock::now();
+        bestCells = std::min(bestCells, std::chrono::duration<double>(t1 - t0).count());
+        bestClose = std::min(bestClose, std::chrono::duration<double>(t2 - t1).count());
+    }
+    std::printf("xlsx library alone: cells %.3f s + close (compression) %.3f s = %.3f s  %7.0f MB/s of CSV\n",
+                bestCells, bestClose, bestCells + bestClose,
+                static_cast<double>(csvSize) / 1e6 / (bestCells + bestClose));
 }
 
 // The peak resident memory is measured from here (Linux: clears the high-water mark).
@@ -148,6 +192,11 @@ int main(int argc, char** argv) {
                     ok ? "ok" : "BELOW TARGET", rise);
         std::fflush(stdout);
         if (!keep) std::filesystem::remove(path);
+        if (std::strcmp(f.name, "xlsx") == 0) {
+            const std::string alone = (dir / "mirelo-export-bench-library.xlsx").string();
+            MeasureXlsxLibrary(table, alone, csvSize, repeat);
+            std::filesystem::remove(alone);
+        }
     }
     return failed ? 1 : 0;
 }

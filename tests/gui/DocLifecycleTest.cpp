@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 
+#include "OnModal.h"
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
@@ -39,6 +41,7 @@ protected:
             c = nextSaveAs;
             return true;
         };
+        programFileSave = docs->fileSaveDialog;
         docs->fileSaveDialog = [this](const QString&) { return nextPlainSave; };
         ctx.area->show();
     }
@@ -58,6 +61,7 @@ protected:
     std::unique_ptr<DocumentManager> docs;
     DocumentManager::SaveAsChoice nextSaveAs;
     QString nextPlainSave;
+    std::function<QString(const QString&)> programFileSave;  // the program's own dialog
     QString dialogInitial;
     int dialogPreselected = 0;
 };
@@ -355,6 +359,22 @@ TEST_F(DocLifecycleTest, PropertiesShowTheFile) {
     EXPECT_TRUE(dlg.Value("Size").contains("2,048 bytes") || dlg.Value("Size").contains("2048 bytes"));
     EXPECT_TRUE(dlg.Value("Permissions").startsWith("rw"));
     EXPECT_FALSE(dlg.Value("Modified").isEmpty());
+}
+
+TEST_F(DocLifecycleTest, SaveThroughTheCloseQuestionAddsTheExtension) {
+    docs->fileSaveDialog = programFileSave;
+    CMirelo01Doc* doc = docs->NewDocument();
+    ctx.messages.Queue(MsgAnswer::Yes);  // "Save changes to Mirelo1?" (a new document counts as changed)
+    const QString typed = Path("kept");
+    OnModal<QFileDialog>([typed](QFileDialog* d) {
+        d->selectFile(typed);
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(docs->Close(doc));
+    QApplication::processEvents();
+    EXPECT_TRUE(docs->Documents().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "kept"));
+    EXPECT_EQ(ReadBytes(dir / "kept.CSV"), "New\r\n");
 }
 
 }  // namespace

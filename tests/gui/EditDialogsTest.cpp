@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "EditTestView.h"
@@ -315,6 +318,81 @@ TEST_F(EditDialogsTest, SmartEditMenuInsertsTheDateAndSwitchesCompletion) {
     edit.InsertDate();
     EXPECT_EQ(edit.text(), QString::fromStdString(InsertDateNow(true)));
     EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}$").match(edit.text()).hasMatch());
+}
+
+TEST_F(EditDialogsTest, RecordDialogCutsLongNamesAndScrollsManyRows) {
+    // A 254-character name: the label is cut at the label column's width.
+    const std::string longName(254, 'A');
+    Load(longName + ";Short\n1;2\n");
+    {
+        CEditDlg dlg(*view, 0);
+        dlg.show();
+        QApplication::processEvents();
+        auto* label = dlg.findChildren<QLabel*>().at(0);
+        EXPECT_LT(label->width(), 300);
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        EXPECT_EQ(label->toolTip(), QString::fromStdString(longName));
+        EXPECT_LT(dlg.width(), 800);
+        EXPECT_EQ(dlg.findChildren<QLabel*>().at(1)->text(), "Short");
+    }
+    // 60 columns: no taller than the screen; the rows scroll and follow the focus.
+    std::string header, values;
+    for (int c = 0; c < 60; ++c) {
+        header += (c ? ";" : "") + ("Col" + std::to_string(c));
+        values += (c ? ";" : "") + std::to_string(c);
+    }
+    view.reset();
+    table.ClearTable();
+    Load(header + "\n" + values + "\n");
+    CEditDlg dlg(*view, 0);
+    dlg.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dlg.fieldCount(), 60);
+    EXPECT_LE(dlg.frameGeometry().height(), dlg.screen()->availableGeometry().height());
+    EXPECT_GT(dlg.rowsArea()->verticalScrollBar()->maximum(), 0);
+    dlg.field(0)->setFocus();
+    for (int j = 0; j < 59; ++j) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(dlg.field(59)->hasFocus());
+    EXPECT_FALSE(dlg.field(59)->visibleRegion().isEmpty());
+    EXPECT_EQ(dlg.field(59)->text(), "59");
+}
+
+TEST_F(EditDialogsTest, FieldWindowBoxCompletesHasTheSmartMenuAndTabLeavesIt) {
+    Load("City;Name\nBerlin;Ann\nBern;Bob\nParis;Cid\n");
+    ctx.settings.autoCompletion = true;
+    ctx.settings.autoCompletionCS = false;
+    CEditText dlg(*view, 2, 0);
+    dlg.show();
+    QApplication::processEvents();
+    QPlainTextEdit* box = dlg.edit();
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, "b");
+    EXPECT_EQ(box->toPlainText(), "Berlin");
+    EXPECT_EQ(box->textCursor().selectedText(), "erlin");
+    QTest::keyClicks(box, "ern");
+    EXPECT_EQ(box->toPlainText(), "Bern");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), "Ber");
+    // After Next Field the completion comes from the column shown.
+    dlg.button(edittexts::kNextField)->click();
+    box->clear();
+    QTest::keyClicks(box, "A");
+    EXPECT_EQ(box->toPlainText(), "Ann");
+
+    std::unique_ptr<QMenu> menu(dlg.BuildEditMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All",
+                                  "&Insert Date", "Insert Ti&me", "Browse...", "Auto Completion"}));
+    EXPECT_TRUE(menu->actions().last()->isChecked());
+
+    // Tab moves on instead of typing a tab into the field.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_FALSE(box->hasFocus());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -355,6 +357,36 @@ TEST_F(MainFrameTest, PasteFollowsTheClipboard) {
     QApplication::processEvents();
     frame->UpdatePass();
     EXPECT_FALSE(On(ID_EDIT_PASTE));
+}
+
+TEST_F(MainFrameTest, ReadyComesBackWhenAPromptOrMessageGoes) {
+    QStatusBar* bar = frame->statusBar();
+    EXPECT_EQ(bar->currentMessage(), "Ready");
+    // What a menu entry sends while the pointer is on it, and when it leaves.
+    QStatusTipEvent on(QStringLiteral("Sort by every column"));
+    QApplication::sendEvent(frame.get(), &on);
+    EXPECT_EQ(bar->currentMessage(), "Sort by every column");
+    QStatusTipEvent off{QString()};
+    QApplication::sendEvent(frame.get(), &off);
+    EXPECT_EQ(bar->currentMessage(), "Ready");
+    bar->showMessage(QStringLiteral("3 replacement(s)"));
+    EXPECT_EQ(bar->currentMessage(), "3 replacement(s)");
+    bar->clearMessage();
+    EXPECT_EQ(bar->currentMessage(), "Ready");
+}
+
+TEST_F(MainFrameTest, MaximizedDocumentIsNamedOnceInTheTitle) {
+    FakeTableWindow* w = Open("/data/t.csv");
+    EXPECT_EQ(frame->windowTitle(), "Mirelo - t.csv");
+    w->showMaximized();
+    QApplication::processEvents();
+    frame->UpdatePass();
+    EXPECT_EQ(frame->windowTitle().count(QStringLiteral("t.csv")), 1) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Mirelo - ")))
+        << frame->windowTitle().toStdString();
+    w->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), "Mirelo - t.csv");
 }
 
 }  // namespace

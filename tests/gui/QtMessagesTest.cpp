@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
 
+#include "gui/app/CaptionFit.h"
 #include "gui/app/QtMessages.h"
+#include "gui/edit/CNumberDlg.h"
 
 using namespace mirelo;
 
@@ -25,4 +28,39 @@ TEST(QtMessagesTest, AnswersWithThePressedButton) {
     EXPECT_EQ(a, MsgAnswer::No);
     EXPECT_EQ(seenText, "Save changes to x.csv?");
     EXPECT_EQ(seenTitle, "Mirelo");
+}
+
+// Small windows are widened to show their whole caption beside the window manager's
+// buttons: a message box (which fixes its own size when shown) and a small dialog.
+TEST(CaptionFitTest, SmallWindowsAreAsWideAsTheirCaption) {
+    CaptionFit fit;  // as the program installs it, for this test only
+    qApp->installEventFilter(&fit);
+    QtMessages messages;
+    int boxWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxWidth = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    messages.Message("End of File", "Search", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    EXPECT_GE(boxWidth, CaptionWidth(QStringLiteral("Search")));
+
+    CNumberDlg dlg(QStringLiteral("Append Records"), QStringLiteral("Records:"), QStringLiteral("1"));
+    QProgressDialog progress;
+    progress.setWindowTitle(QStringLiteral("Corvanth  Mirelo"));
+    for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &progress}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_GE(d->width(), CaptionWidth(d->windowTitle())) << d->windowTitle().toStdString();
+    }
+    EXPECT_GT(CaptionWidth(QStringLiteral("Append Records")), CaptionWidth(QStringLiteral("Search")));
+
+    // A wide window keeps its width.
+    QWidget wide;
+    wide.setWindowTitle(QStringLiteral("x"));
+    wide.resize(900, 100);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wide.width(), 900);
 }

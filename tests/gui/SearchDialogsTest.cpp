@@ -421,4 +421,27 @@ TEST_F(SearchDialogsTest, SelectDuplicatesSortsAndSelectsLaterMembers) {
     EXPECT_FALSE(table.ExportColumnFlags()[1]);
 }
 
+TEST_F(SearchDialogsTest, FullSortAndDuplicatesRunFromTheBottomShowTheFirstRecord) {
+    // "a" sorts first and is repeated: the first duplicate is the second record.
+    std::string bytes = "Name;N\r\n";
+    for (int i = 0; i < 200; ++i) bytes += "z" + std::to_string(1000 + i) + ";" + std::to_string(i) + "\r\n";
+    bytes += "a;1\r\na;1\r\n";
+    Load(bytes);
+    for (int id : {ID_FULL_SORT, ID_SELECT_DUPLICATES}) {
+        table.SelectAndShow(table.RecordCount() - 1, 0);
+        QApplication::processEvents();
+        ASSERT_GT(view->rowAt(0), 100) << id;
+        if (id == ID_SELECT_DUPLICATES) {
+            ctx.messages.Queue(MsgAnswer::Yes);  // "Perform a Re-Sort?"
+            WhenOpen<CDupliDlg>([](CDupliDlg& d) { d.OnSelect(); });
+        }
+        ASSERT_TRUE(ctx.Commands().RunOnView(id, *view)) << id;
+        QApplication::processEvents();
+        ASSERT_EQ(Field(0, 0), "a");
+        EXPECT_EQ(view->rowAt(0), 0) << id;  // the first record is in view, not just above it
+        EXPECT_GE(view->rowAt(view->viewport()->height() - 1), 1) << id;
+    }
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
+#include "TestSupport.h"
 #include "engine/base/Strings.h"
 #include "engine/table/Table.h"
 #include "gui/app/CAboutDlg.h"
@@ -17,6 +19,8 @@
 #include "gui/app/CHyperLink.h"
 
 using namespace mirelo;
+using mirelo::test::TempDir;
+using mirelo::test::WriteBytes;
 
 namespace {
 
@@ -77,27 +81,53 @@ TEST(CHyperLinkTest, LooksLikeALinkAndCopiesWhenNothingOpensIt) {
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
 
     QUrl opened;
-    link->SetOpener([&](const QUrl& u) {
+    link->SetOpener([&](const QUrl& u, std::function<void(bool)> done) {
         opened = u;
-        return true;
+        done(true);
     });
     QApplication::clipboard()->setText("before");
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(opened.toString(), link->text());
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 
-    link->SetOpener([](const QUrl&) { return false; });
-    QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), link->text());
-
     // A text that is no web address is never handed to the desktop.
     CHyperLink odd("file:///bin/sh");
     bool asked = false;
-    odd.SetOpener([&](const QUrl&) { return asked = true; });
+    odd.SetOpener([&](const QUrl&, std::function<void(bool)> done) {
+        asked = true;
+        done(true);
+    });
     odd.show();
     QTest::mouseClick(&odd, Qt::LeftButton);
     EXPECT_FALSE(asked);
     EXPECT_EQ(QApplication::clipboard()->text(), "file:///bin/sh");
+}
+
+// The desktop's own opener, a real program: only its exit status tells whether a
+// handler took the address (starting it always works).
+TEST(CHyperLinkTest, TheDesktopOpenerFailingCopiesTheAddress) {
+    TempDir bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.path().string()) + ":" + path);
+    struct Cases {
+        int exitCode;
+        bool copied;
+    };
+    for (Cases c : {Cases{3, true}, Cases{0, false}}) {
+        WriteBytes(bin.path() / "xdg-open", "#!/bin/sh\nexit " + std::to_string(c.exitCode) + "\n");
+        std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+        CAboutDlg about;
+        about.show();
+        QApplication::clipboard()->setText("before");
+        QSignalSpy copied(about.Link(), &CHyperLink::Copied);
+        QSignalSpy opened(about.Link(), &CHyperLink::Opened);
+        QTest::mouseClick(about.Link(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copied.size() + opened.size() > 0; }, 10000));
+        EXPECT_EQ(copied.size(), c.copied ? 1 : 0) << c.exitCode;
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied ? about.Link()->text() : "before")
+            << c.exitCode;
+    }
+    qputenv("PATH", path);
 }
 
 TEST(CHeaderInfoDlgTest, ColumnsInDisplayOrderWithSortKeys) {

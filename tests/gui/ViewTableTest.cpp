@@ -339,6 +339,16 @@ TEST_F(ViewTableTest, ContextMenuStoresTheClickedCell) {
     QApplication::sendEvent(view.get(), &byKey);
     EXPECT_EQ(table.LastClickRow(), -2);
     EXPECT_EQ(title, "&Column");
+
+    // Shift+F10: the cell menu of the focused cell, so every cell command has a key.
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(4, 1));
+    CloseNextMenu(&title);
+    QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(title, "&Edit");
+    EXPECT_EQ(table.LastClickRow(), 4);
+    EXPECT_EQ(table.LastClickColumn(), 1);
+    EXPECT_TRUE(enabled[ID_EDIT_FIELD_ON_SITE]);
 }
 
 TEST_F(ViewTableTest, DoubleClickRunsTheChosenAction) {

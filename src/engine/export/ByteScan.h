@@ -30,6 +30,14 @@ public:
         return p;
     }
 
+    // Whether no byte of [p, p + n) is in the set: a branch-free pass for the short
+    // texts of most fields.
+    bool None(const char* p, size_t n) const {
+        unsigned any = 0;
+        for (size_t i = 0; i < n; ++i) any |= bits_[static_cast<unsigned char>(p[i])];
+        return any == 0;
+    }
+
 private:
     std::array<uint8_t, 256> bits_{};
 };

@@ -1,11 +1,14 @@
 #include "engine/export/CXLSXfile.h"
 
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/export/CloseAndReport.h"
@@ -111,7 +114,10 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
     columns_.assign(columns.begin(), columns.end());
 
     lxw_workbook_options options{};
+    // Rows go to a temporary file as they are written, not into memory.
     options.constant_memory = LXW_TRUE;
+    tmpdir_ = TemporaryFolderFor(path);
+    options.tmpdir = tmpdir_.empty() ? nullptr : tmpdir_.data();
     // Larger sheets need the zip format's 64-bit sizes (over 4 GB of sheet XML).
     options.use_zip64 = records * static_cast<int64_t>(columns.size()) > 20000000 ? LXW_TRUE : LXW_FALSE;
     workbook_ = workbook_new_opt(path.c_str(), &options);
@@ -145,36 +151,102 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
     return 0;
 }
 
-void CXLSXfile::WriteCell(int64_t row, size_t c, std::string_view text) {
-    if (text.empty()) return;
-    const auto r = static_cast<lxw_row_t>(row);
-    const auto col = static_cast<lxw_col_t>(c);
-    const ColumnSpec& spec = columns_[c];
-    lxw_error e = LXW_NO_ERROR;
-    if (spec.type == CellType::Number) {
-        double v;
-        if (ParsePlainNumber(text, spec.leadingZeros, v)) {
-            e = worksheet_write_number(sheet_, r, col, v, nullptr);
-            if (e == LXW_NO_ERROR) return;
+namespace {
+
+// A prepared cell: a tag byte, then a double for numbers and dates, or the
+// text's length (4 bytes), its bytes and a NUL.
+enum : char { kCellEmpty, kCellNumber, kCellDate, kCellText };
+
+void AppendDouble(std::string& out, char tag, double v) {
+    char bytes[1 + sizeof v];
+    bytes[0] = tag;
+    std::memcpy(bytes + 1, &v, sizeof v);
+    out.append(bytes, sizeof bytes);
+}
+
+}  // namespace
+
+void CXLSXfile::PrepareRow(std::string& out, std::span<const std::string_view> fields) const {
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const std::string_view text = c < fields.size() ? fields[c] : std::string_view();
+        if (text.empty()) {
+            out += kCellEmpty;
+            continue;
         }
-    } else if (spec.type == CellType::Date) {
-        int y, m, d;
-        if (ParseExportDate(text, spec.dateOrder, y, m, d)) {
-            lxw_datetime dt{y, m, d, 0, 0, 0.0};
-            e = worksheet_write_datetime(sheet_, r, col, &dt, dateFormats_[c]);
-            if (e == LXW_NO_ERROR) return;
+        const ColumnSpec& spec = columns_[c];
+        if (spec.type == CellType::Number) {
+            double v;
+            if (ParsePlainNumber(text, spec.leadingZeros, v)) {
+                AppendDouble(out, kCellNumber, v);
+                continue;
+            }
+        } else if (spec.type == CellType::Date) {
+            int y, m, d;
+            if (ParseExportDate(text, spec.dateOrder, y, m, d)) {
+                lxw_datetime dt{y, m, d, 0, 0, 0.0};
+                AppendDouble(out, kCellDate, lxw_datetime_to_excel_datetime(&dt));
+                continue;
+            }
+        }
+        const auto length = static_cast<uint32_t>(text.size());
+        char head[1 + sizeof length];
+        head[0] = kCellText;
+        std::memcpy(head + 1, &length, sizeof length);
+        out.append(head, sizeof head);
+        out.append(text);
+        out += '\0';
+    }
+}
+
+int CXLSXfile::WritePrepared(std::string_view cells) {
+    if (!workbook_) return -1;
+    const size_t n = columns_.size();
+    const char* p = cells.data();
+    const char* const end = p + cells.size();
+    while (p < end) {
+        const auto r = static_cast<lxw_row_t>(nextRow_++);
+        for (size_t c = 0; c < n && p < end; ++c) {
+            const auto col = static_cast<lxw_col_t>(c);
+            const char tag = *p++;
+            lxw_error e = LXW_NO_ERROR;
+            if (tag == kCellNumber || tag == kCellDate) {
+                double v;
+                std::memcpy(&v, p, sizeof v);
+                p += sizeof v;
+                e = worksheet_write_number(sheet_, r, col, v, tag == kCellDate ? dateFormats_[c] : nullptr);
+            } else if (tag == kCellText) {
+                uint32_t length;
+                std::memcpy(&length, p, sizeof length);
+                p += sizeof length;
+                e = worksheet_write_string(sheet_, r, col, p, nullptr);
+                p += length + 1;
+            }
+            if (e != LXW_NO_ERROR && error_ == 0) error_ = static_cast<int>(e);
         }
     }
-    cell_.assign(text);
-    e = worksheet_write_string(sheet_, r, col, cell_.c_str(), nullptr);
-    if (e != LXW_NO_ERROR && error_ == 0) error_ = static_cast<int>(e);
+    return error_ == 0 ? 0 : -1;
 }
 
 int CXLSXfile::WriteRow(int64_t row, std::span<const std::string_view> fields) {
     if (!workbook_) return -1;
-    size_t n = fields.size() < columns_.size() ? fields.size() : columns_.size();
-    for (size_t c = 0; c < n; ++c) WriteCell(row, c, fields[c]);
-    return 0;
+    prepared_.clear();
+    PrepareRow(prepared_, fields);
+    nextRow_ = row;
+    return WritePrepared(prepared_);
+}
+
+std::string CXLSXfile::TemporaryFolderFor(const std::string& path) {
+    // Not the system's temporary folder by default: it is often small, or held
+    // in memory, and the sheet waits there uncompressed (some 530 bytes a record
+    // of ten fields); the target's disk takes the file anyway.
+    if (const char* env = std::getenv("TMPDIR"); env && *env) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(env, ec)) return env;
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    // A file that may be written in a folder that may not: the library's default.
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? folder.string() : std::string();
 }
 
 int CXLSXfile::Close() {

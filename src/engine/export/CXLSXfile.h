@@ -3,6 +3,11 @@
 // bold, frozen and with an autofilter, the columns as wide as on screen, and
 // typed cells: numbers, dates and text. Rows are streamed to disk as they come,
 // so memory does not grow with the number of records.
+//
+// The library writes on one thread. So that it does nothing else, the fields
+// can be turned into typed cells ahead of it on other threads (PrepareRow:
+// numbers parsed, dates as day numbers, texts NUL-terminated), and the library's
+// thread only hands the prepared cells to the sheet (WritePrepared).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,21 +47,33 @@ public:
     // is the number of rows that will follow (for the autofilter's range).
     // 0, or -1 after reporting the failure.
     int Open(const std::string& path, std::span<const ColumnSpec> columns, int64_t records);
-    // Row `row` (1 for the first record); fields in UTF-8.
+    // Row `row` (1 for the first record); fields in UTF-8. The rows that follow
+    // by WritePrepared come after it.
     int WriteRow(int64_t row, std::span<const std::string_view> fields);
+    // Appends one record's cells to `out`, typed as its columns ask. Thread-safe
+    // once Open has returned.
+    void PrepareRow(std::string& out, std::span<const std::string_view> fields) const;
+    // Writes prepared records as the next rows, in the order they were appended.
+    int WritePrepared(std::string_view cells);
     int Close();  // -1 not open, -2 when the file could not be written (reported)
 
-private:
-    void WriteCell(int64_t row, size_t column, std::string_view text);
+    // Where the library keeps the sheet until it compresses it on Close: $TMPDIR
+    // when set, else the target's folder; empty for the library's own choice.
+    static std::string TemporaryFolderFor(const std::string& path);
 
+private:
     IMessages& messages_;
     std::string path_;
+    std::string tmpdir_;  // the library holds on to the pointer until Close
+
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;
     std::vector<lxw_format*> dateFormats_;
     std::vector<ColumnSpec> columns_;
-    std::string cell_;  // the NUL-terminated copy of a text the library takes
+    std::string cell_;      // the NUL-terminated copy of a header text
+    std::string prepared_;  // WriteRow's cells
+    int64_t nextRow_ = 1;   // the row WritePrepared writes next
     int error_ = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "engine/export/CXMLTable.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/export/ByteScan.h"
 #include "engine/export/CloseAndReport.h"
 #include "engine/export/MarkupEscape.h"
 #include "engine/export/XmlName.h"
@@ -29,6 +33,14 @@ int CXMLTable::Open(const std::string& path, std::span<const std::string> names,
     names_.clear();
     names_.reserve(names.size());
     for (const std::string& n : names) names_.push_back(XmlElementName(n, kind));
+    open_.clear();
+    close_.clear();
+    tagBytes_ = 0;
+    for (const std::string& n : names_) {
+        open_.push_back("    <" + n + ">");
+        close_.push_back("</" + n + ">\r\n");
+        tagBytes_ += open_.back().size() + close_.back().size();
+    }
     std::string& out = file_.Buffer();
     if (kind != TextEncodingKind::Utf8 && IsEncName(encoding)) {
         out += "<?xml version=\"1.0\" encoding=\"";
@@ -42,26 +54,55 @@ int CXMLTable::Open(const std::string& path, std::span<const std::string> names,
 
 int CXMLTable::WriteRecord(std::span<const std::string_view> fields) {
     if (!file_.IsOpen()) return -1;
-    AppendRecord(file_.Buffer(), fields);
+    AppendRecord(file_.Buffer(), scratch_, fields);
     file_.Commit();
     return 0;
 }
 
-void CXMLTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) const {
-    out += "    <record>\r\n";
+namespace {
+constexpr std::string_view kRecordOpen = "    <record>\r\n";
+constexpr std::string_view kRecordClose = "  </record>\r\n";
+
+char* Put(char* w, std::string_view s) {
+    if (!s.empty()) std::memcpy(w, s.data(), s.size());  // an empty text may have no bytes at all
+    return w + s.size();
+}
+}  // namespace
+
+void CXMLTable::AppendRecord(std::string& out, std::string& scratch,
+                             std::span<const std::string_view> fields) const {
     // A field without a column name of its own has no element to go in.
-    size_t n = fields.size() < names_.size() ? fields.size() : names_.size();
+    const size_t n = fields.size() < names_.size() ? fields.size() : names_.size();
+    static const ByteSet& special = XmlSpecialBytes();
+    size_t bound = kRecordOpen.size() + kRecordClose.size() + tagBytes_;
+    bool plain = true;
     for (size_t i = 0; i < n; ++i) {
-        const std::string& name = names_[i];
-        out += "    <";
-        out += name;
-        out += '>';
-        AppendXmlText(out, fields[i]);
-        out += "</";
-        out += name;
-        out += ">\r\n";
+        bound += fields[i].size();
+        plain = plain && special.None(fields[i].data(), fields[i].size());
     }
-    out += "  </record>\r\n";
+    if (!plain) {
+        // Some text needs escaping: piece by piece.
+        out += kRecordOpen;
+        for (size_t i = 0; i < n; ++i) {
+            out += open_[i];
+            AppendXmlText(out, fields[i]);
+            out += close_[i];
+        }
+        out += kRecordClose;
+        return;
+    }
+    // The usual record: its whole text is known to fit, so it is copied in without
+    // a check of room per piece, then appended at once.
+    if (scratch.size() < bound) scratch.resize(std::max(bound, 2 * scratch.size()));
+    char* w = scratch.data();
+    w = Put(w, kRecordOpen);
+    for (size_t i = 0; i < n; ++i) {
+        w = Put(w, open_[i]);
+        w = Put(w, fields[i]);
+        w = Put(w, close_[i]);
+    }
+    w = Put(w, kRecordClose);
+    out.append(scratch.data(), static_cast<size_t>(w - scratch.data()));
 }
 
 int CXMLTable::Close() {

@@ -21,8 +21,8 @@ public:
     int Open(const std::string& path, std::span<const std::string> names,
              std::string_view encoding = "UTF-8");
     int WriteRecord(std::span<const std::string_view> fields);
-    // The element of a record, appended to `out` (any thread).
-    void AppendRecord(std::string& out, std::span<const std::string_view> fields) const;
+    // The element of a record, appended to `out` (any thread; `scratch` is its own).
+    void AppendRecord(std::string& out, std::string& scratch, std::span<const std::string_view> fields) const;
     void WriteFormatted(std::string_view records) { file_.WriteBlock(records); }
     int Close();  // -1 not open, -2 a write failed (reported)
 
@@ -33,6 +33,10 @@ private:
     OutputFile file_;
     std::string path_;
     std::vector<std::string> names_;
+    // Per column: "    <name>" and "</name>" CR LF, and their lengths together.
+    std::vector<std::string> open_, close_;
+    size_t tagBytes_ = 0;
+    std::string scratch_;
 };
 
 }  // namespace mirelo

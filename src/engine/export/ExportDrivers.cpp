@@ -58,26 +58,57 @@ int64_t ForChosen(const ExportJob& job, int64_t limit, Visit&& visit) {
     return k;
 }
 
-// Per exported column: whether it has a non-empty field and every one is a plain number.
-std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& columns, int64_t limit) {
-    std::vector<bool> numbers(columns.size(), true), seen(columns.size(), false);
-    size_t open = columns.size();
-    ForChosen(job, limit, [&](int64_t, const Record& r) {
-        if (open == 0) return;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (!numbers[i]) continue;
-            std::string_view f = r.Field(static_cast<size_t>(columns[i]));
-            if (f.empty()) continue;
-            double v;
-            if (ParsePlainNumber(f, false, v)) {
-                seen[i] = true;
-            } else {
-                numbers[i] = false;
-                --open;
+// The most threads that look for the columns of numbers.
+constexpr unsigned kMaxScanThreads = 8;
+
+// The index in the table's list just past the first `count` chosen records.
+size_t ChosenEnd(const ExportJob& job, int64_t count) {
+    const std::vector<Record>& records = job.table.Records();
+    if (count <= 0) return 0;
+    if (!job.exportSelectedOnly) return std::min(records.size(), static_cast<size_t>(count));
+    int64_t k = 0;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].Selected() && ++k == count) return i + 1;
+    return records.size();
+}
+
+// Per exported column: whether it has a non-empty field and every one is a plain
+// number, over the chosen records before `end`. Slices of the list on several
+// threads; a column that one of them finds not numeric the others stop reading.
+std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& columns, size_t end) {
+    const size_t n = columns.size();
+    const std::vector<Record>& records = job.table.Records();
+    std::unique_ptr<std::atomic<bool>[]> notNumbers(new std::atomic<bool>[n]);
+    std::unique_ptr<std::atomic<bool>[]> seen(new std::atomic<bool>[n]);
+    for (size_t i = 0; i < n; ++i) notNumbers[i] = false, seen[i] = false;
+    const unsigned threads = ThreadsFor(end, 65536, kMaxScanThreads);
+    RunOnThreads(threads, [&](unsigned t) {
+        std::vector<bool> mine(n, false);
+        size_t open = n;
+        for (size_t k = end * t / threads, stop = end * (t + 1) / threads; k < stop && open > 0; ++k) {
+            const Record& r = records[k];
+            if (job.exportSelectedOnly && !r.Selected()) continue;
+            for (size_t i = 0; i < n; ++i) {
+                if (notNumbers[i].load(std::memory_order_relaxed)) continue;
+                std::string_view f = r.Field(static_cast<size_t>(columns[i]));
+                if (f.empty()) continue;
+                double v;
+                if (!ParsePlainNumber(f, false, v)) {
+                    notNumbers[i].store(true, std::memory_order_relaxed);
+                    --open;
+                } else if (!mine[i]) {
+                    mine[i] = true;
+                    seen[i].store(true, std::memory_order_relaxed);
+                }
+            }
+            if ((k & 1023) == 0) {
+                open = 0;
+                for (size_t i = 0; i < n; ++i) open += !notNumbers[i].load(std::memory_order_relaxed);
             }
         }
     });
-    for (size_t i = 0; i < columns.size(); ++i) numbers[i] = numbers[i] && seen[i];
+    std::vector<bool> numbers(n);
+    for (size_t i = 0; i < n; ++i) numbers[i] = !notNumbers[i] && seen[i];
     return numbers;
 }
 
@@ -91,10 +122,10 @@ constexpr unsigned kMaxFormatThreads = 8;
 // thread, so that memory stays small and a thread that is slow to get its turn
 // holds up the others only when the ring is full.
 int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::vector<int>& columns,
-                       const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
-                       ExportTextCounts& counts) {
+                       size_t endRecord, const FieldConverter& base, bool identity, unsigned threads,
+                       Progress& progress, ExportTextCounts& counts) {
     const std::vector<Record>& records = job.table.Records();
-    const size_t blocks = (records.size() + kFormatBlock - 1) / kFormatBlock;
+    const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
     struct Slot {
         std::string bytes;
         int64_t records = 0;
@@ -124,7 +155,7 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
         Scratch& sc = scratch[t];
         slot.bytes.clear();
         int64_t w = 0;
-        const size_t end = std::min(records.size(), (b + 1) * kFormatBlock);
+        const size_t end = std::min(endRecord, (b + 1) * kFormatBlock);
         for (size_t i = b * kFormatBlock; i < end; ++i) {
             const Record& r = records[i];
             if (job.exportSelectedOnly && !r.Selected()) continue;
@@ -250,7 +281,8 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
         }
     }
     for (int c : cols.indexes) columns.sortKinds.push_back(SortKindOf(job.table, c));
-    if (format.typedCells) columns.allNumbers = AllNumbers(job, cols.indexes, count);
+    const size_t endRecord = ChosenEnd(job, count);
+    if (format.typedCells) columns.allNumbers = AllNumbers(job, cols.indexes, endRecord);
 
     std::unique_ptr<IExportWriter> writer = format.makeWriter(job.table.Messages(), options);
     if (writer->Open(path, columns) != 0) return false;
@@ -261,14 +293,14 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     std::vector<std::string_view> fields(n);
     std::vector<std::string> scratches(n);
     const bool identity = converter.Identity() || plain;
-    const unsigned threads = format.maxRecords == 0 && writer->FormatsApart()
+    const unsigned threads = writer->FormatsApart()
                                  ? ThreadsFor(static_cast<size_t>(count), 2 * kFormatBlock,
                                               job.formatThreads ? job.formatThreads : kMaxFormatThreads)
                                  : 1;
     if (threads > 1) {
         ExportTextCounts counts = converter.Counts();  // the names'
-        job.recordsExported =
-            FeedInParallel(job, *writer, cols.indexes, converter, identity, threads, progress, counts);
+        job.recordsExported = FeedInParallel(job, *writer, cols.indexes, endRecord, converter, identity,
+                                             threads, progress, counts);
         job.counts = counts;
     } else {
         job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {

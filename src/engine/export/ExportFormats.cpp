@@ -150,6 +150,13 @@ public:
     }
     int Close() override { return writer_.Close(); }
 
+    // The fields are typed on the formatting threads; this thread only feeds the library.
+    bool FormatsApart() const override { return true; }
+    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
+        writer_.PrepareRow(out, fields);
+    }
+    void WriteFormatted(std::string_view cells) override { writer_.WritePrepared(cells); }
+
 private:
     CXLSXfile writer_;
 };
@@ -184,8 +191,9 @@ public:
     int Close() override { return writer_.Close(); }
 
     bool FormatsApart() const override { return true; }
-    void Format(std::string& out, std::string&, std::span<const std::string_view> fields) const override {
-        writer_.AppendRecord(out, fields);
+    void Format(std::string& out, std::string& scratch,
+                std::span<const std::string_view> fields) const override {
+        writer_.AppendRecord(out, scratch, fields);
     }
     void WriteFormatted(std::string_view bytes) override { writer_.WriteFormatted(bytes); }
 

@@ -47,9 +47,10 @@ public:
     // Writes what follows the records and closes. 0, or negative after a report.
     virtual int Close() = 0;
 
-    // Writers whose records are plain text of their own can have them formatted on
-    // several threads: Format appends a record to `out` (thread-safe; `scratch` is
-    // the calling thread's), WriteFormatted writes blocks of them in order.
+    // Writers that can turn records into bytes apart from writing them (the text
+    // formats their lines, the workbook its typed cells) have that done on several
+    // threads: Format appends a record to `out` (thread-safe; `scratch` is the
+    // calling thread's), WriteFormatted writes blocks of them in order.
     virtual bool FormatsApart() const { return false; }
     virtual void Format(std::string& out, std::string& scratch,
                         std::span<const std::string_view> fields) const {

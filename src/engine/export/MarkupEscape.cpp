@@ -52,9 +52,11 @@ void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute
     AppendEscaped(out, text, attribute ? kAttribute : kContent);
 }
 
-void AppendXmlText(std::string& out, std::string_view text) {
+const ByteSet& XmlSpecialBytes() {
     static const ByteSet kXml = XmlSpecial();
-    AppendEscaped(out, text, kXml);
+    return kXml;
 }
+
+void AppendXmlText(std::string& out, std::string_view text) { AppendEscaped(out, text, XmlSpecialBytes()); }
 
 }  // namespace mirelo

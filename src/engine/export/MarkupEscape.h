@@ -7,11 +7,15 @@
 
 namespace mirelo {
 
+class ByteSet;
+
 // Appends `text` with & < > escaped, and " too when `attribute` is set.
 void AppendMarkupEscaped(std::string& out, std::string_view text, bool attribute = false);
 
 // The same for XML element content. XML cannot hold the control characters other
 // than tab, line feed and carriage return, not even as references: each becomes '?'.
 void AppendXmlText(std::string& out, std::string_view text);
+// The bytes AppendXmlText does not copy as they are.
+const ByteSet& XmlSpecialBytes();
 
 }  // namespace mirelo

@@ -235,7 +235,8 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
     std::vector<int> columns;
     for (int c = 0; c < table.ColumnCount(); ++c)
         if (flags[static_cast<size_t>(c)]) columns.push_back(c);
-    // The row at list index 1 comes into view, as the command always did.
+    // The row at list index 1 comes into view, and the first record above it
+    // (from further down the list, showing index 1 alone would put it at the top).
     const int show = table.RecordCount() > 1 ? 1 : (table.RecordCount() == 1 ? 0 : -1);
     std::vector<uint32_t> order;
     switch (ComputeOrder(table, order,
@@ -249,7 +250,9 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
             break;
     }
     ApplySortState(table, std::nullopt, 0);
-    return Reorder(table, order, show);
+    SortOutcome out = Reorder(table, order, show);
+    if (out.shownRow > 0) table.ShowRow(0, 0);
+    return out;
 }
 
 void NoSort(Table& table) {

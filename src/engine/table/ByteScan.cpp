@@ -25,6 +25,13 @@ uint64_t MaskPlain(const char* p, char byte) {
 
 int PopPlain(uint64_t v) { return __builtin_popcountll(v); }
 
+size_t BreaksPlain(const char* b, const char* e) {
+    size_t n = 0;
+    for (; b < e; ++b)
+        if (*b == '\n' || (*b == '\r' && !(b + 1 < e && b[1] == '\n'))) ++n;
+    return n;
+}
+
 #ifdef MIRELO_X86
 // SSE2 is part of every x86-64: equal bytes are counted in byte lanes (each
 // compare gives -1) and summed into 64-bit lanes before a lane can overflow.
@@ -83,26 +90,69 @@ __attribute__((target("avx2"))) uint64_t MaskAvx2(const char* p, char byte) {
 }
 
 __attribute__((target("popcnt"))) int PopHw(uint64_t v) { return __builtin_popcountll(v); }
+
+// 16 bytes at a time: the LFs, and the CRs whose next byte (in this block or the
+// first of the next) is no LF.
+template <int (*Pop)(uint64_t)>
+size_t BreaksSse2(const char* b, const char* e) {
+    const __m128i vlf = _mm_set1_epi8('\n');
+    const __m128i vcr = _mm_set1_epi8('\r');
+    size_t n = 0;
+    for (; e - b >= 16; b += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        uint64_t ml = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vlf)));
+        uint64_t mc = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vcr)));
+        if (mc) {
+            uint64_t next = ml >> 1;
+            if (e - b > 16 && b[16] == '\n') next |= uint64_t{1} << 15;
+            mc &= ~next;
+        }
+        n += static_cast<size_t>(Pop(ml | (mc << 16)));
+    }
+    return n + BreaksPlain(b, e);
+}
+
+__attribute__((target("avx2,popcnt"))) size_t BreaksAvx2(const char* b, const char* e) {
+    const __m256i vlf = _mm256_set1_epi8('\n');
+    const __m256i vcr = _mm256_set1_epi8('\r');
+    size_t n = 0;
+    for (; e - b >= 32; b += 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        uint64_t ml = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, vlf)));
+        uint64_t mc = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, vcr)));
+        if (mc) {
+            uint64_t next = ml >> 1;
+            if (e - b > 32 && b[32] == '\n') next |= uint64_t{1} << 31;
+            mc &= ~next;
+        }
+        n += static_cast<size_t>(__builtin_popcountll(ml | (mc << 32)));
+    }
+    return n + BreaksPlain(b, e);
+}
 #endif
 
 struct Dispatch {
     size_t (*count)(const char*, const char*, char) = CountPlain;
     uint64_t (*mask)(const char*, char) = MaskPlain;
     int (*pop)(uint64_t) = PopPlain;
+    size_t (*breaks)(const char*, const char*) = BreaksPlain;
     const char* level = "portable";
     Dispatch() {
 #ifdef MIRELO_X86
         __builtin_cpu_init();
         count = CountSse2;
         mask = MaskSse2;
+        breaks = BreaksSse2<PopPlain>;
         level = "sse2";
         if (__builtin_cpu_supports("popcnt")) {
             pop = PopHw;
+            breaks = BreaksSse2<PopHw>;
             level = "sse2+popcnt";
         }
         if (__builtin_cpu_supports("avx2")) {
             count = CountAvx2;
             mask = MaskAvx2;
+            if (pop == PopHw) breaks = BreaksAvx2;
             level = pop == PopHw ? "avx2+popcnt" : "avx2";
         }
 #endif
@@ -118,6 +168,10 @@ const Dispatch& Chosen() {
 
 size_t CountByte(const char* begin, const char* end, char byte) {
     return begin < end ? Chosen().count(begin, end, byte) : 0;
+}
+
+size_t CountLineBreaks(const char* begin, const char* end) {
+    return begin < end ? Chosen().breaks(begin, end) : 0;
 }
 
 uint64_t ByteMask64(const char* p, char byte) { return Chosen().mask(p, byte); }

@@ -10,6 +10,9 @@ namespace mirelo {
 // How many bytes of [begin, end) equal `byte`.
 size_t CountByte(const char* begin, const char* end, char byte);
 
+// Line ends in [begin, end): every LF, and every CR not followed by LF.
+size_t CountLineBreaks(const char* begin, const char* end);
+
 // Bit i set when p[i] == byte, for i in [0, 64) (p must have 64 readable bytes).
 uint64_t ByteMask64(const char* p, char byte);
 

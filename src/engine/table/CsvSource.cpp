@@ -89,7 +89,7 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
             bool mapped = false;
             if (st.st_size > 0 && static_cast<size_t>(st.st_size) >= options.mapFrom) {
                 int mapErr = 0;
-                if (auto m = MappedFile::Map(fd, static_cast<size_t>(st.st_size), mapErr)) {
+                if (auto m = MappedFile::Map(fd, static_cast<size_t>(st.st_size), mapErr, path)) {
                     data_ = const_cast<char*>(m->data());
                     size_ = m->size();
                     mapping_ = m.get();

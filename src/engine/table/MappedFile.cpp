@@ -154,7 +154,26 @@ long long StatTime(const struct stat& st) {
 
 }  // namespace
 
-std::shared_ptr<MappedFile> MappedFile::Map(int fd, size_t size, int& err) {
+std::shared_ptr<MappedFile> MappedFile::MapPath(const std::string& path, int& err) {
+    err = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        err = errno;
+        return nullptr;
+    }
+    struct stat st {};
+    std::shared_ptr<MappedFile> m;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode) || st.st_size <= 0)
+        err = EINVAL;
+    else
+        m = Map(fd, static_cast<size_t>(st.st_size), err, path);
+    ::close(fd);
+    return m;
+}
+
+std::shared_ptr<MappedFile> MappedFile::Map(int fd, size_t size, int& err, const std::string& path) {
     err = 0;
     InstallHandler();
     struct stat st {};
@@ -188,6 +207,8 @@ std::shared_ptr<MappedFile> MappedFile::Map(int fd, size_t size, int& err) {
     m->fd_ = own;
     m->statSize_ = st.st_size;
     m->statTime_ = StatTime(st);
+    m->identity_ = FileIdentity::Of(st);
+    m->path_ = path;
     {
         std::lock_guard<std::mutex> lock(g_slotMutex);
         for (int i = 0; i < kSlots; ++i) {
@@ -232,6 +253,12 @@ MappedFile::State MappedFile::Changes() const {
     if (::fstat(fd_, &st) != 0) return State::Changed;
     if (st.st_size < static_cast<off_t>(size_)) return State::Damaged;
     if (st.st_size != statSize_ || StatTime(st) != statTime_) return State::Changed;
+    // Replaced by a rename: the name now leads to another file. A name that leads
+    // nowhere (deleted, or its folder moved) is no other file's yet; the bytes here
+    // stay whole and a save writes the file anew.
+    struct stat named {};
+    if (!path_.empty() && ::stat(path_.c_str(), &named) == 0 && !(FileIdentity::Of(named) == identity_))
+        return State::Changed;
     return State::Same;
 }
 

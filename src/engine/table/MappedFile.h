@@ -19,13 +19,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/table/FileIdentity.h"
+
 namespace mirelo {
 
 class MappedFile {
 public:
     // Maps the open file `fd` (a regular file of `size` > 0 bytes) and keeps it
-    // open. nullptr and an errno value when the mapping fails.
-    static std::shared_ptr<MappedFile> Map(int fd, size_t size, int& err);
+    // open; `path` is the name it was opened by (empty: not checked). nullptr and
+    // an errno value when the mapping fails.
+    static std::shared_ptr<MappedFile> Map(int fd, size_t size, int& err, const std::string& path = {});
+    // Opens and maps the regular file `path` whole.
+    static std::shared_ptr<MappedFile> MapPath(const std::string& path, int& err);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -36,9 +41,15 @@ public:
     enum class State { Same, Changed, Damaged };
     // Damaged: pages were lost to a truncation (their bytes now read as zeros).
     // Changed: the file's size or modification time differs from when it was
-    // mapped (its bytes may no longer be those that were loaded).
+    // mapped (its bytes may no longer be those that were loaded), or its name
+    // now names another file.
     State Changes() const;
     bool Damaged() const;
+    // The name no longer stands for this mapping (the program itself replaced
+    // the file, and the mapping lives on only for bytes still read from it).
+    void ForgetPath() const { path_.clear(); }
+    const std::string& Path() const { return path_; }
+    const FileIdentity& Identity() const { return identity_; }
 
     // Drops this process's page table entries for the pages inside [from, to)
     // (the page cache keeps them).
@@ -62,6 +73,8 @@ private:
     int slot_ = -1;
     off_t statSize_ = 0;
     long long statTime_ = 0;  // nanoseconds
+    FileIdentity identity_;
+    mutable std::string path_;  // see ForgetPath
 };
 
 }  // namespace mirelo

@@ -118,31 +118,7 @@ size_t CountLines(const char* b, const char* e, bool loneCr, bool& hasCr) {
     if (!std::memchr(b, '\r', static_cast<size_t>(e - b))) return CountByte(b, e, '\n');
     hasCr = true;
     if (!loneCr) return CountByte(b, e, '\n');
-    size_t lf = 0, cr = 0, pairs = 0;
-#ifdef __SSE2__
-    const __m128i vlf = _mm_set1_epi8('\n');
-    const __m128i vcr = _mm_set1_epi8('\r');
-    for (; e - b >= 16; b += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        unsigned ml = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vlf)));
-        unsigned mc = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vcr)));
-        lf += static_cast<size_t>(__builtin_popcount(ml));
-        if (mc) {
-            cr += static_cast<size_t>(__builtin_popcount(mc));
-            pairs += static_cast<size_t>(__builtin_popcount(mc & (ml >> 1)));
-            if ((mc & 0x8000u) && e - b > 16 && b[16] == '\n') ++pairs;
-        }
-    }
-#endif
-    for (; b < e; ++b) {
-        if (*b == '\n')
-            ++lf;
-        else if (*b == '\r') {
-            ++cr;
-            if (b + 1 < e && b[1] == '\n') ++pairs;
-        }
-    }
-    return lf + cr - pairs;
+    return CountLineBreaks(b, e);
 }
 
 // A line whose fields are plain substrings of it: ends are offsets in the line,
@@ -416,7 +392,11 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     size_t chunkBytes = options.chunkBytes;
     if (chunkBytes == 0)
         chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
-    if (bodyLen < (size_t{1} << 20) && options.chunkBytes == 0) threads = 1;
+    // A thread pays for itself on a few MB (it must be started and scheduled, and on
+    // a busy machine that takes milliseconds): small files are read on fewer.
+    if (options.chunkBytes == 0)
+        threads =
+            std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(bodyLen / (size_t{4} << 20))));
 
     // Chunks of whole lines.
     std::vector<Chunk> chunks;

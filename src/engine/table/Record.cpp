@@ -1,5 +1,6 @@
 #include "engine/table/Record.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -85,6 +86,39 @@ std::string_view Record::Original() const {
         from = *at;
     }
     return std::string_view(from, len);
+}
+
+std::string_view Record::BorrowedBytes() const {
+    if (flags_ & kOwned) return {};
+    if (flags_ & kOriginal) {
+        std::string_view o = Original();
+        // A packed record's texts are its own copy; only its original is read from outside.
+        return o;
+    }
+    uint32_t extent = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        std::string_view f = Field(i);
+        if (!f.empty()) extent = std::max(extent, static_cast<uint32_t>(f.data() + f.size() - bytes_));
+    }
+    return std::string_view(bytes_, extent);
+}
+
+void Record::Rebase(const char* original, uint32_t length) {
+    if (!(flags_ & kOriginal)) return;
+    // The end arrays are the table's heap memory (never the file's), so the
+    // original's length can be shortened in place.
+    void* ends = const_cast<void*>(ends_);
+    const size_t last = (flags_ & kPairs) ? 2 * size_t{count_} : size_t{count_};
+    if (flags_ & kWide)
+        static_cast<uint32_t*>(ends)[last] = length;
+    else
+        static_cast<uint16_t*>(ends)[last] = static_cast<uint16_t>(length);
+    if (flags_ & (kGap | kPairs)) {
+        bytes_ = original;
+    } else {
+        auto** at = reinterpret_cast<const char**>(static_cast<char*>(ends) - sizeof(char*));
+        *at = original;
+    }
 }
 
 void Record::Release() {

@@ -86,6 +86,15 @@ public:
     // Bytes of field text (for memory accounting and length checks).
     size_t TextBytes() const;
 
+    // The bytes outside the record that it reads: its original bytes while it has
+    // them, else the extent of its fields; empty for an owned record.
+    std::string_view BorrowedBytes() const;
+    // Points the record at a copy of its original bytes elsewhere (the same file
+    // written anew, or a heap copy), `length` of which are the original: the
+    // line end may have been dropped, never a field byte. Only for a record
+    // that HasOriginal().
+    void Rebase(const char* original, uint32_t length);
+
     // The table gives each record it takes in a number of its own, kept through
     // moves, edits, filters and a stay in the undo history (0: not yet given).
     uint32_t Id() const { return id_; }

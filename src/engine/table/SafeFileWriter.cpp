@@ -19,6 +19,12 @@ namespace {
 
 constexpr size_t kBufferBytes = size_t{4} << 20;
 constexpr size_t kDirectBytes = size_t{256} << 10;
+// A synced write asks the disk for each piece this large as soon as it is written,
+// so the final sync waits for the tail only, and waits for the pieces that lie
+// further back than kDirtyLag, so a big file never fills memory with pages that
+// cannot be dropped until they are on the disk.
+constexpr uint64_t kWritebackBytes = uint64_t{4} << 20;
+constexpr uint64_t kDirtyLag = uint64_t{256} << 20;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -137,10 +143,26 @@ int SafeFileWriter::Open(const std::string& path) {
     }
     buffer_.clear();
     buffer_.reserve(kBufferBytes + 65536);
+    handed_ = fileBytes_ = started_ = waited_ = 0;
     return 0;
 }
 
+void SafeFileWriter::StartWriteback() {
+    if (!sync_ || fileBytes_ - started_ < kWritebackBytes) return;
+    // Advice only: a file system without it syncs everything at Commit.
+    ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(fileBytes_ - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    started_ = fileBytes_;
+    if (started_ - waited_ > kDirtyLag) {
+        const uint64_t upTo = started_ - kDirtyLag;
+        ::sync_file_range(fd_, static_cast<off_t>(waited_), static_cast<off_t>(upTo - waited_),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        waited_ = upTo;
+    }
+}
+
 void SafeFileWriter::Drain(bool last) {
+    handed_ += buffer_.size();
     if (utf16_) {
         std::string wide;
         AppendUtf16(wide, buffer_, bigEndian_, carry_, last);
@@ -161,7 +183,9 @@ void SafeFileWriter::WriteAll(const char* p, size_t n) {
         }
         p += w;
         n -= static_cast<size_t>(w);
+        fileBytes_ += static_cast<uint64_t>(w);
     }
+    StartWriteback();
 }
 
 void SafeFileWriter::Write(std::string_view bytes) {
@@ -169,6 +193,7 @@ void SafeFileWriter::Write(std::string_view bytes) {
     if (bytes.size() >= kDirectBytes && !utf16_) {
         // Big pieces go out as they are, without a copy into the buffer.
         Drain();
+        handed_ += bytes.size();
         WriteAll(bytes.data(), bytes.size());
         return;
     }
@@ -181,9 +206,12 @@ void SafeFileWriter::FlushIfFull() {
 }
 
 int SafeFileWriter::Commit() {
+    written_ = {};
     if (fd_ < 0) return error_ ? error_ : EBADF;
     Drain(true);
     if (error_ == 0 && sync_ && ::fsync(fd_) != 0) error_ = errno;
+    struct stat st;
+    if (error_ == 0 && ::fstat(fd_, &st) == 0) written_ = FileIdentity::Of(st);
     // A second descriptor keeps the lock over the close (which reports late write
     // errors) until the temporary name is gone, so no sweep takes the file meanwhile.
     int hold = ::dup(fd_);
@@ -193,7 +221,10 @@ int SafeFileWriter::Commit() {
     if (error_ != 0) ::unlink(temp_.c_str());
     if (hold >= 0) ::close(hold);
     temp_.clear();
-    if (error_ != 0) return error_;
+    if (error_ != 0) {
+        written_ = {};
+        return error_;
+    }
     if (sync_) {
         // The rename itself must reach the disk for the new file to survive a crash.
         int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/table/FileIdentity.h"
+
 namespace mirelo {
 
 class SafeFileWriter {
@@ -28,8 +30,13 @@ public:
     void Write(std::string_view bytes);
     std::string& Buffer() { return buffer_; }  // append, then call Flush
     void FlushIfFull();
+    // Bytes handed over so far, the buffer's included (where the next one goes in
+    // the file unless it is written as UTF-16).
+    uint64_t Offset() const { return handed_ + buffer_.size(); }
     // Makes the new content the file. 0, or the system's error number.
     int Commit();
+    // The file the last Commit made (to tell it from one put there later).
+    const FileIdentity& Written() const { return written_; }
     void Abort();
 
     // Whether to sync to the disk before the rename (a benchmark may measure both).
@@ -51,14 +58,21 @@ private:
     void WriteAll(const char* p, size_t n);
     void SweepStale(const std::string& folder, const std::string& name);
 
+    void StartWriteback();
+
     int fd_ = -1;
     int error_ = 0;
+    uint64_t handed_ = 0;
+    uint64_t fileBytes_ = 0;  // written to the file
+    uint64_t started_ = 0;    // writeback asked for up to here
+    uint64_t waited_ = 0;     // written back up to here
     bool sync_ = true;
     bool utf16_ = false;
     bool bigEndian_ = false;
     std::string carry_;  // a UTF-8 sequence cut by the end of a piece
     int sweptFiles_ = 0;
     uint64_t sweptBytes_ = 0;
+    FileIdentity written_;
     std::string target_;
     std::string temp_;
     std::string buffer_;

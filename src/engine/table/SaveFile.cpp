@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/Strings.h"
+#include "engine/table/AdoptSavedFile.h"
 #include "engine/table/SafeFileWriter.h"
 #include "engine/table/SourceCheck.h"
 #include "engine/table/TextForm.h"
@@ -61,11 +62,14 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     // U+FEFF, which the UTF-16 writer turns into its own mark.
     if (form.bom != ByteOrderMark::None) writer.Buffer().append("\xEF\xBB\xBF");
     AppendHeader(writer.Buffer(), table, chars, saveFormat);
-    if (WriteRecords(writer, table, chars) != 0) {
+    const bool utf8 = form.bom != ByteOrderMark::Utf16Le && form.bom != ByteOrderMark::Utf16Be;
+    WrittenLines lines;
+    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr) != 0) {
         writer.Abort();  // cancelled: the old file stays as it was
         return -1;
     }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
+    if (utf8) AdoptSavedFile(table, path, lines, writer.Offset(), writer.Written(), options.copyAtMost);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);
     table.SetSaveFormat(saveFormat);

@@ -1,5 +1,6 @@
 #pragma once
 // Saving a table as a delimited file in one of its three variants.
+#include <cstddef>
 #include <string>
 
 #include "engine/base/FormatChars.h"
@@ -14,6 +15,10 @@ namespace mirelo {
 struct SaveOptions {
     bool sync = true;               // fsync before the rename (a benchmark may switch it off)
     bool askDelimiterClash = true;  // false when the caller asked already
+    // Bytes the table still reads from the file it was loaded from are copied to
+    // the heap up to this much (or a sixteenth of that file), else the old file
+    // stays mapped (see AdoptSavedFile).
+    size_t copyAtMost = size_t{64} << 20;
 };
 
 // Writes the header line and every record to `path` (crash-safe: the old file is

@@ -20,6 +20,9 @@
 
 namespace mirelo {
 
+struct WrittenLines;
+struct FileIdentity;
+
 constexpr int MAX_COLUMNS = 250;
 constexpr size_t kMaxNameRead = 254;    // a column name reads back through a 255-byte buffer
 constexpr size_t kMaxHeaderName = 255;  // header names are cut to this when loaded
@@ -276,6 +279,8 @@ public:
 
 private:
     friend class TableHistory;
+    friend void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& lines,
+                               uint64_t fileBytes, const FileIdentity& written, size_t copyAtMost);
     void BeginStep(std::string_view name);
     void EndStep();
     // The history when this change is to be recorded, else null.

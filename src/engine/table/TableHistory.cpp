@@ -140,6 +140,9 @@ public:
         return ids_.capacity() * 4 + parked_.capacity() * sizeof(Record) + anchors_.capacity() * 4 +
                hidden_.capacity();
     }
+    void ForEachRecord(const std::function<void(Record&)>& f) override {
+        for (Record& r : parked_) f(r);
+    }
     std::string Name() const override {
         const size_t n = ids_.size() + parked_.size();
         return added_ ? Counted(Str(S_STEP_ADD_RECORD), Str(S_STEP_ADD_RECORDS), n)
@@ -459,6 +462,13 @@ void TableHistory::FieldChanging(uint32_t id, int column, std::string_view oldTe
         Add(std::move(made));
     }
     f->Add(id, column, oldText);
+}
+
+void TableHistory::ForEachRecord(const std::function<void(Record&)>& f) {
+    for (Step& s : steps_)
+        for (auto& c : s.changes) c->ForEachRecord(f);
+    if (open_)
+        for (auto& c : open_->changes) c->ForEachRecord(f);
 }
 
 void TableHistory::RecordsInserted(const std::vector<uint32_t>& ids) {

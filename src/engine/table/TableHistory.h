@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ public:
         virtual void Apply(Table& t, bool back, std::vector<uint32_t>& touched) = 0;
         virtual size_t Bytes() const = 0;
         virtual std::string Name() const = 0;
+        // The records the change holds while they are out of the table.
+        virtual void ForEachRecord(const std::function<void(Record&)>& /*f*/) {}
     };
 
     TableHistory();
@@ -72,6 +75,9 @@ public:
     std::vector<uint32_t> Redo(Table& t);
     void Clear();
     size_t StepCount() const { return steps_.size(); }
+    // Every record the history holds out of the table (removed ones, kept for undo
+    // or redo), for a pass that moves their bytes.
+    void ForEachRecord(const std::function<void(Record&)>& f);
 
     // ---- the modified state and memory ----
     void MarkSaved() { savedIndex_ = static_cast<long>(index_); }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,12 +18,20 @@ namespace mirelo {
 
 namespace {
 
-constexpr size_t kBlockRecords = 8192;
+constexpr size_t kBlockRecords = WrittenLines::kBlock;
 
+using Formatted = std::vector<std::pair<size_t, uint32_t>>;
+
+// `formatted` (may be null) gets the records formatted anew, numbered from `index`.
 void FormatBlock(std::string& out, const Record* first, size_t count, bool endsFile, int columns,
-                 const FormatChars& chars, const std::vector<int>& order, const LinePlan& plan) {
-    for (size_t i = 0; i < count; ++i)
+                 const FormatChars& chars, const std::vector<int>& order, const LinePlan& plan, size_t index,
+                 Formatted* formatted) {
+    for (size_t i = 0; i < count; ++i) {
+        const size_t before = out.size();
         AppendRecordLine(out, first[i], endsFile && i + 1 == count, plan, columns, chars, order);
+        if (formatted && !(plan.originals && first[i].HasOriginal()))
+            formatted->emplace_back(index + i, static_cast<uint32_t>(out.size() - before));
+    }
 }
 
 }  // namespace
@@ -66,20 +78,31 @@ void AppendRecordLine(std::string& out, const Record& record, bool last, const L
     if (!last || plan.finalLineEnd) out.append(plan.lineEnd);
 }
 
-int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads) {
+int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads,
+                 WrittenLines* lines) {
     Progress progress(table.ProgressSink());
     progress.Begin(table.RecordCount());
     const std::vector<int>& order = table.ColumnOrder();
     const int columns = table.ColumnCount();
     const std::vector<Record>& records = table.Records();
     const LinePlan plan = PlanLines(table, chars);
+    if (lines) {
+        lines->blockStarts.clear();
+        lines->formatted.clear();
+        lines->originals = plan.originals;
+        lines->plan = plan;
+    }
     if (threads == 0) threads = DefaultThreads();
     if (threads == 1 || records.size() < 4 * kBlockRecords) {
         // Lines go straight into the writer's buffer.
         std::string& out = writer.Buffer();
         size_t done = 0;
         for (size_t i = 0; i < records.size(); ++i) {
+            if (lines && i % kBlockRecords == 0) lines->blockStarts.push_back(writer.Offset());
+            const size_t before = out.size();
             AppendRecordLine(out, records[i], i + 1 == records.size(), plan, columns, chars, order);
+            if (lines && !(plan.originals && records[i].HasOriginal()))
+                lines->formatted.emplace_back(i, static_cast<uint32_t>(out.size() - before));
             writer.FlushIfFull();
             progress.Advance(1);
             if ((++done & 4095) == 0 && progress.Cancelled()) return -1;
@@ -87,48 +110,107 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
         progress.Finish();
         return 0;
     }
-    // Rounds of blocks formatted side by side; while one round is written (in list
-    // order, on a thread of its own) the next one is formatted.
+    // Blocks are formatted on every core into a ring of buffers; one thread writes
+    // them out in list order as each is ready, so formatting, copying into the page
+    // cache and the disk's own writing (started early by the writer) overlap. The
+    // calling thread keeps the progress window alive and passes on a Cancel.
     const size_t blocks = (records.size() + kBlockRecords - 1) / kBlockRecords;
-    const size_t round = size_t{threads} * 2;
-    std::vector<std::string> texts[2];
-    texts[0].resize(std::min(round, blocks));
-    texts[1].resize(std::min(round, blocks));
-    std::thread writing;
+    const size_t ring = std::min(blocks, size_t{threads} * 2);
+    struct Slot {
+        std::string text;
+        Formatted formatted;
+        size_t block = SIZE_MAX;  // the block it holds, ready to be written
+    };
+    std::vector<Slot> slots(ring);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t written = 0;  // blocks handed to the writer so far
+    bool stop = false;   // cancelled, or a thread could not be had
+    std::atomic<size_t> next{0};
     std::atomic<size_t> lineGuess{64};
-    int side = 0;
-    for (size_t start = 0; start < blocks; start += round, side ^= 1) {
-        size_t count = std::min(round, blocks - start);
-        std::vector<std::string>& mine = texts[side];
-        ParallelTasks(
-            count, threads,
-            [&](size_t i) {
-                size_t from = (start + i) * kBlockRecords;
-                size_t n = std::min(kBlockRecords, records.size() - from);
-                mine[i].clear();
-                // Room for the block at once: doubling as it grows would hold twice its size.
-                mine[i].reserve(n * lineGuess.load(std::memory_order_relaxed));
-                FormatBlock(mine[i], records.data() + from, n, from + n == records.size(), columns, chars,
-                            order, plan);
-                const size_t perLine = mine[i].size() / (n ? n : 1) + 8;
-                if (perLine > lineGuess.load(std::memory_order_relaxed))
-                    lineGuess.store(perLine, std::memory_order_relaxed);
-            },
-            [&] { progress.Cancelled(); });
-        if (writing.joinable()) writing.join();
-        if (progress.Cancelled()) return -1;
-        auto write = [&writer, &mine, count] {
-            for (size_t i = 0; i < count; ++i) writer.Write(mine[i]);
-        };
-        try {
-            writing = std::thread(write);
-        } catch (...) {
-            write();
+    auto format = [&] {
+        for (size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            Slot& slot = slots[b % ring];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || b < written + ring; });
+                if (stop) return;
+            }
+            const size_t from = b * kBlockRecords;
+            const size_t n = std::min(kBlockRecords, records.size() - from);
+            slot.text.clear();
+            slot.formatted.clear();
+            // Room for the block at once: doubling as it grows would hold twice its size.
+            slot.text.reserve(n * lineGuess.load(std::memory_order_relaxed));
+            FormatBlock(slot.text, records.data() + from, n, from + n == records.size(), columns, chars,
+                        order, plan, from, lines ? &slot.formatted : nullptr);
+            const size_t perLine = slot.text.size() / (n ? n : 1) + 8;
+            if (perLine > lineGuess.load(std::memory_order_relaxed))
+                lineGuess.store(perLine, std::memory_order_relaxed);
+            std::lock_guard<std::mutex> lock(mutex);
+            slot.block = b;
+            changed.notify_all();
         }
-        progress.Advance(static_cast<int64_t>(std::min(records.size(), (start + count) * kBlockRecords) -
-                                              start * kBlockRecords));
+    };
+    auto write = [&] {
+        for (size_t b = 0; b < blocks; ++b) {
+            Slot& slot = slots[b % ring];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || slot.block == b; });
+                if (stop) return;
+            }
+            if (lines) {
+                lines->blockStarts.push_back(writer.Offset());
+                lines->formatted.insert(lines->formatted.end(), slot.formatted.begin(), slot.formatted.end());
+            }
+            writer.Write(slot.text);
+            std::lock_guard<std::mutex> lock(mutex);
+            slot.block = SIZE_MAX;
+            written = b + 1;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        pool.emplace_back(write);
+        for (unsigned t = 0; t < threads && t < blocks; ++t) pool.emplace_back(format);
+    } catch (...) {
+        // The writer and one formatter make a pipeline; without them nothing was
+        // written yet and the lines go out on this thread.
+        if (pool.size() < 2) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stop = true;
+                changed.notify_all();
+            }
+            for (std::thread& th : pool) th.join();
+            return WriteRecords(writer, table, chars, 1, lines);
+        }
     }
-    if (writing.joinable()) writing.join();
+    bool cancelled = false;
+    size_t shown = 0;
+    for (;;) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::milliseconds(20));
+        const size_t done = written;
+        lock.unlock();
+        if (done > shown) {
+            progress.Advance(
+                static_cast<int64_t>(std::min(records.size(), done * kBlockRecords) - shown * kBlockRecords));
+            shown = done;
+        }
+        if (done == blocks) break;
+        if (progress.Cancelled()) {
+            cancelled = true;
+            lock.lock();
+            stop = true;
+            changed.notify_all();
+            break;
+        }
+    }
+    for (std::thread& th : pool) th.join();
+    if (cancelled) return -1;
     progress.Finish();
     return 0;
 }

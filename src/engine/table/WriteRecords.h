@@ -1,7 +1,9 @@
 #pragma once
 // The record lines of a saved file.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/FormatChars.h"
@@ -27,6 +29,19 @@ void AppendRecordLine(std::string& out, const Record& record, bool last, const L
 // An original line (line end included, when it had one) ended as the plan says.
 void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan);
 
+// Where the record lines of a save went in the new file (UTF-8 only), so that
+// the records can read their bytes from it afterwards.
+struct WrittenLines {
+    static constexpr size_t kBlock = 8192;  // records per entry of blockStarts
+    // Offset of the line of record i * kBlock.
+    std::vector<uint64_t> blockStarts;
+    // Records formatted anew (all others went out as their original bytes):
+    // list index and the bytes of the line, in list order.
+    std::vector<std::pair<size_t, uint32_t>> formatted;
+    bool originals = false;  // the plan let unedited records out as they were
+    LinePlan plan;
+};
+
 // Writes every record in list order, columns in display order, each line ending
 // with the document's line end (the last one only when the file had one), with
 // the progress moving in tenths of the record count. Records nobody changed are
@@ -34,6 +49,8 @@ void AppendOriginalLine(std::string& out, std::string_view original, bool last, 
 // blocks on several cores and written in order. `threads` 0: every core. Returns
 // 0 (write errors are kept by the writer and reported by its Commit), or -1 when
 // the user cancelled in the progress window (the caller abandons the write).
-int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0);
+// `lines` (may be null) learns where each line went.
+int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0,
+                 WrittenLines* lines = nullptr);
 
 }  // namespace mirelo

@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 CHyperLink::CHyperLink(const QString& address, QWidget* parent) : QLabel(address, parent) {
@@ -18,7 +21,30 @@ CHyperLink::CHyperLink(const QString& address, QWidget* parent) : QLabel(address
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     setPalette(p);
     setCursor(Qt::PointingHandCursor);
-    opener_ = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    opener_ = &CHyperLink::OpenWithDesktop;
+}
+
+void CHyperLink::OpenWithDesktop(const QUrl& url, std::function<void(bool opened)> done) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        done(QDesktopServices::openUrl(url));
+        return;
+    }
+    // It may run as long as the browser it started: it belongs to the application,
+    // not to the dialog, and reports whenever it ends.
+    auto* process = new QProcess(qApp);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, done](int code, QProcess::ExitStatus st) {
+                         done(st == QProcess::NormalExit && code == 0);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        done(false);
+        process->deleteLater();
+    });
+    process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 
 void CHyperLink::mousePressEvent(QMouseEvent* e) {
@@ -30,10 +56,20 @@ void CHyperLink::mousePressEvent(QMouseEvent* e) {
         bool safe = url.isValid() &&
                     (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http") ||
                      url.scheme() == QLatin1String("mailto"));
-        if (!safe || !opener_ || !opener_(url)) {
-            QApplication::clipboard()->setText(address);
-            emit Copied(address);
-        }
+        QPointer<CHyperLink> self(this);
+        auto done = [self, address](bool opened) {
+            // Copied even when the About box has closed meanwhile: the address is still wanted.
+            if (!opened) QApplication::clipboard()->setText(address);
+            if (!self) return;
+            if (opened)
+                emit self->Opened(address);
+            else
+                emit self->Copied(address);
+        };
+        if (safe && opener_)
+            opener_(url, done);
+        else
+            done(false);
     }
     QLabel::mousePressEvent(e);
 }

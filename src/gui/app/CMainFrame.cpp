@@ -111,7 +111,13 @@ CMainFrame::CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* p
     mdi_ = new CMyMDIClient(this);
     mdi_->viewport()->installEventFilter(this);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::ScheduleUpdate);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        // Maximizing or restoring a document changes the frame's title.
+        if (w)
+            connect(w, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::ScheduleUpdate,
+                    Qt::UniqueConnection);
+        ScheduleUpdate();
+    });
     // Asking the clipboard may wait for another program: it is asked once per change.
     auto readClipboard = [this] {
         const QMimeData* mime = QApplication::clipboard()->mimeData();
@@ -355,6 +361,10 @@ void CMainFrame::FillRecentMenu(QMenu* menu) {
 void CMainFrame::BuildStatusBar() {
     QStatusBar* sb = statusBar();
     sb->showMessage(Text(Str(S_READY)));
+    // The idle text comes back whenever a prompt or a message goes away.
+    connect(sb, &QStatusBar::messageChanged, this, [sb](const QString& message) {
+        if (message.isEmpty()) sb->showMessage(Text(Str(S_READY)));
+    });
     struct Pane {
         int id;
         const char* widthTemplate;
@@ -549,7 +559,12 @@ void CMainFrame::UpdatePass() {
     // The frame's title names the active document.
     ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    if (activeDoc && !activeDoc->Title().isEmpty()) {
+    QMdiSubWindow* activeWindow = mdi_->activeSubWindow();
+    if (activeDoc && activeWindow && activeWindow->isMaximized()) {
+        // A maximized document is named in brackets, as the MDI area writes it (with
+        // its modified mark); naming it before the brackets too would show it twice.
+        title += QStringLiteral(" - [%1]").arg(activeWindow->windowTitle());
+    } else if (activeDoc && !activeDoc->Title().isEmpty()) {
         title += QStringLiteral(" - ") + activeDoc->Title();
         if (activeDoc->IsModified()) title += QStringLiteral(" *");
     }

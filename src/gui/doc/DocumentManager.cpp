@@ -57,8 +57,15 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         return true;
     };
     fileSaveDialog = [this](const QString& initial) {
-        return QFileDialog::getSaveFileName(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
-                                            initial, QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        QFileDialog dlg(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the table's own.
+        dlg.setDefaultSuffix(QStringLiteral("CSV"));
+        dlg.setNameFilter(QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        dlg.selectFile(initial);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+        return dlg.selectedFiles().first();
     };
     openDialog = [this] {
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),

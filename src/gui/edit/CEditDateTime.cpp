@@ -182,29 +182,40 @@ void CEditDateTime::keyPressEvent(QKeyEvent* e) {
     if (e->key() != Qt::Key_Backspace && !typed.isEmpty() && typed.at(0).isPrint()) RunAutoComplete();
 }
 
+std::optional<TypedCompletion> CompleteTyped(CMirelo01View& view, int recordIndex, int column,
+                                             bool caseSensitive, const QString& text, int selectionStart,
+                                             int selectionEnd) {
+    const TextCodec& codec = CodecOf(view);
+    const std::string bytes = codec.Encode(text);
+    CompletionInput in;
+    in.text = bytes;
+    in.selectionStart = BytesBefore(codec, text, selectionStart);
+    in.selectionEnd = BytesBefore(codec, text, selectionEnd);
+    in.recordIndex = recordIndex;
+    in.column = column;
+    in.caseSensitive = caseSensitive;
+    std::optional<Completion> c = AutoComplete(view.table(), in);
+    if (!c) return std::nullopt;
+    TypedCompletion out;
+    out.completed = c->completed;
+    out.text = c->completed ? codec.Decode(c->text) : text;
+    out.selectionStart = CharsBefore(codec, c->text, c->selectionStart);
+    out.selectionEnd = CharsBefore(codec, c->text, c->selectionEnd);
+    return out;
+}
+
 void CEditDateTime::RunAutoComplete() {
     if (!autoCompletion_ || !view_ || recordIndex_ == 0) return;
-    const TextCodec& codec = CodecOf(*view_);
-    const QString t = text();
-    const std::string bytes = codec.Encode(t);
     int s = cursorPosition(), en = cursorPosition();
     if (hasSelectedText()) {
         s = selectionStart();
         en = s + static_cast<int>(selectedText().size());
     }
-    CompletionInput in;
-    in.text = bytes;
-    in.selectionStart = BytesBefore(codec, t, s);
-    in.selectionEnd = BytesBefore(codec, t, en);
-    in.recordIndex = recordIndex_;
-    in.column = column_;
-    in.caseSensitive = autoCompletionCS_;
-    std::optional<Completion> c = AutoComplete(view_->table(), in);
+    std::optional<TypedCompletion> c =
+        CompleteTyped(*view_, recordIndex_, column_, autoCompletionCS_, text(), s, en);
     if (!c) return;
-    if (c->completed) setText(codec.Decode(c->text));
-    const int start = CharsBefore(codec, c->text, c->selectionStart);
-    const int end = CharsBefore(codec, c->text, c->selectionEnd);
+    if (c->completed) setText(c->text);
     // The caret goes to the end of the selection, as a typed selection leaves it.
-    setSelection(start, end - start);
-    if (end == start) setCursorPosition(end);
+    setSelection(c->selectionStart, c->selectionEnd - c->selectionStart);
+    if (c->selectionEnd == c->selectionStart) setCursorPosition(c->selectionEnd);
 }

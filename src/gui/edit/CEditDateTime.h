@@ -4,9 +4,25 @@
 // list and completion from the same column of the records above.
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
+#include <optional>
 
 class CMirelo01View;
 class QMenu;
+
+// Completion of what was typed into a box bound to a record (-1: a new one) and a
+// column index of the view's table, with the selection in characters after the
+// typing: the box's text and selection afterwards, or nothing to do. Every smart
+// box (the line edits and the in-window field's box) completes through it.
+struct TypedCompletion {
+    bool completed = false;
+    QString text;
+    int selectionStart = 0;
+    int selectionEnd = 0;
+};
+std::optional<TypedCompletion> CompleteTyped(CMirelo01View& view, int recordIndex, int column,
+                                             bool caseSensitive, const QString& text, int selectionStart,
+                                             int selectionEnd);
 
 class CEditDateTime : public QLineEdit {
     Q_OBJECT

@@ -1,13 +1,18 @@
 #include "gui/edit/CEditDlg.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/EditContext.h"
@@ -20,17 +25,27 @@ CEditDlg::CEditDlg(CMirelo01View& view, int recordIndex, QWidget* parent)
     : QDialog(parent ? parent : &view), view_(view), form_(view.table(), recordIndex) {
     const TextCodec& codec = CodecOf(view);
     Table& table = view.table();
-    auto* grid = new QGridLayout;
+    // The rows scroll when there are more than the screen holds.
+    auto* rows = new QWidget;
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(0);
     grid->setColumnStretch(1, 1);
     // The field edits take the table's font face at the dialog's size.
     QFont fieldFont = view.font();
     fieldFont.setPointSizeF(font().pointSizeF());
+    // Labels are as wide as the widest name plus 5 pixels, at most 110 dialog units
+    // (a quarter of the average character width each); longer names are cut there.
+    const QFontMetrics metrics(font());
+    const int labelLimit = 110 * metrics.averageCharWidth() / 4;
     std::vector<std::string> labels = form_.Labels();
     for (int j = 0; j < table.ColumnCount(); ++j) {
-        auto* label = new QLabel(codec.Decode(labels[static_cast<size_t>(j)]), this);
+        const QString name = codec.Decode(labels[static_cast<size_t>(j)]);
+        auto* label = new QLabel(metrics.elidedText(name, Qt::ElideRight, labelLimit - 5), rows);
+        if (label->text() != name) label->setToolTip(name);
+        label->setMaximumWidth(labelLimit);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* edit = new CEditDateTime(this);
+        auto* edit = new CEditDateTime(rows);
         edit->setFont(fieldFont);
         edit->Setup(&view, form_.RecordIndex(), table.DisplayToColumnIndex(j), true);
         edit->installEventFilter(this);
@@ -62,15 +77,27 @@ CEditDlg::CEditDlg(CMirelo01View& view, int recordIndex, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{ok_, cancel_, apply_, sorted_, previous_, next_})
         buttons->addWidget(w);
     buttons->addStretch(1);
+    grid->setRowStretch(table.ColumnCount(), 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(rows);
     auto* layout = new QHBoxLayout(this);
-    auto* fieldsColumn = new QVBoxLayout;
-    fieldsColumn->addLayout(grid);
-    fieldsColumn->addStretch(1);
-    layout->addLayout(fieldsColumn, 1);
+    layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
     setSizeGripEnabled(true);
     ShowForm();
-    resize(qMax(520, sizeHint().width()), sizeHint().height());
+    // As tall as the rows need, but not taller than the screen.
+    const int rowsHeight = rows->sizeHint().height();
+    const int buttonsHeight = buttons->sizeHint().height();
+    const QMargins m = layout->contentsMargins();
+    int height = std::max(rowsHeight, buttonsHeight) + m.top() + m.bottom();
+    if (const QScreen* screen = view.screen())
+        height = std::min(height, screen->availableGeometry().height() * 9 / 10);
+    const int width = rows->sizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() +
+                      buttons->sizeHint().width() + layout->spacing() + m.left() + m.right();
+    resize(std::max(520, width), height);
 }
 
 void CEditDlg::Collect() {
@@ -138,6 +165,7 @@ bool CEditDlg::eventFilter(QObject* watched, QEvent* e) {
                 if (to != static_cast<int>(j)) {
                     fields_[static_cast<size_t>(to)]->setFocus(Qt::TabFocusReason);
                     fields_[static_cast<size_t>(to)]->selectAll();
+                    scroll_->ensureWidgetVisible(fields_[static_cast<size_t>(to)]);
                 }
                 break;
             }

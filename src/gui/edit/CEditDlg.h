@@ -11,6 +11,7 @@ class CMirelo01View;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class CEditDlg : public QDialog {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     QPushButton* previousButton() const { return previous_; }
     QPushButton* nextButton() const { return next_; }
     QCheckBox* sortedBox() const { return sorted_; }
+    QScrollArea* rowsArea() const { return scroll_; }
 
     void accept() override;
     void Apply();
@@ -52,6 +54,7 @@ private:
     QPushButton* previous_;
     QPushButton* next_;
     QCheckBox* sorted_;
+    QScrollArea* scroll_;
     bool shown_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/edit/FieldWindow.h"
 
 class CMirelo01View;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -17,6 +18,8 @@ public:
     mirelo::FieldWindow& fieldWindow() { return window_; }
     QPlainTextEdit* edit() const { return edit_; }
     QPushButton* button(const char* text) const;
+    // The box's context menu as it would show now (the caller owns it).
+    QMenu* BuildEditMenu() const;
 
     void accept() override;
 

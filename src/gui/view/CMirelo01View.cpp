@@ -569,6 +569,13 @@ void CMirelo01View::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Delete:
             if (table_.RecordCount() > 0) Request(ID_DELETE_RECORD);
             break;
+        case Qt::Key_F10:
+            if (mods == Qt::ShiftModifier) {
+                ShowFocusedCellMenu();
+                e->accept();
+                return;
+            }
+            break;
         case Qt::Key_F5:
             viewport()->update();
             header_->viewport()->update();
@@ -701,6 +708,21 @@ void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool
     int id = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
     delete menu;
     if (id) Request(id);
+}
+
+// Shift+F10: the cell menu of the focused cell, as a right click on it would open it
+// (the context-menu key keeps the column menu).
+void CMirelo01View::ShowFocusedCellMenu() {
+    const QModelIndex cur = currentIndex();
+    const int row = cur.isValid() ? cur.row() : table_.FocusedIndex();
+    const int column = cur.isValid() ? cur.column() : LeftColumn();
+    if (row < 0 || column < 0 || row >= model_->rowCount()) {
+        ShowContextMenu(QPoint(-1, -1), true, false);
+        return;
+    }
+    const QModelIndex cell = model_->index(row, column);
+    scrollTo(cell);
+    ShowContextMenu(viewport()->mapToGlobal(visualRect(cell).center()), false, false);
 }
 
 void CMirelo01View::childEvent(QChildEvent* e) {

@@ -109,6 +109,7 @@ protected:
 private:
     void Request(int id);
     void ShowContextMenu(const QPoint& globalPos, bool keyboard, bool ctrl);
+    void ShowFocusedCellMenu();
     void EnableMenu(QMenu* menu);
     void ApplyColumnsFromTable();
     void OnModelReset();

@@ -21,6 +21,7 @@ namespace {
 const std::string kReaders = std::string(MIRELO_SOURCE_DIR) + "/tests/engine/export/readers/";
 
 bool HaveSsconvert() { return access("/usr/bin/ssconvert", X_OK) == 0; }
+bool HaveSoffice() { return access("/usr/bin/soffice", X_OK) == 0; }
 
 TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
     struct Case {
@@ -35,13 +36,14 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
          "UTF-8",
          40,
          false,
-         {"xls", "dbf", "xlsx", "html", "xml", "ssconvert-xls", "ssconvert-xlsx", "ssconvert-html"}},
+         {"xls", "dbf", "xlsx", "html", "xml", "ssconvert-xls", "ssconvert-xlsx", "ssconvert-html",
+          "ssconvert-dbf", "soffice-xls", "soffice-dbf", "soffice-xlsx", "soffice-html"}},
         {"Windows-1252 table",
          "Windows-1252",
          40,
          false,
          {"xls", "dbf", "xlsx", "html", "xml", "ssconvert-xls", "ssconvert-xlsx", "ssconvert-html"}},
-        {"20,000 records", "UTF-8", 20000, false, {"xls", "dbf", "xlsx"}},
+        {"20,000 records", "UTF-8", 20000, false, {"xls", "dbf", "xlsx", "soffice-xlsx"}},
         {"250 columns", "UTF-8", 3, true, {"xls", "dbf", "xlsx", "xml"}},
     };
     TempDir dir;
@@ -69,10 +71,11 @@ TEST(ExportReaders, EveryFormatReadsBackAsTheTableHoldsIt) {
         for (const std::string& reader : c.formats) {
             SCOPED_TRACE(reader);
             const bool gnumeric = reader.starts_with("ssconvert-");
-            if (gnumeric && !HaveSsconvert()) continue;
-            const std::string ext = gnumeric ? reader.substr(10) : reader;
+            const bool office = reader.starts_with("soffice-");
+            if ((gnumeric && !HaveSsconvert()) || (office && !HaveSoffice())) continue;
+            const std::string ext = reader.substr(reader.find('-') + 1);
             const std::string out = (dir / ("t." + ext)).string();
-            if (!gnumeric || !std::filesystem::exists(out)) {
+            if (!(gnumeric || office) || !std::filesystem::exists(out)) {
                 std::filesystem::remove(out);
                 ExportJob job(t);
                 job.textEncoding = c.encoding;

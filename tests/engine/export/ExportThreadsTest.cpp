@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "engine/export/ExportDrivers.h"
 #include "engine/export/RunExport.h"
+#include "engine/sort/SortKind.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -45,6 +46,74 @@ TEST(ExportThreads, EveryThreadCountWritesTheSameFile) {
             EXPECT_EQ(notes[0], notes[1]);
             EXPECT_NE(notes[0], "  Exported!");  // something was counted: the test sees the counts
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook's cells are typed on the formatting threads and written in order by
+// one: its sheet must be the one a single thread writes, also when a sheet's row
+// limit cuts the chosen records in the middle of a block.
+TEST(ExportThreads, AWorkbookTypedOnSeveralThreadsHoldsTheSameSheet) {
+    Table t;
+    std::vector<std::vector<std::string>> rows;
+    const int total = 5 * 4096 + 17;
+    for (int i = 0; i < total; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back({n, i % 5 ? n + ".25" : "", "M\xC3\xBCller <" + n + ">",
+                        std::to_string(i % 28 + 1) + "/0" + std::to_string(i % 9 + 1) + "/2001"});
+    }
+    FillTable(t, {"Id", "Amount", "Name", "Day"}, rows);
+    SortingState keys = t.Sorting();
+    keys.columns[0] = 3;
+    keys.kinds[0] = kSortDateDMY;
+    t.SetSorting(keys);
+    for (int i = 0; i < total; i += 3) t.SetSelected(i, true);
+    const std::string sheet =
+        "import sys, zipfile\n"
+        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\n";
+    const std::string last =
+        "import sys, openpyxl\n"
+        "rows = list(openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0].values)\n"
+        "print(len(rows), rows[-1])\n";
+    struct Case {
+        bool selected;
+        int64_t limit;  // the sheet's records, 0: the format's own
+        std::string lastRow;
+    };
+    const Case cases[] = {
+        {false, 0, "20498 (20496, 20496.25, 'Müller <20496>', datetime.datetime(2001, 4, 1, 0, 0))"},
+        {true, 0, "6834 (20496, 20496.25, 'Müller <20496>', datetime.datetime(2001, 4, 1, 0, 0))"},
+        {false, 9000, "9001 (8999, 8999.25, 'Müller <8999>', datetime.datetime(2001, 9, 12, 0, 0))"},
+        {true, 5000, "5001 (14997, 14997.25, 'Müller <14997>', datetime.datetime(2001, 4, 18, 0, 0))"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.selected ? "selected" : "all") + " limit " + std::to_string(c.limit));
+        ExportFormat format = *FindExportFormat("XLSX");
+        if (c.limit) format.maxRecords = c.limit;
+        std::string sheets[2];
+        for (int k = 0; k < 2; ++k) {
+            ScriptedMessages msgs;
+            msgs.Queue(MsgAnswer::Yes);  // to the cut
+            t.SetMessages(&msgs);
+            ExportJob job(t);
+            job.formatThreads = k == 0 ? 1 : 4;
+            job.exportSelectedOnly = c.selected;
+            const std::string path = (dir / ("t" + std::to_string(k) + ".xlsx")).string();
+            ASSERT_TRUE(ExportAs(job, format, path, ';', '"', 0));
+            CommandResult r = RunPython(sheet, path);
+            ASSERT_EQ(r.status, 0) << r.output;
+            sheets[k] = r.output;
+            if (k == 1) {
+                EXPECT_EQ(RunPython(last, path).output, c.lastRow + "\n");
+            }
+            t.SetMessages(nullptr);
+        }
+        EXPECT_GT(sheets[0].size(), 100000u);
+        EXPECT_TRUE(sheets[0] == sheets[1]);
     }
 }
 

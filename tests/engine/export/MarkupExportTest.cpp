@@ -116,7 +116,9 @@ TEST(XmlExport, ElementNamesAreMadeValid) {
 TEST(XmlExport, WellFormedFileWithEscapedTexts) {
     Table t;
     FillTable(t, {"First Name", "1st", "Note"},
-              {{"Ann", "<x>", "a & b\n> c"}, {"", "\"q\" 'r'", std::string("]]>\x01\x1F\t\0.", 8)}});
+              {{"Ann", "<x>", "a & b\n> c"},
+               {"", "\"q\" 'r'", std::string("]]>\x01\x1F\t\0.", 8)},
+               {"Bo", "2", "plain"}});
     t.MoveColumn(2, 0);  // Note, First Name, 1st
     TempDir dir;
     ExportJob job(t);
@@ -128,6 +130,8 @@ TEST(XmlExport, WellFormedFileWithEscapedTexts) {
               "    <_1st>&lt;x&gt;</_1st>\r\n  </record>\r\n"
               "    <record>\r\n    <Note>]]&gt;??\t?.</Note>\r\n    <First_Name></First_Name>\r\n"
               "    <_1st>\"q\" 'r'</_1st>\r\n  </record>\r\n"
+              "    <record>\r\n    <Note>plain</Note>\r\n    <First_Name>Bo</First_Name>\r\n"
+              "    <_1st>2</_1st>\r\n  </record>\r\n"
               "</XML>\r\n<!-- Corvanth MIRELO -->\r\n");
     CommandResult r = RunCommand("/usr/bin/xmllint --noout '" + path + "'");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -32,3 +32,20 @@ TEST(ByteScan, CountAndMaskMatchAPlainLoop) {
     }
     EXPECT_STRNE(ByteScanLevel(), "");
 }
+
+// CR LF pairs and lone CRs at every place against the vector widths, a pair cut
+// by a block's end among them.
+TEST(ByteScan, LineBreaksMatchAPlainLoop) {
+    std::string text;
+    for (size_t i = 0; i < 5000; ++i) text.push_back("a\r\nb\r\rc\n\r"[i * 7919 % 9]);
+    for (size_t offset = 0; offset < 40; ++offset) {
+        for (size_t len : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{31}, size_t{32},
+                           size_t{33}, size_t{64}, size_t{1000}, text.size() - 40}) {
+            const char* b = text.data() + offset;
+            size_t want = 0;
+            for (size_t i = 0; i < len; ++i)
+                want += b[i] == '\n' || (b[i] == '\r' && !(i + 1 < len && b[i + 1] == '\n'));
+            EXPECT_EQ(CountLineBreaks(b, b + len), want) << offset << "+" << len;
+        }
+    }
+}

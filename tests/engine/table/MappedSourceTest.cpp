@@ -3,13 +3,16 @@
 // not save borrowed bytes that may be wrong without asking.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "TestSupport.h"
 #include "engine/table/LoadFile.h"
+#include "engine/table/MappedFile.h"
 #include "engine/table/SaveFile.h"
 #include "engine/table/SourceCheck.h"
 
@@ -29,6 +32,26 @@ ReadOptions Mapped() {
     ReadOptions o;
     o.mapFrom = 1;
     return o;
+}
+
+// Whether this process maps the file with this inode (the old file of a save is
+// deleted, so its name cannot be looked for).
+bool MapsInode(ino_t inode) {
+    std::istringstream maps(ReadBytes("/proc/self/maps"));
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device;
+        unsigned long long ino = 0;
+        fields >> range >> perms >> offset >> device >> ino;
+        if (ino == static_cast<unsigned long long>(inode)) return true;
+    }
+    return false;
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 size_t ReadEveryField(const Table& t) {
@@ -58,13 +81,15 @@ TEST(MappedSource, UnchangedFileReadsAsLoadedAndSavesWithoutAsking) {
 }
 
 TEST(MappedSource, FileChangedUnderTheTable) {
+    enum class How { CutShort, Rewritten, Replaced };
     struct Case {
         const char* name;
-        bool truncate;  // cut short (pages lost), else rewritten in place
+        How how;
         SourceState want;
     };
-    const Case cases[] = {{"cut short", true, SourceState::Damaged},
-                          {"rewritten", false, SourceState::Changed}};
+    const Case cases[] = {{"cut short", How::CutShort, SourceState::Damaged},
+                          {"rewritten in place", How::Rewritten, SourceState::Changed},
+                          {"replaced by a rename", How::Replaced, SourceState::Changed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -77,8 +102,12 @@ TEST(MappedSource, FileChangedUnderTheTable) {
         ASSERT_EQ(LoadFile(t, path, FormatChars{}, Mapped()), 2);
         t.SetField(2500, 1, "edited here");
 
-        if (c.truncate) {
+        if (c.how == How::CutShort) {
             ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+        } else if (c.how == How::Replaced) {
+            // An editor's safe save: the same size, and the old file stays whole under the mapping.
+            WriteBytes(dir / "new.csv", ManyRows(3000, 'z'));
+            ASSERT_EQ(::rename((dir / "new.csv").c_str(), path.c_str()), 0);
         } else {
             // Another program writes other bytes into the same file.
             int fd = ::open(path.c_str(), O_WRONLY);
@@ -115,5 +144,90 @@ TEST(MappedSource, FileChangedUnderTheTable) {
         ASSERT_EQ(LoadFile(back, path, FormatChars{}), 2);
         ASSERT_EQ(back.RecordCount(), 3000);
         EXPECT_EQ(back.RecordAt(2500).Field(1), "edited here");
+    }
+}
+
+// After a save the document reads the file it wrote: the old one (deleted by the
+// rename) is no longer mapped, unless records the new file does not hold in
+// their loaded form still need it. Edits, undo and a second save stay right.
+TEST(MappedSource, SaveMapsTheNewFile) {
+    struct Case {
+        const char* name;
+        bool moveColumn;    // every line is written anew: the old bytes stay needed (not copied here)
+        bool finalLineEnd;  // the file's last line has its line end
+    };
+    const Case cases[] = {{"unedited lines kept", false, true},
+                          {"no line end at the end", false, false},
+                          {"columns moved", true, true}};
+    // Enough lines to be written in blocks on several cores.
+    const int kRows = 39999;  // the last line is a doubled-quote one
+    FormatChars chars;
+    chars.quote = '"';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = (dir / "t.csv").string();
+        std::string text = "Id;Text;Note\r\n";
+        // Plain, quoted and quoted-with-doubled-quote lines: each way a record keeps its original.
+        for (int i = 0; i < kRows; ++i)
+            text += std::to_string(i) + (i % 3 == 0   ? ";plain;x\r\n"
+                                         : i % 3 == 1 ? ";\"quoted;text\";y\r\n"
+                                                      : ";\"say \"\"hi\"\"\";z\r\n");
+        if (!c.finalLineEnd) text.resize(text.size() - 2);
+        WriteBytes(path, text);
+        const ino_t loaded = InodeOf(path);
+        Table t;
+        ScriptedMessages m;
+        t.SetMessages(&m);
+        t.EnableHistory(true);
+        ASSERT_EQ(LoadFile(t, path, chars, Mapped()), 3);
+        ASSERT_TRUE(MapsInode(loaded));
+        t.SetField(10, 1, "edited");
+        {
+            Table::Step step(t);
+            t.EraseRecord(20);  // removed: kept by the history
+            t.EraseRecord(20);
+        }
+        // The last record goes first: its line end must be written, its bytes stay whole.
+        {
+            Table::Step step(t);
+            t.InsertRecord(0, t.TakeRecord(t.RecordCount() - 1));
+        }
+        if (c.moveColumn) t.MoveColumn(2, 0);
+        std::vector<std::string> before;
+        for (const Record& r : t.Records())
+            for (size_t f = 0; f < 3; ++f) before.emplace_back(r.Field(f));
+        SaveOptions options;
+        options.copyAtMost = 0;
+        ASSERT_EQ(SaveFile(t, path, chars, 0, options), 0);
+        const std::string first = ReadBytes(path);
+        EXPECT_EQ(MapsInode(loaded), c.moveColumn);
+        EXPECT_NE(InodeOf(path), loaded);
+        EXPECT_TRUE(MapsInode(InodeOf(path)) || c.moveColumn);
+        EXPECT_EQ(CheckSource(t), SourceState::Same);
+        EXPECT_TRUE(m.shown.empty());
+
+        // The records read the same texts as before the save, from wherever they now are.
+        ASSERT_EQ(t.RecordCount(), kRows - 2);
+        EXPECT_EQ(t.RecordAt(0).Field(1), "say \"hi\"");
+        EXPECT_EQ(t.RecordAt(11).Field(1), "edited");
+        for (int i = 0; i < t.RecordCount(); ++i)
+            for (int f = 0; f < 3; ++f) ASSERT_EQ(t.RecordAt(i).Field(f), before[i * 3 + f]) << i << " " << f;
+
+        // Saving again unchanged writes the same bytes.
+        ASSERT_EQ(SaveFile(t, path, chars, 0), 0);
+        EXPECT_EQ(ReadBytes(path), first);
+
+        // Undo brings the removed records back with their texts and their original lines.
+        if (c.moveColumn) t.Undo();
+        t.Undo();               // the move of the last record
+        ASSERT_TRUE(t.Undo());  // the delete
+        ASSERT_EQ(t.RecordCount(), kRows);
+        EXPECT_EQ(t.RecordAt(20).Field(0), "20");
+        EXPECT_EQ(t.RecordAt(20).Field(1), "say \"hi\"");
+        EXPECT_EQ(t.RecordAt(21).Field(1), "plain");
+        ASSERT_TRUE(t.Undo());  // the edit
+        ASSERT_EQ(SaveFile(t, path, chars, 0), 0);
+        EXPECT_EQ(ReadBytes(path), text);
     }
 }

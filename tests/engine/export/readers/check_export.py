@@ -58,6 +58,47 @@ def number_column(j):
     return bool(values) and all(plain(v) for v in values)
 
 
+def BARE(text):
+    """An unquoted field of LibreOffice's CSV that is no plain number (a date as its format shows it)."""
+    return ("bare", text)
+
+
+def typed_csv(text):
+    """Rows of LibreOffice's CSV: quoted fields as texts, unquoted ones as numbers
+    (or BARE when they are not plain numbers, "" when empty)."""
+    rows, row, i, n = [], [], 0, len(text)
+    while i < n:
+        if text[i] == '"':
+            j, value = i + 1, []
+            while True:
+                k = text.index('"', j)
+                value.append(text[j:k])
+                if text.startswith('""', k):
+                    value.append('"')
+                    j = k + 2
+                else:
+                    i = k + 1
+                    break
+            row.append("".join(value))
+        else:
+            j = i
+            while j < n and text[j] not in ",\r\n":
+                j += 1
+            field = text[i:j]
+            try:
+                row.append(float(field) if field else "")
+            except ValueError:
+                row.append(BARE(field))
+            i = j
+        if i >= n or text[i] in "\r\n":
+            rows.append(row)
+            row = []
+            i += 2 if text.startswith("\r\n", i) else 1
+        else:
+            i += 1  # the comma
+    return rows
+
+
 def check_grid(grid, expect):
     same("rows", len(grid), len(rows) + 1)
     for j, n in enumerate(names):
@@ -137,16 +178,71 @@ elif fmt.startswith("ssconvert-"):
     import io
     out = subprocess.run(["ssconvert", "--export-type=Gnumeric_stf:stf_csv", path, "fd://1"],
                          capture_output=True)
-    grid = list(csv.reader(io.StringIO(out.stdout.decode("utf-8"))))
+    # Gnumeric shows a dBase file's field names with their bytes undecoded.
+    errors = "replace" if fmt == "ssconvert-dbf" else "strict"
+    grid = list(csv.reader(io.StringIO(out.stdout.decode("utf-8", errors=errors))))
     # A page carries no cell types: Gnumeric reads 007 and =1+2 in one as a number and a formula.
     kept = ("Name", "Town") if fmt == "ssconvert-html" else ("Name", "Town", "Note", "Code")
     text_columns = [j for j, n in enumerate(names) if n in kept]
-    limit = {"ssconvert-xls": 255}.get(fmt)
-    conv = to1252 if fmt == "ssconvert-xls" else (lambda v: v)
+    limit = {"ssconvert-xls": 255, "ssconvert-dbf": 254}.get(fmt)
+    conv = to1252 if fmt in ("ssconvert-xls", "ssconvert-dbf") else (lambda v: v)
     grid = [[g[j] if j < len(g) else None for j in text_columns] for g in grid]
     names = [names[j] for j in text_columns]
     rows = [[r[j] for j in text_columns] for r in rows]
     check_grid(grid, lambda v, i, j: conv(v)[:limit] if limit else conv(v))
+elif fmt.startswith("soffice-"):
+    # LibreOffice's own readers, by way of its CSV output in UTF-8, in which text
+    # cells are quoted and number cells are not: a number column must come back
+    # as numbers (they sum), a text column as texts.
+    import os
+    import tempfile
+    ext = fmt[len("soffice-"):]
+    with tempfile.TemporaryDirectory() as tmp:
+        args = ["soffice", "--headless", "-env:UserInstallation=file://" + tmp + "/profile"]
+        # A page opens in the spreadsheet only when asked; a dBase file is read in
+        # the code page given here (without it, in DOS Latin-1 whatever the file says).
+        args += {"html": ["--infilter=HTML (StarCalc)"], "dbf": ["--infilter=dBase:ANSI"]}.get(ext, [])
+        args += ["--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", tmp, path]
+        run = subprocess.run(args, capture_output=True, timeout=900)
+        converted = os.path.join(tmp, os.path.splitext(os.path.basename(path))[0] + ".csv")
+        if not os.path.exists(converted):
+            problems.append("soffice: %r" % run.stderr[-300:])
+            grid = []
+        else:
+            with open(converted, encoding="utf-8", newline="") as f:
+                grid = typed_csv(f.read())
+    if ext == "html":
+        # The page's title comes before the table and its footer after it; a page
+        # carries no cell types (007 is read as 7).
+        while grid and grid[0][:1] != [names[0]]:
+            grid.pop(0)
+        while len(grid) > len(rows) + 1 and all(v in ("", BARE("")) for v in grid[-1][1:]):
+            grid.pop()
+        text_columns = [j for j, n in enumerate(names) if n in ("Name", "Town")]
+        grid = [[g[j] if j < len(g) else None for j in text_columns] for g in grid]
+        names = [names[j] for j in text_columns]
+        rows = [[r[j] for j in text_columns] for r in rows]
+        check_grid(grid, lambda v, i, j: v)
+    elif ext == "dbf":
+        # The header row holds "NAME,C,WIDTH".
+        if grid:
+            grid[0] = [n.rsplit(",", 2)[0] for n in grid[0]]
+        check_grid(grid, lambda v, i, j: to1252(v)[:10] if i < 0 else to1252(v)[:254].rstrip(" "))
+    elif ext == "xls":
+        check_grid(grid, lambda v, i, j: to1252(v)[:255])
+    else:
+        numbers = [number_column(j) for j in range(len(names))]
+
+        def expect(v, i, j):
+            if i < 0 or v == "":
+                return v
+            if names[j] == "Day":
+                try:
+                    return BARE(datetime.datetime.strptime(v, "%d/%m/%Y").strftime("%d/%m/%Y"))
+                except ValueError:
+                    return v
+            return float(v) if numbers[j] else cut_utf8(v, 32767)
+        check_grid(grid, expect)
 else:
     problems.append("unknown format " + fmt)
 
