@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,8 +160,8 @@ TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     auto* list = qobject_cast<CEditList*>(QApplication::focusWidget());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), "x");
-    EXPECT_EQ(list->item(1)->text(), "y");
+    EXPECT_EQ(list->text(0), "x");
+    EXPECT_EQ(list->text(1), "y");
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(Field(3, 0), "y");
@@ -174,6 +175,75 @@ TEST_F(EditCommandsTest, InListOffersTheDistinctValuesAndStoresTheChoice) {
     QApplication::processEvents();
     EXPECT_EQ(qobject_cast<CEditList*>(QApplication::focusWidget()), nullptr);
     EXPECT_FALSE(table.Modified());
+}
+
+TEST_F(EditCommandsTest, InListEscWhileGatheringOffersTheValuesFoundSoFar) {
+    std::string text = "V\n";
+    for (int i = 0; i < 3000; ++i) text += "v" + std::to_string(i) + "\n";
+    Load(text);
+    table.SetLastClick(2000, 0);
+    // Esc already on its way when the gathering starts.
+    QCoreApplication::postEvent(view.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Command(ID_EDIT_FIELD_IN_LIST);
+    auto* list = qobject_cast<CEditList*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1024);    // the values of the first 1024 records
+    EXPECT_EQ(list->currentRow(), 0);  // the current value is not among them
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(table.Modified());
+
+    Command(ID_EDIT_FIELD_IN_LIST);
+    list = qobject_cast<CEditList*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3000);
+    EXPECT_EQ(list->text(list->currentRow()), "v2000");
+    EXPECT_EQ(list->text(1), "v1");
+    EXPECT_EQ(list->text(2), "v10");  // sorted as text
+    // The horizontal scroll reaches the end of the widest entry.
+    const QFontMetrics fm(list->font());
+    int widest = 0;
+    for (int i = 0; i < 3000; ++i) widest = std::max(widest, fm.horizontalAdvance("v" + QString::number(i)));
+    EXPECT_EQ(list->widestText(), widest);
+}
+
+// Exact Size measures with the font's advances where they add up; the widths must
+// be those of measuring every field whole.
+TEST_F(EditCommandsTest, ExactSizeEqualsMeasuringEveryFieldWhole) {
+    std::string text = "Id;Words;Mixed;Long\n";
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int r = 0; r < 400; ++r) {
+        std::string words, mixed;
+        for (int k = next() % 30; k >= 0; --k) {
+            char c = static_cast<char>(0x20 + next() % 95);
+            words += c == ';' ? 'W' : c;
+        }
+        mixed =
+            r % 7 == 0 ? "Z\xC3\xBCrich\tAV" : (r % 5 == 0 ? "\xE6\x9D\xB1\xE4\xBA\xAC To" : "ffi fl AVAWAT");
+        text += std::to_string(r * 37) + ";" + words + ";" + mixed + ";" +
+                std::string(260 + r % 5, r % 2 ? 'W' : 'i') + "\n";
+    }
+    Load(text);
+    QFont bold = view->font();
+    bold.setBold(true);
+    QFont italic = view->font();
+    italic.setItalic(true);
+    italic.setPointSize(italic.pointSize() + 5);
+    for (const QFont& font : {view->font(), bold, italic}) {
+        view->setFont(font);
+        Command(ID_EXACT_SIZE);
+        const QFontMetrics fm(font);
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            int widest = 0;
+            for (const Record& r : table.Records())
+                widest = std::max(
+                    widest,
+                    fm.horizontalAdvance(QString::fromUtf8(r.Field(static_cast<size_t>(c)).substr(0, 254))));
+            const int name = fm.horizontalAdvance(QString::fromUtf8(table.ColumnAt(c).name)) + 20;
+            EXPECT_EQ(view->horizontalHeader()->sectionSize(c), std::max(widest + 12, name))
+                << c << " " << font.toString().toStdString();
+        }
+    }
 }
 
 TEST_F(EditCommandsTest, WidthCommandsResizeTheHeader) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -56,6 +57,41 @@ std::vector<std::string> Column(const Table& t, int c) {
     std::vector<std::string> out;
     for (int i = 0; i < t.RecordCount(); ++i) out.emplace_back(t.RecordAt(i).Field(c));
     return out;
+}
+
+// Esc while the drop-down gathers offers the values found so far; once the field
+// is chosen again the list is gathered anew, whole.
+TEST(FilterExtendedTest, EscWhileTheDropDownFillsOffersTheValuesFoundSoFar) {
+    TempDir dir;
+    FakeGuiContext ctx;
+    Table table;
+    std::string text = "Code;Other\r\n";
+    for (int i = 2999; i >= 0; --i) text += "c" + std::to_string(i) + ";x\r\n";
+    WriteBytes(dir / "codes.csv", text);
+    ASSERT_GT(LoadFile(table, (dir / "codes.csv").string(), ctx.chars), 0);
+    CMirelo01View view(ctx, table, ctx.area.get());
+    view.show();
+    ExtendedFilterSettings settings;
+    CExtendedFilterDlg dlg(view, CExtendedFilterDlg::Kind::ExtendedFilter, settings);
+    dlg.show();
+    FilterValueCombo* combo = dlg.row(0).text;
+    QCoreApplication::postEvent(combo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(combo->count(), 1024);  // the first 1024 records: c2999 down to c1976
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("c1976"));
+    EXPECT_TRUE(dlg.isVisible());  // the Esc stopped the filling, not the dialog
+
+    dlg.row(0).field->setCurrentIndex(1);
+    dlg.row(0).field->setCurrentIndex(0);
+    EXPECT_EQ(combo->count(), 0);
+    combo->showPopup();
+    combo->hidePopup();
+    ASSERT_EQ(combo->count(), 3000);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("c0"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("c1"));
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("c10"));
+    dlg.reject();
 }
 
 TEST(FilterExtendedTest, FilterModeRefinesAndCloseBringsBackTheSortedOrder) {

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -62,6 +63,8 @@ TEST(ProgramFeatures, SearchFindsARecordAndSearchNextGoesOn) {
     EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 2);
     EXPECT_EQ(s.Pane(ID_PANE_POSITION), "3/6");
     EXPECT_EQ(s.Pane(ID_PANE_SELECTED), " Sel: 1");
+    // How many there are in the whole table, the focused first record included.
+    EXPECT_EQ(s.frame().statusBar()->currentMessage(), "3 matching record(s)");
     ASSERT_TRUE(s.Trigger(ID_SEARCH_NEXT));
     EXPECT_EQ(s.ActiveTable()->FocusedIndex(), 4);
     // Past the last one: the user is told, the focus stays.

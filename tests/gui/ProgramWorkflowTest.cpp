@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -25,6 +24,7 @@
 #include "gui/app/CMainFrame.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
+#include "gui/edit/CEditList.h"
 #include "gui/edit/CEditText.h"
 #include "gui/search/HeaderFilterBar.h"
 
@@ -384,17 +384,17 @@ TEST(ProgramWorkflow, AValuePickedFromTheListKeepsItsBytes) {
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
-    QListWidget* list = nullptr;
+    CEditList* list = nullptr;
     ASSERT_TRUE(s.WaitFor(
         [&] {
-            for (QListWidget* l : v->viewport()->findChildren<QListWidget*>())
+            for (CEditList* l : v->viewport()->findChildren<CEditList*>())
                 if (l->isVisible()) list = l;
             return list != nullptr;
         },
         1000));
     int jose = -1;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().startsWith("Jos")) jose = i;
+        if (list->text(i).startsWith("Jos")) jose = i;
     ASSERT_GE(jose, 0);
     list->setCurrentRow(jose);
     QTest::keyClick(list, Qt::Key_Return);

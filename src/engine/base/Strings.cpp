@@ -173,6 +173,7 @@ constexpr Entry kStrings[] = {
     {S_REGEX_LIMIT,
      "The regular expression needed too many steps in %d field(s); they count as not matching."},
     {S_REPLACEMENTS_MADE, "%d replacement(s)"},
+    {S_SEARCH_MATCHES, "%d matching record(s)"},
 
     // ---- editing (63000-63999) ----
     {S_SCRIPT_ERROR, "ERROR %d"},

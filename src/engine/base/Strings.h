@@ -149,6 +149,7 @@ enum StrId : int {
     S_REGEX_NO_NAME = 62073,
     S_REGEX_LIMIT = 62074,
     S_REPLACEMENTS_MADE = 62075,
+    S_SEARCH_MATCHES = 62076,
 
     // ---- editing (63000-63999) ----
     S_SCRIPT_ERROR = 63000,

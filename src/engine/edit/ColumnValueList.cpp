@@ -1,38 +1,14 @@
 #include "engine/edit/ColumnValueList.h"
 
-#include <algorithm>
-#include <unordered_set>
-
 #include "engine/edit/EditText.h"
+#include "engine/table/ColumnValues.h"
 
 namespace mirelo {
 
-namespace {
-
-std::string Folded(std::string_view s) {
-    std::string f(s);
-    for (char& c : f)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return f;
-}
-
-}  // namespace
-
 std::vector<std::string> CollectColumnValues(const Table& table, int column,
                                              const std::function<bool()>& cancelled) {
-    std::vector<std::string> values;
-    if (column < 0 || column >= table.ColumnCount()) return values;
-    std::unordered_set<std::string> seen;
-    const size_t c = static_cast<size_t>(column);
-    for (const Record& r : table.Records()) {
-        std::string_view v = TrimTrailingWhiteSpace(r.Field(c));
-        if (!v.empty() && seen.insert(Folded(v)).second) values.emplace_back(v);
-        if (cancelled && cancelled()) break;
-    }
-    std::stable_sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) {
-        return CompareIgnoringCase(a, b) < 0;
-    });
-    return values;
+    const DistinctValueList found = DistinctColumnValues(table, column, true, cancelled);
+    return {found.values.begin(), found.values.end()};
 }
 
 int ColumnValuePreselection(const std::vector<std::string>& values, std::string_view current) {

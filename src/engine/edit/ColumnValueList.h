@@ -13,8 +13,9 @@ namespace mirelo {
 
 // Every field of the column with its trailing white space removed, empty ones
 // left out, one entry per value ignoring letter case (the first spelling met is
-// kept), in the list's sorted order (letter case ignored). `cancelled` is asked
-// after each record; when it says so the values found so far are returned.
+// kept), in the list's sorted order (letter case ignored). `cancelled` (the Esc
+// key) is asked on the calling thread while the values are gathered; when it
+// says so the values of the records seen so far are returned.
 std::vector<std::string> CollectColumnValues(const Table& table, int column,
                                              const std::function<bool()>& cancelled = {});
 

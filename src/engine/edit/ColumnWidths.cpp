@@ -1,6 +1,9 @@
 #include "engine/edit/ColumnWidths.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+#include "engine/base/Parallel.h"
 
 namespace mirelo {
 
@@ -16,6 +19,65 @@ int Measure(const Table& t, const TextMeasure& measure, std::string_view text) {
 
 bool Valid(const Table& t, int c) { return c >= 0 && c < t.ColumnCount(); }
 
+// Advances of every byte value; a byte outside printable ASCII costs so much that
+// the sum tells its text must be measured whole.
+constexpr int64_t kWhole = int64_t{1} << 40;
+
+struct AdvanceTable {
+    explicit AdvanceTable(const FontWidths& w) {
+        advance.fill(kWhole);
+        if (w.asciiAdds)
+            for (int c = 0x20; c < 0x7F; ++c)
+                advance[static_cast<size_t>(c)] = w.ascii64[static_cast<size_t>(c)];
+    }
+    // The width, or -1 when the text must be measured whole.
+    int Width(std::string_view s) const {
+        int64_t sum = 0;
+        for (char c : s) sum += advance[static_cast<unsigned char>(c)];
+        return sum >= kWhole ? -1 : static_cast<int>((sum + 32) >> 6);
+    }
+    std::array<int64_t, 256> advance{};
+};
+
+// The widest of n texts: the plain ones summed on every core, every other
+// distinct one measured once, whole, on the calling thread.
+template <class Text>
+int Widest(size_t n, const FontWidths& widths, const Table* table, Text text) {
+    const AdvanceTable advances(widths);
+    const unsigned count = ThreadsFor(n, 16384);
+    struct Scan {
+        int widest = 0;
+        std::unordered_set<std::string_view> whole;
+    };
+    std::vector<Scan> scans(count);
+    RunOnThreads(count, [&](unsigned t) {
+        Scan& scan = scans[t];
+        const size_t end = n * (t + 1) / count;
+        for (size_t i = n * t / count; i < end; ++i) {
+            const std::string_view s = text(i);
+            const int w = advances.Width(s);
+            if (w >= 0)
+                scan.widest = std::max(scan.widest, w);
+            else
+                scan.whole.insert(s);
+        }
+    });
+    int widest = 0;
+    std::unordered_set<std::string_view> whole;
+    for (Scan& scan : scans) {
+        widest = std::max(widest, scan.widest);
+        if (whole.empty())
+            whole.swap(scan.whole);
+        else
+            whole.insert(scan.whole.begin(), scan.whole.end());
+    }
+    for (std::string_view s : whole)
+        widest = std::max(widest, widths.exact                ? widths.exact(s)
+                                  : table && table->textWidth ? table->textWidth(s)
+                                                              : static_cast<int>(s.size()) * 7);
+    return widest;
+}
+
 }  // namespace
 
 bool IsSortKey(const Table& table, int column) {
@@ -30,12 +92,18 @@ int NameWidth(const Table& table, int column, const TextMeasure& measure) {
 }
 
 int DataWidth(const Table& table, int column, const TextMeasure& measure) {
+    FontWidths widths;
+    widths.exact = measure;
+    return DataWidth(table, column, widths);
+}
+
+int DataWidth(const Table& table, int column, const FontWidths& widths) {
     if (!Valid(table, column)) return 0;
     const size_t c = static_cast<size_t>(column);
-    int widest = 0;
-    for (const Record& r : table.Records())
-        widest = std::max(widest, Measure(table, measure, r.Field(c).substr(0, kShownChars)));
-    return widest + kDataPadding;
+    const std::vector<Record>& records = table.Records();
+    return Widest(records.size(), widths, &table,
+                  [&](size_t i) { return records[i].Field(c).substr(0, kShownChars); }) +
+           kDataPadding;
 }
 
 void FitColumnToName(Table& table, int column, const TextMeasure& measure) {
@@ -46,12 +114,26 @@ void FitColumnToData(Table& table, int column, const TextMeasure& measure) {
     if (Valid(table, column)) table.SetColumnWidth(column, DataWidth(table, column, measure));
 }
 
+void FitColumnToData(Table& table, int column, const FontWidths& widths) {
+    if (Valid(table, column)) table.SetColumnWidth(column, DataWidth(table, column, widths));
+}
+
 void ExactSize(Table& table, const TextMeasure& measure) {
+    FontWidths widths;
+    widths.exact = measure;
+    ExactSize(table, widths);
+}
+
+void ExactSize(Table& table, const FontWidths& widths) {
     Table::Step step(table);
     for (int p = 0; p < table.ColumnCount(); ++p) {
-        int c = table.DisplayToColumnIndex(p);
-        table.SetColumnWidth(c, std::max(DataWidth(table, c, measure), NameWidth(table, c, measure)));
+        const int c = table.DisplayToColumnIndex(p);
+        table.SetColumnWidth(c, std::max(DataWidth(table, c, widths), NameWidth(table, c, widths.exact)));
     }
+}
+
+int WidestText(const std::vector<std::string_view>& texts, const FontWidths& widths) {
+    return Widest(texts.size(), widths, nullptr, [&](size_t i) { return texts[i]; });
 }
 
 void LeftAlign(Table& table, const TextMeasure& measure) {

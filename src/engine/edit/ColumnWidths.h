@@ -1,7 +1,10 @@
 #pragma once
 // The width commands: fit to name, fit to data, Exact Size, Left Align, Justify.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/table/Table.h"
 
@@ -10,6 +13,17 @@ namespace mirelo {
 // Text width of a string in the table's font, in pixels. An empty function falls
 // back to the table's own textWidth.
 using TextMeasure = std::function<int(std::string_view)>;
+
+// How the table's font measures whole columns quickly. `exact` measures any text
+// and is called on the calling thread only. When `asciiAdds` is set, a text of
+// printable ASCII characters (0x20 to 0x7E) measures as the sum of its
+// characters' advances (`ascii64`, in 1/64 pixel), rounded half up to a pixel:
+// the shell sets it only for a font it has checked to behave so.
+struct FontWidths {
+    TextMeasure exact;
+    std::array<int32_t, 128> ascii64{};
+    bool asciiAdds = false;
+};
 
 constexpr int kNamePadding = 20;
 constexpr int kSortMarkPadding = 30;
@@ -24,7 +38,13 @@ int DataWidth(const Table& table, int column, const TextMeasure& measure);
 
 void FitColumnToName(Table& table, int column, const TextMeasure& measure);  // Column width: Name
 void FitColumnToData(Table& table, int column, const TextMeasure& measure);  // Column width: Data
+int DataWidth(const Table& table, int column, const FontWidths& widths);
+void FitColumnToData(Table& table, int column, const FontWidths& widths);
 void ExactSize(Table& table, const TextMeasure& measure);  // data, never below the name width
+// The same on every core: each distinct text is measured once.
+void ExactSize(Table& table, const FontWidths& widths);
+// The widest of `texts` (each measured whole), 0 for none.
+int WidestText(const std::vector<std::string_view>& texts, const FontWidths& widths);
 void LeftAlign(Table& table, const TextMeasure& measure);  // every column to its name width
 // Every column gets clientWidth / count (integer division).
 void Justify(Table& table, int clientWidth);

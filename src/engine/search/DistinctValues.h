@@ -1,6 +1,7 @@
 #pragma once
 // The values that fill a condition's text drop-down: each non-empty field of the
-// column, in list order, unless an entry equal to it ignoring case is already there.
+// column, one entry per value ignoring case (the first spelling in list order),
+// sorted alphabetically ignoring case.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,9 +10,10 @@ namespace mirelo {
 
 class Table;
 
-// Appends to `out` (which starts empty for a fresh drop-down). `stopRequested` is
-// asked every 1024 records (the Esc key); a column that is none adds nothing.
-// 0, or -1 when stopped early (the values found so far stay in `out`).
+// Replaces `out` by the values. `stopRequested` (the Esc key) is asked on the
+// calling thread while the values are gathered; a column that is none gives
+// nothing. 0, or -1 when stopped early (`out` then holds the values of the
+// records seen so far).
 int CollectDistinctValues(const Table& t, int column, std::vector<std::string>& out,
                           const std::function<bool()>& stopRequested = {});
 

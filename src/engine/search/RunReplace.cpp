@@ -52,19 +52,29 @@ struct ReplacePlan {
     const ReplaceSettings& settings;
     TextMatcher matcher;
     RegexReplacement replacement;
+    const char* stepName = Str(S_STEP_REPLACE);  // looked up once, not per occurrence
 };
 
 // Each confirmed occurrence is a step of its own; from the answer Replace All on,
-// the rest of the run is one step, opened in `allStep`.
-using AllStep = std::optional<Table::Step>;
+// the rest of the run is one step, opened in `allStep`, and the views hear of its
+// rows once, when the run is over.
+struct AllStep {
+    std::optional<Table::Step> step;
+    std::optional<Table::QuietRowsScope> quiet;
+    explicit operator bool() const { return step.has_value(); }
+    void Open(Table& t) {
+        step.emplace(t, Str(S_STEP_REPLACE_ALL));
+        quiet.emplace(t);
+    }
+};
 
 ConfirmAnswer Asked(Table& t, ConfirmAnswer a, AllStep* allStep) {
-    if (a == ConfirmAnswer::ReplaceAll && allStep && !*allStep) allStep->emplace(t, Str(S_STEP_REPLACE_ALL));
+    if (a == ConfirmAnswer::ReplaceAll && allStep && !*allStep) allStep->Open(t);
     return a;
 }
 
-void Store(Table& t, int row, int column, std::string_view text) {
-    Table::Step step(t, Str(S_STEP_REPLACE));
+void Store(Table& t, int row, int column, std::string_view text, const char* stepName) {
+    Table::Step step(t, stepName);
     t.SetField(row, column, text);
 }
 
@@ -83,7 +93,8 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
         switch (confirmState) {
             case ConfirmAnswer::Replace:
             case ConfirmAnswer::ReplaceAll:
-                Store(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement));
+                Store(t, row, column, ApplyPattern(t.RecordAt(row).Field(col), s.search, s.replacement),
+                      plan.stepName);
                 if (replacements) ++*replacements;
                 return FieldResult::Changed;
             case ConfirmAnswer::SkipRecord:
@@ -105,7 +116,7 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
     bool changed = false;
     bool unstored = false;  // after Replace All the field is stored once, when it is done
     auto finish = [&](FieldResult r) {
-        if (unstored) Store(t, row, column, f);
+        if (unstored) Store(t, row, column, f, plan.stepName);
         return r;
     };
     for (;;) {
@@ -117,7 +128,7 @@ FieldResult ReplaceWithPlan(Table& t, int row, int column, const ReplacePlan& pl
             case ConfirmAnswer::ReplaceAll:
                 f.replace(o.start, o.length, becomes);
                 if (confirmState == ConfirmAnswer::Replace)
-                    Store(t, row, column, f);
+                    Store(t, row, column, f, plan.stepName);
                 else
                     unstored = true;
                 changed = true;
@@ -208,6 +219,7 @@ ReplaceOutcome RunReplace(Table& t, const ReplaceSettings& s, IReplaceConfirm& c
         }
     }
 
+    allStep.quiet.reset();
     if (out.lastChangedRow >= 0) {
         if (!s.markedBlockOnly) t.DeselectAll();
         t.SelectAndShow(out.lastChangedRow, 0);

@@ -1,5 +1,8 @@
 #include "engine/search/RunSearch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/Strings.h"
 #include "engine/search/MatcherChoice.h"
 #include "engine/search/ParallelScan.h"
@@ -25,6 +28,45 @@ int SortedJump(const Table& t, int column, std::string_view text, bool caseSensi
     return hi;
 }
 
+namespace {
+
+// Whether record `r` matches: the chosen column, or every column in column-index
+// order (whatever the display order is) for all fields.
+struct RowTest {
+    RowTest(const Table& t, const SearchSettings& s)
+        : table(t),
+          matcher(SearchMatchSpec(s)),
+          columns(t.ColumnCount()),
+          allFields(s.column < 0 || s.column >= t.ColumnCount()),
+          column(static_cast<size_t>(s.column)) {}
+    bool operator()(size_t r) const {
+        const Record& rec = table.RecordAt(static_cast<int>(r));
+        if (!allFields) return matcher.Matches(rec.Field(column));
+        for (int c = 0; c < columns; ++c)
+            if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
+        return false;
+    }
+    const Table& table;
+    const TextMatcher matcher;
+    const int columns;
+    const bool allFields;
+    const size_t column;
+};
+
+}  // namespace
+
+int CountSearchMatches(const Table& t, const SearchSettings& s, IScanRunner* runner) {
+    const size_t n = static_cast<size_t>(t.RecordCount());
+    if (n == 0) return 0;
+    const RowTest test(t, s);
+    std::vector<uint8_t> flags;
+    const bool finished = RunScan(runner, static_cast<int64_t>(n), [&](ScanControl& control) {
+        EvaluateAll(n, flags, Watched(test, control, false));
+    });
+    if (!finished) return kSearchCancelled;
+    return static_cast<int>(std::count(flags.begin(), flags.end(), uint8_t{1}));
+}
+
 int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& progress, IScanRunner* runner,
                   SearchDirection direction) {
     const int n = t.RecordCount();
@@ -45,16 +87,7 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     auto rowOf = [&](size_t k) {
         return back ? static_cast<size_t>(start) - k : static_cast<size_t>(start) + k;
     };
-    const TextMatcher matcher(SearchMatchSpec(s));
-    const size_t column = static_cast<size_t>(s.column);
-    auto test = [&](size_t r) {
-        const Record& rec = t.RecordAt(static_cast<int>(r));
-        if (!allFields) return matcher.Matches(rec.Field(column));
-        // All fields: column-index order, whatever the display order is.
-        for (int c = 0; c < columns; ++c)
-            if (matcher.Matches(rec.Field(static_cast<size_t>(c)))) return true;
-        return false;
-    };
+    const RowTest test(t, s);
     // Every 1024th row examined (r a multiple of 1024) shows r + 1, in the order the
     // rows are examined; a watched scan runs away from the calling thread and shows
     // its progress in the runner.

@@ -28,6 +28,11 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
 // below the text, clamped to the first and last rows. -1 only for an empty table.
 int SortedJump(const Table& t, int column, std::string_view text, bool caseSensitive);
 
+// How many records of the whole table a search with `s` matches (the test of the
+// scan above, whatever the focus; Sorted Search counts matches too). Through
+// `runner` a long count can be cancelled: kSearchCancelled then.
+int CountSearchMatches(const Table& t, const SearchSettings& s, IScanRunner* runner = nullptr);
+
 // FindSearchRow, then select the row found (scrolled to the top when it was out of
 // sight) or show "End of File". Returns the row, or -1.
 int RunSearch(Table& t, const SearchSettings& s, const RowProgress& progress = {});

@@ -115,6 +115,7 @@ void Table::EndReset() {
 }
 
 void Table::NotifyRowsChanged(int first, int last) {
+    if (quietRows_ > 0) return;
     Notify([=](ITableObserver& o) { o.RowsChanged(first, last); });
 }
 

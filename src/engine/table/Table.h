@@ -228,6 +228,18 @@ public:
 
     // Asks the views to draw rows again (nothing changed in the data).
     void NotifyRowsChanged(int first, int last);
+    // Fields changed inside are not told to the views one by one: the caller tells
+    // them of the whole range once it is done (a Replace All over a million fields).
+    class QuietRowsScope {
+    public:
+        explicit QuietRowsScope(Table& t) : t_(t) { ++t_.quietRows_; }
+        ~QuietRowsScope() { --t_.quietRows_; }
+        QuietRowsScope(const QuietRowsScope&) = delete;
+        QuietRowsScope& operator=(const QuietRowsScope&) = delete;
+
+    private:
+        Table& t_;
+    };
 
     // ---- sort state ----
     const SortingState& Sorting() const { return sort_; }
@@ -316,6 +328,7 @@ private:
     int resetDepth_ = 0;
     int layoutDepth_ = 0;
     int unrecorded_ = 0;
+    int quietRows_ = 0;
     uint32_t nextId_ = 1;
     std::unique_ptr<TableHistory> history_;
     SortingState sort_;

@@ -44,6 +44,9 @@ void CHyperLink::OpenWithDesktop(const QUrl& url, std::function<void(bool opened
         done(false);
         process->deleteLater();
     });
+    // Left running when the program ends: deleting it would kill what it started.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process,
+                     [process] { process->setParent(nullptr); });
     process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 

@@ -6,33 +6,56 @@
 #include <QStyle>
 
 #include "engine/edit/ColumnValueList.h"
+#include "engine/edit/ColumnWidths.h"
+#include "gui/base/EscapeStop.h"
+#include "gui/base/ValueListModel.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/edit/EditContext.h"
 #include "gui/view/CMirelo01View.h"
 
 using namespace mirelo;
 
-CEditList::CEditList(CMirelo01View& view, int row, int column)
-    : QListWidget(view.viewport()), view_(view), row_(row), column_(column) {
+CEditList::CEditList(CMirelo01View& view, int row, int column, std::vector<std::string> values)
+    : QListView(view.viewport()),
+      view_(view),
+      model_(new ValueListModel(CodecOf(view), this)),
+      row_(row),
+      column_(column) {
     setFont(view.font());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameShape(QFrame::StyledPanel);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { Finish(true); });
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // One size for every entry: the list lays out a million of them at once.
+    setUniformItemSizes(true);
+    {
+        std::vector<std::string_view> texts(values.begin(), values.end());
+        widest_ = WidestText(texts, FontWidthsOf(font(), CodecOf(view)));
+    }
+    model_->SetValues(std::move(values));
+    setModel(model_);
+    // Every entry as wide as the widest text and the border room, so the
+    // horizontal scroll reaches the end of the widest one.
+    const int height = count() > 0 ? qMax(1, sizeHintForRow(0)) : 1;
+    model_->SetItemSize(QSize(widest_ + 3 * frameWidth(), height));
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { Finish(true); });
 }
 
-std::string CEditList::ItemBytes(const QListWidgetItem& item) const {
-    const QVariant bytes = item.data(Qt::UserRole);
-    if (!bytes.isValid()) return CodecOf(view_).Encode(item.text());
-    const QByteArray b = bytes.toByteArray();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
+int CEditList::count() const { return model_->rowCount(); }
+
+QString CEditList::text(int entry) const { return model_->index(entry, 0).data().toString(); }
+
+int CEditList::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void CEditList::setCurrentRow(int entry) { setCurrentIndex(model_->index(entry, 0)); }
 
 void CEditList::Finish(bool accept) {
     if (finished_) return;
     finished_ = true;
-    if (accept && currentItem())
-        AcceptColumnValue(view_.table(), Cell{row_, column_}, ItemBytes(*currentItem()));
+    // The entry keeps the value's bytes: text the encoding cannot show comes back whole.
+    if (accept && currentRow() >= 0)
+        AcceptColumnValue(view_.table(), Cell{row_, column_}, model_->Bytes(currentRow()));
     hide();
     deleteLater();
     view_.setFocus(Qt::OtherFocusReason);
@@ -48,12 +71,12 @@ void CEditList::keyPressEvent(QKeyEvent* e) {
             Finish(false);
             return;
         default:
-            QListWidget::keyPressEvent(e);
+            QListView::keyPressEvent(e);
     }
 }
 
 void CEditList::focusOutEvent(QFocusEvent* e) {
-    QListWidget::focusOutEvent(e);
+    QListView::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason) Finish(false);
 }
 
@@ -64,31 +87,22 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
         if (open->isVisible()) return;
     std::vector<std::string> values;
     const QModelIndex idx = view.model()->index(row, column);
+    WaitCursor wait;
+    t.DeselectAll();
+    t.SelectAndShow(row, 0);
+    view.SyncSelectionFromEngine();
+    view.scrollTo(idx);
     {
-        WaitCursor wait;
-        t.DeselectAll();
-        t.SelectAndShow(row, 0);
-        view.SyncSelectionFromEngine();
-        view.scrollTo(idx);
-        values = CollectColumnValues(t, column);
+        EscapeStop esc;
+        values = CollectColumnValues(t, column, esc.Question());
     }
     if (values.empty()) return;
 
-    auto* list = new CEditList(view, row, column);
-    const TextCodec& codec = CodecOf(view);
-    QFontMetrics fm(list->font());
-    int widest = 0;
-    for (const std::string& v : values) {
-        QString text = codec.Decode(v);
-        widest = qMax(widest, fm.horizontalAdvance(text));
-        // The entry keeps the value's bytes: text the encoding cannot show comes back whole.
-        auto* item = new QListWidgetItem(text, list);
-        item->setData(Qt::UserRole, QByteArray(v.data(), static_cast<qsizetype>(v.size())));
-    }
     const std::string current(t.RecordAt(row).Field(static_cast<size_t>(column)));
     const int pre = ColumnValuePreselection(values, current);
+    const int count = static_cast<int>(values.size());
+    auto* list = new CEditList(view, row, column, std::move(values));
     list->setCurrentRow(pre);
-    list->scrollToItem(list->item(pre), QAbstractItemView::PositionAtTop);
 
     const QRect c = view.visualRect(idx);
     ValueListMetrics m;
@@ -98,10 +112,9 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
     m.dialogFrameHeight = list->frameWidth();
     m.dialogFrameWidth = 2 * list->frameWidth();
     Rect placed = PlaceValueList(Rect{c.left(), c.top(), c.right() + 1, c.bottom() + 1},
-                                 view.viewport()->height(), static_cast<int>(values.size()), m);
+                                 view.viewport()->height(), count, m);
     list->setGeometry(placed.left, placed.top, placed.width(), placed.height());
-    list->horizontalScrollBar()->setRange(
-        0, qMax(0, widest + 3 * list->frameWidth() - list->viewport()->width()));
     list->show();
+    list->scrollTo(list->currentIndex(), QAbstractItemView::PositionAtTop);
     list->setFocus(Qt::OtherFocusReason);
 }

@@ -266,7 +266,8 @@ void AddEditCommands(CommandTable& t) {
               [](CMirelo01View& v) {
                   const int c = CurrentColumn(v);
                   if (c < 0 || c >= v.table().ColumnCount()) return;
-                  WidthCommand(v, [c](Table& t, const TextMeasure& m) { FitColumnToData(t, c, m); });
+                  WaitCursor wait;
+                  FitColumnToData(v.table(), c, FontWidthsOf(v));
               });
     t.AddView({ID_COLUMN_WIDTH_NAME, "Column width: Name", nullptr, nullptr, "Fit the column to its name"},
               [](CMirelo01View& v) {
@@ -276,8 +277,9 @@ void AddEditCommands(CommandTable& t) {
               });
     t.AddView({ID_EXACT_SIZE, "Exact Size", nullptr, "exactsize", "Fit every column to data and name"},
               [](CMirelo01View& v) {
-                  if (v.table().TableReady())
-                      WidthCommand(v, [](Table& t, const TextMeasure& m) { ExactSize(t, m); });
+                  if (!v.table().TableReady()) return;
+                  WaitCursor wait;
+                  ExactSize(v.table(), FontWidthsOf(v));
               });
     t.AddView({ID_LEFT_ALIGN, "Left Align", nullptr, "leftalign", "Fit every column to its name"},
               [](CMirelo01View& v) {

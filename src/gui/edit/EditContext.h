@@ -12,6 +12,7 @@
 #include "gui/view/ViewDocument.h"
 
 class CMirelo01View;
+class QFont;
 class QWidget;
 namespace mirelo {
 class Table;
@@ -28,3 +29,7 @@ mirelo::Table* HelperTableOf(const CMirelo01View& view);
 
 // Text widths in the view's font, for the width commands.
 mirelo::TextMeasure MeasureOf(const CMirelo01View& view);
+// The same for whole columns: with the font's character advances when the font
+// was found to add them up exactly.
+mirelo::FontWidths FontWidthsOf(const QFont& font, const TextCodec& codec);
+mirelo::FontWidths FontWidthsOf(const CMirelo01View& view);

@@ -5,72 +5,47 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "engine/search/DistinctValues.h"
 #include "engine/search/ExtendedFilterDialogRules.h"
 #include "engine/search/MatcherChoice.h"
 #include "engine/sort/SortKind.h"
+#include "gui/base/EscapeStop.h"
+#include "gui/base/ValueListModel.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/search/SearchViewData.h"
 #include "gui/view/CMirelo01View.h"
+#include "gui/view/ViewDocument.h"
 
 using namespace mirelo;
 
-namespace {
-
-// While the values are gathered, Esc stops it and no other input gets through.
-class EscapeWatch : public QObject {
-public:
-    EscapeWatch() { qApp->installEventFilter(this); }
-    ~EscapeWatch() override { qApp->removeEventFilter(this); }
-    bool pressed = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::KeyPress:
-                if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
-                return true;
-            case QEvent::KeyRelease:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-                return true;
-            default:
-                return false;
-        }
-    }
-};
-
-}  // namespace
-
-FilterValueCombo::FilterValueCombo(QWidget* parent) : QComboBox(parent) {
+FilterValueCombo::FilterValueCombo(const TextCodec& codec, QWidget* parent)
+    : QComboBox(parent), values_(new ValueListModel(codec, this)) {
+    setModel(values_);
+    // One size for every entry: the drop-down lays out a million of them at once.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // A typed "B" must stay "B" ("Start with B"), not become the first value with B.
     setCompleter(nullptr);
 }
 
-void FilterValueCombo::ClearEntries() {
+void FilterValueCombo::SetEntries(std::vector<std::string> values) {
     const QString typed = currentText();
-    clear();
+    values_->SetValues(std::move(values));
+    setCurrentIndex(-1);
     setEditText(typed);
 }
 
+void FilterValueCombo::ClearEntries() { SetEntries({}); }
+
 void FilterValueCombo::showPopup() {
-    if (count() == 0 && fill) {
-        const QString typed = currentText();
-        fill(*this);
-        setCurrentIndex(-1);
-        setEditText(typed);
-    }
+    if (count() == 0 && fill) fill(*this);
     QComboBox::showPopup();
 }
 
@@ -96,7 +71,7 @@ CExtendedFilterDlg::CExtendedFilterDlg(CMirelo01View& view, Kind kind, ExtendedF
         for (int o = 0; o < kFilterOperatorCount; ++o)
             row.op->addItem(QString::fromLatin1(FilterOperatorText(static_cast<FilterOperator>(o))));
         row.op->setCurrentIndex(static_cast<int>(c.op));
-        row.text = new FilterValueCombo(this);
+        row.text = new FilterValueCombo(CodecOf(view), this);
         row.text->setEditText(ToQt(view, c.text));
         row.text->fill = [this, r](FilterValueCombo& combo) { FillValues(r, combo); };
         row.comparison = new QComboBox(this);
@@ -196,18 +171,10 @@ void CExtendedFilterDlg::FillValues(int row, FilterValueCombo& combo) {
     std::vector<std::string> values;
     {
         WaitCursor wait;
-        EscapeWatch esc;
-        CollectDistinctValues(t, t.DisplayToColumnIndex(position), values, [&esc] {
-            QCoreApplication::processEvents();
-            return esc.pressed;
-        });
+        EscapeStop esc;
+        CollectDistinctValues(t, t.DisplayToColumnIndex(position), values, esc.Question());
     }
-    QStringList entries;
-    entries.reserve(static_cast<qsizetype>(values.size()));
-    for (const std::string& v : values) entries.push_back(ToQt(view_, v));
-    std::sort(entries.begin(), entries.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    combo.addItems(entries);
+    combo.SetEntries(std::move(values));
 }
 
 void CExtendedFilterDlg::accept() {

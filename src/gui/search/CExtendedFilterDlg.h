@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/search/ExtendedFilter.h"
 
@@ -14,16 +16,23 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class TextCodec;
+class ValueListModel;
 
 // An editable drop-down that asks for its entries the first time it opens empty.
+// The entries are bytes in the table's encoding, shown as the list needs them.
 class FilterValueCombo : public QComboBox {
     Q_OBJECT
 public:
-    explicit FilterValueCombo(QWidget* parent);
+    FilterValueCombo(const TextCodec& codec, QWidget* parent);
     std::function<void(FilterValueCombo&)> fill;
+    void SetEntries(std::vector<std::string> values);
     // Drops the entries; the typed text stays.
     void ClearEntries();
     void showPopup() override;
+
+private:
+    ValueListModel* values_;
 };
 
 class CExtendedFilterDlg : public QDialog {

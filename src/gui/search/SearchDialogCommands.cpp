@@ -67,6 +67,20 @@ void RunSearchWithWait(CMirelo01View& view, const SearchSettings& s,
     t.SelectAndShow(row, 1);
 }
 
+// How many records the new search matches in the whole table, on the status bar
+// (also while "End of File" is shown: the matches may lie above the focus).
+void ShowMatchCount(CMirelo01View& view, const SearchSettings& s) {
+    int count;
+    {
+        WaitCursor wait;
+        ScanWindow window(&view);
+        count = CountSearchMatches(view.table(), s, &window);
+    }
+    auto* frame = qobject_cast<QMainWindow*>(view.window());
+    if (frame && count != kSearchCancelled)
+        frame->statusBar()->showMessage(QString::fromUtf8(StrFormat(Str(S_SEARCH_MATCHES), count)));
+}
+
 void HideBar(CMirelo01View& view, HeaderFilterBar& bar) {
     bar.ClearTextsQuietly();
     bar.ShowBar(false);
@@ -84,7 +98,10 @@ void SearchCommand(CMirelo01View& view, bool presetColumn) {
     CSearchDlg dlg(view, data.state.search, preset);
     const bool run = dlg.exec() == QDialog::Accepted;
     data.state.search = dlg.Result();
-    if (run) RunSearchWithWait(view, data.state.search);
+    if (run) {
+        ShowMatchCount(view, data.state.search);
+        RunSearchWithWait(view, data.state.search);
+    }
     Done(view);
 }
 

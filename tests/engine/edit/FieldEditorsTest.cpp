@@ -98,9 +98,15 @@ TEST(InList, DistinctTrimmedValuesIgnoringCaseFirstSpellingKept) {
     EXPECT_EQ(values, (std::vector<std::string>{"b", "x", "y"}));
     EXPECT_EQ(ColumnValuePreselection(values, "Y"), 2);
     EXPECT_EQ(ColumnValuePreselection(values, "y "), 0);  // the untrimmed value is not in the list
-    int calls = 0;
-    auto partial = CollectColumnValues(t, 0, [&] { return ++calls == 3; });
-    EXPECT_EQ(partial, (std::vector<std::string>{"x", "y"}));
+    // Esc before the first records are through offers what was found until then.
+    Table many;
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 3000; ++i) rows.push_back({"v" + std::to_string(i % 1500)});
+    FillTable(many, {"v"}, rows);
+    auto partial = CollectColumnValues(many, 0, [] { return true; });
+    EXPECT_EQ(partial.size(), 1024u);
+    EXPECT_EQ(partial.front(), "v0");
+    EXPECT_EQ(CollectColumnValues(many, 0).size(), 1500u);
 
     Table blank;
     FillTable(blank, {"v"}, {{""}, {" "}});

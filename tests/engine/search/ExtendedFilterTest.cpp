@@ -184,7 +184,7 @@ TEST_F(ReportTest, FilterThatHidesNothingLeavesModeZeroAndAllHiddenSaysNoRecords
 TEST_F(ReportTest, DistinctValuesIgnoreCaseAndEmptyAndCanStop) {
     std::vector<std::string> values;
     EXPECT_EQ(CollectDistinctValues(t, 1, values), 0);
-    EXPECT_EQ(values, (std::vector<std::string>{"Lyon", "Graz", "Cork"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"Cork", "Graz", "Lyon"}));
     values.clear();
     CollectDistinctValues(t, 0, values);
     EXPECT_EQ(values.size(), 5u);

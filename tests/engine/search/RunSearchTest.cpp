@@ -260,4 +260,31 @@ TEST_F(RunSearchTest, DialogRulesWithARegularExpression) {
     EXPECT_FALSE(again.state().anywayEnabled);
 }
 
+// The count covers the whole table whatever the focus, with the search's own test.
+TEST_F(RunSearchTest, CountsTheMatchingRecordsOfTheWholeTable) {
+    struct Case {
+        const char* text;
+        int column;  // 2: all fields
+        bool anyway, caseSensitive;
+        int count;
+    };
+    const Case cases[] = {
+        {"Rom", 0, false, false, 2},                             // Rome, Romania; not Cromer
+        {"Rom", 0, true, false, 3},                              // and Cromer
+        {"Rom", 0, true, true, 2},                               // not Cromer's "rom"
+        {"rome", 2, false, false, 2},                            // Rome in City, rome in Note
+        {"zzz", 2, true, false, 0},   {"", 1, false, false, 4},  // an empty text matches every field
+    };
+    t.SetFocus(3);
+    for (const Case& c : cases) {
+        SearchSettings s = Settings(c.text, c.column);
+        s.anyway = c.anyway;
+        s.caseSensitive = c.caseSensitive;
+        EXPECT_EQ(CountSearchMatches(t, s), c.count) << c.text << " column " << c.column;
+    }
+    EXPECT_EQ(t.FocusedIndex(), 3);  // counting moves nothing
+    Table empty;
+    EXPECT_EQ(CountSearchMatches(empty, Settings("a")), 0);
+}
+
 }  // namespace

@@ -136,7 +136,7 @@ const std::vector<Shape>& Shapes() {
          true,
          {{"id", "text"}, {"1", "line one\nline two"}, {"2", "x\r\ny"}, {"3", "z"}}},
         {"empty last fields",
-         "id,name,note\r\n1,Ren\xc3\xa9e,\r\n2,Zo\xc3\xab,\r\n3,Ann,\"said \"\"hi\"\", then "
+         "id,name,note\r\n1,Jos\xc3\xa9,\r\n2,Zo\xc3\xab,\r\n3,Ann,\"said \"\"hi\"\", then "
          "left\"\r\n4,Bo,\r\n",
          ',',
          '"',
@@ -145,7 +145,7 @@ const std::vector<Shape>& Shapes() {
          LineEnd::CrLf,
          true,
          {{"id", "name", "note"},
-          {"1", "Ren\xc3\xa9e", ""},
+          {"1", "Jos\xc3\xa9", ""},
           {"2", "Zo\xc3\xab", ""},
           {"3", "Ann", "said \"hi\", then left"},
           {"4", "Bo", ""}}},
