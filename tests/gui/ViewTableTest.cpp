@@ -139,6 +139,11 @@ TEST_F(ViewTableTest, ADoubleClickOnADividerFitsTheColumnAsOneStep) {
     EXPECT_EQ(table.ColumnAt(0).width, before);
     EXPECT_EQ(h->sectionSize(0), before);
     EXPECT_FALSE(table.CanUndo());
+    // Texts narrower than the name ("0" to "49" under "Code"): the name width.
+    table.SetColumnWidth(2, 300);
+    const QPoint codeDivider(h->sectionViewportPosition(2) + h->sectionSize(2) - 1, h->height() / 2);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, codeDivider);
+    EXPECT_EQ(table.ColumnAt(2).width, table.textWidth("Code") + kNamePadding);
 }
 
 TEST_F(ViewTableTest, SelectionIsMirroredBothWays) {

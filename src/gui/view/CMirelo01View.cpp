@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
-#include <algorithm>
 
 #include "engine/app/CommandIds.h"
 #include "engine/app/CommandRules.h"
@@ -255,12 +254,15 @@ void CMirelo01View::OnSectionResized(int logical, int newSize) {
 void CMirelo01View::FitColumnFromHeader(int logical) {
     if (logical < 0 || logical >= table_.ColumnCount()) return;
     CloseEditor();
-    WaitCursor wait;
-    const int width = std::max(DataWidth(table_, logical, {}), NameWidth(table_, logical, {}));
-    // The same change as "Column width: Data" (never narrower than the name): a
-    // step of its own to undo.
+    // "Column width: Data" on that column, but never narrower than its name: one
+    // step to undo.
     Table::Step step(table_);
-    table_.SetColumnWidth(logical, width);
+    const int row = table_.LastClickRow(), column = table_.LastClickColumn();
+    table_.SetLastClick(-2, logical);
+    HandleCommand(ID_COLUMN_WIDTH_DATA);
+    table_.SetLastClick(row, column);
+    const int name = NameWidth(table_, logical, {});
+    if (table_.ColumnAt(logical).width < name) table_.SetColumnWidth(logical, name);
 }
 
 void CMirelo01View::OnSectionClicked(int logical) {
