@@ -14,7 +14,11 @@ const out = join(outDir, 'duckdb-bench-out.csv');
 await db.run(`SET memory_limit = '${process.env.DUCKDB_MEMORY ?? '8GB'}'`);
 await db.run(`SET temp_directory = '${outDir.replaceAll("'", "''")}'`);
 
+// ONLY=step,... as for scale_bench: the load always runs.
+const only = process.env.ONLY ? new Set(['load', ...process.env.ONLY.split(',')]) : null;
+
 async function step(name, sql) {
+  if (only && !only.has(name)) return;
   const t0 = performance.now();
   await db.run(sql);
   const s = (performance.now() - t0) / 1000;
@@ -24,12 +28,12 @@ async function step(name, sql) {
 const src = file.replaceAll("'", "''");
 await step('load', `CREATE TABLE t AS SELECT * FROM read_csv('${src}', delim=';', header=true)`);
 await step('sort-numeric', 'CREATE TABLE s1 AS SELECT * FROM t ORDER BY Amount');
-await db.run('DROP TABLE s1');
+await db.run('DROP TABLE IF EXISTS s1');
 await step('sort-text', 'CREATE TABLE s2 AS SELECT * FROM t ORDER BY lower(Name)');
-await db.run('DROP TABLE s2');
+await db.run('DROP TABLE IF EXISTS s2');
 await step('filter', "CREATE TABLE f AS SELECT * FROM t WHERE City ILIKE 'l%'");
-await db.run('DROP TABLE f');
+await db.run('DROP TABLE IF EXISTS f');
 await step('write-csv', `COPY t TO '${out.replaceAll("'", "''")}' (DELIMITER ';', HEADER)`);
-console.log(`duckdb written ${statSync(out).size} bytes`);
+if (!only || only.has('write-csv')) console.log(`duckdb written ${statSync(out).size} bytes`);
 rmSync(out, { force: true });
 console.log(`duckdb peak ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MB`);

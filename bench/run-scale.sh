@@ -5,7 +5,7 @@
 #
 # usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
 # environment: BUILD (build folder, default build), KEEP=1 keeps the generated files,
-# ONLY=step,... runs only those steps of scale_bench (the load always runs)
+# ONLY=step,... runs only those steps, in scale_bench and in DuckDB (the load always runs)
 #
 # Steps: load (whole `mirelo-cli info` process, and the load inside scale_bench),
 # numeric sort (Amount), text sort (Name), header filter (City begins with "l"),

@@ -13,6 +13,7 @@
 #include "engine/base/Strings.h"
 #include "engine/export/CXLSXfile.h"
 #include "engine/export/ComputeTextWidths.h"
+#include "engine/table/MappedFile.h"
 
 namespace mirelo {
 namespace {
@@ -126,6 +127,7 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
                        Progress& progress, ExportTextCounts& counts) {
     const std::vector<Record>& records = job.table.Records();
     const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
+    MappedFile::KeepResident resident;
     struct Slot {
         std::string bytes;
         int64_t records = 0;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/base/Parallel.h"
@@ -12,20 +13,6 @@
 namespace mirelo {
 
 namespace {
-
-// Bytes an original line takes in the file, as AppendOriginalLine writes it.
-size_t WrittenBytes(std::string_view original, bool last, const LinePlan& plan) {
-    size_t body = original.size();
-    if (body > 0 && original[body - 1] == '\n') {
-        --body;
-        if (body > 0 && original[body - 1] == '\r') --body;
-    } else if (body > 0 && original[body - 1] == '\r') {
-        --body;
-    }
-    if (last && !plan.finalLineEnd) return body;
-    if (body < original.size()) return original.size();
-    return original.size() + plan.lineEnd.size();
-}
 
 struct OldMapping {
     const MappedFile* file;
@@ -59,6 +46,18 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
     if (now) {
         const char* base = now->data();
         const auto& formatted = lines.formatted;
+        // Edited records read their new lines too, and give up their own copies:
+        // room for the ends of each, at a fixed place per formatted line.
+        size_t stride = 0;
+        for (const auto& f : formatted) stride = std::max(stride, list[f.first].size() + 1);
+        std::shared_ptr<uint32_t[]> ends;
+        if (stride > 0) {
+            try {
+                ends.reset(new uint32_t[formatted.size() * stride]);
+            } catch (const std::bad_alloc&) {
+                // They keep their own bytes.
+            }
+        }
         const size_t blocks = (list.size() + WrittenLines::kBlock - 1) / WrittenLines::kBlock;
         ParallelSlices(blocks, 8, [&](size_t first, size_t end) {
             for (size_t b = first; b < end; ++b) {
@@ -68,20 +67,32 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
                     std::lower_bound(formatted.begin(), formatted.end(), std::make_pair(from, uint32_t{0}));
                 uint64_t at = lines.blockStarts[b];
                 for (size_t i = from; i < to; ++i) {
+                    Record& r = list[i];
                     if (f != formatted.end() && f->first == i) {
-                        at += f->second;
+                        const uint32_t w = f->second;
+                        if (at + w > fileBytes) return;  // never: the lines were counted as written
+                        if (lines.originals && r.HasOriginal()) {
+                            // Its line end was added or dropped: the original is the line's start.
+                            r.Rebase(base + at,
+                                     static_cast<uint32_t>(std::min<size_t>(r.Original().size(), w)));
+                        } else if (ends) {
+                            r.MoveToLine(base + at, w,
+                                         ends.get() + static_cast<size_t>(f - formatted.begin()) * stride);
+                        }
+                        at += w;
                         ++f;
                         continue;
                     }
-                    Record& r = list[i];
-                    std::string_view o = r.Original();
-                    const size_t w = WrittenBytes(o, i + 1 == list.size(), lines.plan);
-                    if (at + w > fileBytes) return;  // never: the lines were counted as written
-                    r.Rebase(base + at, static_cast<uint32_t>(std::min(o.size(), w)));
+                    // Its original bytes as they stand: only their length is read (no
+                    // page of either file is touched).
+                    const uint32_t w = static_cast<uint32_t>(r.Original().size());
+                    if (at + w > fileBytes) return;
+                    r.Rebase(base + at, w);
                     at += w;
                 }
             }
         });
+        if (ends) table.KeepAlive(std::shared_ptr<const void>(ends, ends.get()));
     }
 
     // What still reads the old mappings.

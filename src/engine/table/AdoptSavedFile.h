@@ -14,7 +14,9 @@ namespace mirelo {
 
 // `lines`: where WriteRecords put each line of `path` (UTF-8, `fileBytes` in all),
 // `written` the file the save made. Records written as their original bytes then
-// borrow them from the new file's mapping; records that still read an old mapping
+// borrow them from the new file's mapping, and so do edited records whose new
+// line holds their texts as they are (their own copies are freed); records that
+// still read an old mapping
 // (removed ones kept for undo, hidden ones a filtered save left out) get a heap
 // copy of their bytes when that is at most `copyAtMost` or a sixteenth of the old
 // file, else keep the old mapping alive. A

@@ -109,6 +109,7 @@ bool TrimLocked(long long shared) {
 }
 
 std::condition_variable& g_trimWake = *new std::condition_variable;
+std::atomic<int> g_keepResident{0};
 
 // Pages are given back once a step has stopped reading new ones: trimming while
 // a step reads in random order (a pass over sorted records) would make it fault
@@ -120,7 +121,9 @@ void TrimLoop() {
         g_trimWake.wait(lock, [] { return g_mappedBytes != 0; });
         lock.unlock();
         long long shared = SharedResident();
-        if (shared >= 0 && last >= 0 && shared <= last) {
+        if (g_keepResident.load(std::memory_order_relaxed) > 0) {
+            shared = -1;  // counted again from the step's end on
+        } else if (shared >= 0 && last >= 0 && shared <= last) {
             lock.lock();
             if (TrimLocked(shared)) shared = SharedResident();
             lock.unlock();
@@ -278,6 +281,10 @@ void MappedFile::TrimResident() {
     std::lock_guard<std::mutex> lock(g_slotMutex);
     if (g_mappedBytes) TrimLocked(shared);
 }
+
+MappedFile::KeepResident::KeepResident() { g_keepResident.fetch_add(1, std::memory_order_relaxed); }
+
+MappedFile::KeepResident::~KeepResident() { g_keepResident.fetch_sub(1, std::memory_order_relaxed); }
 
 const MappedFile* MappedFile::Find(const void* object) {
     if (!object) return nullptr;

@@ -58,6 +58,17 @@ public:
 
     // Gives back the mappings' resident pages when this process holds many of them.
     static void TrimResident();
+    // While one lives, the background trimmer leaves the pages alone: a step that
+    // reads records in an order of its own (a save or an export after a sort)
+    // would otherwise fault on nearly every record each time its reading stops
+    // adding pages for a moment. The pages are given back after it.
+    class KeepResident {
+    public:
+        KeepResident();
+        ~KeepResident();
+        KeepResident(const KeepResident&) = delete;
+        KeepResident& operator=(const KeepResident&) = delete;
+    };
 
     // The live mapping that is `object` itself (a table's kept storage), or nullptr.
     static const MappedFile* Find(const void* object);

@@ -121,6 +121,32 @@ void Record::Rebase(const char* original, uint32_t length) {
     }
 }
 
+bool Record::MoveToLine(const char* line, uint32_t length, uint32_t* ends) {
+    if (!(flags_ & kOwned) || count_ == 0) return false;
+    uint32_t at = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        std::string_view f = Field(i);
+        if (i > 0) ++at;  // the delimiter
+        if (f.size() > length - std::min(at, length) ||
+            (!f.empty() && std::memcmp(line + at, f.data(), f.size())))
+            return false;
+        at += static_cast<uint32_t>(f.size());
+        ends[i] = at;
+    }
+    // Only a line end may follow the last field.
+    std::string_view rest(line + at, length - at);
+    if (!(rest.empty() || rest == "\n" || rest == "\r\n" || rest == "\r")) return false;
+    ends[count_] = length;
+    const uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    const uint16_t count = count_;
+    Release();
+    bytes_ = line;
+    ends_ = ends;
+    count_ = count;
+    flags_ = static_cast<uint8_t>(keep | kWide | kGap | kOriginal);
+    return true;
+}
+
 void Record::Release() {
     if (flags_ & kOwned) std::free(const_cast<void*>(ends_));
     bytes_ = nullptr;

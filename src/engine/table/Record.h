@@ -94,6 +94,12 @@ public:
     // line end may have been dropped, never a field byte. Only for a record
     // that HasOriginal().
     void Rebase(const char* original, uint32_t length);
+    // An owned record whose fields `line` (of `length` bytes, its line end
+    // included) holds one after another with one byte between them gives up its
+    // own bytes and reads them there, as a record loaded from that line would.
+    // `ends` is room for size() + 1 offsets that stays alive as long as the line.
+    // False (nothing changed) when the line is not made that way.
+    bool MoveToLine(const char* line, uint32_t length, uint32_t* ends);
 
     // The table gives each record it takes in a number of its own, kept through
     // moves, edits, filters and a stay in the undo history (0: not yet given).

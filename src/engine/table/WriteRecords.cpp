@@ -13,6 +13,7 @@
 #include "engine/base/Parallel.h"
 #include "engine/base/Progress.h"
 #include "engine/table/FormatRecord.h"
+#include "engine/table/MappedFile.h"
 
 namespace mirelo {
 
@@ -22,15 +23,21 @@ constexpr size_t kBlockRecords = WrittenLines::kBlock;
 
 using Formatted = std::vector<std::pair<size_t, uint32_t>>;
 
-// `formatted` (may be null) gets the records formatted anew, numbered from `index`.
+// A line that is not the record's original bytes as they stand: formatted anew,
+// or an original that gained or lost its line end.
+void NoteLine(Formatted& formatted, const Record& r, size_t index, size_t bytes, const LinePlan& plan) {
+    if (plan.originals && r.HasOriginal() && r.Original().size() == bytes) return;
+    formatted.emplace_back(index, static_cast<uint32_t>(bytes));
+}
+
+// `formatted` (may be null) gets the lines NoteLine picks, numbered from `index`.
 void FormatBlock(std::string& out, const Record* first, size_t count, bool endsFile, int columns,
                  const FormatChars& chars, const std::vector<int>& order, const LinePlan& plan, size_t index,
                  Formatted* formatted) {
     for (size_t i = 0; i < count; ++i) {
         const size_t before = out.size();
         AppendRecordLine(out, first[i], endsFile && i + 1 == count, plan, columns, chars, order);
-        if (formatted && !(plan.originals && first[i].HasOriginal()))
-            formatted->emplace_back(index + i, static_cast<uint32_t>(out.size() - before));
+        if (formatted) NoteLine(*formatted, first[i], index + i, out.size() - before, plan);
     }
 }
 
@@ -101,8 +108,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             if (lines && i % kBlockRecords == 0) lines->blockStarts.push_back(writer.Offset());
             const size_t before = out.size();
             AppendRecordLine(out, records[i], i + 1 == records.size(), plan, columns, chars, order);
-            if (lines && !(plan.originals && records[i].HasOriginal()))
-                lines->formatted.emplace_back(i, static_cast<uint32_t>(out.size() - before));
+            if (lines) NoteLine(lines->formatted, records[i], i, out.size() - before, plan);
             writer.FlushIfFull();
             progress.Advance(1);
             if ((++done & 4095) == 0 && progress.Cancelled()) return -1;
@@ -116,6 +122,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     // calling thread keeps the progress window alive and passes on a Cancel.
     const size_t blocks = (records.size() + kBlockRecords - 1) / kBlockRecords;
     const size_t ring = std::min(blocks, size_t{threads} * 2);
+    MappedFile::KeepResident resident;
     struct Slot {
         std::string text;
         Formatted formatted;

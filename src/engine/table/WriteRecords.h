@@ -35,8 +35,9 @@ struct WrittenLines {
     static constexpr size_t kBlock = 8192;  // records per entry of blockStarts
     // Offset of the line of record i * kBlock.
     std::vector<uint64_t> blockStarts;
-    // Records formatted anew (all others went out as their original bytes):
-    // list index and the bytes of the line, in list order.
+    // Lines that are not their record's original bytes as they stand (formatted
+    // anew, or an original that gained or lost its line end): list index and the
+    // bytes of the line, in list order. Every other line is its record's original.
     std::vector<std::pair<size_t, uint32_t>> formatted;
     bool originals = false;  // the plan let unedited records out as they were
     LinePlan plan;

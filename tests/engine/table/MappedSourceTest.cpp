@@ -183,6 +183,7 @@ TEST(MappedSource, SaveMapsTheNewFile) {
         ASSERT_EQ(LoadFile(t, path, chars, Mapped()), 3);
         ASSERT_TRUE(MapsInode(loaded));
         t.SetField(10, 1, "edited");
+        t.SetField(12, 1, "needs;quotes");
         {
             Table::Step step(t);
             t.EraseRecord(20);  // removed: kept by the history
@@ -211,6 +212,10 @@ TEST(MappedSource, SaveMapsTheNewFile) {
         ASSERT_EQ(t.RecordCount(), kRows - 2);
         EXPECT_EQ(t.RecordAt(0).Field(1), "say \"hi\"");
         EXPECT_EQ(t.RecordAt(11).Field(1), "edited");
+        // An edited line that holds its texts as they are is read from the file too;
+        // one written with quotes keeps its own copy.
+        EXPECT_EQ(t.RecordAt(11).Owns(), c.moveColumn);
+        EXPECT_TRUE(t.RecordAt(13).Owns());
         for (int i = 0; i < t.RecordCount(); ++i)
             for (int f = 0; f < 3; ++f) ASSERT_EQ(t.RecordAt(i).Field(f), before[i * 3 + f]) << i << " " << f;
 
@@ -226,7 +231,8 @@ TEST(MappedSource, SaveMapsTheNewFile) {
         EXPECT_EQ(t.RecordAt(20).Field(0), "20");
         EXPECT_EQ(t.RecordAt(20).Field(1), "say \"hi\"");
         EXPECT_EQ(t.RecordAt(21).Field(1), "plain");
-        ASSERT_TRUE(t.Undo());  // the edit
+        ASSERT_TRUE(t.Undo());  // the edits
+        ASSERT_TRUE(t.Undo());
         ASSERT_EQ(SaveFile(t, path, chars, 0), 0);
         EXPECT_EQ(ReadBytes(path), text);
     }
