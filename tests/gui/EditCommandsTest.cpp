@@ -223,6 +223,8 @@ TEST_F(EditCommandsTest, ExactSizeEqualsMeasuringEveryFieldWhole) {
             mixed = "Z\xC3\xBCrich\tAV";
         else if (r % 5 == 0)
             mixed = "\xE6\x9D\xB1\xE4\xBA\xAC To";
+        else if (r % 11 == 0)  // byte 254 falls inside a character: the cell shows 253 bytes
+            for (mixed = "x"; mixed.size() < 300;) mixed += "\xC3\xA9";
         else if (r % 3 == 0)
             mixed = std::string(3 + r % 40, 'f') + "i office";
         else
@@ -252,7 +254,7 @@ TEST_F(EditCommandsTest, ExactSizeEqualsMeasuringEveryFieldWhole) {
         for (int c = 0; c < table.ColumnCount(); ++c) {
             int widest = 0;
             for (const Record& r : table.Records()) {
-                const std::string_view f = r.Field(static_cast<size_t>(c)).substr(0, 254);
+                const std::string_view f = TextCodec().Cut(r.Field(static_cast<size_t>(c)), 254);
                 const int whole = fm.horizontalAdvance(QString::fromUtf8(f));
                 widest = std::max(widest, whole);
                 // Each text alone too: a column's widest hides most faults.

@@ -19,6 +19,16 @@ int Measure(const Table& t, const TextMeasure& measure, std::string_view text) {
 
 bool Valid(const Table& t, int c) { return c >= 0 && c < t.ColumnCount(); }
 
+// What a cell shows of a field: its first 254 bytes, in UTF-8 without the part of
+// a character they would cut.
+std::string_view Shown(std::string_view field, bool utf8) {
+    if (field.size() <= kShownChars) return field;
+    size_t n = kShownChars;
+    if (utf8)
+        while (n > 0 && (static_cast<unsigned char>(field[n]) & 0xC0) == 0x80) --n;
+    return field.substr(0, n);
+}
+
 // Advances of every byte value; a byte outside printable ASCII costs so much that
 // the sum tells its text must be measured whole.
 constexpr int64_t kWhole = int64_t{1} << 40;
@@ -128,7 +138,7 @@ int DataWidth(const Table& table, int column, const FontWidths& widths) {
     const size_t c = static_cast<size_t>(column);
     const std::vector<Record>& records = table.Records();
     return Widest(records.size(), widths, &table,
-                  [&](size_t i) { return records[i].Field(c).substr(0, kShownChars); }) +
+                  [&](size_t i) { return Shown(records[i].Field(c), widths.utf8); }) +
            kDataPadding;
 }
 

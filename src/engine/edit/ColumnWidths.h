@@ -32,6 +32,9 @@ struct FontWidths {
     std::vector<int32_t> kern64;
     std::vector<bool> whole3;
     bool asciiAdds = false;
+    // The table's text is UTF-8: the shown part of a long field never ends inside
+    // a character.
+    bool utf8 = false;
 };
 
 constexpr int kNamePadding = 20;
@@ -42,7 +45,7 @@ constexpr int kDataPadding = 12;
 bool IsSortKey(const Table& table, int column);
 // Text width of the name + 20, + 30 more for one of the sort keys.
 int NameWidth(const Table& table, int column, const TextMeasure& measure);
-// The widest shown text (at most 254 characters) of the column's records + padding.
+// The widest shown text (what a cell shows: at most 254 bytes) of the column's records + padding.
 int DataWidth(const Table& table, int column, const TextMeasure& measure);
 
 void FitColumnToName(Table& table, int column, const TextMeasure& measure);  // Column width: Name

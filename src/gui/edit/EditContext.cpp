@@ -182,6 +182,7 @@ mirelo::FontWidths FontWidthsOf(const QFont& font, const TextCodec& codec) {
     w.kern64 = it->kern64;
     w.whole3 = it->whole3;
     w.asciiAdds = it->adds;
+    w.utf8 = codec.encoding() == TextCodec::Encoding::Utf8;
     return w;
 }
 
