@@ -3,7 +3,8 @@
 // on Id, Exact Size, the extended filter's drop-down on Id, and Replace All of one
 // occurrence per record ("." of Amount turned to ","), each through the program's
 // own widgets and commands.
-// usage: gui_lists_bench [--rows N] [--only list|exact|filter|replace]   (offscreen by default)
+// usage: gui_lists_bench [--rows N] [--only list|exact|filter|replace] [--font FAMILY] [--accents]
+//        (offscreen by default; FAMILY: a font with kerning and ligatures takes the slower path)
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -59,13 +60,21 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     size_t rows = 1000000;
     std::string only;
+    std::string family;    // the table's font family instead of the program's own
+    bool accents = false;  // Name and Note get an accented letter for each "a": texts outside ASCII
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rows") && i + 1 < argc)
             rows = std::strtoull(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--font") && i + 1 < argc)
+            family = argv[++i];
+        else if (!std::strcmp(argv[i], "--accents"))
+            accents = true;
         else {
-            std::fprintf(stderr, "usage: gui_lists_bench [--rows N] [--only list|exact|filter|replace]\n");
+            std::fprintf(stderr,
+                         "usage: gui_lists_bench [--rows N] [--only list|exact|filter|replace] [--font "
+                         "FAMILY] [--accents]\n");
             return 2;
         }
     }
@@ -99,6 +108,18 @@ int main(int argc, char** argv) {
     CMirelo01View& view = *views.front();
     Table& t = view.table();
     t.SetMessages(nullptr);  // the closing "End of File" box would wait for a click
+    if (!family.empty()) view.setFont(QFont(QString::fromStdString(family), 9));
+    if (accents) {
+        ReplaceSettings rs;
+        rs.search = "a";
+        rs.replacement = "\xC3\xA1";  // UTF-8 small a with acute
+        rs.caseSensitive = true;
+        for (int position : {2, 6}) {
+            rs.fieldPosition = position;
+            ReplaceEverywhere(t, rs);
+        }
+        t.ClearHistory();
+    }
     const FontWidths widths = FontWidthsOf(view);
     std::printf("table: %d records x %d columns; font %s, ASCII advances add up: %s\n", t.RecordCount(),
                 t.ColumnCount(), view.font().toString().toStdString().c_str(),

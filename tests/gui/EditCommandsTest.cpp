@@ -218,27 +218,48 @@ TEST_F(EditCommandsTest, ExactSizeEqualsMeasuringEveryFieldWhole) {
             char c = static_cast<char>(0x20 + next() % 95);
             words += c == ';' ? 'W' : c;
         }
-        mixed =
-            r % 7 == 0 ? "Z\xC3\xBCrich\tAV" : (r % 5 == 0 ? "\xE6\x9D\xB1\xE4\xBA\xAC To" : "ffi fl AVAWAT");
+        // Non-ASCII, a tab, and runs of letters some fonts join into one glyph.
+        if (r % 7 == 0)
+            mixed = "Z\xC3\xBCrich\tAV";
+        else if (r % 5 == 0)
+            mixed = "\xE6\x9D\xB1\xE4\xBA\xAC To";
+        else if (r % 11 == 0)  // byte 254 falls inside a character: the cell shows 253 bytes
+            for (mixed = "x"; mixed.size() < 300;) mixed += "\xC3\xA9";
+        else if (r % 3 == 0)
+            mixed = std::string(3 + r % 40, 'f') + "i office";
+        else
+            mixed = "ffi fl AVAWAT affluent T.V.A.";
         text += std::to_string(r * 37) + ";" + words + ";" + mixed + ";" +
                 std::string(260 + r % 5, r % 2 ? 'W' : 'i') + "\n";
     }
+    // Enough distinct texts outside ASCII for them to be measured on several threads.
+    for (int r = 0; r < 5000; ++r)
+        text += std::to_string(r) + ";\xC3\xA9t\xC3\xA9 " + std::to_string(r * 7919 % 100003) + ";" +
+                (r % 2 ? "\xE2\x80\x94" : "W\xC3\x9C") + std::string(r % 23, r % 3 ? 'm' : 'i') + ";x\n";
     Load(text);
     QFont bold = view->font();
     bold.setBold(true);
     QFont italic = view->font();
     italic.setItalic(true);
     italic.setPointSize(italic.pointSize() + 5);
-    for (const QFont& font : {view->font(), bold, italic}) {
+    // Without hinting, at a fractional size, advances fall between pixels.
+    QFont unhinted = view->font();
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    unhinted.setPointSizeF(10.3);
+    for (const QFont& font : {view->font(), bold, italic, unhinted}) {
         view->setFont(font);
         Command(ID_EXACT_SIZE);
         const QFontMetrics fm(font);
+        const FontWidths widths = FontWidthsOf(font, TextCodec());
         for (int c = 0; c < table.ColumnCount(); ++c) {
             int widest = 0;
-            for (const Record& r : table.Records())
-                widest = std::max(
-                    widest,
-                    fm.horizontalAdvance(QString::fromUtf8(r.Field(static_cast<size_t>(c)).substr(0, 254))));
+            for (const Record& r : table.Records()) {
+                const std::string_view f = TextCodec().Cut(r.Field(static_cast<size_t>(c)), 254);
+                const int whole = fm.horizontalAdvance(QString::fromUtf8(f));
+                widest = std::max(widest, whole);
+                // Each text alone too: a column's widest hides most faults.
+                ASSERT_EQ(WidestText({f}, widths), whole) << f << " " << font.toString().toStdString();
+            }
             const int name = fm.horizontalAdvance(QString::fromUtf8(table.ColumnAt(c).name)) + 20;
             EXPECT_EQ(view->horizontalHeader()->sectionSize(c), std::max(widest + 12, name))
                 << c << " " << font.toString().toStdString();

@@ -3,22 +3,48 @@
 // ParallelSlices cuts a range into one equal slice per thread (sorts, scans);
 // ParallelTasks hands out numbered pieces to whichever thread is free, and lets the
 // calling thread report progress between its own pieces (loads, saves).
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Progress.h"
 
 namespace mirelo {
-// An array of plain items left uninitialised: the threads that fill it also
-// take its page faults, instead of one thread clearing it first.
+struct FreeArray {
+    void operator()(void* p) const { std::free(p); }
+};
 template <class T>
-std::unique_ptr<T[]> UninitializedArray(size_t n) {
-    return std::unique_ptr<T[]>(new T[n]);
+using PlainArray = std::unique_ptr<T[], FreeArray>;
+
+// An array of plain items left uninitialised: the threads that fill it also
+// take its page faults, instead of one thread clearing it first. A large one
+// asks for huge pages: a pass that reads or writes it at random would otherwise
+// miss the address cache on nearly every item.
+template <class T>
+PlainArray<T> UninitializedArray(size_t n) {
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+    constexpr size_t kHuge = size_t{2} << 20;
+    const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
+    void* p;
+    if (bytes >= kHuge) {
+        p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+#ifdef MADV_HUGEPAGE
+        if (p) ::madvise(p, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (!p) throw std::bad_alloc();
+    return PlainArray<T>(static_cast<T*>(p));
 }
 
 // The most threads a sort uses (0: one per core); for benchmarks and tests.

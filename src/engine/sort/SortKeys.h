@@ -7,10 +7,27 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/sort/CompareByKind.h"
+#include "engine/table/Record.h"
 
 namespace mirelo::sortkeys {
+
+// f(i, text) for i in [b, e), the text being field `column` of record
+// indexAt(i). The records come in any order, so each is fetched a few steps
+// ahead: the record, then its field ends, then its text.
+template <class IndexAt, class F>
+inline void ForEachField(const std::vector<Record>& records, size_t column, size_t b, size_t e,
+                         IndexAt&& indexAt, F&& f) {
+    constexpr size_t kAhead = 8;
+    for (size_t i = b; i < e; ++i) {
+        if (i + 3 * kAhead < e) __builtin_prefetch(&records[indexAt(i + 3 * kAhead)]);
+        if (i + 2 * kAhead < e) records[indexAt(i + 2 * kAhead)].PrefetchEnds(column);
+        if (i + kAhead < e) records[indexAt(i + kAhead)].PrefetchField(column);
+        f(i, records[indexAt(i)].Field(column));
+    }
+}
 
 struct TextKey {
     uint64_t prefix;

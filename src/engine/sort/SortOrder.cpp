@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/base/Parallel.h"
+#include "engine/sort/AddressOrder.h"
+#include "engine/sort/RadixSort.h"
 #include "engine/sort/SortKeys.h"
 #include "engine/sort/StableMergeSort.h"
 #include "engine/sort/TextChunkSort.h"
@@ -23,18 +25,18 @@ using textsort::ChunkItem;
 constexpr size_t kKeysPerThread = 32768;
 
 // Twelve bytes: the order of a number as an unsigned integer, and its record
-// (the top bit of `index`: the text is a plain decimal, below).
+// with, for a plain decimal text (below), its spelling and a flag.
 struct __attribute__((packed)) NumberItem {
     uint64_t key;
     uint32_t index;
 };
 constexpr uint32_t kPlainText = uint32_t{1} << 31;
+constexpr unsigned kSpellingShift = 29;
+constexpr uint32_t kRecordMask = (uint32_t{1} << kSpellingShift) - 1;
+// No number has this key in either direction (it would be a NaN): zeros take it
+// so that they end up last, in their order.
+constexpr uint64_t kZeroKey = ~uint64_t{0};
 
-// Whether a text is the plain decimal form of its number: an optional minus,
-// digits without a leading zero, optionally a point and digits not ending in
-// zero, at most 15 digits in all (so distinct texts are distinct doubles), and
-// nothing else. Two plain texts of the same value are the same text, so their
-// tie needs no look at the texts.
 // The value of a text that is only an optional minus, digits and optionally a
 // point and digits, with at most 15 digits: the digits as an integer divided
 // by a power of ten, both exact in a double, so the one rounding of the
@@ -68,22 +70,31 @@ bool ShortDecimal(std::string_view v, double& value) {
     return true;
 }
 
-bool PlainDecimal(std::string_view v) {
+// Whether a text is a plain decimal: an optional minus, digits without a
+// leading zero, optionally a point and digits, at most 15 digits in all (so
+// distinct values are distinct doubles), at most two zeros at the end of the
+// fraction, and nothing else. Two plain texts of one value differ only in the
+// point and the zeros after the last other digit, and then the shorter is the
+// start of the longer: their order is that of their spelling, 0 without a point,
+// else 1 + the zeros at the end ("7" 0, "7.5" 1, "7.0" and "7.50" 2, "7.00" 3).
+// -1 for any other text.
+int PlainSpelling(std::string_view v) {
     size_t i = 0;
     const size_t n = v.size();
     if (i < n && v[i] == '-') ++i;
     const size_t intStart = i;
     while (i < n && v[i] >= '0' && v[i] <= '9') ++i;
     const size_t intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && v[intStart] == '0')) return false;
-    size_t fracDigits = 0;
-    if (i < n && v[i] == '.') {
-        const size_t fracStart = ++i;
-        while (i < n && v[i] >= '0' && v[i] <= '9') ++i;
-        fracDigits = i - fracStart;
-        if (fracDigits == 0 || v[i - 1] == '0') return false;
-    }
-    return i == n && intDigits + fracDigits <= 15;
+    if (intDigits == 0 || (intDigits > 1 && v[intStart] == '0')) return -1;
+    if (i == n) return intDigits <= 15 ? 0 : -1;
+    if (v[i] != '.') return -1;
+    const size_t fracStart = ++i;
+    while (i < n && v[i] >= '0' && v[i] <= '9') ++i;
+    const size_t fracDigits = i - fracStart;
+    if (i != n || fracDigits == 0 || intDigits + fracDigits > 15) return -1;
+    int zeros = 0;
+    for (size_t k = n; k > fracStart && v[k - 1] == '0'; --k) ++zeros;
+    return zeros <= 2 ? 1 + zeros : -1;
 }
 
 template <class Key>
@@ -153,84 +164,113 @@ public:
             Sort(items + b, e - b, level + 1, t);
         };
         if (IsTextKind(key.kind)) {
+            const bool wholeTable = level == 0 && n == records_.size();
             if (key.kind == kSortCaseSensitive)
-                textsort::SortByText<false>(items, n, records_, key.column, descending_, threads, next);
+                textsort::SortByText<false>(items, n, records_, key.column, descending_, wholeTable, threads,
+                                            next);
             else
-                textsort::SortByText<true>(items, n, records_, key.column, descending_, threads, next);
+                textsort::SortByText<true>(items, n, records_, key.column, descending_, wholeTable, threads,
+                                           next);
             return;
         }
         DispatchKind(key.kind, [&]<int Kind>() { SortByKind<Kind>(items, n, level, threads); });
+    }
+
+    // Key 1 alone and Numeric: the order straight from the records, without
+    // items. False (nothing done) where the full keys must decide.
+    bool SortNumbersOnly(std::vector<uint32_t>& order, unsigned threads) {
+        if (plan_.size() != 1 || plan_[0].kind != kSortNumeric) return false;
+        if (SortNumbersCompact(nullptr, records_.size(), 0, threads, &order)) return true;
+        compactRefused_ = true;
+        return false;
     }
 
 private:
     // Numbers order by value and equal values by their folded text; a zero
     // compares by text with every value. One 64-bit key per record decides nearly
     // every comparison: sort by the keys, then each run of equal values by its
-    // texts. That order is strict without zeros. A few zeros (large tables only)
-    // are sorted by text and merged in by the same comparison, as a merge sort
-    // would place a run of them. Returns false (nothing done) when zeros are many
-    // or the table is small: then the full keys decide every pair.
-    bool SortNumbersCompact(ChunkItem* items, size_t n, size_t level, unsigned threads) {
+    // spellings or texts. That order is strict without zeros. A few zeros (large
+    // tables only) are sorted by text and merged in by the same comparison, as a
+    // merge sort would place a run of them. Returns false (nothing done) when
+    // zeros are many or the table is small: then the full keys decide every pair.
+    //
+    // Without `items` (key 1, the only key): the records in their order, and the
+    // order goes to `order`.
+    bool SortNumbersCompact(ChunkItem* items, size_t n, size_t level, unsigned threads,
+                            std::vector<uint32_t>* order = nullptr) {
         constexpr size_t kCompactWithZerosFrom = size_t{1} << 17;
-        if (n >= kPlainText) return false;
+        if (records_.size() > kRecordMask) return false;
         const size_t column = plan_[level].column;
-        std::unique_ptr<NumberItem[]> keyed = UninitializedArray<NumberItem>(n);
-        std::atomic<size_t> zeros{0};
+        PlainArray<NumberItem> keyed = UninitializedArray<NumberItem>(n);
         const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
-        const uint64_t zeroKey = (uint64_t{1} << 63) ^ flip;
+        auto fill = [&](size_t at, uint32_t record, std::string_view text) {
+            double v;
+            if (!ShortDecimal(text, v)) v = ParseLeadingNumber(text);
+            if (v == 0.0) {
+                keyed[at].key = kZeroKey;
+                keyed[at].index = record;
+                return;
+            }
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+            keyed[at].key = bits ^ flip;
+            const int spelling = PlainSpelling(text);
+            keyed[at].index =
+                record |
+                (spelling >= 0 ? kPlainText | (static_cast<uint32_t>(spelling) << kSpellingShift) : 0);
+        };
+        if (items) {
+            ParallelSlices(
+                n, kKeysPerThread,
+                [&](size_t b, size_t e) {
+                    ForEachField(
+                        records_, column, b, e, [items](size_t i) { return items[i].index; },
+                        [&](size_t i, std::string_view text) { fill(i, items[i].index, text); });
+                },
+                threads);
+        } else {
+            // Every record: read in the file's order.
+            const AddressOrder byAddress = OrderByAddress(records_, threads);
+            VisitFields(
+                records_, column, byAddress, threads,
+                [&](uint32_t record, std::string_view text) { fill(record, record, text); },
+                [&](uint32_t record) { __builtin_prefetch(&keyed[record], 1); });
+        }
+        std::atomic<size_t> zeros{0};
         ParallelSlices(
-            n, kKeysPerThread,
+            n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
                 size_t mine = 0;
-                for (size_t i = b; i < e; ++i) {
-                    const std::string_view text = records_[items[i].index].Field(column);
-                    double v;
-                    if (!ShortDecimal(text, v)) v = ParseLeadingNumber(text);
-                    if (v == 0.0) {
-                        v = 0.0;  // -0 too
-                        ++mine;
-                    }
-                    uint64_t bits;
-                    std::memcpy(&bits, &v, sizeof bits);
-                    bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
-                    keyed[i].key = bits ^ flip;
-                    keyed[i].index = items[i].index | (PlainDecimal(text) ? kPlainText : 0);
-                }
+                for (size_t i = b; i < e; ++i) mine += keyed[i].key == kZeroKey;
                 zeros.fetch_add(mine, std::memory_order_relaxed);
             },
             threads);
         CheckCancel();
         const size_t zeroCount = zeros.load();
         if (zeroCount > 0 && (zeroCount > n / 1000 || n < kCompactWithZerosFrom)) return false;
-        auto indexOf = [](const NumberItem& x) { return x.index & ~kPlainText; };
+        auto indexOf = [](const NumberItem& x) { return x.index & kRecordMask; };
+        auto spellingOf = [](const NumberItem& x) {
+            return x.index >> kSpellingShift;
+        };  // plain: 4 + spelling
         const bool descending = descending_;
         auto textOf = [&](uint32_t index) { return MakeTextKey<true>(records_[index].Field(column)); };
         auto textLess = [descending](const TextKey& x, const TextKey& y) {
             int c = CompareTextKeys<true>(x, y);
             return descending ? c > 0 : c < 0;
         };
-        // The zeros go to the end, in their order.
-        size_t m = n;
-        if (zeroCount > 0) {
-            std::vector<NumberItem> zeroItems;
-            zeroItems.reserve(zeroCount);
-            m = 0;
-            for (size_t i = 0; i < n; ++i) {
-                if (keyed[i].key == zeroKey)
-                    zeroItems.push_back(keyed[i]);
-                else
-                    keyed[m++] = keyed[i];
-            }
-            std::stable_sort(zeroItems.begin(), zeroItems.end(),
-                             [&](const NumberItem& x, const NumberItem& y) {
-                                 return textLess(textOf(indexOf(x)), textOf(indexOf(y)));
-                             });
-            std::copy(zeroItems.begin(), zeroItems.end(), keyed.get() + m);
-        }
-        StableMergeSort(
-            keyed.get(), m, [](const NumberItem& x, const NumberItem& y) { return x.key < y.key; }, threads);
+        // The zeros go to the end in their order, then in text order.
+        StableRadixSort(
+            keyed.get(), n, [](const NumberItem& x) { return x.key; }, threads);
         CheckCancel();
-        // Runs of equal values: by text, each run on its own (runs never cross a slice start).
+        const size_t m = n - zeroCount;
+        if (zeroCount > 1) {
+            std::stable_sort(keyed.get() + m, keyed.get() + n, [&](const NumberItem& x, const NumberItem& y) {
+                return textLess(textOf(indexOf(x)), textOf(indexOf(y)));
+            });
+        }
+        // Runs of equal values: by spelling when all texts are plain, else by text,
+        // each run on its own (runs never cross a slice start).
         const unsigned slices = ThreadsFor(m, kKeysPerThread, threads);
         RunOnThreads(slices, [&](unsigned t) {
             size_t s = m * t / slices, stop = m * (t + 1) / slices;
@@ -239,13 +279,28 @@ private:
             while (s < stop) {
                 size_t e = s + 1;
                 while (e < m && keyed[e].key == keyed[s].key) ++e;
-                bool plain = true;
-                for (size_t i = s; i < e && plain; ++i) plain = (keyed[i].index & kPlainText) != 0;
-                if (e - s > 1 && !plain) {
+                if (e - s == 1) {
+                    s = e;
+                    continue;
+                }
+                bool plain = true, oneSpelling = true;
+                for (size_t i = s; i < e && plain; ++i) {
+                    plain = (keyed[i].index & kPlainText) != 0;
+                    oneSpelling = oneSpelling && spellingOf(keyed[i]) == spellingOf(keyed[s]);
+                }
+                if (plain && !oneSpelling) {
+                    auto bySpelling = [descending, &spellingOf](const NumberItem& x, const NumberItem& y) {
+                        return descending ? spellingOf(x) > spellingOf(y) : spellingOf(x) < spellingOf(y);
+                    };
+                    if (e - s <= 32)
+                        mergesort_detail::InsertionSort(keyed.get() + s, e - s, bySpelling);
+                    else
+                        std::stable_sort(keyed.get() + s, keyed.get() + e, bySpelling);
+                } else if (!plain) {
                     texts.clear();
                     for (size_t i = s; i < e; ++i) {
                         const uint32_t r = keyed[i].index;
-                        texts.emplace_back(textOf(r & ~kPlainText), r);
+                        texts.emplace_back(textOf(r & kRecordMask), r);
                     }
                     auto less = [&](const auto& x, const auto& y) { return textLess(x.first, y.first); };
                     if (texts.size() <= 32) {
@@ -260,23 +315,26 @@ private:
         });
         // A zero goes before the first value whose text it is before.
         auto compare = [&](const NumberItem& x, const NumberItem& y) {
-            if (x.key != y.key && x.key != zeroKey && y.key != zeroKey) return x.key < y.key ? -1 : 1;
-            if (x.key == y.key && (x.index & y.index & kPlainText)) return 0;
+            if (x.key != y.key && x.key != kZeroKey && y.key != kZeroKey) return x.key < y.key ? -1 : 1;
+            if (x.key == y.key && x.key != kZeroKey && (x.index & y.index & kPlainText)) {
+                const uint32_t a = spellingOf(x), b = spellingOf(y);
+                return a == b ? 0 : ((a < b) != descending ? -1 : 1);
+            }
             int c = CompareTextKeys<true>(textOf(indexOf(x)), textOf(indexOf(y)));
             return descending ? -c : c;
         };
-        std::unique_ptr<NumberItem[]> merged;
-        if (zeroCount > 0) {
-            merged = UninitializedArray<NumberItem>(n);
-            auto less = [&](const NumberItem& x, const NumberItem& y) { return compare(x, y) < 0; };
-            mergesort_detail::Merge(keyed.get(), m, keyed.get() + m, n - m, merged.get(), less);
-            keyed.swap(merged);
-            merged.reset();
+        if (zeroCount > 0) MergeZeros(keyed, m, n, textLess, textOf, indexOf, threads);
+        if (!items) {
+            order->resize(n);
         }
         ParallelSlices(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
-                for (size_t i = b; i < e; ++i) items[i].index = indexOf(keyed[i]);
+                if (items) {
+                    for (size_t i = b; i < e; ++i) items[i].index = indexOf(keyed[i]);
+                } else {
+                    for (size_t i = b; i < e; ++i) (*order)[i] = indexOf(keyed[i]);
+                }
             },
             threads);
         if (level + 1 >= plan_.size()) return true;
@@ -293,15 +351,85 @@ private:
         return true;
     }
 
+    // keyed[0, m) holds the values in order, keyed[m, n) the zeros in text order.
+    // Leaves in keyed what a stable merge of the two would, where a zero goes
+    // first only when its text is before the value's. Zero j goes before the
+    // first value at or after zero j - 1's place whose text it is before: as the
+    // zeros are in text order, that is the first value at all whose text it is
+    // before, so the places can be found on all threads.
+    template <class TextLess, class TextOf, class IndexOf>
+    static void MergeZeros(PlainArray<NumberItem>& keyed, size_t m, size_t n, TextLess& textLess,
+                           TextOf& textOf, IndexOf& indexOf, unsigned threads) {
+        const size_t z = n - m;
+        const NumberItem* values = keyed.get();
+        const NumberItem* zeros = keyed.get() + m;
+        std::vector<TextKey> zeroTexts(z);
+        for (size_t j = 0; j < z; ++j) zeroTexts[j] = textOf(indexOf(zeros[j]));
+        std::vector<size_t> place(z, m);  // the value each zero goes before
+        // Usually the zeros' places are found within a few values.
+        constexpr size_t kLookAhead = 4096;
+        size_t i = 0, j = 0;
+        for (; j < z && i < std::min(m, kLookAhead); ++i) {
+            const TextKey vt = textOf(indexOf(values[i]));
+            while (j < z && textLess(zeroTexts[j], vt)) place[j++] = i;
+        }
+        if (j < z && i < m) {
+            // How many of the remaining zeros are before value v's text; zero q
+            // goes before the first value whose count exceeds q.
+            const size_t from = i, left = z - j;
+            const unsigned workers = ThreadsFor(m - from, kKeysPerThread, threads);
+            std::vector<std::vector<size_t>> firstOver(workers);
+            RunOnThreads(workers, [&](unsigned t) {
+                const size_t b = from + (m - from) * t / workers, e = from + (m - from) * (t + 1) / workers;
+                std::vector<size_t>& mine = firstOver[t];
+                for (size_t v = b; v < e && mine.size() < left; ++v) {
+                    const TextKey vt = textOf(indexOf(values[v]));
+                    size_t lo = j + mine.size(), hi = z;  // zeros before lo are known to be before
+                    if (!textLess(zeroTexts[lo], vt)) continue;
+                    while (hi - lo > 1) {  // zeroTexts[lo] is before vt
+                        const size_t mid = lo + (hi - lo) / 2;
+                        if (textLess(zeroTexts[mid], vt))
+                            lo = mid;
+                        else
+                            hi = mid;
+                    }
+                    mine.resize(hi - j, v);
+                }
+            });
+            for (size_t q = 0; q < left; ++q) {
+                for (unsigned t = 0; t < workers; ++t) {
+                    if (q < firstOver[t].size()) {
+                        place[j + q] = firstOver[t][q];
+                        break;
+                    }
+                }
+            }
+        }
+        PlainArray<NumberItem> merged = UninitializedArray<NumberItem>(n);
+        for (size_t q = 0; q < z; ++q) merged[place[q] + q] = zeros[q];
+        ParallelSlices(
+            m, kKeysPerThread * 4,
+            [&](size_t b, size_t e) {
+                size_t before =
+                    static_cast<size_t>(std::upper_bound(place.begin(), place.end(), b) - place.begin());
+                for (size_t v = b; v < e; ++v) {
+                    while (before < z && place[before] <= v) ++before;
+                    merged[v + before] = values[v];
+                }
+            },
+            threads);
+        keyed.swap(merged);
+    }
+
     template <int Kind>
     void SortByKind(ChunkItem* items, size_t n, size_t level, unsigned threads) {
         if constexpr (Kind == kSortNumeric) {
-            if (SortNumbersCompact(items, n, level, threads)) return;
+            if (!(level == 0 && compactRefused_) && SortNumbersCompact(items, n, level, threads)) return;
         }
         using Traits = KindTraits<Kind>;
         using It = Item<typename Traits::Key>;
         const size_t column = plan_[level].column;
-        std::unique_ptr<It[]> keyed = UninitializedArray<It>(n);
+        PlainArray<It> keyed = UninitializedArray<It>(n);
         ParallelSlices(
             n, kKeysPerThread,
             [&](size_t b, size_t e) {
@@ -342,21 +470,25 @@ private:
     const std::vector<Record>& records_;
     std::vector<KeyPlan> plan_;
     bool descending_;
+    bool compactRefused_ = false;  // for key 1: its keys were read and found unfit
 };
 
 std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector<KeyPlan> plan,
                                  bool descending, unsigned threads) {
     const size_t n = records.size();
-    std::unique_ptr<ChunkItem[]> items = UninitializedArray<ChunkItem>(n);
+    KeySorter sorter(records, std::move(plan), descending);
+    std::vector<uint32_t> order;
+    if (sorter.SortNumbersOnly(order, threads)) return order;
+    PlainArray<ChunkItem> items = UninitializedArray<ChunkItem>(n);
     ParallelSlices(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
         },
         threads);
-    KeySorter(records, std::move(plan), descending).Sort(items.get(), n, 0, threads);
+    sorter.Sort(items.get(), n, 0, threads);
     CheckCancel();
-    std::vector<uint32_t> order(n);
+    order.resize(n);
     ParallelSlices(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {

@@ -107,7 +107,7 @@ void StableMergeSort(T* items, size_t n, Less less, unsigned maxThreads = 0) {
         InsertionSort(items, n, less);
         return;
     }
-    std::unique_ptr<T[]> scratch = UninitializedArray<T>(n);
+    PlainArray<T> scratch = UninitializedArray<T>(n);
     T* buf = scratch.get();
     const unsigned threads = ThreadsFor(n, kMinPerThread, maxThreads);
     if (threads == 1) {

@@ -11,13 +11,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Parallel.h"
+#include "engine/sort/AddressOrder.h"
 #include "engine/sort/CompareByKind.h"
+#include "engine/sort/RadixSort.h"
+#include "engine/sort/SortKeys.h"
 #include "engine/sort/SortOrder.h"
 #include "engine/sort/StableMergeSort.h"
 #include "engine/table/Record.h"
@@ -66,10 +70,10 @@ inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
 }
 
 template <bool Fold>
-inline void FillChunk(ChunkItem& item, std::string_view text, size_t level) {
+inline uint64_t ChunkOf(std::string_view text, size_t level) {
     const size_t off = kChunk * level;
     const size_t left = text.size() > off ? text.size() - off : 0;
-    item.chunk = Pack8<Fold>(text.data() + off, left < 8 ? left : 8);
+    return left ? Pack8<Fold>(text.data() + off, left < 8 ? left : 8) : 0;
 }
 
 struct Range {
@@ -83,11 +87,12 @@ template <bool Fold, class OnEqualRun>
 class ChunkSorter {
 public:
     ChunkSorter(ChunkItem* items, const std::vector<Record>& records, size_t column, bool descending,
-                OnEqualRun& onEqualRun)
+                bool wholeTable, OnEqualRun& onEqualRun)
         : items_(items),
           records_(records),
           column_(column),
           descending_(descending),
+          wholeTable_(wholeTable),
           onEqualRun_(onEqualRun) {}
 
     void Sort(size_t n, unsigned threads) {
@@ -143,34 +148,72 @@ private:
     void Pass(const Range& r, unsigned threads, OnRun&& onRun) {
         ChunkItem* items = items_ + r.begin;
         const size_t n = r.end - r.begin;
-        ParallelSlices(
-            n, kPerThread,
-            [&](size_t b, size_t e) {
-                for (size_t i = b; i < e; ++i) {
-                    std::string_view v = records_[items[i].index].Field(column_);
-                    if (r.level == 0) items[i].size = static_cast<uint32_t>(v.size());
-                    FillChunk<Fold>(items[i], v, r.level);
-                }
-            },
-            threads);
-        if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
-        const uint32_t cap = SizeCap(r.level);
-        if (descending_) {
-            StableMergeSort(
-                items, n,
-                [cap](const ChunkItem& x, const ChunkItem& y) {
-                    if (x.chunk != y.chunk) return x.chunk > y.chunk;
-                    return std::min(x.size, cap) > std::min(y.size, cap);
+        if (r.level == 0 && n == records_.size() && wholeTable_) {
+            // Every record, in the table's order: read in the file's order, and the
+            // next chunk kept too, so that the pass after reads no text.
+            next_ = UninitializedArray<uint64_t>(n);
+            const AddressOrder byAddress = OrderByAddress(records_, threads);
+            VisitFields(
+                records_, column_, byAddress, threads,
+                [&](uint32_t record, std::string_view v) {
+                    ChunkItem& item = items[record];
+                    item.size = static_cast<uint32_t>(v.size());
+                    item.chunk = ChunkOf<Fold>(v, 0);
+                    next_[record] = ChunkOf<Fold>(v, 1);
+                },
+                [&](uint32_t record) {
+                    __builtin_prefetch(&items[record], 1);
+                    __builtin_prefetch(&next_[record], 1);
+                });
+        } else if (r.level == 1 && next_) {
+            ParallelSlices(
+                n, kPerThread,
+                [&](size_t b, size_t e) {
+                    constexpr size_t kAhead = 16;
+                    for (size_t i = b; i < e; ++i) {
+                        if (i + kAhead < e) __builtin_prefetch(&next_[items[i + kAhead].index]);
+                        items[i].chunk = next_[items[i].index];
+                    }
                 },
                 threads);
         } else {
-            StableMergeSort(
-                items, n,
-                [cap](const ChunkItem& x, const ChunkItem& y) {
-                    if (x.chunk != y.chunk) return x.chunk < y.chunk;
-                    return std::min(x.size, cap) < std::min(y.size, cap);
+            ParallelSlices(
+                n, kPerThread,
+                [&](size_t b, size_t e) {
+                    sortkeys::ForEachField(
+                        records_, column_, b, e, [items](size_t i) { return items[i].index; },
+                        [&](size_t i, std::string_view v) {
+                            if (r.level == 0) items[i].size = static_cast<uint32_t>(v.size());
+                            items[i].chunk = ChunkOf<Fold>(v, r.level);
+                        });
                 },
                 threads);
+        }
+        if (Progress* p = CurrentProgress(); p && p->Cancelled()) throw SortCancelled{};
+        const uint32_t cap = SizeCap(r.level);
+        const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
+        StableRadixSort(
+            items, n, [flip](const ChunkItem& x) { return x.chunk ^ flip; }, threads);
+        // Equal chunks, sizes apart (a text that ends in the chunk before one that
+        // goes on, or zero bytes against the padding): by size, in their order.
+        const bool descending = descending_;
+        auto bySize = [cap, descending](const ChunkItem& x, const ChunkItem& y) {
+            const uint32_t a = std::min(x.size, cap), b = std::min(y.size, cap);
+            return descending ? a > b : a < b;
+        };
+        for (size_t s = 0; s < n;) {
+            size_t e = s + 1;
+            bool sizesApart = false;
+            const uint32_t first = std::min(items[s].size, cap);
+            for (; e < n && items[e].chunk == items[s].chunk; ++e)
+                sizesApart = sizesApart || std::min(items[e].size, cap) != first;
+            if (sizesApart) {
+                if (e - s <= mergesort_detail::kInsertionRun)
+                    mergesort_detail::InsertionSort(items + s, e - s, bySize);
+                else
+                    std::stable_sort(items + s, items + e, bySize);
+            }
+            s = e;
         }
         for (size_t s = 0; s < n;) {
             size_t e = s + 1;
@@ -200,15 +243,18 @@ private:
     const std::vector<Record>& records_;
     size_t column_;
     bool descending_;
+    bool wholeTable_;
+    PlainArray<uint64_t> next_;  // each record's second chunk
     OnEqualRun& onEqualRun_;
 };
 
-// Sorts items[0, n) (their `index` set) by the text of `column`.
+// Sorts items[0, n) (their `index` set) by the text of `column`. `wholeTable`:
+// the items are all records in their order (index i at i).
 template <bool Fold, class OnEqualRun>
 void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column,
-                bool descending, unsigned threads, OnEqualRun&& onEqualRun) {
+                bool descending, bool wholeTable, unsigned threads, OnEqualRun&& onEqualRun) {
     ChunkSorter<Fold, std::remove_reference_t<OnEqualRun>> sorter(items, records, column, descending,
-                                                                  onEqualRun);
+                                                                  wholeTable, onEqualRun);
     sorter.Sort(n, threads);
 }
 

@@ -67,6 +67,21 @@ public:
         return std::string_view(bytes_ + b, e - b);
     }
     std::string_view operator[](size_t i) const { return Field(i); }
+    // Where the record's bytes start (the line it was read from, while unedited).
+    const char* Data() const { return bytes_; }
+    // For passes over many records in random order: what Field(i) reads, into the
+    // cache ahead of time. First the ends (the record itself already read), then,
+    // once they are in, the text.
+    void PrefetchEnds(size_t i) const {
+        if (i >= count_) return;
+        const size_t at = (flags_ & kPairs) ? 2 * i : (i ? i - 1 : 0);
+        __builtin_prefetch(static_cast<const char*>(ends_) + at * ((flags_ & kWide) ? 4 : 2));
+    }
+    void PrefetchField(size_t i) const {
+        if (i >= count_) return;
+        const uint32_t b = (flags_ & kPairs) ? End(2 * i) : (i == 0 ? 0 : End(i - 1));
+        __builtin_prefetch(bytes_ + b);
+    }
     std::vector<std::string_view> Fields() const;
 
     // Changes make the record own its bytes.

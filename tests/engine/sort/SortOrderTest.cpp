@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+#include "engine/base/Parallel.h"
 #include "engine/sort/CompareByKind.h"
 #include "engine/sort/CompareRecords.h"
+#include "engine/sort/RadixSort.h"
+#include "engine/sort/SortKind.h"
 #include "engine/sort/SortOrder.h"
+#include "engine/sort/SortState.h"
 #include "engine/sort/StableMergeSort.h"
 #include "engine/table/ApplyOrder.h"
+#include "engine/table/LoadFile.h"
 
 namespace mirelo {
 namespace {
@@ -188,6 +195,218 @@ TEST(SortOrderTest, TextKeysOverManyRecordsAndLongCommonBeginnings) {
         return CompareMaskedFields(records[a], records[b], 4, false, flags) < 0;
     });
     EXPECT_EQ(MaskedSortOrder(records, {0, 1}, false), ref);
+}
+
+// Numbers of one value in several spellings ("7", "7.0", "7.50", ...) among
+// many records: equal values go by their texts, read or not.
+TEST(SortOrderTest, NumericSpellingsOfOneValue) {
+    const char* spellings[] = {"7",
+                               "7.0",
+                               "7.00",
+                               "7.000",
+                               "7.5",
+                               "7.50",
+                               "7.500",
+                               "-7.5",
+                               "-7.50",
+                               "-7",
+                               "-7.0",
+                               "-7.00",
+                               "70",
+                               "0.7",
+                               "0.70",
+                               "0.700",
+                               "7.05",
+                               "7.050",
+                               "-0.05",
+                               "-0.050",
+                               "100.1",
+                               "100.10",
+                               "12345678901234.5",
+                               "12345678901234.50",
+                               "123456789012345",
+                               "123456789012345.0",
+                               "1e1",
+                               "10",
+                               "10.0",
+                               "+7",
+                               " 7",
+                               "7 "};
+    std::mt19937 rng(17);
+    std::vector<Record> records;
+    for (int i = 0; i < 200000; ++i)
+        records.push_back(Record{spellings[rng() % std::size(spellings)], std::to_string(rng() % 4)});
+    for (const SortSpec& sortSpec :
+         {MakeSortSpec({{0, kSortNumeric}}, false), MakeSortSpec({{0, kSortNumeric}}, true),
+          MakeSortSpec({{0, kSortNumeric}, {1, kSortGeneric}}, true)}) {
+        for (unsigned threads : {1u, 0u})
+            EXPECT_EQ(SortOrder(records, sortSpec, threads), ReferenceOrder(records, sortSpec))
+                << sortSpec.descending << " keys " << (sortSpec.columns[1] >= 0 ? 2 : 1) << " threads "
+                << threads;
+    }
+}
+
+// A few zeros in a large table go where a stable merge of the sorted values and
+// the zeros in text order puts them: some right at the start, some after every
+// negative number, some at the end.
+TEST(SortOrderTest, NumericZerosWhereAMergeWouldPutThem) {
+    std::mt19937 rng(23);
+    std::vector<Record> records;
+    const char* zeros[] = {"0", "0.00", "", "n/a", "-0", "~", "Zero", "+0"};
+    for (int i = 0; i < 300000; ++i) {
+        std::string v = i % 2500 == 11 ? zeros[rng() % std::size(zeros)]
+                                       : std::to_string(static_cast<int>(rng() % 200000) - 100000) + "." +
+                                             std::to_string(rng() % 100);
+        records.push_back(Record{v, std::to_string(i % 3)});
+    }
+    for (bool descending : {false, true}) {
+        const SortSpec spec = MakeSortSpec({{0, kSortNumeric}}, descending);
+        std::vector<uint32_t> values, zeroRows;
+        for (uint32_t r = 0; r < records.size(); ++r)
+            (ParseLeadingNumber(records[r].Field(0)) == 0.0 ? zeroRows : values).push_back(r);
+        auto less = [&](uint32_t a, uint32_t b) { return CompareRecords(records[a], records[b], spec) < 0; };
+        std::stable_sort(values.begin(), values.end(), less);
+        std::stable_sort(zeroRows.begin(), zeroRows.end(), less);
+        std::vector<uint32_t> expected(records.size());
+        mergesort_detail::Merge(values.data(), values.size(), zeroRows.data(), zeroRows.size(),
+                                expected.data(), less);
+        for (unsigned threads : {1u, 0u})
+            EXPECT_EQ(SortOrder(records, spec, threads), expected) << descending << " threads " << threads;
+        // With a second key the zeros' runs of equal texts go on to it.
+        const SortSpec two = MakeSortSpec({{0, kSortNumeric}, {1, kSortGeneric}}, descending);
+        std::vector<uint32_t> order = SortOrder(records, two);
+        for (size_t i = 1; i < order.size(); ++i) {
+            if (records[order[i - 1]].Field(0) == records[order[i]].Field(0)) {
+                ASSERT_LE(CompareRecords(records[order[i - 1]], records[order[i]], two), 0) << i;
+            }
+        }
+    }
+}
+
+// Bytes that a text sort gets wrong most easily: above 127 (unsigned, never
+// folded), zero bytes against a shorter text, texts that end at or just past
+// an 8-byte chunk, case pairs, empty fields.
+TEST(SortOrderTest, TextKeysOnTrickyBytes) {
+    using namespace std::string_literals;
+    const std::string words[] = {"",
+                                 "a",
+                                 "A",
+                                 "ab",
+                                 "ab\0"s,
+                                 "ab\0c"s,
+                                 "ab\0\0"s,
+                                 "abcdefgh",
+                                 "ABCDEFGH",
+                                 "abcdefg",
+                                 "abcdefghi",
+                                 "abcdefgh\0"s,
+                                 "abcdefghijklmnop",
+                                 "abcdefghijklmnoP",
+                                 "abcdefghijklmnopq",
+                                 "abcdefghijklmno",
+                                 "\xc3\x84rger",
+                                 "\xc3\xa4rger",
+                                 "Arger",
+                                 "arger",
+                                 "\xff",
+                                 "\x80",
+                                 "\x7f",
+                                 "z",
+                                 "Z",
+                                 "_",
+                                 "[",
+                                 "`",
+                                 "Karla Larsen",
+                                 "karla larsen",
+                                 "Karla Lars",
+                                 "Karla Larsen2"};
+    std::mt19937 rng(29);
+    std::vector<Record> records;
+    for (int i = 0; i < 150000; ++i) {
+        const std::string& w = words[rng() % std::size(words)];
+        records.push_back(Record{std::string_view(w), std::string_view(words[rng() % 6]), std::to_string(i)});
+    }
+    for (const SortSpec& sortSpec :
+         {MakeSortSpec({{0, kSortGeneric}}, false), MakeSortSpec({{0, kSortGeneric}}, true),
+          MakeSortSpec({{0, kSortCaseSensitive}}, false), MakeSortSpec({{0, kSortCaseSensitive}}, true),
+          MakeSortSpec({{1, kSortGeneric}, {0, kSortCaseSensitive}}, false),
+          MakeSortSpec({{1, kSortCaseSensitive}, {0, kSortGeneric}}, true)}) {
+        for (unsigned threads : {1u, 0u})
+            EXPECT_EQ(SortOrder(records, sortSpec, threads), ReferenceOrder(records, sortSpec))
+                << "column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0] << " descending "
+                << int{sortSpec.descending} << " threads " << threads;
+    }
+}
+
+// A table read from a file borrows its texts from the file's mapping; after a
+// sort they are no longer in the file's order, and after edits some live
+// elsewhere. Every sort still gives the order of a plain stable sort.
+TEST(SortOrderTest, MappedTableSortedAgainAndAgain) {
+    test::TempDir dir;
+    std::string text = "Id;Amount;Name\n";
+    std::mt19937 rng(31);
+    const char* names[] = {"Karla Larsen", "Anna Almeida", "anna almeida", "Hugo", "Viktor Kowalski", ""};
+    for (int i = 0; i < 120000; ++i) {
+        text += std::to_string(i) + ";" + std::to_string(static_cast<int>(rng() % 20000) - 10000) + "." +
+                std::to_string(rng() % 100) + ";" + names[rng() % std::size(names)] + "\n";
+    }
+    test::WriteBytes(dir / "t.csv", text);
+    Table table;
+    ReadOptions options;
+    options.mapFrom = 1;
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, options), 3);
+    auto check = [&](int column, int kind, bool descending, const char* what) {
+        const SortSpec spec = MakeSortSpec({{column, kind}}, descending);
+        std::vector<std::string> expected;
+        for (uint32_t r : ReferenceOrder(table.Records(), spec))
+            expected.emplace_back(table.Records()[r].Field(0));
+        ASSERT_TRUE(SortTable(table, spec).sorted) << what;
+        std::vector<std::string> ids;
+        for (const Record& r : table.Records()) ids.emplace_back(r.Field(0));
+        EXPECT_EQ(ids, expected) << what;
+    };
+    check(1, kSortNumeric, false, "numbers, in the file's order");
+    check(2, kSortGeneric, false, "names, after the numbers");
+    check(1, kSortNumeric, true, "numbers, after the names");
+    for (int row = 0; row < 120000; row += 7919)
+        ASSERT_TRUE(table.SetField(row, 2, "Edited " + std::to_string(row)));
+    check(2, kSortGeneric, true, "names, some edited");
+    check(1, kSortNumeric, false, "numbers, some records edited");
+}
+
+// Keys of every shape: the order of a plain stable sort, equal keys in their order.
+TEST(StableRadixSortTest, MatchesAStableSort) {
+    struct Item {
+        uint64_t key;
+        uint32_t index;
+    };
+    std::mt19937_64 rng(37);
+    const std::function<uint64_t(size_t)> shapes[] = {
+        [&](size_t) { return rng(); },                                  // all bits
+        [&](size_t) { return rng() % 7; },                              // few values
+        [&](size_t) { return uint64_t{42}; },                           // one value
+        [&](size_t) { return (uint64_t{1} << 63) | (rng() % 1000); },   // low bits only
+        [&](size_t i) { return i % 100 == 0 ? rng() : uint64_t{5}; },   // one huge bucket
+        [&](size_t i) { return uint64_t{1000000} - i; },                // descending
+        [&](size_t i) { return (rng() % 3) << 40 | (i % 5000) << 8; },  // a few large buckets
+    };
+    for (size_t n : {size_t{0}, size_t{1}, size_t{20}, size_t{1000}, size_t{70000}, size_t{400000}}) {
+        for (size_t shape = 0; shape < std::size(shapes); ++shape) {
+            std::vector<Item> items(n);
+            for (size_t i = 0; i < n; ++i) items[i] = Item{shapes[shape](i), static_cast<uint32_t>(i)};
+            std::vector<Item> expected = items;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const Item& a, const Item& b) { return a.key < b.key; });
+            for (unsigned threads : {1u, 0u}) {
+                std::vector<Item> sorted = items;
+                StableRadixSort(
+                    sorted.data(), n, [](const Item& x) { return x.key; }, threads);
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(sorted[i].index, expected[i].index)
+                        << "n " << n << " shape " << shape << " threads " << threads << " at " << i;
+            }
+        }
+    }
 }
 
 TEST(SortOrderTest, NoKeyMovesNothing) {
