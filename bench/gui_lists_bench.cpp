@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication::processEvents();
-    std::filesystem::remove(file);
     const QList<CMirelo01View*> views = frame.findChildren<CMirelo01View*>();
     if (views.isEmpty()) return 1;
     CMirelo01View& view = *views.front();
@@ -199,5 +198,7 @@ int main(int argc, char** argv) {
     }
     t.MarkSaved();  // closing asks nothing
     frame.close();
+    // Only now: a file gone while its document is open is offered for reopening.
+    std::filesystem::remove(file);
     return failures ? 1 : 0;
 }

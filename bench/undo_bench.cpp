@@ -1,6 +1,6 @@
 // What the undo history costs on a generated table: each operation timed without
 // and with the history, the undo of it, and the bytes the step holds.
-// usage: undo_bench [ROWS] [REPEATS]
+// usage: undo_bench [ROWS] [REPEATS] [sort|replace|delete]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,54 +94,59 @@ void Report(const char* what, const Figures& f, size_t rows) {
 int main(int argc, char** argv) {
     const size_t rows = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string only = argc > 3 ? argv[3] : "";
+    auto wanted = [&](const char* name) { return only.empty() || only == name; };
     const std::string text = mirelo::bench::GenerateTable(rows, 42, false);
     std::printf("table: %zu records, %zu bytes; best of %d\n", rows, text.size(), repeats);
     std::printf("%-34s %8s  %10s  %10s  %7s  %13s  %s\n", "operation", "count", "plain", "recorded", "cost",
                 "undo", "history");
 
-    Report("sort by Name",
-           Measure(
-               text, repeats, [](Table&) {},
-               [](Table& t) {
-                   ChangeSort(t, SortOp::Replace, 2, 1, 1);
-                   return static_cast<long long>(t.RecordCount());
-               }),
-           rows);
+    if (wanted("sort"))
+        Report("sort by Name",
+               Measure(
+                   text, repeats, [](Table&) {},
+                   [](Table& t) {
+                       ChangeSort(t, SortOp::Replace, 2, 1, 1);
+                       return static_cast<long long>(t.RecordCount());
+                   }),
+               rows);
 
     // Category is "retail" in about a fifth of the records: the first half of the
     // table selected gives some 100k occurrences.
-    Report("replace all in half the records",
-           Measure(
-               text, repeats,
-               [](Table& t) {
-                   t.DeselectAll();
-                   for (int i = 0; i < t.RecordCount() / 2; ++i) t.SetSelected(i, true);
-                   t.SetFocus(0);
-               },
-               [](Table& t) {
-                   ReplaceSettings s;
-                   s.search = "retail";
-                   s.replacement = "shop";
-                   s.fieldPosition = 7;
-                   s.caseSensitive = true;
-                   s.markedBlockOnly = true;
-                   ReplaceAllConfirm all;
-                   return static_cast<long long>(RunReplace(t, s, all).replacements);
-               }),
-           rows);
+    if (wanted("replace"))
+        Report("replace all in half the records",
+               Measure(
+                   text, repeats,
+                   [](Table& t) {
+                       t.DeselectAll();
+                       for (int i = 0; i < t.RecordCount() / 2; ++i) t.SetSelected(i, true);
+                       t.SetFocus(0);
+                   },
+                   [](Table& t) {
+                       ReplaceSettings s;
+                       s.search = "retail";
+                       s.replacement = "shop";
+                       s.fieldPosition = 7;
+                       s.caseSensitive = true;
+                       s.markedBlockOnly = true;
+                       ReplaceAllConfirm all;
+                       return static_cast<long long>(RunReplace(t, s, all).replacements);
+                   }),
+               rows);
 
-    Report("delete every other record",
-           Measure(
-               text, repeats,
-               [](Table& t) {
-                   t.DeselectAll();
-                   for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
-               },
-               [](Table& t) {
-                   const long long n = t.SelectedCount();
-                   DeleteRecords(t);
-                   return n;
-               }),
-           rows);
+    if (wanted("delete"))
+        Report("delete every other record",
+               Measure(
+                   text, repeats,
+                   [](Table& t) {
+                       t.DeselectAll();
+                       for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
+                   },
+                   [](Table& t) {
+                       const long long n = t.SelectedCount();
+                       DeleteRecords(t);
+                       return n;
+                   }),
+               rows);
     return 0;
 }

@@ -98,9 +98,9 @@ protected:
     QStringList offeredFilters;
 };
 
-const QString kCsv = QStringLiteral("CSV File (*.csv *.CSV)");
-const QString kTab = QStringLiteral("TAB File (*.tab *.TAB)");
-const QString kHtml = QStringLiteral("HTML File (*.html *.HTML)");
+const QString kCsv = QStringLiteral("CSV File (*.CSV) (*.csv *.[cC][sS][vV])");
+const QString kTab = QStringLiteral("TAB File (*.TAB) (*.tab *.[tT][aA][bB])");
+const QString kHtml = QStringLiteral("HTML File (*.HTML) (*.html *.[hH][tT][mM][lL])");
 
 TEST_F(ExportDialogTest, OpensWithFieldsInDisplayOrderAndSelectedOnlyForSeveralRecords) {
     table().SetExportColumnFlag(1, false);  // Name, at display position 1
@@ -138,10 +138,12 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
            kCsv, "out.Csv");
     // The save dialog offers the document's name without its extension and the export types.
     EXPECT_EQ(offeredName, Q(dir / "people"));
-    EXPECT_EQ(offeredFilter, kCsv);
-    EXPECT_EQ(offeredFilters, (QStringList{kCsv, "dBase IV File (*.dbf *.DBF)", "Excel File (*.xls *.XLS)",
-                                           "Excel Workbook (*.xlsx *.XLSX)", kTab, kHtml,
-                                           "Text File (*.txt *.TXT)", "XML File (*.xml *.XML)"}));
+    EXPECT_EQ(offeredFilter, "CSV File (*.CSV)");  // shown by its label
+    EXPECT_EQ(offeredFilters, (QStringList{kCsv, "dBase IV File (*.DBF) (*.dbf *.[dD][bB][fF])",
+                                           "Excel File (*.XLS) (*.xls *.[xX][lL][sS])",
+                                           "Excel Workbook (*.XLSX) (*.xlsx *.[xX][lL][sS][xX])", kTab, kHtml,
+                                           "Text File (*.TXT) (*.txt *.[tT][xX][tT])",
+                                           "XML File (*.XML) (*.xml *.[xX][mM][lL])"}));
 
     const auto path = dir / "out.Csv";
     EXPECT_EQ(ReadBytes(path), "Age;Name\r\n30;Al\r\n7;Cy\r\n");
@@ -218,7 +220,7 @@ TEST_F(ExportDialogTest, XmlIsWrittenInTheProgramsTextEncoding) {
     // A Windows-1252 byte is no UTF-8: only the declared encoding makes the file well-formed.
     ctx.encoding = QStringLiteral("Windows-1252");
     table().SetField(0, 0, "Caf\xE9");
-    Export({}, QStringLiteral("XML File (*.xml *.XML)"), "t.xml");
+    Export({}, QStringLiteral("XML File (*.XML) (*.xml *.[xX][mM][lL])"), "t.xml");
     const auto path = dir / "t.xml";
     ASSERT_TRUE(std::filesystem::exists(path));
     const std::string cmd = "/usr/bin/xmllint --noout '" + path.string() + "' 2>&1";

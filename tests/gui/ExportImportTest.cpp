@@ -81,7 +81,8 @@ TEST_F(ExportImportTest, AppendsByColumnIndexUnderTheTablesNamesAndSelectsTheFir
     Import("more.csv");
     EXPECT_EQ(title, "Import");
     EXPECT_EQ(offeredName, Q(dir / "people.csv"));
-    EXPECT_EQ(offeredFilters, (QStringList{"CSV Files (*.csv *.CSV)", "All Files (*)"}));
+    EXPECT_EQ(offeredFilters,
+              (QStringList{"CSV Files (*.CSV) (*.csv *.[cC][sS][vV])", "All Files (*.*) (*)"}));
 
     ASSERT_EQ(table().RecordCount(), 102);
     EXPECT_EQ(table().ColumnName(1), "a");

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -15,6 +19,7 @@
 #include "engine/app/CommandIds.h"
 #include "engine/table/Table.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/CPreferDlg.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
 
@@ -94,6 +99,52 @@ TEST(ProgramUndo, CtrlZTakesBackADeleteAndARecordFormEdit) {
     Key(s, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(s.Column(1), (QStringList{"Porto", "Graz", "Cork", "Oslo"}));
     EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");
+}
+
+TEST(ProgramUndo, AHeaderDragIsAStep) {
+    ProgramSession s;
+    const QString path = s.Write("d.csv", kFile);
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    s.ActiveView()->horizontalHeader()->moveSection(1, 0);
+    s.Settle();
+    EXPECT_EQ(s.HeaderTexts(), (QStringList{"Town", "Name"}));
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), "*");  // a save writes the new order
+    EXPECT_EQ(s.MenuAction(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Move Column\tCtrl+Z"));
+    s.ActiveView()->setFocus();
+    Key(s, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.HeaderTexts(), (QStringList{"Name", "Town"}));
+    EXPECT_EQ(s.ActiveView()->horizontalHeader()->logicalIndex(0), 0);
+    EXPECT_EQ(s.Pane(ID_PANE_MODIFIED), " ");
+    Key(s, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.HeaderTexts(), (QStringList{"Town", "Name"}));
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    EXPECT_EQ(FileBytes(path).left(11), QByteArray("Town;Name\r\n"));
+}
+
+TEST(ProgramUndo, PreferencesSetTheUndoMemoryOfEveryTable) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("a.csv", kFile)));
+    s.Settle();
+    const TableHistory* first = s.ActiveTable()->History();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Limit(), size_t{256} << 20);  // a small file: the 256 MB floor
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CPreferDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto* spin = dlg->findChild<QSpinBox*>("spinUndoMemory");
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->text(), QStringLiteral("Automatic"));
+        spin->setValue(64);
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_PREFERENCES));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(QSettings().value("Settings/UndoMemory").toInt(), 64) << s.dialogs().Log();
+    EXPECT_EQ(first->Limit(), size_t{64} << 20);
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("b.csv", kFile)));
+    s.Settle();
+    EXPECT_EQ(s.ActiveTable()->History()->Limit(), size_t{64} << 20);
 }
 
 TEST(ProgramUndo, CtrlZInTheCellEditorUndoesItsTextOnly) {

@@ -105,6 +105,8 @@ Settings ReadSettings(const ISettingsStore& st) {
     s.encoding = NormalizeEncoding(enc ? *enc : std::string());
     auto host = st.ReadString("ScriptHost");
     if (host && !host->empty()) s.scriptHost = *host;
+    const long long undo = IntOr(st, "UndoMemory", 0);
+    s.undoMemoryMB = undo < 0 || undo > kMaxUndoMemoryMB ? 0 : static_cast<int>(undo);
     return s;
 }
 
@@ -148,6 +150,11 @@ void WritePreferences(ISettingsStore& st, const Settings& s) {
     st.WriteInt("EuropeTime", s.europeTime);
     st.WriteString("Encoding", NormalizeEncoding(s.encoding));
     st.WriteString("ScriptHost", s.scriptHost.empty() ? std::string(kDefaultScriptHost) : s.scriptHost);
+    st.WriteInt("UndoMemory", std::clamp(s.undoMemoryMB, 0, kMaxUndoMemoryMB));
+}
+
+size_t UndoMemoryBytes(const Settings& s) {
+    return static_cast<size_t>(std::clamp(s.undoMemoryMB, 0, kMaxUndoMemoryMB)) << 20;
 }
 
 FramePlacement DecideFramePlacement(const Settings& s, int screenWidth, int screenHeight) {

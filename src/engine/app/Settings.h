@@ -2,6 +2,7 @@
 // The program's settings: names, defaults and the ranges they are read into.
 // The GUI keeps them in its per-user store; the engine only sees an abstract
 // key-value store, so the read and write rules are testable without one.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ inline constexpr int kMinFontPoints = 8;
 inline constexpr int kMaxFontPoints = 36;
 inline constexpr const char* kDefaultFontName = "Arial";
 inline constexpr int kDefaultFontPoints = 9;
+// The undo history's memory per table, in MB; 0 leaves the table its own limit (a
+// quarter of its file or 256 MB, whichever is larger).
+inline constexpr int kMaxUndoMemoryMB = 1 << 20;
 inline constexpr const char* kEncodingUtf8 = "UTF-8";
 inline constexpr const char* kEncodingWindows1252 = "Windows-1252";
 
@@ -52,7 +56,11 @@ struct Settings {
     bool font1Italic = false;
     std::string encoding = kEncodingUtf8;         // text encoding of table bytes
     std::string scriptHost = kDefaultScriptHost;  // program that runs table scripts
+    int undoMemoryMB = 0;                         // 0..kMaxUndoMemoryMB, 0: the table's own limit
 };
+
+// The bytes a table's history may hold by the settings (0: the table's own limit).
+size_t UndoMemoryBytes(const Settings& s);
 
 // MaxMRU as start-up and Preferences read it: 0..9, anything else 4.
 int ReadMaxMRU(const ISettingsStore& store);

@@ -255,6 +255,7 @@ constexpr Entry kStrings[] = {
     {S_REDO_NAMED, "&Redo %s"},
     {S_UNDO, "&Undo"},
     {S_REDO, "&Redo"},
+    {S_STEP_DROP_FILTERED, "Drop Filtered Records"},
 
 };
 

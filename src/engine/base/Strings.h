@@ -220,6 +220,7 @@ enum StrId : int {
     S_REDO_NAMED = 67029,
     S_UNDO = 67030,
     S_REDO = 67031,
+    S_STEP_DROP_FILTERED = 67032,
 
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/export/ByteScan.h"
 #include "engine/export/CloseAndReport.h"
+#include "engine/export/ExportText.h"
 
 namespace mirelo {
 
@@ -27,8 +28,10 @@ void CTXTTable::AppendRecord(std::string& out, std::span<const std::string_view>
         if (i > 0) out.push_back(' ');
         AppendTextMode(out, fields[i]);
         // A field without a width of its own is written unpadded.
-        size_t w = i < widths_.size() ? widths_[i] : 0;
-        if (w > fields[i].size()) out.append(w - fields[i].size(), ' ');
+        const size_t w = i < widths_.size() ? widths_[i] : 0;
+        if (w == 0) continue;
+        const size_t length = utf8_ && !IsAscii(fields[i]) ? CharactersInUtf8(fields[i]) : fields[i].size();
+        if (w > length) out.append(w - length, ' ');
     }
     out.append("\r\n", 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed-width text export writer: every column padded with spaces to its
-// width, one space between columns, CR LF line ends.
+// width, one space between columns, CR LF line ends. Widths and padding count
+// characters: bytes in a single-byte encoding, code points in a UTF-8 file.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,7 +15,8 @@ namespace mirelo {
 
 class CTXTTable {
 public:
-    explicit CTXTTable(IMessages& messages) : messages_(messages) {}
+    // `utf8`: the fields are UTF-8 and a character may take several bytes.
+    explicit CTXTTable(IMessages& messages, bool utf8 = false) : messages_(messages), utf8_(utf8) {}
 
     // widths: characters per exported column, in display order.
     int Open(const std::string& path, std::span<const uint32_t> widths);
@@ -29,6 +31,7 @@ private:
     OutputFile file_;
     std::string path_;
     std::vector<uint32_t> widths_;
+    bool utf8_;
 };
 
 }  // namespace mirelo

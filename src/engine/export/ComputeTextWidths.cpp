@@ -14,12 +14,12 @@ void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<
         if (!converter) return text.size();
         if (IsAscii(text)) return text.size();
         ascii = false;
-        return converter->ConvertedLength(text);
+        return converter->ConvertedChars(text);
     };
-    // A converted text is never longer than its bytes (a Windows-1252 file from a
-    // UTF-8 table), so only a text whose bytes outgrow the width so far is measured:
-    // the others are not read at all.
-    const bool shrinks = converter && converter->NeverLonger();
+    // A text never has more characters than bytes, so where nothing is converted
+    // (or nothing grows: a single-byte file) only a text whose bytes outgrow the
+    // width so far is measured: the others are not read at all.
+    const bool shrinks = converter && (converter->NeverLonger() || converter->Identity());
     const int n = table.ColumnCount();
     widths.assign(static_cast<size_t>(n), 0);
     std::vector<size_t> measured;

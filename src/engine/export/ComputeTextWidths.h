@@ -1,7 +1,9 @@
 #pragma once
 // The measuring pass of the TXT and dBase exports: per column, the longest text
-// among its name and the fields of the records being exported, in bytes of the
-// file (a converter gives the length each text has once converted).
+// among its name and the fields of the records being exported, in characters of
+// the file (the converter into the file's encoding gives them): bytes in a
+// single-byte encoding, code points in UTF-8, so that a fixed-width text file's
+// columns line up in either. Without a converter, bytes.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -270,8 +270,7 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     bool plain = false;
     if (format.widths == ExportWidths::Measured) {
         std::vector<uint32_t> all;
-        ComputeTextWidths(job.table, job.exportSelectedOnly, all, job.showCounter,
-                          converter.Identity() ? nullptr : &converter, &plain);
+        ComputeTextWidths(job.table, job.exportSelectedOnly, all, job.showCounter, &converter, &plain);
         for (int c : cols.indexes) {
             columns.widths.push_back(all[static_cast<size_t>(c)]);
             if (format.cellLimit && all[static_cast<size_t>(c)] > format.cellLimit) plain = false;

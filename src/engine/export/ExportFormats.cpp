@@ -64,7 +64,7 @@ private:
 
 class TxtWriter final : public IExportWriter {
 public:
-    TxtWriter(IMessages& m, const ExportOptions&) : writer_(m) {}
+    TxtWriter(IMessages& m, const ExportOptions& o) : writer_(m, o.encoding == TextEncodingKind::Utf8) {}
     int Open(const std::string& path, const ExportColumns& columns) override {
         if (writer_.Open(path, columns.widths) != 0) return -1;
         writer_.WriteRecord(Views(columns.names));

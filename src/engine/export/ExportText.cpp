@@ -150,6 +150,19 @@ FieldConverter::FieldConverter(TextEncodingKind from, TextEncodingKind to, bool 
     counts_.cutLimit = maxBytes_;
 }
 
+size_t CharactersInUtf8(std::string_view text) {
+    auto p = reinterpret_cast<const unsigned char*>(text.data());
+    auto end = p + text.size();
+    size_t n = 0;
+    while (p < end) {
+        size_t len = 1;
+        if (*p >= 0x80) DecodeUtf8(p, end, len);
+        p += len;
+        ++n;
+    }
+    return n;
+}
+
 size_t FieldConverter::RawLength(std::string_view text) const {
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     auto end = p + text.size();

@@ -55,6 +55,10 @@ inline bool IsAscii(std::string_view text) {
     return (acc & 0x8080808080808080ULL) == 0;
 }
 
+// The characters of UTF-8 text: its code points, each byte that starts no
+// well-formed character counting one.
+size_t CharactersInUtf8(std::string_view text);
+
 class FieldConverter {
 public:
     // `validate`: a UTF-8 file must hold only UTF-8 (XML, HTML, XLSX); without it
@@ -74,6 +78,14 @@ public:
     size_t ConvertedLength(std::string_view text) const {
         if (identity_ || IsAscii(text)) return text.size();
         return LengthOther(text);
+    }
+
+    // The characters Convert would give, without writing them and without counting:
+    // code points in a UTF-8 file (a byte that is no character counts one), bytes
+    // in the other encodings. Never more than the text's bytes.
+    size_t ConvertedChars(std::string_view text) const {
+        if (to_ != TextEncodingKind::Utf8 || IsAscii(text)) return ConvertedLength(text);
+        return from_ == TextEncodingKind::Utf8 ? CharactersInUtf8(text) : text.size();
     }
 
     // No converted text has more bytes than it had (conversion into a single-byte encoding).

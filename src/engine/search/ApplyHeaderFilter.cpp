@@ -65,16 +65,24 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         const std::vector<Record>& list = t.Records();
         const std::vector<Record>& hidden = t.HiddenRecords();
         const size_t total = hidden.size() + list.size();
+        auto recordAt = [&](size_t i) -> const Record& {
+            return i < hidden.size() ? hidden[i] : list[i - hidden.size()];
+        };
         auto passes = [&](size_t i) {
-            const Record& r = i < hidden.size() ? hidden[i] : list[i - hidden.size()];
+            const Record& r = recordAt(i);
             for (const ColumnFilter& f : filters)
                 if (!f.filter.Matches(r.Field(f.column))) return false;
             return true;
         };
+        const size_t firstColumn = filters.front().column;
         std::vector<uint8_t> pass;
         try {
+            const AddressOrder order = OrderByAddress(total, recordAt, 0);
             const bool done = RunScan(runner, static_cast<int64_t>(total), [&](ScanControl& control) {
-                EvaluateAll(total, pass, Watched(passes, control, false));
+                EvaluateInAddressOrder(
+                    total, pass, order, Watched(passes, control, false),
+                    [&](size_t i) { __builtin_prefetch(&recordAt(i)); },
+                    [&](size_t i) { recordAt(i).PrefetchEnds(firstColumn); });
             });
             if (!done) return 1;
         } catch (const std::bad_alloc&) {

@@ -10,6 +10,8 @@
 
 #include "engine/base/Parallel.h"
 #include "engine/search/ScanRunner.h"
+#include "engine/sort/AddressOrder.h"
+#include "engine/table/MappedFile.h"
 
 namespace mirelo {
 
@@ -26,6 +28,30 @@ void EvaluateAll(size_t n, std::vector<uint8_t>& flags, const Test& test) {
             for (size_t i = b; i < e; ++i) flags[i] = test(i) ? 1 : 0;
         },
         kScanThreads);
+}
+
+// The same, visiting i in `order` (see AddressOrder): the records' texts are read
+// front to back on every core and the mapped pages given back behind the scan.
+// early(i) and late(i) run 16 and 8 visits before test(i) (to fetch what it reads).
+template <class Test, class Early, class Late>
+void EvaluateInAddressOrder(size_t n, std::vector<uint8_t>& flags, const AddressOrder& order,
+                            const Test& test, const Early& early, const Late& late) {
+    flags.assign(n, 0);
+    const uint32_t* byAddress = order.order.empty() ? nullptr : order.order.data();
+    auto at = [byAddress](size_t k) { return byAddress ? size_t{byAddress[k]} : k; };
+    constexpr size_t kTrimEvery = 65536;
+    ParallelSlices(n, kScanSlice, [&](size_t b, size_t e) {
+        for (size_t s = b; s < e; s += kTrimEvery) {
+            const size_t stop = std::min(e, s + kTrimEvery);
+            for (size_t k = s; k < stop; ++k) {
+                if (k + 16 < stop) early(at(k + 16));
+                if (k + 8 < stop) late(at(k + 8));
+                const size_t i = at(k);
+                flags[i] = test(i) ? 1 : 0;
+            }
+            if (order.frontToBack) MappedFile::TrimResident();
+        }
+    });
 }
 
 // The test of a watched scan: counts what was examined and, once the scan is

@@ -106,7 +106,7 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
     auto count = [&](Record& r) {
         if (OldMapping* o = owner(r.BorrowedBytes())) {
             o->bytes.fetch_add(r.BorrowedBytes().size(), std::memory_order_relaxed);
-            if (!r.HasOriginal()) o->pinned.store(true, std::memory_order_relaxed);
+            if (!r.HasOriginal() && !r.KeepsOrigin()) o->pinned.store(true, std::memory_order_relaxed);
         }
     };
     ParallelSlices(list.size(), 1 << 16, [&](size_t b, size_t e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace mirelo {
 
@@ -16,32 +17,6 @@ Record::Record(std::span<const std::string> fields) {
 
 Record::Record(std::initializer_list<std::string_view> fields) {
     BuildOwned(std::span<const std::string_view>(fields.begin(), fields.size()));
-}
-
-Record::Record(Record&& other) noexcept
-    : bytes_(other.bytes_), ends_(other.ends_), id_(other.id_), count_(other.count_), flags_(other.flags_) {
-    other.bytes_ = nullptr;
-    other.ends_ = nullptr;
-    other.id_ = 0;
-    other.count_ = 0;
-    other.flags_ = 0;
-}
-
-Record& Record::operator=(Record&& other) noexcept {
-    if (this != &other) {
-        Release();
-        bytes_ = other.bytes_;
-        ends_ = other.ends_;
-        id_ = other.id_;
-        count_ = other.count_;
-        flags_ = other.flags_;
-        other.bytes_ = nullptr;
-        other.ends_ = nullptr;
-        other.id_ = 0;
-        other.count_ = 0;
-        other.flags_ = 0;
-    }
-    return *this;
 }
 
 Record Record::Borrowed(const char* bytes, const uint16_t* ends, uint32_t count, bool gap) {
@@ -88,7 +63,19 @@ std::string_view Record::Original() const {
     return std::string_view(from, len);
 }
 
+void Record::FreeBlock() { std::free(const_cast<void*>(ends_)); }
+
+Record Record::ViewOf(const Origin& o) {
+    Record r;
+    r.bytes_ = o.bytes;
+    r.ends_ = o.ends;
+    r.count_ = o.count;
+    r.flags_ = o.flags;  // never owned: nothing to free
+    return r;
+}
+
 std::string_view Record::BorrowedBytes() const {
+    if (const Origin* kept = KeptOrigin()) return ViewOf(*kept).Original();
     if (flags_ & kOwned) return {};
     if (flags_ & kOriginal) {
         std::string_view o = Original();
@@ -104,6 +91,14 @@ std::string_view Record::BorrowedBytes() const {
 }
 
 void Record::Rebase(const char* original, uint32_t length) {
+    if (const Origin* kept = KeptOrigin()) {
+        // An edited record moves the bytes it was read from, which it becomes
+        // again when its texts come back.
+        Record view = ViewOf(*kept);
+        view.Rebase(original, length);
+        const_cast<Origin*>(kept)->bytes = view.bytes_;
+        return;
+    }
     if (!(flags_ & kOriginal)) return;
     // The end arrays are the table's heap memory (never the file's), so the
     // original's length can be shortened in place.
@@ -147,14 +142,6 @@ bool Record::MoveToLine(const char* line, uint32_t length, uint32_t* ends) {
     return true;
 }
 
-void Record::Release() {
-    if (flags_ & kOwned) std::free(const_cast<void*>(ends_));
-    bytes_ = nullptr;
-    ends_ = nullptr;
-    count_ = 0;
-    flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
-}
-
 std::vector<std::string_view> Record::Fields() const {
     std::vector<std::string_view> out;
     out.reserve(count_);
@@ -168,13 +155,46 @@ size_t Record::TextBytes() const {
     return n;
 }
 
+const Record::Origin* Record::KeptOrigin() const {
+    if ((flags_ & (kOwned | kKeepsOrigin)) != (kOwned | kKeepsOrigin)) return nullptr;
+    const size_t text = count_ ? End(size_t{count_} - 1) : 0;
+    const size_t at =
+        (size_t{count_} * sizeof(uint32_t) + text + alignof(Origin) - 1) & ~(alignof(Origin) - 1);
+    return reinterpret_cast<const Origin*>(static_cast<const char*>(ends_) + at);
+}
+
 void Record::BuildOwned(std::span<const std::string_view> fields) {
     if (fields.size() > kMaxFields) fields = fields.first(kMaxFields);
+    const uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    // The record it was read as: this one while unedited, else the one its block keeps.
+    std::optional<Origin> origin;
+    if (flags_ & kOriginal)
+        origin =
+            Origin{bytes_, ends_, count_, static_cast<uint8_t>(flags_ & ~(kSelected | kFocused | kMark))};
+    else if (const Origin* kept = KeptOrigin())
+        origin = *kept;
+    if (origin) {
+        Record read = ViewOf(*origin);
+        bool same = read.count_ == fields.size();
+        for (size_t i = 0; same && i < fields.size(); ++i) same = read.Field(i) == fields[i];
+        if (same) {
+            Release();
+            bytes_ = read.bytes_;
+            ends_ = read.ends_;
+            count_ = read.count_;
+            flags_ = static_cast<uint8_t>(keep | read.flags_);
+            read.bytes_ = nullptr;
+            read.ends_ = nullptr;
+            return;
+        }
+        read.flags_ = 0;  // borrowed: its destructor frees nothing
+    }
     size_t total = 0;
     for (auto f : fields) total += f.size();
-    // One block: the 32-bit end offsets, then the packed texts.
+    // One block: the 32-bit end offsets, the packed texts, then the record as read.
     size_t head = fields.size() * sizeof(uint32_t);
-    void* block = std::malloc(head + total + 1);
+    size_t tail = (head + total + alignof(Origin) - 1) & ~(alignof(Origin) - 1);
+    void* block = std::malloc(origin ? tail + sizeof(Origin) : head + total + 1);
     if (!block) throw std::bad_alloc();
     auto* ends = static_cast<uint32_t*>(block);
     char* text = static_cast<char*>(block) + head;
@@ -184,12 +204,12 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
         pos += static_cast<uint32_t>(fields[i].size());
         ends[i] = pos;
     }
-    uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
+    if (origin) std::memcpy(static_cast<char*>(block) + tail, &*origin, sizeof(Origin));
     Release();
     bytes_ = text;
     ends_ = block;
     count_ = static_cast<uint16_t>(fields.size());
-    flags_ = static_cast<uint8_t>(keep | kOwned | kWide);
+    flags_ = static_cast<uint8_t>(keep | kOwned | (origin ? kKeepsOrigin : 0));
 }
 
 // BuildOwned copies every text before it frees the old block, so the new texts

@@ -5,7 +5,9 @@
 // (or an arena of the table) with one end offset per field, 16-bit when the line
 // is short. A record that is edited copies its fields into one heap block of its
 // own. This keeps a loaded table close to the size of its file, with no heap
-// allocation per field or per record.
+// allocation per field or per record. An edited record that was read from a file
+// remembers where (in its block), and becomes that record again when its texts
+// are set back to the ones it was read with (an undone edit saves as it was read).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,8 +27,35 @@ public:
     Record(std::initializer_list<std::string_view> fields);
     ~Record() { Release(); }
 
-    Record(Record&& other) noexcept;
-    Record& operator=(Record&& other) noexcept;
+    // Moves are inline: whole lists of records move in bulk edits and their undo.
+    Record(Record&& other) noexcept
+        : bytes_(other.bytes_),
+          ends_(other.ends_),
+          id_(other.id_),
+          count_(other.count_),
+          flags_(other.flags_) {
+        other.bytes_ = nullptr;
+        other.ends_ = nullptr;
+        other.id_ = 0;
+        other.count_ = 0;
+        other.flags_ = 0;
+    }
+    Record& operator=(Record&& other) noexcept {
+        if (this != &other) {
+            Release();
+            bytes_ = other.bytes_;
+            ends_ = other.ends_;
+            id_ = other.id_;
+            count_ = other.count_;
+            flags_ = other.flags_;
+            other.bytes_ = nullptr;
+            other.ends_ = nullptr;
+            other.id_ = 0;
+            other.count_ = 0;
+            other.flags_ = 0;
+        }
+        return *this;
+    }
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -84,7 +113,8 @@ public:
     }
     std::vector<std::string_view> Fields() const;
 
-    // Changes make the record own its bytes.
+    // Changes make the record own its bytes, unless they give back the texts it
+    // was read with: it then borrows its original bytes again.
     void SetField(size_t i, std::string_view text);
     void Assign(std::span<const std::string_view> fields);
     void InsertField(size_t at, std::string_view text);
@@ -102,18 +132,22 @@ public:
     size_t TextBytes() const;
 
     // The bytes outside the record that it reads: its original bytes while it has
-    // them, else the extent of its fields; empty for an owned record.
+    // them, else the extent of its fields; for an edited record the bytes it was
+    // read from, empty when it was not read from a file.
     std::string_view BorrowedBytes() const;
     // Points the record at a copy of its original bytes elsewhere (the same file
     // written anew, or a heap copy), `length` of which are the original: the
     // line end may have been dropped, never a field byte. Only for a record
-    // that HasOriginal().
+    // that HasOriginal() or KeepsOrigin().
     void Rebase(const char* original, uint32_t length);
+    // An edited record that remembers the bytes it was read from.
+    bool KeepsOrigin() const { return KeptOrigin() != nullptr; }
     // An owned record whose fields `line` (of `length` bytes, its line end
     // included) holds one after another with one byte between them gives up its
     // own bytes and reads them there, as a record loaded from that line would.
     // `ends` is room for size() + 1 offsets that stays alive as long as the line.
-    // False (nothing changed) when the line is not made that way.
+    // False (nothing changed) when the line is not made that way. The line is the
+    // record's original from then on (the bytes it was read from before are let go).
     bool MoveToLine(const char* line, uint32_t length, uint32_t* ends);
 
     // The table gives each record it takes in a number of its own, kept through
@@ -136,13 +170,32 @@ private:
         kGap = 32,
         kPairs = 64,
         kOriginal = 128,
+        // An owned record always has 32-bit ends, so the wide bit of an owned one
+        // says instead that its block ends with the record it was read as.
+        kKeepsOrigin = kWide,
     };
+    // The record as read, kept at the end of an edited record's block.
+    struct Origin {
+        const char* bytes;
+        const void* ends;
+        uint16_t count;
+        uint8_t flags;
+    };
+    const Origin* KeptOrigin() const;
+    static Record ViewOf(const Origin& o);
     void SetFlag(uint8_t f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
     uint32_t End(size_t i) const {
-        return (flags_ & kWide) ? static_cast<const uint32_t*>(ends_)[i]
-                                : static_cast<const uint16_t*>(ends_)[i];
+        return (flags_ & (kWide | kOwned)) ? static_cast<const uint32_t*>(ends_)[i]
+                                           : static_cast<const uint16_t*>(ends_)[i];
     }
-    void Release();
+    void Release() {
+        if (flags_ & kOwned) FreeBlock();
+        bytes_ = nullptr;
+        ends_ = nullptr;
+        count_ = 0;
+        flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
+    }
+    void FreeBlock();
     void BuildOwned(std::span<const std::string_view> fields);
 
     const char* bytes_ = nullptr;

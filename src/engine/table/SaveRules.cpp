@@ -62,8 +62,12 @@ int SaveAs(Table& table, const std::string& path, const FormatChars& chars, int 
     options.askDelimiterClash = false;
     int result = SaveFile(table, path, chars, saveFormat, options);
     if (result == 0 && table.HiddenCount() > 0) {
+        // The file has the shown records only, and so has the document now. Dropping
+        // the others is a step of its own: Undo brings them back (and the document is
+        // then no longer the saved file).
         table.DiscardHiddenRecords();
         table.SetFilterMode(0);
+        table.MarkSaved();
     }
     return result;
 }

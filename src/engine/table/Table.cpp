@@ -5,6 +5,7 @@
 
 #include "engine/base/Strings.h"
 #include "engine/table/ApplyOrder.h"
+#include "engine/table/RemoveRecords.h"
 
 namespace mirelo {
 
@@ -87,14 +88,25 @@ bool Table::ApplyHistory(bool back) {
         for (uint32_t id : touched)
             if (id < mark.size()) mark[id] = 1;
         constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
-        for (size_t i = 0; i < records_.size(); ++i) {
-            Record& r = records_[i];
-            const bool on = r.Id() < mark.size() && mark[r.Id()];
-            r.SetFlag(kStates, false);
-            if (!on) continue;
-            r.SetFlag(first < 0 ? kStates : static_cast<uint8_t>(Record::kSelected), true);
-            if (first < 0) first = static_cast<int>(i);
-        }
+        const size_t n = records_.size();
+        const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
+        std::vector<size_t> firstIn(slices, n);
+        RunOnThreads(slices, [&](unsigned t) {
+            for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
+                Record& r = records_[i];
+                const bool on = r.Id() < mark.size() && mark[r.Id()];
+                r.SetFlag(kStates, false);
+                if (!on) continue;
+                r.SetFlag(Record::kSelected, true);
+                if (firstIn[t] == n) firstIn[t] = i;
+            }
+        });
+        for (size_t f : firstIn)
+            if (f < n) {
+                first = static_cast<int>(f);
+                records_[f].SetFlag(kStates, true);
+                break;
+            }
         for (Record& r : hidden_) r.SetFlag(kStates, false);
     }  // the counts, focus and mark follow the flags
     Notify([](ITableObserver& o) { o.ColumnsChanged(); });
@@ -163,32 +175,15 @@ int Table::RemoveSelectedRecords() {
                 first = static_cast<int>(i);
                 break;
             }
+        ListRemoval removal(records_, [](const Record& r) { return r.Selected(); });
         if (TableHistory* h = Rec()) {
-            // The removed records move into the history, each with the record it followed.
-            std::vector<Record> removed;
-            std::vector<uint32_t> anchors;
-            removed.reserve(static_cast<size_t>(selectedCount_));
-            anchors.reserve(static_cast<size_t>(selectedCount_));
-            uint32_t anchor = 0;
-            size_t keep = 0;
-            for (size_t i = 0; i < records_.size(); ++i) {
-                Record& r = records_[i];
-                if (r.Selected()) {
-                    r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-                    removed.push_back(std::move(r));
-                    anchors.push_back(anchor);
-                    continue;
-                }
-                anchor = r.Id();
-                if (keep != i) records_[keep] = std::move(r);
-                ++keep;
-            }
-            records_.resize(keep);
-            h->RecordsRemoved(std::move(removed), std::move(anchors), {});  // none hidden
+            // The removed records move into the history with their places.
+            RemovedRecords removed;
+            removed.Allocate(removal.Count());
+            removal.Run(records_, &removed, 0);
+            h->RecordsRemoved(std::move(removed));
         } else {
-            records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                          [](const Record& r) { return r.Selected(); }),
-                           records_.end());
+            removal.Run(records_, nullptr, 0);
         }
         Changed();
     }
@@ -263,8 +258,23 @@ int Table::UnhideRecords(bool toFront) {
 }
 
 void Table::DiscardHiddenRecords() {
+    if (hidden_.empty()) return;
+    Step step(*this, Str(S_STEP_DROP_FILTERED));
+    if (TableHistory* h = Rec()) {
+        // Undone, they come back behind the list, as they would when the filter closes.
+        RemovedRecords dropped;
+        dropped.Allocate(hidden_.size());
+        const uint32_t last = records_.empty() ? 0u : records_.back().Id();
+        for (size_t j = 0; j < hidden_.size(); ++j) {
+            new (dropped.records.At(j)) Record(std::move(hidden_[j]));
+            dropped.positions[j] = static_cast<uint32_t>(records_.size() + j);
+            dropped.anchors[j] = last;
+        }
+        h->RecordsRemoved(std::move(dropped));
+    }
     hidden_.clear();
     hidden_.shrink_to_fit();
+    Changed();
 }
 
 void Table::CopyColumnFields(int source, int target) {
@@ -386,11 +396,14 @@ void Table::AppendRecords(std::vector<Record>&& batch) {
 Record Table::TakeRecord(int index) {
     Step step(*this);
     if (TableHistory* h = Rec()) {
-        std::vector<Record> copy;
-        copy.push_back(records_[static_cast<size_t>(index)].Clone());
-        copy.back().id_ = records_[static_cast<size_t>(index)].Id();
-        h->RecordsRemoved(std::move(copy), {index > 0 ? records_[static_cast<size_t>(index) - 1].Id() : 0u},
-                          {0});
+        // The caller keeps the record: the history keeps a copy.
+        RemovedRecords copy;
+        copy.Allocate(1);
+        new (copy.records.At(0)) Record(records_[static_cast<size_t>(index)].Clone());
+        copy.records[0].id_ = records_[static_cast<size_t>(index)].Id();
+        copy.positions[0] = static_cast<uint32_t>(index);
+        copy.anchors[0] = index > 0 ? records_[static_cast<size_t>(index) - 1].Id() : 0u;
+        h->RecordsRemoved(std::move(copy));
     }
     Notify([&](ITableObserver& o) { o.BeginRemoveRows(index, index); });
     Record r = std::move(records_[static_cast<size_t>(index)]);
@@ -420,14 +433,32 @@ void Table::ShiftCachesForRemove(int index) {
 }
 
 void Table::Resync() {
+    // Over slices of the list on threads of their own: bulk edits and their undo
+    // end here with the whole list to count.
+    const size_t n = records_.size();
+    const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
+    struct Found {
+        int selected = 0;
+        int focused = -1;
+        int mark = -1;
+    };
+    std::vector<Found> found(slices);
+    RunOnThreads(slices, [&](unsigned t) {
+        Found& f = found[t];
+        for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
+            const Record& r = records_[i];
+            if (r.Selected()) ++f.selected;
+            if (r.Focused() && f.focused < 0) f.focused = static_cast<int>(i);
+            if (r.Marked() && f.mark < 0) f.mark = static_cast<int>(i);
+        }
+    });
     selectedCount_ = 0;
     focused_ = -1;
     mark_ = -1;
-    for (size_t i = 0; i < records_.size(); ++i) {
-        const Record& r = records_[i];
-        if (r.Selected()) ++selectedCount_;
-        if (r.Focused() && focused_ < 0) focused_ = static_cast<int>(i);
-        if (r.Marked() && mark_ < 0) mark_ = static_cast<int>(i);
+    for (const Found& f : found) {
+        selectedCount_ += f.selected;
+        if (focused_ < 0) focused_ = f.focused;
+        if (mark_ < 0) mark_ = f.mark;
     }
 }
 
@@ -517,7 +548,7 @@ void Table::SetColumnWidth(int columnIndex, int width) {
 }
 
 bool Table::ReorderColumnsInView(const std::vector<int>& order) {
-    LayoutScope layout(*this);
+    Step step(*this, Str(S_STEP_MOVE_COLUMN));
     return SetColumnOrder(order);
 }
 

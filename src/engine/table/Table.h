@@ -104,7 +104,8 @@ public:
     // The hidden records come back in front of the list (`toFront`) or behind it.
     // -1 (nothing moved) when memory ran out.
     int UnhideRecords(bool toFront);
-    // The hidden records are dropped (a filtered save wrote the list alone).
+    // The hidden records are dropped (a filtered save wrote the list alone); one
+    // step of the history, whose undo puts them back behind the list.
     void DiscardHiddenRecords();
     int FilterMode() const { return filterMode_; }  // 0 none, 1 header filter bar, 2 extended filter
     void SetFilterMode(int mode) { filterMode_ = mode; }
@@ -122,9 +123,11 @@ public:
     void MoveColumn(int fromPosition, int toPosition);
     void SetColumnName(int columnIndex, std::string_view name);
     void SetColumnWidth(int columnIndex, int width);
-    // The user dragged the view's header: the layout follows, but the document
-    // does not count as changed.
+    // The user dragged a column in the view's header: a change like any other (a
+    // save writes the new order), one step of the history.
     bool ReorderColumnsInView(const std::vector<int>& order);
+    // The user dragged a header divider: the layout follows, but the document does
+    // not count as changed.
     void ResizeColumnInView(int columnIndex, int width);
     int DefaultColumnWidth(std::string_view name) const;  // name width + 20
     // Builds the columns of a fresh table. No names and `newDocument`: one column

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Strings.h"
+#include "engine/table/RemoveRecords.h"
 #include "engine/table/Table.h"
 
 namespace mirelo {
@@ -117,128 +118,87 @@ private:
 };
 
 // Records added or removed. While they are out of the table they wait here,
-// each with the record it followed.
+// each with its place and the record it followed.
 class TableHistory::RecordsChange : public Change {
 public:
     explicit RecordsChange(std::vector<uint32_t> ids) : added_(true), ids_(std::move(ids)) {}
-    RecordsChange(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
-                  std::vector<uint8_t>&& hidden)
-        : added_(false),
-          parked_(std::move(records)),
-          anchors_(std::move(anchors)),
-          hidden_(std::move(hidden)) {}
+    explicit RecordsChange(RemovedRecords&& removed) : added_(false), out_(std::move(removed)) {}
     void Append(std::vector<uint32_t> ids) { ids_.insert(ids_.end(), ids.begin(), ids.end()); }
     bool added() const { return added_; }
-    bool inTable() const { return parked_.empty() && !ids_.empty(); }
+    bool inTable() const { return out_.size() == 0 && !ids_.empty(); }
     void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& touched) override {
         if (!ids_.empty())
             Park(t, touched);
         else
             Restore(t, touched);
     }
-    size_t Bytes() const override {
-        return ids_.capacity() * 4 + parked_.capacity() * sizeof(Record) + anchors_.capacity() * 4 +
-               hidden_.capacity();
-    }
+    size_t Bytes() const override { return ids_.capacity() * 4 + out_.Bytes(); }
     void ForEachRecord(const std::function<void(Record&)>& f) override {
-        for (Record& r : parked_) f(r);
+        for (size_t i = 0; i < out_.size(); ++i) f(out_.records[i]);
     }
     std::string Name() const override {
-        const size_t n = ids_.size() + parked_.size();
+        const size_t n = ids_.size() + out_.size();
         return added_ ? Counted(Str(S_STEP_ADD_RECORD), Str(S_STEP_ADD_RECORDS), n)
                       : Counted(Str(S_STEP_DELETE_RECORD), Str(S_STEP_DELETE_RECORDS), n);
     }
 
 private:
-    // Takes the records of ids_ out of the table, remembering their places.
+    // Takes the records of ids_ out of the table, shown or hidden, remembering their places.
     void Park(Table& t, std::vector<uint32_t>& touched) {
         std::vector<uint8_t> mark(IdLimit(t), 0);
         for (uint32_t id : ids_)
             if (id < mark.size()) mark[id] = 1;
-        auto take = [&](std::vector<Record>& from, uint8_t hiddenFlag) {
-            uint32_t anchor = 0;
-            size_t keep = 0;
-            for (size_t i = 0; i < from.size(); ++i) {
-                Record& r = from[i];
-                if (r.Id() < mark.size() && mark[r.Id()]) {
-                    parked_.push_back(std::move(r));
-                    anchors_.push_back(anchor);
-                    hidden_.push_back(hiddenFlag);
-                    continue;
-                }
-                anchor = r.Id();
-                if (keep != i) from[keep] = std::move(r);
-                ++keep;
-            }
-            from.resize(keep);
-        };
-        take(ListOf(t), 0);
-        take(HiddenOf(t), 1);
-        if (std::find(hidden_.begin(), hidden_.end(), uint8_t{1}) == hidden_.end()) hidden_ = {};
-        // What stays in view is the record each removed one followed.
-        for (size_t i = 0; i < anchors_.size(); ++i)
-            if (anchors_[i] && !HiddenAt(i)) {
-                touched.push_back(anchors_[i]);
+        auto pick = [&mark](const Record& r) { return r.Id() < mark.size() && mark[r.Id()] != 0; };
+        ListRemoval fromList(ListOf(t), pick);
+        ListRemoval fromHidden(HiddenOf(t), pick);
+        const size_t shown = fromList.Count();
+        out_.Allocate(shown + fromHidden.Count());
+        fromList.Run(ListOf(t), &out_, 0);
+        fromHidden.Run(HiddenOf(t), &out_, shown);
+        if (fromHidden.Count() > 0) {
+            out_.hidden.assign(out_.size(), 0);
+            std::fill(out_.hidden.begin() + static_cast<std::ptrdiff_t>(shown), out_.hidden.end(),
+                      uint8_t{1});
+        }
+        // What stays in view is the record the first removed one followed.
+        for (size_t j = 0; j < shown; ++j)
+            if (out_.anchors[j]) {
+                touched.push_back(out_.anchors[j]);
                 break;
             }
         ids_ = {};
     }
-    // Puts the parked records back behind the records they followed, wherever
-    // those are now; a record whose neighbour is gone goes to the end.
+    // Puts the records back where they were: in one merge when the list is still
+    // the one they left, else each behind the record it followed, wherever that is
+    // now (a record whose neighbour is gone goes to the end).
     void Restore(Table& t, std::vector<uint32_t>& touched) {
-        if (!RestoreInOrder(ListOf(t))) RestoreAnywhere(t);
+        ids_.clear();
+        if (!PutBackInPlace(ListOf(t), out_, ids_)) RestoreAnywhere(t);
         touched.insert(touched.end(), ids_.begin(), ids_.end());
-        std::vector<Record>().swap(parked_);
-        anchors_ = {};
-        hidden_ = {};
+        out_.Clear();
     }
-    bool HiddenAt(size_t j) const { return !hidden_.empty() && hidden_[j]; }
-    // The usual case: all came from the list, and the list still holds their
-    // neighbours in the same order (no filter or sort since). One merge from the
-    // back, in place, into the room the removal left.
-    bool RestoreInOrder(std::vector<Record>& list) {
-        const size_t m = parked_.size();
-        for (size_t j = 0; j < m; ++j)
-            if (HiddenAt(j)) return false;
-        size_t j = 0;
-        while (j < m && anchors_[j] == 0) ++j;
-        for (size_t i = 0; i < list.size() && j < m; ++i)
-            while (j < m && anchors_[j] == list[i].Id()) ++j;
-        if (j != m) return false;
-        ids_.reserve(m);
-        for (const Record& r : parked_) ids_.push_back(r.Id());
-        const size_t n = list.size();
-        list.resize(n + m);
-        size_t k = n + m;
-        size_t p = m;
-        for (size_t i = n; i-- > 0;) {
-            const uint32_t id = list[i].Id();
-            while (p > 0 && anchors_[p - 1] == id) list[--k] = std::move(parked_[--p]);
-            list[--k] = std::move(list[i]);
-        }
-        while (p > 0) list[--k] = std::move(parked_[--p]);
-        return true;
-    }
-    // Any other case: each record goes behind its neighbour wherever that is now.
+    bool HiddenAt(size_t j) const { return !out_.hidden.empty() && out_.hidden[j]; }
     void RestoreAnywhere(Table& t) {
         const uint32_t limit = IdLimit(t);
+        const size_t m = out_.size();
+        const uint32_t* anchors = out_.anchors.get();
         std::vector<uint32_t> startOf(limit, kNone);
-        for (size_t i = parked_.size(); i-- > 0;)
-            if (anchors_[i] && anchors_[i] < limit) startOf[anchors_[i]] = static_cast<uint32_t>(i);
-        std::vector<uint8_t> placed(parked_.size(), 0);
+        for (size_t i = m; i-- > 0;)
+            if (anchors[i] && anchors[i] < limit) startOf[anchors[i]] = static_cast<uint32_t>(i);
+        std::vector<uint8_t> placed(m, 0);
         auto group = [&](std::vector<Record>& to, uint32_t anchor, uint8_t hiddenFlag, size_t from) {
-            for (size_t j = from; j < parked_.size() && anchors_[j] == anchor; ++j) {
+            for (size_t j = from; j < m && anchors[j] == anchor; ++j) {
                 if (placed[j] || (anchor == 0 && HiddenAt(j) != (hiddenFlag != 0))) continue;
                 placed[j] = 1;
-                ids_.push_back(parked_[j].Id());
-                to.push_back(std::move(parked_[j]));
+                ids_.push_back(out_.records[j].Id());
+                to.push_back(std::move(out_.records[j]));
             }
         };
         auto rebuild = [&](std::vector<Record>& now, uint8_t hiddenFlag) {
             std::vector<Record> out;
-            out.reserve(now.size() + parked_.size());
-            for (size_t j = 0; j < parked_.size(); ++j)
-                if (anchors_[j] == 0 && HiddenAt(j) == (hiddenFlag != 0) && !placed[j])
+            out.reserve(now.size() + m);
+            for (size_t j = 0; j < m; ++j)
+                if (anchors[j] == 0 && HiddenAt(j) == (hiddenFlag != 0) && !placed[j])
                     group(out, 0, hiddenFlag, j);
             for (Record& r : now) {
                 const uint32_t id = r.Id();
@@ -249,18 +209,16 @@ private:
         };
         rebuild(ListOf(t), 0);
         rebuild(HiddenOf(t), 1);
-        for (size_t j = 0; j < parked_.size(); ++j)
+        for (size_t j = 0; j < m; ++j)
             if (!placed[j]) {
-                ids_.push_back(parked_[j].Id());
-                ListOf(t).push_back(std::move(parked_[j]));
+                ids_.push_back(out_.records[j].Id());
+                ListOf(t).push_back(std::move(out_.records[j]));
             }
     }
 
     bool added_;
     std::vector<uint32_t> ids_;  // while the records are in the table
-    std::vector<Record> parked_;
-    std::vector<uint32_t> anchors_;
-    std::vector<uint8_t> hidden_;
+    RemovedRecords out_;         // while they are not
 };
 
 // The order of some records before (or after) a reordering: applying puts those
@@ -479,10 +437,9 @@ void TableHistory::RecordsInserted(const std::vector<uint32_t>& ids) {
         Add(std::make_unique<RecordsChange>(ids));
 }
 
-void TableHistory::RecordsRemoved(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
-                                  std::vector<uint8_t>&& hidden) {
-    if (records.empty()) return;
-    Add(std::make_unique<RecordsChange>(std::move(records), std::move(anchors), std::move(hidden)));
+void TableHistory::RecordsRemoved(RemovedRecords&& removed) {
+    if (removed.size() == 0) return;
+    Add(std::make_unique<RecordsChange>(std::move(removed)));
 }
 
 void TableHistory::RecordsReordering(std::vector<uint32_t>&& idsBefore) {

@@ -21,6 +21,7 @@ namespace mirelo {
 
 class Table;
 class Record;
+struct RemovedRecords;
 struct Column;
 struct SortingState;
 
@@ -51,11 +52,8 @@ public:
     bool StepOpen() const { return depth_ > 0; }
     void FieldChanging(uint32_t id, int column, std::string_view oldText);
     void RecordsInserted(const std::vector<uint32_t>& ids);
-    // Records taken out of the table; `anchors[i]` is the id of the record left
-    // before records[i] in its list (0: the front), `hidden[i]` 1 when it was hidden
-    // (empty: none was).
-    void RecordsRemoved(std::vector<Record>&& records, std::vector<uint32_t>&& anchors,
-                        std::vector<uint8_t>&& hidden);
+    // Records taken out of the table, with their places (they move into the step).
+    void RecordsRemoved(RemovedRecords&& removed);
     // The ids of the records about to be reordered, in their order before.
     void RecordsReordering(std::vector<uint32_t>&& idsBefore);
     void ColumnInserted(int columnIndex, int displayPosition);
@@ -84,8 +82,15 @@ public:
     void ForgetSaved() { savedIndex_ = -1; }
     bool AtSaved() const { return savedIndex_ == static_cast<long>(index_); }
     // 0: the default, a quarter of `tableBytes` or 256 MB, whichever is larger.
-    void SetLimit(size_t bytes) { limit_ = bytes; }
-    void SetTableBytes(size_t bytes) { tableBytes_ = bytes; }
+    // A lower limit lets the oldest steps go at once.
+    void SetLimit(size_t bytes) {
+        limit_ = bytes;
+        Trim();
+    }
+    void SetTableBytes(size_t bytes) {
+        tableBytes_ = bytes;
+        Trim();
+    }
     size_t Limit() const;
     size_t Bytes() const { return bytes_; }
 

@@ -32,6 +32,7 @@
 #include "gui/base/CommandTable.h"
 #include "gui/base/QtSettingsStore.h"
 #include "gui/base/WindowPlacement.h"
+#include "gui/doc/DocumentManager.h"
 #include "gui/print/PrintCommands.h"
 
 using namespace mirelo;
@@ -660,7 +661,8 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .prompt = "Open a table",
            .onFrame = [](CMainFrame& f) {
                const QStringList files = QFileDialog::getOpenFileNames(
-                   &f, QString(), QString(), QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
+                   &f, QString(), QString(), DocumentManager::OpenFilters().join(QStringLiteral(";;")),
+                   nullptr, QFileDialog::HideNameFilterDetails);
                for (const QString& file : files) f.OpenPath(file);
            }});
     t.Add({.id = ID_OPEN_WITH_FORMAT,
@@ -824,6 +826,11 @@ void CMainFrame::ApplyPreferences(const Settings& s) {
     settings_.europeTime = s.europeTime;
     settings_.encoding = s.encoding;
     settings_.scriptHost = s.scriptHost;
+    settings_.undoMemoryMB = s.undoMemoryMB;
+    // Open tables take the new history limit at once (the oldest steps go when over it).
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (ITableWindow* t = TableWindowOf(w))
+            if (mirelo::Table* table = t->TableOf()) table->SetHistoryLimit(UndoMemoryBytes(settings_));
     SyncDocumentsBar();
     RefreshAllTables();
 }

@@ -6,7 +6,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/base/Strings.h"
 #include "engine/edit/DoubleClickAction.h"
@@ -61,6 +63,15 @@ CPreferDlg::CPreferDlg(const Settings& s, QWidget* parent) : QDialog(parent), ba
     encoding_->setCurrentIndex(s.encoding == kEncodingWindows1252 ? 1 : 0);
     scriptHost_ = new QLineEdit(QString::fromStdString(s.scriptHost), group);
     scriptHost_->setObjectName(QStringLiteral("editScriptHost"));
+    undoMemory_ = new QSpinBox(group);
+    undoMemory_->setObjectName(QStringLiteral("spinUndoMemory"));
+    undoMemory_->setRange(0, kMaxUndoMemoryMB);
+    undoMemory_->setSuffix(QStringLiteral(" MB"));
+    undoMemory_->setSpecialValueText(QStringLiteral("Automatic"));
+    undoMemory_->setToolTip(
+        QStringLiteral("Memory for undo per table; Automatic: a quarter of the file or 256 MB, "
+                       "whichever is larger. Past it the oldest steps go."));
+    undoMemory_->setValue(std::clamp(s.undoMemoryMB, 0, kMaxUndoMemoryMB));
 
     auto* form = new QFormLayout(group);
     form->addRow(savePos_);
@@ -78,6 +89,7 @@ CPreferDlg::CPreferDlg(const Settings& s, QWidget* parent) : QDialog(parent), ba
     form->addRow(QStringLiteral("Insert time"), time_);
     form->addRow(QStringLiteral("Text encoding"), encoding_);
     form->addRow(QStringLiteral("Script host"), scriptHost_);
+    form->addRow(QStringLiteral("Undo memory"), undoMemory_);
     autoCompletionCS_->setEnabled(s.autoCompletion);
     connect(autoCompletion_, &QCheckBox::toggled, autoCompletionCS_, &QWidget::setEnabled);
 
@@ -104,5 +116,6 @@ Settings CPreferDlg::Result() const {
     s.encoding = NormalizeEncoding(encoding_->currentText().toStdString());
     QString host = scriptHost_->text().trimmed();
     s.scriptHost = host.isEmpty() ? std::string(kDefaultScriptHost) : host.toStdString();
+    s.undoMemoryMB = undoMemory_->value();
     return s;
 }

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 
 class CPreferDlg : public QDialog {
     Q_OBJECT
@@ -29,4 +30,5 @@ private:
     QComboBox* time_;
     QComboBox* encoding_;
     QLineEdit* scriptHost_;
+    QSpinBox* undoMemory_;
 };

@@ -21,6 +21,7 @@
 #include "engine/table/SourceCheck.h"
 #include "gui/base/CommandTable.h"
 #include "gui/base/GuiContext.h"
+#include "gui/base/NameFilters.h"
 #include "gui/base/WaitCursor.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/doc/CChildFrame.h"
@@ -43,7 +44,7 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(QStringLiteral("CSV"));
-        dlg.setNameFilters(SaveAsFilters());
+        SetNameFilters(dlg, SaveAsFilters());
         // The dialog keeps its own copy of the entries with runs of blanks simplified:
         // the chosen entry is looked up there, not in ours.
         const QStringList filters = dlg.nameFilters();
@@ -51,7 +52,7 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         dlg.selectFile(initial);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
         choice.path = dlg.selectedFiles().first();
-        choice.entry = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+        choice.entry = static_cast<int>(IndexOfNameFilter(filters, dlg.selectedNameFilter())) + 1;
         if (choice.entry <= 0) choice.entry = 1;
         return true;
     };
@@ -61,15 +62,15 @@ DocumentManager::DocumentManager(GuiContext& context, QObject* parent) : QObject
         dlg.setFileMode(QFileDialog::AnyFile);
         // A name typed without an extension gets the table's own.
         dlg.setDefaultSuffix(QStringLiteral("CSV"));
-        dlg.setNameFilter(QStringLiteral("CSV  Files (*.CSV *.csv)"));
+        SetNameFilters(dlg, {NameFilter(QStringLiteral("CSV  Files (*.CSV)"), QStringLiteral("*.CSV"))});
         dlg.selectFile(initial);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
         return dlg.selectedFiles().first();
     };
     openDialog = [this] {
         return QFileDialog::getOpenFileNames(ctx_.MdiArea() ? ctx_.MdiArea()->window() : nullptr, QString(),
-                                             QString(),
-                                             QStringLiteral("CSV  Files (*.CSV *.csv);;All Files (*)"));
+                                             QString(), OpenFilters().join(QStringLiteral(";;")), nullptr,
+                                             QFileDialog::HideNameFilterDetails);
     };
     formatDialog = [this](const QString& path, OpenFormat& format) {
         COpenFormatDlg dlg(path, COpenFormatDlg::SampleOf(path), format,
@@ -116,8 +117,14 @@ void DocumentManager::CheckChangedFiles() {
 DocumentManager::~DocumentManager() = default;
 
 QStringList DocumentManager::SaveAsFilters() {
-    return {QStringLiteral("[1]  Standard CSV File (*.csv)"), QStringLiteral("[2]  Extra CSV File (*.csv)"),
-            QStringLiteral("[3]  CSV + CSV1 File (*.csv)"), QStringLiteral("All Files (*.*)")};
+    return NameFiltersFromList(QStringLiteral(
+        "[1]  Standard CSV File (*.csv)|*.csv|[2]  Extra CSV File (*.csv)|*.csv|[3]  CSV + CSV1 File "
+        "(*.csv)|*.csv|All Files (*.*)|*.*||"));
+}
+
+QStringList DocumentManager::OpenFilters() {
+    return {NameFilter(QStringLiteral("CSV  Files (*.CSV)"), QStringLiteral("*.CSV")),
+            NameFilter(QStringLiteral("All Files (*.*)"), QStringLiteral("*.*"))};
 }
 
 // ---- finding documents ----
@@ -175,6 +182,7 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
     auto* view = new CMirelo01View(ctx_, doc->table());
     doc->table().SetMessages(&ctx_.Messages());
     doc->table().SetProgressSink(ctx_.ProgressSink());
+    doc->table().SetHistoryLimit(UndoMemoryBytes(ctx_.ProgramSettings()));
     auto* frame = new CChildFrame(*this, doc, view);
     connect(view, &CMirelo01View::commandRequested, this, [this](int id) {
         if (runCommand) runCommand(id);

@@ -58,8 +58,10 @@ public:
     // The helper file of a table ("X.CSV" -> "X_HELPER.CSV", found without regard
     // to case in the table's folder), or empty when there is none.
     static QString HelperPathFor(const QString& path);
-    // The Save As list: "[1]  Standard CSV File (*.csv)" ... "All Files (*.*)".
+    // The Save As list: "[1]  Standard CSV File (*.csv)" ... "All Files (*.*)", and the
+    // open dialog's: "CSV  Files (*.CSV)", "All Files (*.*)" (gui/base/NameFilters.h).
     static QStringList SaveAsFilters();
+    static QStringList OpenFilters();
 
     // The dialogs, replaceable (tests answer them without a window).
     struct SaveAsChoice {

@@ -14,6 +14,7 @@
 
 #include "engine/base/Strings.h"
 #include "engine/export/ExportFormats.h"
+#include "gui/base/NameFilters.h"
 #include "gui/base/TextCodec.h"
 #include "gui/export/CSelListBox.h"
 #include "gui/export/FileTypeFilters.h"
@@ -145,7 +146,7 @@ QString CExportDlg::ChooseFile() {
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     const std::vector<FileType> types = ExportFileTypes();
     const QStringList filters = NameFilters(types);
-    dlg.setNameFilters(filters);
+    SetNameFilters(dlg, filters);
     if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
     if (!initialFileName_.isEmpty()) dlg.selectFile(initialFileName_);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
@@ -153,9 +154,8 @@ QString CExportDlg::ChooseFile() {
     if (path.isEmpty()) return {};
     // A name typed without an extension takes the chosen type's.
     if (!QFileInfo(path).fileName().contains(QLatin1Char('.'))) {
-        const qsizetype t = filters.indexOf(dlg.selectedNameFilter());
-        if (t >= 0 && !types[static_cast<size_t>(t)].extension.isEmpty())
-            path += QLatin1Char('.') + types[static_cast<size_t>(t)].extension;
+        const FileType* t = ChosenType(types, dlg.selectedNameFilter());
+        if (t && !t->extension.isEmpty()) path += QLatin1Char('.') + t->extension;
     }
     return path;
 }

@@ -1,6 +1,7 @@
 #include "gui/export/FileTypeFilters.h"
 
 #include "engine/export/ExportFormats.h"
+#include "gui/base/NameFilters.h"
 
 std::vector<FileType> FileTypesFrom(const char* list) {
     std::vector<FileType> types;
@@ -10,18 +11,9 @@ std::vector<FileType> FileTypesFrom(const char* list) {
         const QString& pattern = parts[i + 1];
         if (text.isEmpty() || pattern.isEmpty()) break;  // the closing "||"
         FileType t;
-        t.filter = text;
-        // "*.*" misses names without a dot here; "all files" means every name.
-        if (pattern == QLatin1String("*.*")) {
-            t.filter.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
-        } else if (pattern.startsWith(QLatin1String("*."))) {
+        t.filter = NameFilter(text, pattern);
+        if (pattern.startsWith(QLatin1String("*.")) && pattern != QLatin1String("*.*"))
             t.extension = pattern.mid(2);
-            // Native dialogs match patterns with letter case: offer both spellings.
-            const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
-            const QString label = open > 0 ? text.left(open) : text;
-            t.filter =
-                label + QStringLiteral(" (*.%1 *.%2)").arg(t.extension.toLower(), t.extension.toUpper());
-        }
         types.push_back(t);
     }
     return types;
@@ -33,4 +25,9 @@ QStringList NameFilters(const std::vector<FileType>& types) {
     QStringList out;
     for (const FileType& t : types) out.push_back(t.filter);
     return out;
+}
+
+const FileType* ChosenType(const std::vector<FileType>& types, const QString& chosen) {
+    const qsizetype i = IndexOfNameFilter(NameFilters(types), chosen);
+    return i >= 0 ? &types[static_cast<size_t>(i)] : nullptr;
 }

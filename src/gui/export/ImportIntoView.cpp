@@ -6,6 +6,7 @@
 #include "engine/base/Strings.h"
 #include "engine/export/ImportFile.h"
 #include "gui/base/GuiContext.h"
+#include "gui/base/NameFilters.h"
 #include "gui/export/FileTypeFilters.h"
 #include "gui/export/ViewCommandScope.h"
 #include "gui/view/CMirelo01View.h"
@@ -20,7 +21,7 @@ void ImportIntoView(CMirelo01View& view) {
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(QStringLiteral("csv"));
     const QStringList filters = NameFilters(FileTypesFrom(Str(S_IMPORT_FILTER)));
-    dlg.setNameFilters(filters);
+    SetNameFilters(dlg, filters);
     if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
     const QString initial = doc.path.isEmpty() ? doc.title : doc.path;
     if (!initial.isEmpty()) dlg.selectFile(initial);

@@ -237,6 +237,7 @@ void CMirelo01View::OnSectionMoved() {
     headerSync_ = true;
     table_.ReorderColumnsInView(order);
     headerSync_ = false;
+    context_.UpdateCommands();  // Undo now names the move
 }
 
 void CMirelo01View::OnSectionResized(int logical, int newSize) {

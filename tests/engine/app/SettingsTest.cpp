@@ -44,6 +44,8 @@ TEST(SettingsTest, EmptyStoreReadsEveryDefault) {
     EXPECT_EQ(s.colors.backOdd, 15132390u);
     EXPECT_EQ(s.encoding, "UTF-8");
     EXPECT_EQ(s.scriptHost, "wscript");
+    EXPECT_EQ(s.undoMemoryMB, 0);
+    EXPECT_EQ(UndoMemoryBytes(s), 0u);  // the table's own limit
 }
 
 TEST(SettingsTest, OutOfRangeValuesReadAsTheirDefaultsOrClamps) {
@@ -54,12 +56,21 @@ TEST(SettingsTest, OutOfRangeValuesReadAsTheirDefaultsOrClamps) {
         int expected;
     };
     const Case cases[] = {
-        {"MaxMRU", 10, &Settings::maxMRU, 4},          {"MaxMRU", -1, &Settings::maxMRU, 4},
-        {"MaxMRU", 0, &Settings::maxMRU, 0},           {"MaxMRU", 9, &Settings::maxMRU, 9},
-        {"SubEdit", 6, &Settings::subEdit, 0},         {"SubEdit", 5, &Settings::subEdit, 5},
-        {"SubEdit2", -3, &Settings::subEdit2, 0},      {"Font1Height", 40, &Settings::font1Height, 36},
-        {"Font1Height", 5, &Settings::font1Height, 8}, {"Font1Height", 12, &Settings::font1Height, 12},
-        {"EuropeDate", 7, &Settings::europeDate, 0},   {"EuropeTime", 0, &Settings::europeTime, 0},
+        {"MaxMRU", 10, &Settings::maxMRU, 4},
+        {"MaxMRU", -1, &Settings::maxMRU, 4},
+        {"MaxMRU", 0, &Settings::maxMRU, 0},
+        {"MaxMRU", 9, &Settings::maxMRU, 9},
+        {"SubEdit", 6, &Settings::subEdit, 0},
+        {"SubEdit", 5, &Settings::subEdit, 5},
+        {"SubEdit2", -3, &Settings::subEdit2, 0},
+        {"Font1Height", 40, &Settings::font1Height, 36},
+        {"Font1Height", 5, &Settings::font1Height, 8},
+        {"Font1Height", 12, &Settings::font1Height, 12},
+        {"EuropeDate", 7, &Settings::europeDate, 0},
+        {"EuropeTime", 0, &Settings::europeTime, 0},
+        {"UndoMemory", -5, &Settings::undoMemoryMB, 0},
+        {"UndoMemory", 1 << 21, &Settings::undoMemoryMB, 0},
+        {"UndoMemory", 64, &Settings::undoMemoryMB, 64},
     };
     for (const Case& c : cases) {
         MapStore st;
@@ -113,6 +124,7 @@ TEST(SettingsTest, ExitAndPreferencesWriteWhatTheyOwnAndReadBack) {
     s.subEdit = 3;
     s.singleton = true;
     s.scriptHost = "cscript";
+    s.undoMemoryMB = 512;
     WritePreferences(st, s);
     WriteExitSettings(st, s, false, true);
     Settings back = ReadSettings(st);
@@ -126,6 +138,8 @@ TEST(SettingsTest, ExitAndPreferencesWriteWhatTheyOwnAndReadBack) {
     EXPECT_TRUE(back.singleton);
     EXPECT_TRUE(back.maximized);
     EXPECT_EQ(back.scriptHost, "cscript");
+    EXPECT_EQ(back.undoMemoryMB, 512);
+    EXPECT_EQ(UndoMemoryBytes(back), size_t{512} << 20);
     // Maximized frame: four zeros; no active table leaves Maximized alone.
     WriteExitSettings(st, s, true, std::nullopt);
     EXPECT_EQ(st.ints["X"], 0);

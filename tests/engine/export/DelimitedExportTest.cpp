@@ -114,6 +114,57 @@ TEST(TxtExport, WidthsComeFromTheExportedRecordsAndColumnsOnly) {
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "a    bb\r\n1    22\r\n4444 5 \r\n");
 }
 
+// Widths and padding count characters: code points in a UTF-8 file (a byte that is
+// no character counts one, as a reader shows it), bytes in a single-byte one, whose
+// layout stays byte for byte that of a table without accents.
+TEST(TxtExport, PaddingCountsTheCharactersOfTheFilesEncoding) {
+    struct Case {
+        const char* what;
+        const char* table;  // the table's encoding
+        const char* file;   // the file's
+        std::vector<std::vector<std::string>> rows;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 into UTF-8",
+         "UTF-8",
+         "UTF-8",
+         {{"M\xC3\xBCller", "Z\xC3\xBCrich"}, {"Al", "\xE4\xB8\xAD \xC5\x8Csaka"}},
+         "Name   Town   \r\nM\xC3\xBCller Z\xC3\xBCrich \r\nAl     \xE4\xB8\xAD \xC5\x8Csaka\r\n"},
+        {"UTF-8 into Windows-1252",
+         "UTF-8",
+         "Windows-1252",
+         {{"M\xC3\xBCller", "Z\xC3\xBCrich"}, {"Al", "\xE4\xB8\xAD \xC5\x8Csaka"}},
+         "Name   Town   \r\nM\xFCller Z\xFCrich \r\nAl     ? ?saka\r\n"},
+        {"Windows-1252 as it is",
+         "Windows-1252",
+         "",
+         {{"M\xFCller", "Z\xFCrich"}, {"Al", "\x80 5"}},
+         "Name   Town  \r\nM\xFCller Z\xFCrich\r\nAl     \x80 5   \r\n"},
+        {"Windows-1252 into UTF-8",
+         "Windows-1252",
+         "UTF-8",
+         {{"M\xFCller", "Z\xFCrich"}, {"Al", "\x80 5"}},
+         "Name   Town  \r\nM\xC3\xBCller Z\xC3\xBCrich\r\nAl     \xE2\x82\xAC 5   \r\n"},
+        {"a byte that is no UTF-8",
+         "UTF-8",
+         "",
+         {{"a\xFF", "x"}, {"bcd", "y"}},
+         "Name Town\r\na\xFF   x   \r\nbcd  y   \r\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        FillTable(t, {"Name", "Town"}, c.rows);
+        ExportJob job(t);
+        job.textEncoding = c.table;
+        job.fileEncoding = c.file;
+        ASSERT_TRUE(ExportTXT(job, (dir / "t.txt").string()));
+        EXPECT_EQ(ReadBytes(dir / "t.txt"), c.expected);
+    }
+}
+
 TEST(TxtExport, CounterEvery1024RecordsAndProgressToTheEnd) {
     Table t;
     std::vector<std::vector<std::string>> rows(2100, std::vector<std::string>{"x"});

@@ -66,7 +66,8 @@ TEST(ExportCli, WorkbookAndTheFilesTextEncoding) {
     r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.txt"), "--encoding", "Windows-1252", "--out-encoding",
                        "UTF-8", "--columns", "Name"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadBytes(f("out.txt")), "Name       \r\nM\xC3\xBCller \xE2\x82\xAC\r\nBo         \r\n");
+    // Eight characters wide, of eleven bytes.
+    EXPECT_EQ(ReadBytes(f("out.txt")), "Name    \r\nM\xC3\xBCller \xE2\x82\xAC\r\nBo      \r\n");
 
     r = RunCli(f.dir, {"convert", f("cp.csv"), f("out.xml"), "--out-encoding", "KOI8-R"});
     EXPECT_EQ(r.status, 2);

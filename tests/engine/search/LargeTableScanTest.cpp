@@ -1,13 +1,19 @@
 // The scans split large tables over threads; results must be those of a plain loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "SearchFixtures.h"
+#include "TestSupport.h"
 #include "engine/search/ApplyHeaderFilter.h"
 #include "engine/search/RunReport.h"
 #include "engine/search/RunSearch.h"
 #include "engine/search/SelectDuplicates.h"
+#include "engine/sort/SortKind.h"
+#include "engine/sort/SortState.h"
+#include "engine/table/LoadFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -69,6 +75,50 @@ TEST(LargeTableScan, FiltersKeepListOrder) {
     EXPECT_EQ(RunExtendedFilter(t, x), 14285);
     // All v5 records had been hidden by the first filter and came back in their order.
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(0), std::to_string(5 + 7 * i));
+}
+
+// A table read from a file borrows its texts from the file's mapping; after a
+// sort the scan reads them in the file's order, not the list's. The result is
+// still that of a plain loop over the list, twice over (hidden records first).
+TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
+    test::TempDir dir;
+    std::string text = "id;v;w\n";
+    for (int i = 0; i < 150000; ++i)
+        text +=
+            std::to_string(i) + ";" + std::to_string(i * 7919 % 1000) + ";w" + std::to_string(i % 11) + "\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table t;
+    ReadOptions options;
+    options.mapFrom = 1;
+    ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, options), 3);
+    SortSpec spec;
+    spec.columns[0] = 1;
+    spec.kinds[0] = kSortNumeric;
+    ASSERT_TRUE(SortTable(t, spec).sorted);
+    // The ids a plain loop keeps, hidden records first, then the list.
+    auto kept = [&](const std::function<bool(const Record&)>& keep) {
+        std::vector<std::string> ids;
+        for (const Record& r : t.HiddenRecords())
+            if (keep(r)) ids.emplace_back(r.Field(0));
+        for (const Record& r : t.Records())
+            if (keep(r)) ids.emplace_back(r.Field(0));
+        return ids;
+    };
+    auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const Record& r : t.Records()) ids.emplace_back(r.Field(0));
+        return ids;
+    };
+    HeaderFilterState st;
+    std::vector<std::string> expected = kept([](const Record& r) { return r.Field(1).starts_with("4"); });
+    st.SetText(1, "4");
+    ASSERT_EQ(ApplyHeaderFilter(t, st, 1), 0);
+    EXPECT_EQ(listed(), expected);
+    expected =
+        kept([](const Record& r) { return r.Field(1).starts_with("4") && r.Field(2).starts_with("w3"); });
+    st.SetText(2, "w3");
+    ASSERT_EQ(ApplyHeaderFilter(t, st, 2), 0);
+    EXPECT_EQ(listed(), expected);
 }
 
 TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {

@@ -21,6 +21,7 @@
 #include "engine/sort/SortState.h"
 #include "engine/table/LoadFile.h"
 #include "engine/table/SaveFile.h"
+#include "engine/table/SaveRules.h"
 #include "engine/table/Table.h"
 
 using namespace mirelo;
@@ -217,6 +218,11 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
              e.MoveUp();
          },
          "Move Column"},
+        {"move column by dragging its header",
+         [](History&, Table& t, ScriptedMessages&) {
+             t.ReorderColumnsInView({2, 0, 1});
+         },
+         "Move Column"},
         {"widths", [](History&, Table& t, ScriptedMessages&) { ExactSize(t, kMeasure); }, "Column Width"},
         {"record form",
          [](History&, Table& t, ScriptedMessages&) {
@@ -306,6 +312,51 @@ TEST_F(History, StepsComeBackRightAcrossFilters) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Di", "Bo", "Flo", "Cy", "Ed"}));
 }
 
+// Save As with a filter writes the shown records only, and the document keeps
+// only those: the drop is a step, the saved point behind it.
+TEST_F(History, SaveAsWithAFilterDropsTheHiddenRecordsAsAStep) {
+    HeaderFilterState filter;
+    t.SetField(0, 2, "31");  // Ann's age, before the filter
+    filter.SetText(1, "O");  // Bo and Flo of Oslo stay
+    ApplyHeaderFilter(t, filter, 1);
+    t.SetField(0, 2, "42");  // Bo's age, while filtered
+    const std::string saved = (dir / "oslo.csv").string();
+    ASSERT_EQ(SaveAs(t, saved, chars, 0), 0);
+    EXPECT_EQ(ReadBytes(saved), "Name;City;Age\r\nBo;Oslo;42\r\nFlo;Oslo;30\r\n");
+    EXPECT_EQ(t.HiddenCount(), 0);
+    EXPECT_EQ(t.FilterMode(), 0);
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.UndoName(), "Drop Filtered Records");
+
+    // Undone, the dropped records come back behind the list, as when a filter
+    // closes; the document is not the saved file then.
+    ASSERT_TRUE(t.Undo());
+    EXPECT_TRUE(t.Modified());
+    EXPECT_EQ(Texts(t.Records()), (std::vector<std::vector<std::string>>{{"Bo", "Oslo", "42"},
+                                                                         {"Flo", "Oslo", "30"},
+                                                                         {"Ann", "Rome", "31"},
+                                                                         {"Cy", "Lima", "7"},
+                                                                         {"Di", "Rome", "55"},
+                                                                         {"Ed", "Bern", "19"}}));
+    EXPECT_EQ(t.SelectedCount(), 4);
+    ASSERT_TRUE(t.Redo());
+    EXPECT_FALSE(t.Modified());
+    EXPECT_EQ(t.RecordCount(), 2);
+    // The earlier steps still reach their records, the dropped ones too.
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
+    EXPECT_FALSE(t.CanUndo());
+    EXPECT_EQ(t.RecordAt(0).Field(2), "41");
+    EXPECT_EQ(t.RecordAt(2).Field(2), "30");
+    // Saved again, the loaded file's bytes come back, in the order the filter left.
+    const std::string again = (dir / "again.csv").string();
+    ASSERT_EQ(SaveFile(t, again, chars, 0), 0);
+    EXPECT_EQ(ReadBytes(again),
+              "Name;City;Age\r\nBo;Oslo;41\r\nFlo;Oslo;30\r\nAnn;Rome;30\r\nCy;Lima;7\r\n"
+              "Di;Rome;55\r\nEd;Bern;19\r\n");
+}
+
 TEST_F(History, SavedPointAndNewStepsEndTheRedo) {
     t.SetField(0, 0, "A1");
     t.SetField(1, 0, "B1");
@@ -334,6 +385,118 @@ TEST_F(History, TheOldestStepsGoPastTheLimit) {
     EXPECT_EQ(t.RecordAt(0).Field(0), "two");
     EXPECT_FALSE(t.CanUndo());
     EXPECT_TRUE(t.Modified());
+}
+
+// Lines whose bytes are not what the writer would make of their texts: after
+// every kind of field edit is undone, a save still writes the file as it was read.
+TEST_F(History, UndoneEditsSaveTheRecordsAsTheyWereRead) {
+    const std::string file =
+        "Name;City;Age\r\n"
+        "\"Ann\";\"Rome\";30\r\n"  // quotes that are not needed
+        "Bo;Oslo;41\n"             // a bare LF in a CR LF file
+        "\"Cy\r\nJr\";Lima;7\r\n"  // a line end inside a field
+        "Di;\"Ro\"\"me\";55\r\n"   // a doubled quote
+        "Ed;Bern;19";              // no line end at the end
+    chars.quote = '"';
+    WriteBytes(path, file);
+    t.ClearTable();
+    ReadOptions mapped;
+    mapped.mapFrom = 1;  // the records borrow a mapping of the file, which a save replaces
+    ASSERT_GT(LoadFile(t, path, chars, mapped), 0);
+    ASSERT_EQ(t.RecordCount(), 5);
+    const Snapshot loaded = Take(t);
+    for (int r = 0; r < t.RecordCount(); ++r) t.SetField(r, r % 3, "x");
+    Select({0, 2, 4});
+    ClearRecords(t);
+    {
+        EditRecordForm f(t, 3);
+        f.values[1] = "Nice";
+        f.Ok();
+    }
+    AcceptColumnNameDialog(t, ColumnOp::Duplicate, 1, "Copy");
+    ReplaceSettings s;
+    s.search = "o";
+    s.replacement = "0";
+    s.fieldPosition = t.ColumnCount();
+    ReplaceEverywhere(t, s);
+    while (t.Undo()) {
+    }
+    EXPECT_EQ(Take(t), loaded) << Show(Take(t));
+    const std::string again = (dir / "again.csv").string();
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), file);
+    // A text typed back by hand is the text as read too.
+    t.SetField(1, 1, "Lyon");
+    t.SetField(1, 1, "Oslo");
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), file);
+    // Saved over its file while edited, the table reads the file it wrote. An edited
+    // line written as its texts stand is read from there and is the record's line
+    // from then on; one written with quotes keeps its own copy and the bytes it was
+    // first read from: undone, it is those again.
+    t.SetField(1, 1, "Lyon");
+    t.SetField(3, 0, "Dora");
+    ASSERT_EQ(SaveFile(t, path, chars, t.SaveFormat()), 0);
+    ASSERT_TRUE(t.Undo());
+    ASSERT_TRUE(t.Undo());
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    std::string expected = file;
+    expected.replace(expected.find("Bo;Oslo;41\n"), 11, "Bo;Oslo;41\r\n");
+    EXPECT_EQ(ReadBytes(again), expected);
+}
+
+// A list long enough to be split over threads, with records that borrow the
+// file's bytes and records that own theirs: a Delete and its undo and redo keep
+// every record in its place.
+TEST(HistoryOfALongList, ADeleteUndoesAndRedoesInPlace) {
+    constexpr int kRows = 200000;
+    std::string text = "Key;Group\r\n";
+    for (int i = 0; i < kRows; ++i) text += "r" + std::to_string(i) + ";" + std::to_string(i % 7) + "\r\n";
+    Table t;
+    t.EnableHistory(true);
+    CsvSource source;
+    source.Assign(text);
+    ASSERT_GT(LoadFromSource(t, source, FormatChars{}), 0);
+    ASSERT_EQ(t.RecordCount(), kRows);
+    {
+        Table::UnrecordedScope quiet(t);
+        for (int i = 0; i < kRows; i += 5) t.SetField(i, 1, "owned " + std::to_string(i));
+    }
+    t.ClearHistory();
+    const auto loaded = Texts(t.Records());
+    struct Case {
+        const char* what;
+        std::function<bool(int)> removed;
+    };
+    const Case cases[] = {
+        {"every third", [](int i) { return i % 3 == 0; }},
+        {"all but a few", [](int i) { return i % 50000 != 7; }},
+        {"one run in the middle and the ends",
+         [](int i) { return i == 0 || i == kRows - 1 || (i > 1000 && i < 150000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.DeselectAll();
+        std::vector<std::vector<std::string>> kept;
+        std::vector<int> removed;
+        for (int i = 0; i < kRows; ++i) {
+            if (c.removed(i)) {
+                t.SetSelected(i, true);
+                removed.push_back(i);
+            } else {
+                kept.push_back(loaded[static_cast<size_t>(i)]);
+            }
+        }
+        ASSERT_EQ(t.RemoveSelectedRecords(), removed.front());
+        ASSERT_EQ(Texts(t.Records()), kept);
+        ASSERT_TRUE(t.Undo());
+        ASSERT_EQ(Texts(t.Records()), loaded);
+        EXPECT_EQ(t.SelectedIndices(), removed);  // what came back is selected
+        ASSERT_TRUE(t.Redo());
+        ASSERT_EQ(Texts(t.Records()), kept);
+        ASSERT_TRUE(t.Undo());
+        ASSERT_EQ(Texts(t.Records()), loaded);
+    }
 }
 
 // Many random steps undone one by one give back the loaded table, and a save
