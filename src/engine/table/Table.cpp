@@ -91,6 +91,7 @@ bool Table::ApplyHistory(bool back) {
         const size_t n = records_.size();
         const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
         std::vector<size_t> firstIn(slices, n);
+        std::vector<int> onIn(slices, 0);
         RunOnThreads(slices, [&](unsigned t) {
             for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
                 Record& r = records_[i];
@@ -98,6 +99,7 @@ bool Table::ApplyHistory(bool back) {
                 r.SetFlag(kStates, false);
                 if (!on) continue;
                 r.SetFlag(Record::kSelected, true);
+                ++onIn[t];
                 if (firstIn[t] == n) firstIn[t] = i;
             }
         });
@@ -107,6 +109,11 @@ bool Table::ApplyHistory(bool back) {
                 records_[f].SetFlag(kStates, true);
                 break;
             }
+        // The counts are known now: the end of the reset need not count them again.
+        selectedCount_ = 0;
+        for (int c : onIn) selectedCount_ += c;
+        focused_ = mark_ = first;
+        countsKnown_ = true;
         for (Record& r : hidden_) r.SetFlag(kStates, false);
     }  // the counts, focus and mark follow the flags
     Notify([](ITableObserver& o) { o.ColumnsChanged(); });
@@ -122,7 +129,10 @@ void Table::BeginReset() {
 }
 
 void Table::EndReset() {
-    Resync();
+    if (countsKnown_)
+        countsKnown_ = false;
+    else
+        Resync();
     if (--resetDepth_ == 0) Notify([](ITableObserver& o) { o.EndReset(); });
 }
 

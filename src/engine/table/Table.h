@@ -329,6 +329,7 @@ private:
     int focused_ = -1;
     int mark_ = -1;
     int resetDepth_ = 0;
+    bool countsKnown_ = false;  // selection counts, focus and mark set by hand: the reset's end keeps them
     int layoutDepth_ = 0;
     int unrecorded_ = 0;
     int quietRows_ = 0;
