@@ -39,10 +39,11 @@ void EvaluateInAddressOrder(size_t n, std::vector<uint8_t>& flags, const Address
     flags.assign(n, 0);
     const uint32_t* byAddress = order.order.empty() ? nullptr : order.order.data();
     auto at = [byAddress](size_t k) { return byAddress ? size_t{byAddress[k]} : k; };
-    constexpr size_t kTrimEvery = 65536;
+    const size_t trimEvery = TrimInterval(n, 0);
+    if (order.frontToBack) MappedFile::TrimResident();  // what an earlier step left
     ParallelSlices(n, kScanSlice, [&](size_t b, size_t e) {
-        for (size_t s = b; s < e; s += kTrimEvery) {
-            const size_t stop = std::min(e, s + kTrimEvery);
+        for (size_t s = b; s < e; s += trimEvery) {
+            const size_t stop = std::min(e, s + trimEvery);
             for (size_t k = s; k < stop; ++k) {
                 if (k + 16 < stop) early(at(k + 16));
                 if (k + 8 < stop) late(at(k + 8));

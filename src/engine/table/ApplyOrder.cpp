@@ -30,8 +30,12 @@ bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order
     char* to = moved->data();
     char* from = reinterpret_cast<char*>(static_cast<void*>(records.data()));
     ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
-        for (size_t i = b; i < e; ++i)
+        // The records are read at random: each is fetched some steps ahead.
+        constexpr size_t kAhead = 16;
+        for (size_t i = b; i < e; ++i) {
+            if (i + kAhead < e) __builtin_prefetch(from + size_t{order[i + kAhead]} * sizeof(Record));
             std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
+        }
     });
     ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
         std::memcpy(from + b * sizeof(Record), to + b * sizeof(Record), (e - b) * sizeof(Record));

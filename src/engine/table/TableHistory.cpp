@@ -1,9 +1,11 @@
 #include "engine/table/TableHistory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "engine/base/Strings.h"
+#include "engine/table/ApplyOrder.h"
 #include "engine/table/RemoveRecords.h"
 #include "engine/table/Table.h"
 
@@ -59,8 +61,13 @@ std::vector<int32_t> TableHistory::Locate(Table& t) {
     std::vector<int32_t> where(IdLimit(t), 0);
     const std::vector<Record>& list = ListOf(t);
     const std::vector<Record>& hidden = HiddenOf(t);
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].Id() < where.size()) where[list[i].Id()] = static_cast<int32_t>(i + 1);
+    ParallelSlices(
+        list.size(), kRecordsPerThread,
+        [&](size_t b, size_t e) {
+            for (size_t i = b; i < e; ++i)
+                if (list[i].Id() < where.size()) where[list[i].Id()] = static_cast<int32_t>(i + 1);
+        },
+        kRemovalThreads);
     for (size_t i = 0; i < hidden.size(); ++i)
         if (hidden[i].Id() < where.size()) where[hidden[i].Id()] = -static_cast<int32_t>(i + 1);
     return where;
@@ -227,6 +234,7 @@ class TableHistory::ReorderChange : public Change {
 public:
     explicit ReorderChange(std::vector<uint32_t> ids) : ids_(std::move(ids)) {}
     void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& /*touched*/) override {
+        if (ids_.size() == ListOf(t).size() && HiddenOf(t).empty() && ReorderWholeList(t)) return;
         const uint32_t limit = IdLimit(t);
         std::vector<uint32_t> rank(limit, kNone);
         for (size_t i = 0; i < ids_.size(); ++i)
@@ -260,6 +268,45 @@ public:
     }
 
 private:
+    // The usual case of a sort: the step holds every record of the list, and no
+    // filter hides any. One permutation of the whole list, over threads, as the
+    // sort itself applies its order; false (nothing moved) when an id is missing.
+    bool ReorderWholeList(Table& t) {
+        std::vector<Record>& list = ListOf(t);
+        const size_t n = list.size();
+        const uint32_t limit = IdLimit(t);
+        std::vector<uint32_t> where(limit, kNone);
+        std::vector<uint32_t> now(n);
+        ParallelSlices(
+            n, kRecordsPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i) {
+                    const uint32_t id = list[i].Id();
+                    now[i] = id;
+                    if (id < limit) where[id] = static_cast<uint32_t>(i);
+                }
+            },
+            kRemovalThreads);
+        std::vector<uint32_t> order(n);
+        std::atomic<bool> all{true};
+        ParallelSlices(
+            n, kRecordsPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t k = b; k < e; ++k) {
+                    const uint32_t id = ids_[k];
+                    if (id >= limit || where[id] == kNone) {
+                        all = false;
+                        return;
+                    }
+                    order[k] = where[id];
+                }
+            },
+            kRemovalThreads);
+        if (!all || !ApplyOrder(list, order)) return false;
+        ids_ = std::move(now);
+        return true;
+    }
+
     std::vector<uint32_t> ids_;
 };
 
@@ -373,7 +420,10 @@ TableHistory::~TableHistory() = default;
 size_t TableHistory::Limit() const { return limit_ ? limit_ : std::max(kDefaultLimit, tableBytes_ / 4); }
 
 void TableHistory::BeginStep(std::string_view name) {
-    if (depth_++ == 0) open_ = std::make_unique<Step>();
+    if (depth_++ == 0) {
+        open_ = std::make_unique<Step>();
+        openFields_ = nullptr;
+    }
     // The outermost name tells the whole action ("Replace All" over each "Replace").
     if (!name.empty() && open_->name.empty()) open_->name.assign(name);
 }
@@ -413,11 +463,13 @@ TableHistory::Change* TableHistory::Last() const {
 void TableHistory::Add(std::unique_ptr<Change> c) { open_->changes.push_back(std::move(c)); }
 
 void TableHistory::FieldChanging(uint32_t id, int column, std::string_view oldText) {
-    auto* f = dynamic_cast<FieldsChange*>(Last());
+    // Bulk edits come here once per field: the open step's field change is kept at hand.
+    FieldsChange* f = openFields_ && Last() == openFields_ ? openFields_ : nullptr;
     if (!f) {
         auto made = std::make_unique<FieldsChange>();
         f = made.get();
         Add(std::move(made));
+        openFields_ = f;
     }
     f->Add(id, column, oldText);
 }
@@ -521,6 +573,7 @@ void TableHistory::Clear() {
     savedIndex_ = 0;
     bytes_ = 0;
     open_.reset();
+    openFields_ = nullptr;
     depth_ = 0;
 }
 

@@ -121,6 +121,7 @@ private:
     size_t index_ = 0;     // steps_[0, index_) are done
     long savedIndex_ = 0;  // index_ of the state saved last, -1: none reachable
     std::unique_ptr<Step> open_;
+    FieldsChange* openFields_ = nullptr;  // the open step's field change, while it is the last one
     int depth_ = 0;
     int applying_ = 0;
     size_t bytes_ = 0;
