@@ -3,14 +3,18 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "engine/base/Progress.h"
 #include "engine/export/CloseAndReport.h"
 #include "engine/sort/CompareByKind.h"
 #include "engine/sort/SortKind.h"
@@ -97,7 +101,7 @@ bool ParseExportDate(std::string_view text, int kind, int& year, int& month, int
 
 CXLSXfile::~CXLSXfile() {
     // A writer dropped without Close still leaves a complete file behind.
-    if (workbook_) workbook_close(workbook_);
+    if (workbook_ && !completed_) workbook_close(workbook_);
 }
 
 int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns, int64_t records) {
@@ -249,9 +253,40 @@ std::string CXLSXfile::TemporaryFolderFor(const std::string& path) {
     return access(folder.c_str(), W_OK | X_OK) == 0 ? folder.string() : std::string();
 }
 
+void CXLSXfile::Complete() {
+    if (!workbook_ || completed_) return;
+    completed_ = true;
+    lxw_workbook* const workbook = workbook_;
+    Progress* const progress = CurrentProgress();
+    if (!progress) {
+        closeError_ = workbook_close(workbook);
+        return;
+    }
+    std::atomic<bool> done{false};
+    lxw_error result = LXW_NO_ERROR;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            result = workbook_close(workbook);
+            done.store(true, std::memory_order_release);
+        });
+    } catch (...) {
+        result = workbook_close(workbook);  // no thread to be had
+        done = true;
+    }
+    // Nothing can be cancelled now: the window only repaints.
+    while (!done.load(std::memory_order_acquire)) {
+        progress->Cancelled();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (worker.joinable()) worker.join();
+    closeError_ = result;
+}
+
 int CXLSXfile::Close() {
     if (!workbook_) return -1;
-    lxw_error e = workbook_close(workbook_);
+    Complete();
+    const auto e = static_cast<lxw_error>(closeError_);
     workbook_ = nullptr;
     sheet_ = nullptr;
     if (e == LXW_NO_ERROR && error_ == 0) return 0;

@@ -55,6 +55,10 @@ public:
     void PrepareRow(std::string& out, std::span<const std::string_view> fields) const;
     // Writes prepared records as the next rows, in the order they were appended.
     int WritePrepared(std::string_view cells);
+    // Compresses and writes the workbook (the library does it all when it closes,
+    // some seconds for a million records) on a thread of its own, while this one
+    // keeps the progress window that is open alive. Close reports the outcome.
+    void Complete();
     int Close();  // -1 not open, -2 when the file could not be written (reported)
 
     // Where the library keeps the sheet until it compresses it on Close: $TMPDIR
@@ -75,6 +79,8 @@ private:
     std::string prepared_;  // WriteRow's cells
     int64_t nextRow_ = 1;   // the row WritePrepared writes next
     int error_ = 0;
+    bool completed_ = false;
+    int closeError_ = 0;  // what the library's close returned
 };
 
 // A field that an Excel number holds exactly as written: optional minus, digits

@@ -314,6 +314,7 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
         });
         job.counts = converter.Counts();
     }
+    writer->Complete();
     progress.Finish();
     return writer->Close() == 0;
 }

@@ -156,6 +156,7 @@ public:
         writer_.PrepareRow(out, fields);
     }
     void WriteFormatted(std::string_view cells) override { writer_.WritePrepared(cells); }
+    void Complete() override { writer_.Complete(); }
 
 private:
     CXLSXfile writer_;

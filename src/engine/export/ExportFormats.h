@@ -46,6 +46,9 @@ public:
     virtual void Write(int64_t k, std::span<const std::string_view> fields) = 0;
     // Writes what follows the records and closes. 0, or negative after a report.
     virtual int Close() = 0;
+    // The slow part of closing, done while the progress window is still open (the
+    // workbook compresses its sheet); Close follows it and reports the outcome.
+    virtual void Complete() {}
 
     // Writers that can turn records into bytes apart from writing them (the text
     // formats their lines, the workbook its typed cells) have that done on several

@@ -99,6 +99,9 @@ TEST(ExportThreads, AWorkbookTypedOnSeveralThreadsHoldsTheSameSheet) {
             ScriptedMessages msgs;
             msgs.Queue(MsgAnswer::Yes);  // to the cut
             t.SetMessages(&msgs);
+            // With a progress window open the library compresses on a thread of its own.
+            RecordingProgress progress;
+            t.SetProgressSink(&progress);
             ExportJob job(t);
             job.formatThreads = k == 0 ? 1 : 4;
             job.exportSelectedOnly = c.selected;
@@ -110,7 +113,9 @@ TEST(ExportThreads, AWorkbookTypedOnSeveralThreadsHoldsTheSameSheet) {
             if (k == 1) {
                 EXPECT_EQ(RunPython(last, path).output, c.lastRow + "\n");
             }
+            EXPECT_EQ(progress.closed, 1);
             t.SetMessages(nullptr);
+            t.SetProgressSink(nullptr);
         }
         EXPECT_GT(sheets[0].size(), 100000u);
         EXPECT_TRUE(sheets[0] == sheets[1]);
