@@ -19,6 +19,7 @@
 #include "BenchMeasure.h"
 #include "engine/app/CommandIds.h"
 #include "engine/app/Settings.h"
+#include "engine/edit/ContentWidths.h"
 #include "engine/table/LoadFile.h"
 #include "gui/base/GuiContext.h"
 #include "gui/base/ProgramState.h"
@@ -116,9 +117,10 @@ int main(int argc, char** argv) {
     // slows both alike; each keeps its best run. The first turn warms the caches.
     double engineBest = 1e30, guiBest = 1e30;
     int engineRows = 0;
+    int engineColumns = 0;
     long long rssGrowth = 0;
     double toEnd = 0, toTop = 0, endPaint = 0, topPaint = 0, steadyPaint = 0, refresh = 0, selectAll = 0,
-           headerPaint = 0, scattered = 0;
+           headerPaint = 0, scattered = 0, fitColumns = 0;
     for (int r = 0; r <= runs; ++r) {
         {
             Table table;
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             engineRows = table.RecordCount();
+            engineColumns = table.ColumnCount();
             if (r > 0 && s < engineBest) engineBest = s;
         }
 
@@ -183,6 +186,10 @@ int main(int argc, char** argv) {
             t.SelectAndShow(0, 0);
             view->SyncSelectionFromEngine();
         }
+        // The fit of a file without widths, once more on its own (the open did it).
+        auto t8 = std::chrono::steady_clock::now();
+        FitColumnsToContent(doc->table(), {}, view->viewport()->width() / 3);
+        fitColumns = Seconds(t8);
         // A font change on the open table (what Select Font does to every table).
         auto t4 = std::chrono::steady_clock::now();
         ctx.font.setPointSize(ctx.font.pointSize() == 9 ? 11 : 9);
@@ -211,6 +218,8 @@ int main(int argc, char** argv) {
     std::printf("select all + repaint:    %8.2f ms (header repaint after it %.2f ms)\n", selectAll * 1e3,
                 headerPaint * 1e3);
     std::printf("every other row selected + repaint: %.2f ms\n", scattered * 1e3);
+    std::printf("columns fitted to texts: %8.2f ms (%d columns, first %zu records)\n", fitColumns * 1e3,
+                engineColumns, kContentSampleRecords);
     std::printf("font change + repaint:   %8.2f ms\n", refresh * 1e3);
     if (ownFile) std::filesystem::remove(file);
     return (ratio <= 1.3 && mem <= 1.7) ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/edit/ColumnWidths.h"
 #include "gui/doc/CChildFrame.h"
 #include "gui/doc/CMirelo01Doc.h"
 #include "gui/doc/CPropertiesDlg.h"
@@ -101,6 +102,34 @@ TEST_F(DocLifecycleTest, FirstDocumentOpensMaximizedWhenTheSettingSaysSo) {
     b->SetModifiedFlag(true);
     ASSERT_TRUE(docs->Save(b));
     EXPECT_EQ(ctx.maximized, docs->FrameOf(b)->isMaximized());
+}
+
+TEST_F(DocLifecycleTest, ColumnsOpenAsWideAsTheirTextsUnlessTheFileKeepsWidths) {
+    const std::string longText(200, 'm');
+    CMirelo01Doc* plain = OpenBytes(
+        "plain.csv", "Id;Description;Notes\r\n1;a long description text;" + longText + "\r\n22;short;\r\n");
+    ASSERT_NE(plain, nullptr);
+    const Table& t = plain->table();
+    ASSERT_TRUE(t.textWidth);
+    auto sectionOf = [this](CMirelo01Doc* d, int c) {
+        return docs->ViewOf(d)->horizontalHeader()->sectionSize(c);
+    };
+    // Narrower texts than the name: the name width; wider: the texts; a third of the
+    // window at most.
+    EXPECT_EQ(t.ColumnAt(0).width, t.textWidth("Id") + kNamePadding);
+    EXPECT_EQ(t.ColumnAt(1).width, t.textWidth("a long description text") + kDataPadding);
+    EXPECT_EQ(t.ColumnAt(2).width, docs->FrameOf(plain)->width() / 3);
+    EXPECT_LT(t.ColumnAt(2).width, t.textWidth(longText));
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(sectionOf(plain, c), t.ColumnAt(c).width) << c;
+    EXPECT_FALSE(plain->IsModified());
+    EXPECT_FALSE(t.CanUndo());
+
+    // Kept widths stand as they are; one of 10 or less leaves the name width.
+    CMirelo01Doc* extra = OpenBytes("extra.csv", "Id:80;Description:7\r\n1;a long description text\r\n");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->table().ColumnAt(0).width, 80);
+    EXPECT_EQ(extra->table().ColumnAt(1).width, t.textWidth("Description") + kNamePadding);
+    EXPECT_EQ(sectionOf(extra, 0), 80);
 }
 
 TEST_F(DocLifecycleTest, AFileThatFailsToLoadLeavesNoWindow) {

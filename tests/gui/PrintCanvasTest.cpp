@@ -2,10 +2,12 @@
 // into an image whose pixels show the rules, fills and clipping.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <regex>
 
 #include "TestSupport.h"
@@ -199,6 +201,80 @@ TEST(PrintCanvasTest, TablePagePixelsShowRulesFillsAndClipping) {
     }
     EXPECT_TRUE(darkInCol0);
     EXPECT_FALSE(darkInCol1) << "a long field ran into the next column";
+}
+
+// A value too wide for its column prints cut with an ellipsis inside the cell's
+// inset, and "Lines" separators print as dots a screen pixel long whatever the
+// resolution: the PDF is read back by an independent reader, the dots are counted
+// on a page image.
+TEST(PrintCanvasTest, CutValuesShowTheCutAndLinesPrintAsDots) {
+    Table table;
+    table.CreateColumns({"Number", "Town"});
+    table.SetColumnWidth(0, 40);
+    table.SetColumnWidth(1, 100);
+    for (int r = 0; r < 3; ++r) {
+        std::string a = "999949", b = "town" + std::to_string(r);
+        std::string_view f[] = {a, b};
+        table.InsertRecord(r, f);
+    }
+    PrintOptions options;
+    options.printOutline = kOutlineLines;
+
+    if (QFileInfo(QStringLiteral("/usr/bin/pdftotext")).isExecutable()) {
+        test::TempDir dir;
+        const QString pdfPath = QString::fromStdString((dir / "cut.pdf").string());
+        {
+            TablePrinter printer(table, options);
+            QPdfWriter pdf(pdfPath);
+            pdf.setResolution(600);
+            ASSERT_EQ(RunPrintJob(printer, pdf, Request(), TextCodec(), {}), 1);
+        }
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/pdftotext"),
+                     {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("99\u2026"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Nu\u2026"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("9town"))) << "a cut value touches the next column";
+    }
+
+    TablePrinter printer(table, options);
+    QImage img = PageImage(300);
+    {
+        QPainter painter(&img);
+        QtPrintCanvas canvas(painter, TextCodec());
+        ASSERT_EQ(printer.Begin(canvas, Request()), 0);
+        ASSERT_EQ(printer.PrintPage(canvas, 1), 0);
+        printer.End();
+    }
+    const PrintLayout& L = printer.Layout();
+    const int x0 = options.printMarginLeft * L.digitWidth;
+    const int x1 = x0 + L.totalWidth;
+    const int cut = x0 + 40 * L.scaleX;  // the right edge of the cut column
+    // The separator above the second record.
+    const int y = L.lineHeight * (options.printMarginTop + 5) - 2 * L.scaleY;
+    std::vector<int> dots, gaps;
+    int run = 0;
+    bool dark = false;
+    for (int x = x0; x <= x1; ++x) {
+        const bool d = qGray(img.pixel(x, y)) < 128;
+        if (d != dark && run > 0) (dark ? dots : gaps).push_back(run), run = 0;
+        dark = d;
+        ++run;
+    }
+    ASSERT_GT(dots.size(), 20u);
+    const int screenPixel = 300 / 96;
+    EXPECT_EQ(std::count_if(dots.begin(), dots.end(), [&](int n) { return n < screenPixel; }), 0);
+    EXPECT_EQ(std::count_if(gaps.begin() + 1, gaps.end(), [&](int n) { return n < screenPixel; }), 0);
+    // The cut value is there, but nothing of it in the inset before the next column.
+    const int row1Top = L.lineHeight * (options.printMarginTop + 4);
+    const int inset = TablePrinter::kCellInset * L.scaleX;
+    int inside = 0, inInset = 0;
+    for (int yy = row1Top; yy < row1Top + L.lineHeight - 2 * L.scaleY; ++yy)
+        for (int x = x0; x < cut; ++x) (x < cut - inset ? inside : inInset) += qGray(img.pixel(x, yy)) < 128;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(inInset, 0);
 }
 
 TEST(PrintCanvasTest, FontsScaleWithTheDeviceAndTextsDecodeByEncoding) {

@@ -14,6 +14,7 @@
 
 #include "ViewFakeContext.h"
 #include "engine/app/CommandIds.h"
+#include "engine/edit/ColumnWidths.h"
 #include "engine/table/Table.h"
 #include "gui/base/TextCodec.h"
 #include "gui/view/CMirelo01View.h"
@@ -105,6 +106,44 @@ TEST_F(ViewTableTest, SortMarksFollowTheTableState) {
     table.SetSorting({{-1, -1, 1}, table.SortKinds(), table.SortDescending()});
     EXPECT_EQ(h->SortMark(1), 4);
     EXPECT_EQ(h->toolTip(), "Click to sort");
+}
+
+TEST_F(ViewTableTest, ASortedColumnOfTheNameWidthShowsItsWholeNameBesideTheMark) {
+    TableHeader* h = view->tableHeader();
+    for (int c = 0; c < 3; ++c) table.SetColumnWidth(c, table.DefaultColumnWidth(table.ColumnAt(c).name));
+    table.SetSorting({{0, 1, 2}, table.SortKinds(), table.SortDescending()});
+    QApplication::processEvents();
+    for (int c = 0; c < 3; ++c) {
+        ASSERT_NE(h->SortMark(c), 0);
+        EXPECT_EQ(h->ShownName(c), QString::fromStdString(table.ColumnAt(c).name)) << c;
+    }
+    // A column narrowed by hand cuts its name, not the mark.
+    table.SetColumnWidth(0, table.ColumnAt(0).width - 8);
+    EXPECT_TRUE(h->ShownName(0).endsWith(QChar(0x2026)));
+}
+
+TEST_F(ViewTableTest, ADoubleClickOnADividerFitsTheColumnAsOneStep) {
+    table.SetField(7, 0, "a much longer name than the others");
+    table.EnableHistory(true);
+    QHeaderView* h = view->horizontalHeader();
+    const int before = table.ColumnAt(0).width;
+    const int fitted = table.textWidth("a much longer name than the others") + kDataPadding;
+    ASSERT_LT(before, fitted);
+    const QPoint divider(h->sectionViewportPosition(0) + h->sectionSize(0) - 1, h->height() / 2);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, divider);
+    EXPECT_EQ(table.ColumnAt(0).width, fitted);
+    EXPECT_EQ(h->sectionSize(0), fitted);
+    EXPECT_EQ(table.SortColumns()[0], -1) << "the double click also sorted";
+    ASSERT_TRUE(table.CanUndo());
+    ASSERT_TRUE(table.Undo());
+    EXPECT_EQ(table.ColumnAt(0).width, before);
+    EXPECT_EQ(h->sectionSize(0), before);
+    EXPECT_FALSE(table.CanUndo());
+    // Texts narrower than the name ("0" to "49" under "Code"): the name width.
+    table.SetColumnWidth(2, 300);
+    const QPoint codeDivider(h->sectionViewportPosition(2) + h->sectionSize(2) - 1, h->height() / 2);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, codeDivider);
+    EXPECT_EQ(table.ColumnAt(2).width, table.textWidth("Code") + kNamePadding);
 }
 
 TEST_F(ViewTableTest, SelectionIsMirroredBothWays) {

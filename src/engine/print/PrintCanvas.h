@@ -20,6 +20,7 @@ struct CanvasFont {
     bool operator==(const CanvasFont&) const = default;
 };
 
+// Dotted: dots and gaps of one screen pixel (1/96 inch) each, whatever the device.
 enum class PenStyle { Solid, Dotted };
 
 // Lines are always one device pixel wide.
@@ -54,6 +55,9 @@ struct TextLayout {
     HAlign h = HAlign::Left;
     VAlign v = VAlign::Top;
     bool clip = true;  // nothing drawn outside the rectangle
+    int inset = 0;     // device units kept free inside the left and right edges
+    // A text wider than the room left ends in an ellipsis, so the cut shows.
+    bool markCut = false;
     bool operator==(const TextLayout&) const = default;
 };
 

@@ -198,7 +198,13 @@ void TablePrinter::DrawCell(IPrintCanvas& canvas, const CanvasRect& cell, std::s
         if (r.right > r.left && r.bottom > r.top) canvas.FillRect(r, back);
         canvas.SetTextColor(fore);
     }
-    canvas.DrawTextInRect(cell, text, TextLayout{HAlign::Left, v, true});
+    canvas.DrawTextInRect(cell, text, CellText(v));
+}
+
+TextLayout TablePrinter::CellText(VAlign v) const {
+    // A little room on both sides keeps neighbouring values apart, and a value cut
+    // at its column's edge says so.
+    return TextLayout{HAlign::Left, v, true, kCellInset * layout_.scaleX, true};
 }
 
 void TablePrinter::DrawFooter(IPrintCanvas& canvas, const Frame& f) const {
@@ -365,7 +371,7 @@ int TablePrinter::PrintRecordPage(IPrintCanvas& canvas, int n) {
             if (cell.right > cell.left) canvas.FillRect(cell, back);
             canvas.SetTextColor(odd ? colors.foreOdd : colors.foreEven);
         }
-        const TextLayout centred{HAlign::Left, VAlign::Center, true};
+        const TextLayout centred = CellText(VAlign::Center);
         canvas.DrawTextInRect(label, table_.ColumnName(p), centred);
         canvas.DrawTextInRect(cell, value, centred);
         ++t;

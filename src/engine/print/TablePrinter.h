@@ -73,6 +73,9 @@ int DecimalDigits(int value);
 
 class TablePrinter {
 public:
+    // Screen pixels kept free inside each side of a printed cell.
+    static constexpr int kCellInset = 2;
+
     TablePrinter(const Table& table, const PrintOptions& options) : table_(table), options_(options) {}
 
     PrintDialogSetup Prepare() const;
@@ -101,6 +104,8 @@ private:
     void DrawCell(IPrintCanvas& canvas, const CanvasRect& cell, std::string_view text, VAlign v, bool fill,
                   uint32_t back, uint32_t fore, bool narrowFill) const;
     void DrawFooter(IPrintCanvas& canvas, const Frame& f) const;
+    // How a cell's value is placed: clipped to the cell, a cell inset from its edges.
+    TextLayout CellText(VAlign v) const;
     int ScreenTextWidth(std::string_view text) const;
 
     const Table& table_;

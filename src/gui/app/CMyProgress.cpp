@@ -42,6 +42,15 @@ bool CMyProgress::InputGate::eventFilter(QObject* watched, QEvent* event) {
     if (!IsInput(event->type())) return false;
     QProgressDialog* d = owner_.dialog_;
     if (!d) return false;
+    // A message the step shows meanwhile (a warning while loading) must be answered:
+    // the window in front of the progress window takes its input as usual.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != d) {
+        if (auto* window = qobject_cast<QWindow*>(watched); window && window == modal->windowHandle())
+            return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && (widget == modal || modal->isAncestorOf(widget)))
+            return false;
+    }
     if (auto* window = qobject_cast<QWindow*>(watched)) return window != d->windowHandle();
     if (auto* widget = qobject_cast<QWidget*>(watched)) return widget != d && !d->isAncestorOf(widget);
     return false;

@@ -12,6 +12,7 @@
 #include "engine/app/CommandIds.h"
 #include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
+#include "engine/edit/ContentWidths.h"
 #include "engine/edit/HelperList.h"
 #include "engine/edit/NewFromSelection.h"
 #include "engine/table/DetectFormat.h"
@@ -278,6 +279,9 @@ CMirelo01Doc* DocumentManager::OpenDocument(const QString& path, const OpenForma
     bool maximize = Documents().isEmpty() && readMaximized && readMaximized();
     doc->SetModifiedFlag(false);
     ShowFrame(frame, maximize);
+    // A file that keeps no widths opens with its columns as wide as what they hold
+    // (from the first records, a third of the window at most); kept widths stand.
+    if (doc->table().SaveFormat() == 0) FitColumnsToContent(doc->table(), {}, frame->width() / 3);
     view->setFocus();
     // Other characters than the set ones: said in the status bar, not asked.
     const Table& loaded = doc->table();

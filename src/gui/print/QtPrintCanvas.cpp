@@ -73,9 +73,14 @@ void QtPrintCanvas::SetFont(const CanvasFont& font) {
 }
 
 void QtPrintCanvas::SetPen(const CanvasPen& pen) {
-    // Width 0 is Qt's one-device-pixel pen, whatever the resolution.
-    state_.linePen =
-        QPen(ToQColor(pen.color), 0, pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    // Width 0 is Qt's one-device-pixel pen, whatever the resolution. Its dash
+    // pattern counts device pixels too: dots of one device pixel would merge into a
+    // grey solid line on a printer, so dots and gaps are one screen pixel long.
+    state_.linePen = QPen(ToQColor(pen.color), 0, Qt::SolidLine);
+    if (pen.style == PenStyle::Dotted) {
+        const qreal dot = std::max<qreal>(1.0, page_.dpiX / 96.0);
+        state_.linePen.setDashPattern({dot, dot});
+    }
     painter_.setPen(state_.linePen);
 }
 
@@ -136,9 +141,22 @@ void QtPrintCanvas::DrawTextInRect(const CanvasRect& rect, std::string_view text
     QString s = codec_.Decode(text);
     // A single line: line breaks in a field print as spaces, not as a second line.
     s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QRect box(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+    QRect room = box;
+    if (layout.inset > 0 && box.width() > 2 * layout.inset)
+        room = box.adjusted(layout.inset, 0, -layout.inset, 0);
+    if (layout.markCut) {
+        const QFontMetrics fm = painter_.fontMetrics();
+        if (fm.horizontalAdvance(s) > room.width()) {
+            // Nothing comes back when not even the ellipsis fits: then the start of
+            // the text shows, clipped.
+            const QString cut = fm.elidedText(s, Qt::ElideRight, room.width());
+            if (!cut.isEmpty()) s = cut;
+        }
+    }
     painter_.setPen(QPen(state_.textColor));
-    painter_.drawText(QRect(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height())),
-                      flags, s);
+    // Clipped to the room inside the cell: the inset stays blank.
+    painter_.drawText(room, flags, s);
     painter_.setPen(state_.linePen);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/app/CommandIds.h"
 #include "engine/app/CommandRules.h"
 #include "engine/base/Strings.h"
+#include "engine/edit/ColumnWidths.h"
 #include "engine/edit/DoubleClickAction.h"
 #include "engine/sort/SortCommands.h"
 #include "gui/base/CommandTable.h"
@@ -75,6 +76,10 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     connect(header_, &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { OnSectionResized(logical, newSize); });
     connect(header_, &QHeaderView::sectionClicked, this, &CMirelo01View::OnSectionClicked);
+    // A double click on a divider fits the column to all its records, not to the rows
+    // the stock fit samples.
+    disconnect(header_, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &CMirelo01View::FitColumnFromHeader);
     // Scrolling closes an open in-place editor first.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
@@ -245,6 +250,20 @@ void CMirelo01View::OnSectionResized(int logical, int newSize) {
     headerSync_ = true;
     table_.ResizeColumnInView(logical, newSize);
     headerSync_ = false;
+}
+
+void CMirelo01View::FitColumnFromHeader(int logical) {
+    if (logical < 0 || logical >= table_.ColumnCount()) return;
+    CloseEditor();
+    // "Column width: Data" on that column, but never narrower than its name: one
+    // step to undo.
+    Table::Step step(table_);
+    const int row = table_.LastClickRow(), column = table_.LastClickColumn();
+    table_.SetLastClick(-2, logical);
+    HandleCommand(ID_COLUMN_WIDTH_DATA);
+    table_.SetLastClick(row, column);
+    const int name = NameWidth(table_, logical, {});
+    if (table_.ColumnAt(logical).width < name) table_.SetColumnWidth(logical, name);
 }
 
 void CMirelo01View::OnSectionClicked(int logical) {

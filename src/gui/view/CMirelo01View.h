@@ -120,6 +120,7 @@ private:
     void OnSectionMoved();
     void OnSectionResized(int logical, int newSize);
     void OnSectionClicked(int logical);
+    void FitColumnFromHeader(int logical);
     QItemSelectionModel::SelectionFlags AdjustSelectionCommand(const QModelIndex& index, const QEvent* event,
                                                                QItemSelectionModel::SelectionFlags cmd);
     void WatchChild(QWidget* w);

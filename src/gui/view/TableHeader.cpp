@@ -11,6 +11,14 @@
 namespace {
 constexpr int kTextMargin = 6;
 constexpr int kMarkSize = 16;
+// The drawn part of the mark (the triangle leaves 3 pixels each side of its box), the
+// gap before it and the margin after it take 13 pixels; with the 6 on the left that
+// is one less than the 20 a column has beyond its name (the pixel a name's rounded
+// width may lack), so a sorted column of that width still shows its whole name.
+constexpr int kMarkInset = 3;
+constexpr int kMarkDrawn = kMarkSize - 2 * kMarkInset;
+constexpr int kMarkGap = 2;
+constexpr int kMarkMargin = 1;
 }  // namespace
 
 TableHeader::TableHeader(mirelo::Table& table, QWidget* parent)
@@ -28,6 +36,18 @@ QSize TableHeader::sectionSizeFromContents(int logicalIndex) const {
     QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
     s.setWidth(s.width() + kMarkSize);
     return s;
+}
+
+QString TableHeader::ShownName(const QString& name, bool marked, int width, const QFontMetrics& fm) {
+    const int room =
+        marked ? width - kTextMargin - kMarkGap - kMarkDrawn - kMarkMargin : width - 2 * kTextMargin;
+    return fm.elidedText(name, Qt::ElideRight, qMax(0, room));
+}
+
+QString TableHeader::ShownName(int logical) const {
+    if (!model() || logical < 0 || logical >= count()) return {};
+    return ShownName(model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     SortMark(logical) != 0, sectionSize(logical), fontMetrics());
 }
 
 void TableHeader::paintEvent(QPaintEvent* e) {
@@ -64,17 +84,16 @@ void TableHeader::PaintOne(QPainter& p, int logical, const QRect& rect) const {
 
     QString text =
         model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
-    int mark = SortMark(logical);
-    QRect textRect = rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    QFontMetrics fm = p.fontMetrics();
-    int room = textRect.width() - (mark ? kMarkSize + 2 : 0);
-    QString shown = fm.elidedText(text, Qt::ElideRight, qMax(0, room));
+    const int mark = SortMark(logical);
+    const QFontMetrics fm = fontMetrics();
+    const QString shown = ShownName(text, mark != 0, rect.width(), fm);
+    const QRect textRect = rect.adjusted(kTextMargin, 0, 0, 0);
     QColor fg = palette().color(QPalette::ButtonText);
     p.setPen(fg);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (mark) {
-        int x = textRect.left() + fm.horizontalAdvance(shown) + 2;
-        x = qMin(x, rect.right() - kMarkSize);
+        int x = textRect.left() + fm.horizontalAdvance(shown) + kMarkGap - kMarkInset;
+        x = qMin(x, rect.right() + 1 - kMarkMargin - kMarkSize + kMarkInset);
         QRect box(x, rect.top() + (rect.height() - kMarkSize) / 2, kMarkSize, kMarkSize);
         DrawMark(p, mark, box, fg);
     }

@@ -17,6 +17,10 @@ public:
     // Which mark a column shows: 0 none, 1 key 1 descending, 2 key 1 ascending,
     // 3 key 2, 4 key 3 (the order of the header pictures).
     int SortMark(int columnIndex) const;
+    // The name as the header shows it now, cut with an ellipsis when it has no room
+    // (beside the sort mark when there is one).
+    QString ShownName(int logical) const;
+    static QString ShownName(const QString& name, bool marked, int width, const QFontMetrics& fm);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -63,6 +63,11 @@ TEST_F(RecordPage, SelectionPrintsOnePagePerSelectedRecord) {
     EXPECT_EQ(label->rect, (CanvasRect{120, 240, 552, 300}));
     EXPECT_EQ(value->rect, (CanvasRect{552, 240, 1242, 300}));
     EXPECT_TRUE(value->layout.clip);
+    for (const CanvasOp* cell : {label, value}) {
+        EXPECT_EQ(cell->layout.inset, 2 * 6);
+        EXPECT_TRUE(cell->layout.markCut);
+    }
+    EXPECT_FALSE(title->layout.markCut);
     EXPECT_NE(canvas.FindText("r4c2"), nullptr);
     // The footer sits where the table layout puts it.
     EXPECT_EQ(canvas.FindText("Corvanth MIRELO")->rect, (CanvasRect{120, 3420, 4680, 3480}));

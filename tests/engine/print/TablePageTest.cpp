@@ -159,7 +159,11 @@ TEST_F(TablePage, FilledRowsAlternateFromAnOddFirstRowOnEveryPage) {
         EXPECT_EQ(f->rect, t->rect) << c.text;  // no separators: the whole cell
         EXPECT_EQ(t->color, c.fore) << c.text;
         EXPECT_TRUE(t->layout.clip);
+        // Two screen pixels free inside each side; a cut value shows its cut.
+        EXPECT_EQ(t->layout.inset, 2 * 6) << c.text;
+        EXPECT_TRUE(t->layout.markCut) << c.text;
     }
+    EXPECT_FALSE(canvas.FindText("Corvanth MIRELO")->layout.markCut);
     // Page 2 starts with record 51, an odd row again.
     canvas.Clear();
     printer.PrintPage(canvas, 2);

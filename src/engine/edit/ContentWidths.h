@@ -1,0 +1,25 @@
+#pragma once
+// Widths for a table whose file gives none: each column as wide as its texts in the
+// first records, so a table opens readable without measuring every record.
+#include <cstddef>
+
+#include "engine/edit/ColumnWidths.h"
+
+namespace mirelo {
+
+// How many records from the top the widths are taken from.
+constexpr size_t kContentSampleRecords = 4000;
+
+// The widest shown text (at most 254 characters) of the column in the first
+// `sample` records + the data padding. Widths are estimated from the advances of the
+// characters; only the texts that may be the widest are measured.
+int SampledDataWidth(const Table& table, int column, const TextMeasure& measure,
+                     size_t sample = kContentSampleRecords);
+
+// Every column: its sampled data width, at most `cap` (no cap when 0 or less), but
+// never narrower than its name width. Not an edit: the table stays unmodified and
+// the history records nothing.
+void FitColumnsToContent(Table& table, const TextMeasure& measure, int cap,
+                         size_t sample = kContentSampleRecords);
+
+}  // namespace mirelo

@@ -1,0 +1,40 @@
+// The progress window of a long step: while it is open other windows take no input,
+// but a message the step shows meanwhile is answered as usual.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include "OnModal.h"
+#include "gui/app/CMyProgress.h"
+
+TEST(ProgressWindowTest, OtherWindowsTakeNoInputButAMessageOfTheStepDoes) {
+    QWidget main;
+    auto* edit = new QLineEdit(&main);
+    main.show();
+    CMyProgress progress(&main);
+    progress.Open(100);
+    QTest::keyClicks(edit, "abc");
+    EXPECT_TRUE(edit->text().isEmpty()) << "typing reached a window behind the progress window";
+
+    // The step warns the user: Return presses the message's button.
+    bool answered = false;
+    OnModal<QMessageBox>([&answered, &progress](QMessageBox* box) {
+        QTest::keyClick(box, Qt::Key_Return);
+        answered = !box->isVisible();
+        if (answered) return;
+        // The key was swallowed; so would be the close of the box, while the gate is up.
+        progress.Close();
+        box->done(QMessageBox::Abort);
+    });
+    QMessageBox box(QMessageBox::Warning, "Mirelo", "Row 1 - Data too long. Truncated!", QMessageBox::Ok,
+                    &main);
+    EXPECT_EQ(box.exec(), QMessageBox::Ok);
+    EXPECT_TRUE(answered);
+
+    progress.Close();
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(edit->text(), "abc");
+}
