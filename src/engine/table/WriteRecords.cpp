@@ -31,10 +31,13 @@ void NoteLine(Formatted& formatted, const Record& r, size_t index, size_t bytes,
 }
 
 // `formatted` (may be null) gets the lines NoteLine picks, numbered from `index`.
+// `stop` (may be null) ends the block early: a block of records scattered over a
+// file larger than memory can take many seconds, and a Cancel must not wait for it.
 void FormatBlock(std::string& out, const Record* first, size_t count, bool endsFile, int columns,
                  const FormatChars& chars, const std::vector<int>& order, const LinePlan& plan, size_t index,
-                 Formatted* formatted) {
+                 Formatted* formatted, const std::atomic<bool>* stop = nullptr) {
     for (size_t i = 0; i < count; ++i) {
+        if (stop && (i & 255) == 0 && stop->load(std::memory_order_relaxed)) return;
         const size_t before = out.size();
         AppendRecordLine(out, first[i], endsFile && i + 1 == count, plan, columns, chars, order);
         if (formatted) NoteLine(*formatted, first[i], index + i, out.size() - before, plan);
@@ -131,8 +134,9 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
     std::vector<Slot> slots(ring);
     std::mutex mutex;
     std::condition_variable changed;
-    size_t written = 0;  // blocks handed to the writer so far
-    bool stop = false;   // cancelled, or a thread could not be had
+    size_t written = 0;                // blocks handed to the writer so far
+    bool stop = false;                 // cancelled, or a thread could not be had
+    std::atomic<bool> stopNow{false};  // the same, seen inside a block
     std::atomic<size_t> next{0};
     std::atomic<size_t> lineGuess{64};
     auto format = [&] {
@@ -150,7 +154,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
             // Room for the block at once: doubling as it grows would hold twice its size.
             slot.text.reserve(n * lineGuess.load(std::memory_order_relaxed));
             FormatBlock(slot.text, records.data() + from, n, from + n == records.size(), columns, chars,
-                        order, plan, from, lines ? &slot.formatted : nullptr);
+                        order, plan, from, lines ? &slot.formatted : nullptr, &stopNow);
             const size_t perLine = slot.text.size() / (n ? n : 1) + 8;
             if (perLine > lineGuess.load(std::memory_order_relaxed))
                 lineGuess.store(perLine, std::memory_order_relaxed);
@@ -210,6 +214,7 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
         if (done == blocks) break;
         if (progress.Cancelled()) {
             cancelled = true;
+            stopNow.store(true, std::memory_order_relaxed);
             lock.lock();
             stop = true;
             changed.notify_all();
