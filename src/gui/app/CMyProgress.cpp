@@ -5,32 +5,12 @@
 #include <QWindow>
 
 #include "engine/base/Strings.h"
+#include "gui/base/UserInput.h"
 
 namespace {
 // The bar works in thousandths so a 10M-row total fits an int.
 constexpr int kScale = 1000;
 
-bool IsInput(QEvent::Type t) {
-    switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Drop:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-    }
-}
 }  // namespace
 
 CMyProgress::~CMyProgress() {
@@ -39,7 +19,7 @@ CMyProgress::~CMyProgress() {
 }
 
 bool CMyProgress::InputGate::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsInput(event->type())) return false;
+    if (!IsUserInput(event->type())) return false;
     QProgressDialog* d = owner_.dialog_;
     if (!d) return false;
     // A message the step shows meanwhile (a warning while loading) must be answered:

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "gui/base/UserInput.h"
+
 EscapeStop::EscapeStop() : progress_(this) {
     QCoreApplication::instance()->installEventFilter(this);
     progress_.Begin(0);
@@ -28,20 +30,9 @@ std::function<bool()> EscapeStop::Question() {
 void EscapeStop::Pump() { QCoreApplication::processEvents(); }
 
 bool EscapeStop::eventFilter(QObject*, QEvent* e) {
-    switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed_ = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-    }
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::KeyPress || t == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+        pressed_ = true;
+    return IsUserInput(t);
 }
