@@ -270,15 +270,27 @@ private:
             });
         }
         // Runs of equal values: by spelling when all texts are plain, else by text,
-        // each run on its own (runs never cross a slice start).
+        // each run on its own. The slices are cut at run boundaries first, so that no
+        // thread reads items another one is moving.
         const unsigned slices = ThreadsFor(m, kKeysPerThread, threads);
+        std::vector<size_t> cuts(slices + 1, m);
+        cuts[0] = 0;
+        for (unsigned t = 1; t < slices; ++t) {
+            size_t b = std::max(m * t / slices, cuts[t - 1]);
+            if (b > 0 && b < m)
+                b = static_cast<size_t>(
+                    std::upper_bound(keyed.get() + b, keyed.get() + m, keyed[b - 1].key,
+                                     [](uint64_t k, const NumberItem& x) { return k < x.key; }) -
+                    keyed.get());
+            cuts[t] = b;
+        }
         RunOnThreads(slices, [&](unsigned t) {
-            size_t s = m * t / slices, stop = m * (t + 1) / slices;
-            while (s > 0 && s < stop && keyed[s].key == keyed[s - 1].key) ++s;
+            size_t s = cuts[t];
+            const size_t stop = cuts[t + 1];
             std::vector<std::pair<TextKey, uint32_t>> texts;
             while (s < stop) {
                 size_t e = s + 1;
-                while (e < m && keyed[e].key == keyed[s].key) ++e;
+                while (e < stop && keyed[e].key == keyed[s].key) ++e;
                 if (e - s == 1) {
                     s = e;
                     continue;
