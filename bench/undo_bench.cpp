@@ -1,6 +1,14 @@
 // What the undo history costs on a generated table: each operation timed without
 // and with the history, the undo of it, and the bytes the step holds.
-// usage: undo_bench [ROWS] [REPEATS] [sort|replace|delete]
+// usage: undo_bench [ROWS] [REPEATS] [sort|replace|delete|delete9|uniform]
+//
+// Verdicts: recording may add 10% to the operation, its undo may take no longer
+// than the operation without history, and the step may hold 8 bytes per record
+// it touched beyond what it must keep: the old texts of the fields it changed,
+// or the removed records themselves (they move into the step, still borrowing
+// the file). Those kept bytes are counted here from the table, not from the
+// history's own accounting. Delete 9 in 10 and Uniform Fields are judged on
+// memory only.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,14 +53,22 @@ void Load(Table& t, const std::string& text, bool history) {
     }
 }
 
+// What an operation touches, seen from the table before it runs.
+struct Touch {
+    long long records = 0;  // records changed, moved or removed
+    size_t kept = 0;        // bytes the step must keep: old texts, removed records
+};
+
 struct Figures {
     double plain = 1e9, recorded = 1e9, undo = 1e9;
     size_t bytes = 0;
     long long count = 0;
+    Touch touch;
 };
 
-// `prepare` runs untimed on the freshly loaded table, `work` is timed.
-Figures Measure(const std::string& text, int repeats, const std::function<void(Table&)>& prepare,
+// `prepare` runs untimed on the freshly loaded table and tells what the operation
+// will touch; `work` is timed.
+Figures Measure(const std::string& text, int repeats, const std::function<Touch(Table&)>& prepare,
                 const std::function<long long(Table&)>& work) {
     Figures f;
     AlwaysYes yes;
@@ -63,7 +79,7 @@ Figures Measure(const std::string& text, int repeats, const std::function<void(T
             Table t;
             t.SetMessages(&yes);
             Load(t, text, history != 0);
-            prepare(t);
+            f.touch = prepare(t);
             auto t0 = std::chrono::steady_clock::now();
             f.count = work(t);
             const double s = Seconds(t0);
@@ -81,12 +97,41 @@ Figures Measure(const std::string& text, int repeats, const std::function<void(T
     return f;
 }
 
-void Report(const char* what, const Figures& f, size_t rows) {
+void Report(const char* what, const Figures& f, bool timed) {
     const double overhead = f.plain > 0 ? (f.recorded / f.plain - 1) * 100 : 0;
-    std::printf("%-34s %8lld  %8.4f s  %8.4f s  %+6.1f%%  undo %8.4f s  step %7.1f MB = %5.1f B/record  %s\n",
-                what, f.count, f.plain, f.recorded, overhead, f.undo, f.bytes / 1048576.0,
-                static_cast<double>(f.bytes) / static_cast<double>(rows),
-                overhead <= 10 && f.undo <= f.recorded ? "ok" : "OVER");
+    const double undoShare = f.plain > 0 ? f.undo / f.plain : 0;
+    const double over = f.bytes > f.touch.kept ? static_cast<double>(f.bytes - f.touch.kept) : 0.0;
+    const double perRecord = f.touch.records > 0 ? over / static_cast<double>(f.touch.records) : 0;
+    const bool timeOk = overhead <= 10 && f.undo <= f.plain;
+    const bool memoryOk = perRecord <= 8;
+    std::printf(
+        "%-28s %8lld  %8.4f s  %8.4f s  %+6.1f%%  %8.4f s = %4.2fx  %7.1f MB - kept %7.1f MB = %5.2f "
+        "B/touched  "
+        "time %s  memory %s\n",
+        what, f.count, f.plain, f.recorded, overhead, f.undo, undoShare, f.bytes / 1048576.0,
+        f.touch.kept / 1048576.0, perRecord, timed ? (timeOk ? "ok" : "OVER") : "-",
+        memoryOk ? "ok" : "OVER");
+}
+
+constexpr int kCategory = 7;
+constexpr int kName = 2;
+
+Touch SelectEvery(Table& t, int step, bool keepOneInStep) {
+    Touch touch;
+    t.DeselectAll();
+    for (int i = 0; i < t.RecordCount(); ++i)
+        if ((i % step == 0) != keepOneInStep) {
+            t.SetSelected(i, true);
+            ++touch.records;
+        }
+    touch.kept = static_cast<size_t>(touch.records) * sizeof(Record);
+    return touch;
+}
+
+long long DeleteSelected(Table& t) {
+    const long long n = t.SelectedCount();
+    DeleteRecords(t);
+    return n;
 }
 
 }  // namespace
@@ -98,55 +143,85 @@ int main(int argc, char** argv) {
     auto wanted = [&](const char* name) { return only.empty() || only == name; };
     const std::string text = mirelo::bench::GenerateTable(rows, 42, false);
     std::printf("table: %zu records, %zu bytes; best of %d\n", rows, text.size(), repeats);
-    std::printf("%-34s %8s  %10s  %10s  %7s  %13s  %s\n", "operation", "count", "plain", "recorded", "cost",
-                "undo", "history");
+    std::printf("%-28s %8s  %10s  %10s  %7s  %17s  %s\n", "operation", "count", "plain", "recorded", "cost",
+                "undo", "history over what it must keep");
 
     if (wanted("sort"))
         Report("sort by Name",
                Measure(
-                   text, repeats, [](Table&) {},
+                   text, repeats,
                    [](Table& t) {
-                       ChangeSort(t, SortOp::Replace, 2, 1, 1);
+                       return Touch{t.RecordCount(), 0};  // every record moves; no text is kept
+                   },
+                   [](Table& t) {
+                       ChangeSort(t, SortOp::Replace, kName, 1, 1);
                        return static_cast<long long>(t.RecordCount());
                    }),
-               rows);
+               true);
 
     // Category is "retail" in about a fifth of the records: the first half of the
     // table selected gives some 100k occurrences.
     if (wanted("replace"))
-        Report("replace all in half the records",
+        Report("replace all in half",
                Measure(
                    text, repeats,
                    [](Table& t) {
+                       Touch touch;
                        t.DeselectAll();
-                       for (int i = 0; i < t.RecordCount() / 2; ++i) t.SetSelected(i, true);
+                       for (int i = 0; i < t.RecordCount() / 2; ++i) {
+                           t.SetSelected(i, true);
+                           const std::string_view f = t.RecordAt(i).Field(kCategory);
+                           if (f.find("retail") != std::string_view::npos) {
+                               ++touch.records;
+                               touch.kept += f.size();
+                           }
+                       }
                        t.SetFocus(0);
+                       return touch;
                    },
                    [](Table& t) {
                        ReplaceSettings s;
                        s.search = "retail";
                        s.replacement = "shop";
-                       s.fieldPosition = 7;
+                       s.fieldPosition = kCategory;
                        s.caseSensitive = true;
                        s.markedBlockOnly = true;
                        ReplaceAllConfirm all;
                        return static_cast<long long>(RunReplace(t, s, all).replacements);
                    }),
-               rows);
+               true);
 
     if (wanted("delete"))
         Report("delete every other record",
                Measure(
+                   text, repeats, [](Table& t) { return SelectEvery(t, 2, false); }, DeleteSelected),
+               true);
+
+    if (wanted("delete9"))
+        Report("delete 9 in 10 records",
+               Measure(
+                   text, repeats, [](Table& t) { return SelectEvery(t, 10, true); }, DeleteSelected),
+               false);
+
+    // Every record's Category set to the first record's: the old texts are kept.
+    if (wanted("uniform"))
+        Report("uniform fields, all records",
+               Measure(
                    text, repeats,
                    [](Table& t) {
-                       t.DeselectAll();
-                       for (int i = 0; i < t.RecordCount(); i += 2) t.SetSelected(i, true);
+                       Touch touch;
+                       t.SelectAll();
+                       t.SetLastClick(0, kCategory);
+                       for (int i = 0; i < t.RecordCount(); ++i) {
+                           ++touch.records;  // each record's field is set, equal or not
+                           touch.kept += t.RecordAt(i).Field(kCategory).size();
+                       }
+                       return touch;
                    },
                    [](Table& t) {
-                       const long long n = t.SelectedCount();
-                       DeleteRecords(t);
-                       return n;
+                       UniformFields(t);
+                       return static_cast<long long>(t.RecordCount());
                    }),
-               rows);
+               false);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/table/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "engine/base/Strings.h"
@@ -85,23 +86,37 @@ bool Table::ApplyHistory(bool back) {
         // What the step changed is selected and shown; a reordering keeps the focus.
         std::vector<uint8_t> mark(nextId_, 0);
         if (touched.empty() && focusedId) touched.push_back(focusedId);
-        for (uint32_t id : touched)
-            if (id < mark.size()) mark[id] = 1;
+        ParallelSlices(
+            touched.size(), kRecordsPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i)
+                    if (touched[i] < mark.size())
+                        std::atomic_ref<uint8_t>(mark[touched[i]]).store(1, std::memory_order_relaxed);
+            },
+            kRemovalThreads);
         constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
         const size_t n = records_.size();
         const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
         std::vector<size_t> firstIn(slices, n);
         std::vector<int> onIn(slices, 0);
         RunOnThreads(slices, [&](unsigned t) {
+            // Counted in locals: the flag writes may alias anything, so shared
+            // counters would go to memory (and to the neighbours' cache lines) per record.
+            const uint8_t* marks = mark.data();
+            const size_t limit = mark.size();
+            size_t firstOn = n;
+            int on = 0;
             for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
                 Record& r = records_[i];
-                const bool on = r.Id() < mark.size() && mark[r.Id()];
-                r.SetFlag(kStates, false);
-                if (!on) continue;
-                r.SetFlag(Record::kSelected, true);
-                ++onIn[t];
-                if (firstIn[t] == n) firstIn[t] = i;
+                const uint32_t id = r.Id();
+                const bool hit = id < limit && marks[id];
+                r.flags_ = static_cast<uint8_t>((r.flags_ & ~kStates) | (hit ? Record::kSelected : 0));
+                if (!hit) continue;
+                ++on;
+                if (firstOn == n) firstOn = i;
             }
+            onIn[t] = on;
+            firstIn[t] = firstOn;
         });
         for (size_t f : firstIn)
             if (f < n) {
@@ -200,17 +215,17 @@ int Table::RemoveSelectedRecords() {
     return first;
 }
 
-bool Table::PermuteRecords(const std::vector<uint32_t>& order) {
+bool Table::PermuteRecords(std::vector<uint32_t> order) {
     Step step(*this);
     ResetScope reset(*this);
-    std::vector<uint32_t> before;
     TableHistory* h = Rec();
-    if (h) {
-        before.reserve(records_.size());
-        for (const Record& r : records_) before.push_back(r.Id());
+    if (!h) {
+        if (!ApplyOrder(records_, order)) return false;
+    } else {
+        // The order turns into the ids in their order before, which the step keeps.
+        if (!ApplyOrderKeepingIds(records_, order)) return false;
+        h->RecordsReordering(std::move(order));
     }
-    if (!ApplyOrder(records_, order)) return false;
-    if (h) h->RecordsReordering(std::move(before));
     Changed();
     return true;
 }

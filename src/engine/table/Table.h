@@ -87,7 +87,7 @@ public:
     int RemoveSelectedRecords();
     // Puts the records into `order` (new position i holds old record order[i]);
     // false when memory ran out, the records then stay as they were.
-    bool PermuteRecords(const std::vector<uint32_t>& order);
+    bool PermuteRecords(std::vector<uint32_t> order);
     void SwapRecords(int a, int b);
     // Keeps bytes alive that borrowed records point into (file buffers, arenas).
     void KeepAlive(std::shared_ptr<const void> storage) { storage_.push_back(std::move(storage)); }

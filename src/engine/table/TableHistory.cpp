@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
+#include "engine/base/Parallel.h"
 #include "engine/base/Strings.h"
 #include "engine/table/ApplyOrder.h"
 #include "engine/table/RemoveRecords.h"
@@ -20,21 +25,102 @@ std::string Counted(const char* one, const char* many, size_t n) {
     return n == 1 ? std::string(one) : StrFormat(many, static_cast<int>(n));
 }
 
+// A growing array of plain items on the C allocator: a large one grows by
+// remapping its pages, never by copying them, and gives back its slack when the
+// step ends.
+template <class T>
+class PodBuffer {
+public:
+    PodBuffer() = default;
+    PodBuffer(PodBuffer&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)),
+          size_(std::exchange(o.size_, 0)),
+          capacity_(std::exchange(o.capacity_, 0)) {}
+    PodBuffer& operator=(PodBuffer&& o) noexcept {
+        if (this != &o) {
+            std::free(data_);
+            data_ = std::exchange(o.data_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+            capacity_ = std::exchange(o.capacity_, 0);
+        }
+        return *this;
+    }
+    ~PodBuffer() { std::free(data_); }
+    void push_back(T v) {
+        if (size_ == capacity_) Grow(size_ + 1);
+        data_[size_++] = v;
+    }
+    void append(const T* p, size_t n) {
+        if (n == 0) return;
+        if (size_ + n > capacity_) Grow(size_ + n);
+        std::memcpy(data_ + size_, p, n * sizeof(T));
+        size_ += n;
+    }
+    // n items, those past the old size left unset.
+    void ResizeUnset(size_t n) {
+        if (n > capacity_) Reallocate(n);
+        size_ = n;
+    }
+    void ShrinkToFit() {
+        if (capacity_ > size_) Reallocate(size_);
+    }
+    // Takes over a block of n items from the C allocator.
+    void Adopt(T* block, size_t n) {
+        std::free(data_);
+        data_ = block;
+        size_ = capacity_ = n;
+    }
+    void Clear() { *this = PodBuffer(); }
+    bool empty() const { return size_ == 0; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    size_t size() const { return size_; }
+    size_t Bytes() const { return capacity_ * sizeof(T); }
+
+private:
+    void Grow(size_t need) { Reallocate(std::max(need, capacity_ + capacity_ / 2 + 64)); }
+    void Reallocate(size_t n) {
+        if (n == 0) {
+            std::free(data_);
+            data_ = nullptr;
+            capacity_ = 0;
+            return;
+        }
+        T* more = static_cast<T*>(std::realloc(data_, n * sizeof(T)));
+        if (!more) throw std::bad_alloc();
+        data_ = more;
+        capacity_ = n;
+    }
+    static_assert(std::is_trivially_copyable_v<T>);
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Field texts kept by record id, in one block of bytes.
 struct Texts {
-    std::vector<uint32_t> ids;
-    std::vector<uint32_t> ends;
-    std::string bytes;
+    PodBuffer<uint32_t> ids;
+    PodBuffer<uint32_t> ends;
+    PodBuffer<char> bytes;
     void Add(uint32_t id, std::string_view text) {
         ids.push_back(id);
-        bytes.append(text);
+        bytes.append(text.data(), text.size());
         ends.push_back(static_cast<uint32_t>(bytes.size()));
     }
     std::string_view At(size_t i) const {
         const uint32_t b = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(bytes).substr(b, ends[i] - b);
+        return std::string_view(bytes.data() + b, ends[i] - b);
     }
-    size_t Bytes() const { return ids.capacity() * 4 + ends.capacity() * 4 + bytes.capacity(); }
+    size_t Bytes() const { return ids.Bytes() + ends.Bytes() + bytes.Bytes(); }
+    void ShrinkToFit() {
+        ids.ShrinkToFit();
+        ends.ShrinkToFit();
+        bytes.ShrinkToFit();
+    }
     void Clear() {
         ids = {};
         ends = {};
@@ -42,10 +128,15 @@ struct Texts {
     }
 };
 
-Record* Find(std::vector<Record>& list, std::vector<Record>& hidden, const std::vector<int32_t>& where,
-             uint32_t id) {
-    if (id >= where.size() || where[id] == 0) return nullptr;
-    const int32_t w = where[id];
+// Where each record id is: i + 1 in the list, -(i + 1) among the hidden, 0 nowhere.
+struct Places {
+    PlainArray<int32_t> at;
+    size_t size = 0;
+};
+
+Record* Find(std::vector<Record>& list, std::vector<Record>& hidden, const Places& where, uint32_t id) {
+    if (id >= where.size || where.at[id] == 0) return nullptr;
+    const int32_t w = where.at[id];
     return w > 0 ? &list[static_cast<size_t>(w - 1)] : &hidden[static_cast<size_t>(-w - 1)];
 }
 
@@ -57,21 +148,37 @@ std::vector<Record>& TableHistory::ListOf(Table& t) { return t.records_; }
 std::vector<Record>& TableHistory::HiddenOf(Table& t) { return t.hidden_; }
 uint32_t TableHistory::IdLimit(const Table& t) { return t.nextId_; }
 
-std::vector<int32_t> TableHistory::Locate(Table& t) {
-    std::vector<int32_t> where(IdLimit(t), 0);
-    const std::vector<Record>& list = ListOf(t);
-    const std::vector<Record>& hidden = HiddenOf(t);
+namespace {
+
+// Cleared and filled over threads: the undo of a bulk edit starts here.
+Places Locate(const std::vector<Record>& list, const std::vector<Record>& hidden, uint32_t limit) {
+    // Small pages: a huge one may first have the kernel compact memory for it.
+    Places where{PlainArray<int32_t>(static_cast<int32_t*>(std::malloc(std::max<size_t>(limit, 1) * 4))),
+                 limit};
+    if (!where.at) throw std::bad_alloc();
+    int32_t* at = where.at.get();
+    ParallelSlices(
+        limit, kRecordsPerThread * 4,
+        [&](size_t b, size_t e) { std::memset(at + b, 0, (e - b) * sizeof(int32_t)); }, kRemovalThreads);
     ParallelSlices(
         list.size(), kRecordsPerThread,
         [&](size_t b, size_t e) {
             for (size_t i = b; i < e; ++i)
-                if (list[i].Id() < where.size()) where[list[i].Id()] = static_cast<int32_t>(i + 1);
+                if (list[i].Id() < limit) at[list[i].Id()] = static_cast<int32_t>(i + 1);
         },
         kRemovalThreads);
     for (size_t i = 0; i < hidden.size(); ++i)
-        if (hidden[i].Id() < where.size()) where[hidden[i].Id()] = -static_cast<int32_t>(i + 1);
+        if (hidden[i].Id() < limit) at[hidden[i].Id()] = -static_cast<int32_t>(i + 1);
     return where;
 }
+
+// Which thread edits a record's fields: runs of ids stay on one thread, so
+// neighbouring records are seldom written by two.
+unsigned OwnerOf(uint32_t id, unsigned threads) { return (id >> 6) % threads; }
+
+constexpr size_t kFieldsPerThread = 4096;
+
+}  // namespace
 
 // ---- the kinds of change ----
 
@@ -85,35 +192,73 @@ public:
     void Apply(Table& t, bool back, std::vector<uint32_t>& touched) override {
         std::vector<Record>& list = ListOf(t);
         std::vector<Record>& hidden = HiddenOf(t);
-        const std::vector<int32_t> where = Locate(t);
+        const Places where = Locate(list, hidden, IdLimit(t));
         const size_t n = texts_.ids.size();
-        std::vector<std::string> now(n);
-        std::vector<int> columns(n);
-        for (size_t r = 0; r < runs_.size(); ++r) {
-            const size_t end = r + 1 < runs_.size() ? runs_[r + 1].first : n;
-            for (size_t i = runs_[r].first; i < end; ++i) columns[i] = runs_[r].second;
+        // The texts now, gathered by each thread in its own block; a record's
+        // edits all fall to one thread, in their order, so they apply in turn.
+        const unsigned threads = ThreadsFor(n, kFieldsPerThread, kRemovalThreads);
+        std::vector<PodBuffer<char>> nowBytes(threads);
+        // The blocks the records let go of were mostly made on this thread: they are
+        // freed here, afterwards, not by threads taking turns at its allocator.
+        std::vector<PodBuffer<void*>> freed(threads);
+        PodBuffer<uint32_t> nowAt, nowLength;
+        nowAt.ResizeUnset(n);
+        nowLength.ResizeUnset(n);
+        RunOnThreads(threads, [&](unsigned th) {
+            PodBuffer<char>& mine = nowBytes[th];
+            size_t run = 0;  // the run of entry i, walked along with i
+            auto one = [&](size_t i) {
+                const uint32_t id = texts_.ids[i];
+                if (OwnerOf(id, threads) != th) return;
+                while (run + 1 < runs_.size() && runs_[run + 1].first <= i) ++run;
+                while (runs_[run].first > i) --run;
+                Record* rec = Find(list, hidden, where, id);
+                const std::string_view f =
+                    rec ? rec->Field(static_cast<size_t>(runs_[run].second)) : std::string_view();
+                nowAt[i] = static_cast<uint32_t>(mine.size());
+                nowLength[i] = static_cast<uint32_t>(f.size());
+                mine.append(f.data(), f.size());
+                if (!rec) return;
+                void* block = nullptr;
+                rec->SetField(static_cast<size_t>(runs_[run].second), texts_.At(i), block);
+                if (block) freed[th].push_back(block);
+            };
+            if (back) {
+                run = runs_.empty() ? 0 : runs_.size() - 1;
+                for (size_t i = n; i-- > 0;) one(i);
+            } else {
+                for (size_t i = 0; i < n; ++i) one(i);
+            }
+        });
+        for (const PodBuffer<void*>& blocks : freed) {
+            // Each block was last touched on another core: its header is fetched ahead.
+            constexpr size_t kAhead = 8;
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                if (i + kAhead < blocks.size())
+                    __builtin_prefetch(static_cast<char*>(blocks[i + kAhead]) - 16, 1);
+                std::free(blocks[i]);
+            }
         }
-        auto one = [&](size_t i) {
-            Record* rec = Find(list, hidden, where, texts_.ids[i]);
-            if (!rec) return;
-            const size_t c = static_cast<size_t>(columns[i]);
-            now[i].assign(rec->Field(c));
-            rec->SetField(c, texts_.At(i));
-            touched.push_back(texts_.ids[i]);
-        };
-        if (back)
-            for (size_t i = n; i-- > 0;) one(i);
-        else
-            for (size_t i = 0; i < n; ++i) one(i);
         Texts next;
+        next.ends.ResizeUnset(n);
+        uint32_t end = 0;
+        for (size_t i = 0; i < n; ++i) next.ends[i] = end += nowLength[i];
+        next.bytes.ResizeUnset(end);
+        ParallelSlices(
+            n, kFieldsPerThread * 4,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i)
+                    if (nowLength[i])
+                        std::memcpy(next.bytes.data() + next.ends[i] - nowLength[i],
+                                    nowBytes[OwnerOf(texts_.ids[i], threads)].data() + nowAt[i],
+                                    nowLength[i]);
+            },
+            kRemovalThreads);
+        touched.insert(touched.end(), texts_.ids.data(), texts_.ids.data() + n);
         next.ids = std::move(texts_.ids);
-        next.ends.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            next.bytes.append(now[i]);
-            next.ends.push_back(static_cast<uint32_t>(next.bytes.size()));
-        }
         texts_ = std::move(next);
     }
+    void Done() override { texts_.ShrinkToFit(); }
     size_t Bytes() const override { return texts_.Bytes() + runs_.capacity() * sizeof(runs_[0]); }
     std::string Name() const override {
         return Counted(Str(S_STEP_EDIT_FIELD), Str(S_STEP_EDIT_FIELDS), texts_.ids.size());
@@ -128,9 +273,9 @@ private:
 // each with its place and the record it followed.
 class TableHistory::RecordsChange : public Change {
 public:
-    explicit RecordsChange(std::vector<uint32_t> ids) : added_(true), ids_(std::move(ids)) {}
+    explicit RecordsChange(const std::vector<uint32_t>& ids) : added_(true) { Append(ids); }
     explicit RecordsChange(RemovedRecords&& removed) : added_(false), out_(std::move(removed)) {}
-    void Append(std::vector<uint32_t> ids) { ids_.insert(ids_.end(), ids.begin(), ids.end()); }
+    void Append(const std::vector<uint32_t>& ids) { ids_.append(ids.data(), ids.size()); }
     bool added() const { return added_; }
     bool inTable() const { return out_.size() == 0 && !ids_.empty(); }
     void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& touched) override {
@@ -139,7 +284,7 @@ public:
         else
             Restore(t, touched);
     }
-    size_t Bytes() const override { return ids_.capacity() * 4 + out_.Bytes(); }
+    size_t Bytes() const override { return ids_.Bytes() + out_.Bytes(); }
     void ForEachRecord(const std::function<void(Record&)>& f) override {
         for (size_t i = 0; i < out_.size(); ++i) f(out_.records[i]);
     }
@@ -173,19 +318,23 @@ private:
                 touched.push_back(out_.anchors[j]);
                 break;
             }
-        ids_ = {};
+        ids_.Clear();
     }
     // Puts the records back where they were: in one merge when the list is still
     // the one they left, else each behind the record it followed, wherever that is
     // now (a record whose neighbour is gone goes to the end).
     void Restore(Table& t, std::vector<uint32_t>& touched) {
-        ids_.clear();
-        if (!PutBackInPlace(ListOf(t), out_, ids_)) RestoreAnywhere(t);
+        const size_t m = out_.size();
+        if (PutBackInPlace(ListOf(t), out_))
+            ids_.Adopt(out_.positions.release(), m);
+        else
+            RestoreAnywhere(t);
         touched.insert(touched.end(), ids_.begin(), ids_.end());
         out_.Clear();
     }
     bool HiddenAt(size_t j) const { return !out_.hidden.empty() && out_.hidden[j]; }
     void RestoreAnywhere(Table& t) {
+        std::vector<uint32_t> ids;
         const uint32_t limit = IdLimit(t);
         const size_t m = out_.size();
         const uint32_t* anchors = out_.anchors.get();
@@ -197,7 +346,7 @@ private:
             for (size_t j = from; j < m && anchors[j] == anchor; ++j) {
                 if (placed[j] || (anchor == 0 && HiddenAt(j) != (hiddenFlag != 0))) continue;
                 placed[j] = 1;
-                ids_.push_back(out_.records[j].Id());
+                ids.push_back(out_.records[j].Id());
                 to.push_back(std::move(out_.records[j]));
             }
         };
@@ -218,14 +367,16 @@ private:
         rebuild(HiddenOf(t), 1);
         for (size_t j = 0; j < m; ++j)
             if (!placed[j]) {
-                ids_.push_back(out_.records[j].Id());
+                ids.push_back(out_.records[j].Id());
                 ListOf(t).push_back(std::move(out_.records[j]));
             }
+        ids_.Clear();
+        ids_.append(ids.data(), ids.size());
     }
 
     bool added_;
-    std::vector<uint32_t> ids_;  // while the records are in the table
-    RemovedRecords out_;         // while they are not
+    PodBuffer<uint32_t> ids_;  // while the records are in the table
+    RemovedRecords out_;       // while they are not
 };
 
 // The order of some records before (or after) a reordering: applying puts those
@@ -270,24 +421,22 @@ public:
 private:
     // The usual case of a sort: the step holds every record of the list, and no
     // filter hides any. One permutation of the whole list, over threads, as the
-    // sort itself applies its order; false (nothing moved) when an id is missing.
+    // sort itself applies its order, worked out in the step's own ids, which then
+    // hold the order the list had; false (nothing moved) when an id is missing.
     bool ReorderWholeList(Table& t) {
         std::vector<Record>& list = ListOf(t);
         const size_t n = list.size();
         const uint32_t limit = IdLimit(t);
         std::vector<uint32_t> where(limit, kNone);
-        std::vector<uint32_t> now(n);
         ParallelSlices(
             n, kRecordsPerThread,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i) {
                     const uint32_t id = list[i].Id();
-                    now[i] = id;
                     if (id < limit) where[id] = static_cast<uint32_t>(i);
                 }
             },
             kRemovalThreads);
-        std::vector<uint32_t> order(n);
         std::atomic<bool> all{true};
         ParallelSlices(
             n, kRecordsPerThread,
@@ -298,13 +447,22 @@ private:
                         all = false;
                         return;
                     }
-                    order[k] = where[id];
                 }
             },
             kRemovalThreads);
-        if (!all || !ApplyOrder(list, order)) return false;
-        ids_ = std::move(now);
-        return true;
+        if (!all) return false;
+        auto convert = [&](auto&& to) {
+            ParallelSlices(
+                n, kRecordsPerThread,
+                [&](size_t b, size_t e) {
+                    for (size_t k = b; k < e; ++k) ids_[k] = to(ids_[k]);
+                },
+                kRemovalThreads);
+        };
+        convert([&](uint32_t id) { return where[id]; });
+        if (ApplyOrderKeepingIds(list, ids_)) return true;
+        convert([&](uint32_t i) { return list[i].Id(); });  // out of memory: nothing moved
+        return false;
     }
 
     std::vector<uint32_t> ids_;
@@ -330,7 +488,7 @@ public:
             t.InsertColumnAt(index_, column_, position_);
             std::vector<Record>& list = ListOf(t);
             std::vector<Record>& hidden = HiddenOf(t);
-            const std::vector<int32_t> where = Locate(t);
+            const Places where = Locate(list, hidden, IdLimit(t));
             for (size_t i = 0; i < texts_.ids.size(); ++i) {
                 const std::string_view text = texts_.At(i);
                 if (text.empty()) continue;
@@ -341,6 +499,7 @@ public:
         }
         present_ = !present_;
     }
+    void Done() override { texts_.ShrinkToFit(); }
     size_t Bytes() const override { return texts_.Bytes() + column_.name.capacity(); }
     std::string Name() const override { return added_ ? Str(S_STEP_ADD_COLUMN) : Str(S_STEP_REMOVE_COLUMN); }
 
@@ -433,7 +592,10 @@ void TableHistory::EndStep(Table& /*t*/) {
     std::unique_ptr<Step> s = std::move(open_);
     if (s->changes.empty()) return;
     if (s->name.empty()) s->name = s->changes.front()->Name();
-    for (const auto& c : s->changes) s->bytes += c->Bytes();
+    for (const auto& c : s->changes) {
+        c->Done();
+        s->bytes += c->Bytes();
+    }
     // A new step ends the way back to the steps undone before it.
     while (steps_.size() > index_) {
         bytes_ -= steps_.back().bytes;

@@ -36,6 +36,8 @@ public:
         virtual void Apply(Table& t, bool back, std::vector<uint32_t>& touched) = 0;
         virtual size_t Bytes() const = 0;
         virtual std::string Name() const = 0;
+        // The step is complete: what was reserved for more is given back.
+        virtual void Done() {}
         // The records the change holds while they are out of the table.
         virtual void ForEachRecord(const std::function<void(Record&)>& /*f*/) {}
     };
@@ -104,8 +106,6 @@ private:
     static std::vector<Record>& ListOf(Table& t);
     static std::vector<Record>& HiddenOf(Table& t);
     static uint32_t IdLimit(const Table& t);  // every id is below it
-    // Where each id is: i + 1 in the list, -(i + 1) among the hidden, 0 nowhere.
-    static std::vector<int32_t> Locate(Table& t);
 
     struct Step {
         std::string name;
