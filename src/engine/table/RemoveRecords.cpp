@@ -12,6 +12,7 @@ namespace {
 // front, and the last ones would otherwise run on one or two threads. Below this
 // many removed records the rest merges as one range.
 constexpr size_t kWaveRecords = size_t{1} << 14;
+constexpr int kWaves = 3;
 
 // Output [0, n) of the list from its kept records, now at [0, n - m), and the
 // removed records [0, m): each slice's kept records first move up to where the
@@ -102,9 +103,11 @@ bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed) {
     // before b, reads kept records only from below b - r, so its slices run at once
     // with no move first. Every record moves as bytes, straight to its place; the
     // slots it leaves are read by no later wave.
+    // Each wave waits for its slowest thread, and they shrink as they near the
+    // front: after a few, the rest goes in one merge.
     size_t b = n;
     size_t r = m;
-    while (r >= kWaveRecords) {
+    for (int wave = 0; wave < kWaves && r >= kWaveRecords; ++wave) {
         const size_t a = b - r;
         const unsigned slices = ThreadsFor(r, kWaveRecords, kRemovalThreads);
         // Where each slice starts among the removed records, found before any

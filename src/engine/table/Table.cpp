@@ -61,11 +61,11 @@ void Table::SetHistoryTableBytes(size_t bytes) {
     if (history_) history_->SetTableBytes(bytes);
 }
 
-void Table::BeginStep(std::string_view name) {
+void Table::BeginOuterStep(std::string_view name) {
     if (Rec()) history_->BeginStep(name);
 }
 
-void Table::EndStep() {
+void Table::EndOuterStep() {
     if (!history_ || !history_->StepOpen() || !history_->Recording()) return;
     history_->EndStep(*this);
     // The modified state is where the history stands against the last save.
@@ -82,18 +82,22 @@ bool Table::ApplyHistory(bool back) {
     int first = -1;
     {
         ResetScope reset(*this);
-        std::vector<uint32_t> touched = back ? history_->Undo(*this) : history_->Redo(*this);
+        TouchedRecords touched = back ? history_->Undo(*this) : history_->Redo(*this);
         // What the step changed is selected and shown; a reordering keeps the focus.
-        std::vector<uint8_t> mark(nextId_, 0);
-        if (touched.empty() && focusedId) touched.push_back(focusedId);
-        ParallelSlices(
-            touched.size(), kRecordsPerThread,
-            [&](size_t b, size_t e) {
-                for (size_t i = b; i < e; ++i)
-                    if (touched[i] < mark.size())
-                        std::atomic_ref<uint8_t>(mark[touched[i]]).store(1, std::memory_order_relaxed);
-            },
-            kRemovalThreads);
+        // One bit per id: the pass over the list reads it from the cache.
+        std::vector<uint64_t> mark((size_t{nextId_} + 63) / 64, 0);
+        if (touched.empty() && focusedId) touched.ids.push_back(focusedId);
+        touched.held.emplace_back(touched.ids);
+        for (std::span<const uint32_t> ids : touched.held)
+            ParallelSlices(
+                ids.size(), kRecordsPerThread,
+                [&](size_t b, size_t e) {
+                    for (size_t i = b; i < e; ++i)
+                        if (ids[i] < nextId_)
+                            std::atomic_ref<uint64_t>(mark[ids[i] >> 6])
+                                .fetch_or(uint64_t{1} << (ids[i] & 63), std::memory_order_relaxed);
+                },
+                kRemovalThreads);
         constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
         const size_t n = records_.size();
         const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
@@ -102,14 +106,14 @@ bool Table::ApplyHistory(bool back) {
         RunOnThreads(slices, [&](unsigned t) {
             // Counted in locals: the flag writes may alias anything, so shared
             // counters would go to memory (and to the neighbours' cache lines) per record.
-            const uint8_t* marks = mark.data();
-            const size_t limit = mark.size();
+            const uint64_t* marks = mark.data();
+            const uint32_t limit = nextId_;
             size_t firstOn = n;
             int on = 0;
             for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
                 Record& r = records_[i];
                 const uint32_t id = r.Id();
-                const bool hit = id < limit && marks[id];
+                const bool hit = id < limit && ((marks[id >> 6] >> (id & 63)) & 1) != 0;
                 r.flags_ = static_cast<uint8_t>((r.flags_ & ~kStates) | (hit ? Record::kSelected : 0));
                 if (!hit) continue;
                 ++on;

@@ -296,8 +296,16 @@ private:
     friend class TableHistory;
     friend void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& lines,
                                uint64_t fileBytes, const FileIdentity& written, size_t copyAtMost);
-    void BeginStep(std::string_view name);
-    void EndStep();
+    void BeginStep(std::string_view name) {
+        if (TableHistory* h = Rec(); h && h->EnterNested(name)) return;
+        BeginOuterStep(name);
+    }
+    void EndStep() {
+        if (history_ && history_->Recording() && history_->LeaveNested()) return;
+        EndOuterStep();
+    }
+    void BeginOuterStep(std::string_view name);
+    void EndOuterStep();
     // The history when this change is to be recorded, else null.
     TableHistory* Rec() const {
         return history_ && unrecorded_ == 0 && layoutDepth_ == 0 && history_->Recording() ? history_.get()

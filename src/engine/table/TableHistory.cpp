@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -51,9 +53,13 @@ public:
         data_[size_++] = v;
     }
     void append(const T* p, size_t n) {
-        if (n == 0) return;
         if (size_ + n > capacity_) Grow(size_ + n);
-        std::memcpy(data_ + size_, p, n * sizeof(T));
+        T* to = data_ + size_;
+        // Most field texts are short: no call for them.
+        if (n <= 16)
+            for (size_t k = 0; k < n; ++k) to[k] = p[k];
+        else
+            std::memcpy(to, p, n * sizeof(T));
         size_ += n;
     }
     // n items, those past the old size left unset.
@@ -101,31 +107,59 @@ private:
     size_t capacity_ = 0;
 };
 
-// Field texts kept by record id, in one block of bytes.
+// Field texts kept by record id, in one block of bytes, each with its length in
+// a byte (a long one's in `longs`): a bulk edit keeps some 5 bytes per field
+// besides the texts.
 struct Texts {
+    static constexpr uint8_t kLong = 255;
     PodBuffer<uint32_t> ids;
-    PodBuffer<uint32_t> ends;
+    PodBuffer<uint8_t> lengths;
+    PodBuffer<uint32_t> longs;  // the lengths of kLong, in order
     PodBuffer<char> bytes;
+    size_t size() const { return ids.size(); }
     void Add(uint32_t id, std::string_view text) {
         ids.push_back(id);
+        AddLength(text.size());
         bytes.append(text.data(), text.size());
-        ends.push_back(static_cast<uint32_t>(bytes.size()));
     }
-    std::string_view At(size_t i) const {
-        const uint32_t b = i == 0 ? 0 : ends[i - 1];
-        return std::string_view(bytes.data() + b, ends[i] - b);
+    void AddLength(size_t n) {
+        if (n < kLong) {
+            lengths.push_back(static_cast<uint8_t>(n));
+        } else {
+            lengths.push_back(kLong);
+            longs.push_back(static_cast<uint32_t>(n));
+        }
     }
-    size_t Bytes() const { return ids.Bytes() + ends.Bytes() + bytes.Bytes(); }
+    size_t Bytes() const { return ids.Bytes() + lengths.Bytes() + longs.Bytes() + bytes.Bytes(); }
     void ShrinkToFit() {
         ids.ShrinkToFit();
-        ends.ShrinkToFit();
+        lengths.ShrinkToFit();
+        longs.ShrinkToFit();
         bytes.ShrinkToFit();
     }
-    void Clear() {
-        ids = {};
-        ends = {};
-        bytes = {};
+    void Clear() { *this = Texts(); }
+};
+
+// The texts of a Texts one after another, from the first or from the last back;
+// Next must be called for every entry in that order.
+class TextReader {
+public:
+    TextReader(const Texts& t, bool back)
+        : t_(t), back_(back), at_(back ? t.bytes.size() : 0), long_(back ? t.longs.size() : 0) {}
+    std::string_view Next(size_t i) {
+        size_t n = t_.lengths[i];
+        if (n == Texts::kLong) n = back_ ? t_.longs[--long_] : t_.longs[long_++];
+        if (back_) at_ -= n;
+        const std::string_view text(t_.bytes.data() + at_, n);
+        if (!back_) at_ += n;
+        return text;
     }
+
+private:
+    const Texts& t_;
+    bool back_;
+    size_t at_;
+    size_t long_;
 };
 
 // Where each record id is: i + 1 in the list, -(i + 1) among the hidden, 0 nowhere.
@@ -182,91 +216,151 @@ constexpr size_t kFieldsPerThread = 4096;
 
 // ---- the kinds of change ----
 
+// Heap blocks handed over in batches by the threads that let go of them, freed
+// by one thread as they come.
+class BlockFreer {
+public:
+    static constexpr size_t kBatch = 512;
+    void Expect(unsigned producers) { producers_ = producers; }
+    // Takes the batch (left empty); a producer's last call may be short, and ends it.
+    void Hand(std::vector<void*>& batch) {
+        const bool last = batch.size() < kBatch;
+        std::lock_guard<std::mutex> lock(m_);
+        if (!batch.empty()) ready_.push_back(std::move(batch));
+        batch.clear();
+        batch.reserve(kBatch);
+        if (last) ++finished_;
+        cv_.notify_one();
+    }
+    // Frees every block until all producers have finished.
+    void FreeAll() {
+        for (;;) {
+            std::vector<void*> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                cv_.wait(lock, [&] { return !ready_.empty() || finished_ >= producers_; });
+                if (ready_.empty()) return;
+                batch = std::move(ready_.back());
+                ready_.pop_back();
+            }
+            // Each block was last touched on another core: its header is fetched ahead.
+            constexpr size_t kAhead = 8;
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (i + kAhead < batch.size())
+                    __builtin_prefetch(static_cast<char*>(batch[i + kAhead]) - 16, 1);
+                std::free(batch[i]);
+            }
+        }
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<std::vector<void*>> ready_;
+    unsigned producers_ = 1;
+    unsigned finished_ = 0;
+};
+
 // Field texts before the change; applying swaps them with the texts now.
 class TableHistory::FieldsChange : public Change {
 public:
     void Add(uint32_t id, int column, std::string_view old) {
-        if (runs_.empty() || runs_.back().second != column) runs_.emplace_back(texts_.ids.size(), column);
         texts_.Add(id, old);
+        columns_.push_back(static_cast<uint16_t>(column));
     }
-    void Apply(Table& t, bool back, std::vector<uint32_t>& touched) override {
+    void Apply(Table& t, bool back, TouchedRecords& touched) override {
         std::vector<Record>& list = ListOf(t);
         std::vector<Record>& hidden = HiddenOf(t);
         const Places where = Locate(list, hidden, IdLimit(t));
-        const size_t n = texts_.ids.size();
+        const size_t n = texts_.size();
         // The texts now, gathered by each thread in its own block; a record's
         // edits all fall to one thread, in their order, so they apply in turn.
         const unsigned threads = ThreadsFor(n, kFieldsPerThread, kRemovalThreads);
         std::vector<PodBuffer<char>> nowBytes(threads);
-        // The blocks the records let go of were mostly made on this thread: they are
-        // freed here, afterwards, not by threads taking turns at its allocator.
-        std::vector<PodBuffer<void*>> freed(threads);
         PodBuffer<uint32_t> nowAt, nowLength;
         nowAt.ResizeUnset(n);
         nowLength.ResizeUnset(n);
-        RunOnThreads(threads, [&](unsigned th) {
+        BlockFreer freer;
+        auto work = [&](unsigned th) {
             PodBuffer<char>& mine = nowBytes[th];
-            size_t run = 0;  // the run of entry i, walked along with i
+            TextReader old(texts_, back);
+            std::vector<void*> batch;
             auto one = [&](size_t i) {
+                const std::string_view before = old.Next(i);
                 const uint32_t id = texts_.ids[i];
                 if (OwnerOf(id, threads) != th) return;
-                while (run + 1 < runs_.size() && runs_[run + 1].first <= i) ++run;
-                while (runs_[run].first > i) --run;
+                const size_t column = columns_[i];
                 Record* rec = Find(list, hidden, where, id);
-                const std::string_view f =
-                    rec ? rec->Field(static_cast<size_t>(runs_[run].second)) : std::string_view();
+                const std::string_view f = rec ? rec->Field(column) : std::string_view();
                 nowAt[i] = static_cast<uint32_t>(mine.size());
                 nowLength[i] = static_cast<uint32_t>(f.size());
                 mine.append(f.data(), f.size());
                 if (!rec) return;
                 void* block = nullptr;
-                rec->SetField(static_cast<size_t>(runs_[run].second), texts_.At(i), block);
-                if (block) freed[th].push_back(block);
+                rec->SetField(column, before, block);
+                if (!block) return;
+                batch.push_back(block);
+                if (batch.size() == BlockFreer::kBatch) freer.Hand(batch);
             };
-            if (back) {
-                run = runs_.empty() ? 0 : runs_.size() - 1;
+            if (back)
                 for (size_t i = n; i-- > 0;) one(i);
-            } else {
+            else
                 for (size_t i = 0; i < n; ++i) one(i);
-            }
-        });
-        for (const PodBuffer<void*>& blocks : freed) {
-            // Each block was last touched on another core: its header is fetched ahead.
-            constexpr size_t kAhead = 8;
-            for (size_t i = 0; i < blocks.size(); ++i) {
-                if (i + kAhead < blocks.size())
-                    __builtin_prefetch(static_cast<char*>(blocks[i + kAhead]) - 16, 1);
-                std::free(blocks[i]);
-            }
+            freer.Hand(batch);
+        };
+        if (threads == 1) {
+            work(0);
+            freer.FreeAll();
+        } else {
+            // The blocks the records let go of were mostly made on this thread: one
+            // thread frees them all, as they come, instead of every thread taking
+            // turns at that allocator's lock.
+            freer.Expect(threads);
+            RunOnThreads(threads + 1, [&](unsigned th) {
+                if (th == threads)
+                    freer.FreeAll();
+                else
+                    work(th);
+            });
         }
         Texts next;
-        next.ends.ResizeUnset(n);
-        uint32_t end = 0;
-        for (size_t i = 0; i < n; ++i) next.ends[i] = end += nowLength[i];
-        next.bytes.ResizeUnset(end);
+        size_t total = 0;
+        for (size_t i = 0; i < n; ++i) {
+            next.AddLength(nowLength[i]);
+            total += nowLength[i];
+        }
+        next.bytes.ResizeUnset(total);
+        // Where each text goes, then the copies over threads.
+        PodBuffer<size_t> to;
+        to.ResizeUnset(n);
+        for (size_t i = 0, at = 0; i < n; at += nowLength[i++]) to[i] = at;
         ParallelSlices(
             n, kFieldsPerThread * 4,
             [&](size_t b, size_t e) {
                 for (size_t i = b; i < e; ++i)
                     if (nowLength[i])
-                        std::memcpy(next.bytes.data() + next.ends[i] - nowLength[i],
+                        std::memcpy(next.bytes.data() + to[i],
                                     nowBytes[OwnerOf(texts_.ids[i], threads)].data() + nowAt[i],
                                     nowLength[i]);
             },
             kRemovalThreads);
-        touched.insert(touched.end(), texts_.ids.data(), texts_.ids.data() + n);
         next.ids = std::move(texts_.ids);
+        next.ShrinkToFit();
         texts_ = std::move(next);
+        touched.held.emplace_back(texts_.ids.data(), n);
     }
-    void Done() override { texts_.ShrinkToFit(); }
-    size_t Bytes() const override { return texts_.Bytes() + runs_.capacity() * sizeof(runs_[0]); }
+    void Done() override {
+        texts_.ShrinkToFit();
+        columns_.ShrinkToFit();
+    }
+    size_t Bytes() const override { return texts_.Bytes() + columns_.Bytes(); }
     std::string Name() const override {
-        return Counted(Str(S_STEP_EDIT_FIELD), Str(S_STEP_EDIT_FIELDS), texts_.ids.size());
+        return Counted(Str(S_STEP_EDIT_FIELD), Str(S_STEP_EDIT_FIELDS), texts_.size());
     }
 
 private:
     Texts texts_;
-    std::vector<std::pair<size_t, int>> runs_;  // first entry, column
+    PodBuffer<uint16_t> columns_;  // of each entry
 };
 
 // Records added or removed. While they are out of the table they wait here,
@@ -278,7 +372,7 @@ public:
     void Append(const std::vector<uint32_t>& ids) { ids_.append(ids.data(), ids.size()); }
     bool added() const { return added_; }
     bool inTable() const { return out_.size() == 0 && !ids_.empty(); }
-    void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& touched) override {
+    void Apply(Table& t, bool /*back*/, TouchedRecords& touched) override {
         if (!ids_.empty())
             Park(t, touched);
         else
@@ -296,7 +390,7 @@ public:
 
 private:
     // Takes the records of ids_ out of the table, shown or hidden, remembering their places.
-    void Park(Table& t, std::vector<uint32_t>& touched) {
+    void Park(Table& t, TouchedRecords& touched) {
         std::vector<uint8_t> mark(IdLimit(t), 0);
         for (uint32_t id : ids_)
             if (id < mark.size()) mark[id] = 1;
@@ -315,7 +409,7 @@ private:
         // What stays in view is the record the first removed one followed.
         for (size_t j = 0; j < shown; ++j)
             if (out_.anchors[j]) {
-                touched.push_back(out_.anchors[j]);
+                touched.ids.push_back(out_.anchors[j]);
                 break;
             }
         ids_.Clear();
@@ -323,13 +417,13 @@ private:
     // Puts the records back where they were: in one merge when the list is still
     // the one they left, else each behind the record it followed, wherever that is
     // now (a record whose neighbour is gone goes to the end).
-    void Restore(Table& t, std::vector<uint32_t>& touched) {
+    void Restore(Table& t, TouchedRecords& touched) {
         const size_t m = out_.size();
         if (PutBackInPlace(ListOf(t), out_))
             ids_.Adopt(out_.positions.release(), m);
         else
             RestoreAnywhere(t);
-        touched.insert(touched.end(), ids_.begin(), ids_.end());
+        touched.held.emplace_back(ids_.data(), ids_.size());
         out_.Clear();
     }
     bool HiddenAt(size_t j) const { return !out_.hidden.empty() && out_.hidden[j]; }
@@ -384,7 +478,7 @@ private:
 class TableHistory::ReorderChange : public Change {
 public:
     explicit ReorderChange(std::vector<uint32_t> ids) : ids_(std::move(ids)) {}
-    void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& /*touched*/) override {
+    void Apply(Table& t, bool /*back*/, TouchedRecords& /*touched*/) override {
         if (ids_.size() == ListOf(t).size() && HiddenOf(t).empty() && ReorderWholeList(t)) return;
         const uint32_t limit = IdLimit(t);
         std::vector<uint32_t> rank(limit, kNone);
@@ -480,7 +574,7 @@ public:
         for (const Record& r : t.Records()) texts_.Add(r.Id(), r.Field(c));
         for (const Record& r : t.HiddenRecords()) texts_.Add(r.Id(), r.Field(c));
     }
-    void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& /*touched*/) override {
+    void Apply(Table& t, bool /*back*/, TouchedRecords& /*touched*/) override {
         if (present_) {
             Take(t);
             t.RemoveColumnAt(index_);
@@ -489,8 +583,9 @@ public:
             std::vector<Record>& list = ListOf(t);
             std::vector<Record>& hidden = HiddenOf(t);
             const Places where = Locate(list, hidden, IdLimit(t));
-            for (size_t i = 0; i < texts_.ids.size(); ++i) {
-                const std::string_view text = texts_.At(i);
+            TextReader kept(texts_, false);
+            for (size_t i = 0; i < texts_.size(); ++i) {
+                const std::string_view text = kept.Next(i);
                 if (text.empty()) continue;
                 if (Record* r = Find(list, hidden, where, texts_.ids[i]))
                     r->SetField(static_cast<size_t>(index_), text);
@@ -521,7 +616,7 @@ public:
     int number = 0;
     std::vector<int> order;
     SortingState sorting;
-    void Apply(Table& t, bool /*back*/, std::vector<uint32_t>& /*touched*/) override {
+    void Apply(Table& t, bool /*back*/, TouchedRecords& /*touched*/) override {
         switch (kind_) {
             case Kind::Name: {
                 std::string now = t.ColumnAt(column_).name;
@@ -701,8 +796,8 @@ void TableHistory::SortingChanging(const SortingState& old) {
 std::string TableHistory::UndoName() const { return CanUndo() ? steps_[index_ - 1].name : std::string(); }
 std::string TableHistory::RedoName() const { return CanRedo() ? steps_[index_].name : std::string(); }
 
-std::vector<uint32_t> TableHistory::Apply(Table& t, Step& s, bool back) {
-    std::vector<uint32_t> touched;
+TouchedRecords TableHistory::Apply(Table& t, Step& s, bool back) {
+    TouchedRecords touched;
     ++applying_;
     const size_t before = s.bytes;
     s.bytes = 0;
@@ -716,15 +811,15 @@ std::vector<uint32_t> TableHistory::Apply(Table& t, Step& s, bool back) {
     return touched;
 }
 
-std::vector<uint32_t> TableHistory::Undo(Table& t) {
+TouchedRecords TableHistory::Undo(Table& t) {
     if (!CanUndo()) return {};
     --index_;
     return Apply(t, steps_[index_], true);
 }
 
-std::vector<uint32_t> TableHistory::Redo(Table& t) {
+TouchedRecords TableHistory::Redo(Table& t) {
     if (!CanRedo()) return {};
-    std::vector<uint32_t> touched = Apply(t, steps_[index_], false);
+    TouchedRecords touched = Apply(t, steps_[index_], false);
     ++index_;
     return touched;
 }

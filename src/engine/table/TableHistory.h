@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,19 @@ struct RemovedRecords;
 struct Column;
 struct SortingState;
 
+// The records a step touched, by id: some gathered while it applied, the rest
+// lists the step holds anyway (read before the history changes again).
+struct TouchedRecords {
+    std::vector<uint32_t> ids;
+    std::vector<std::span<const uint32_t>> held;
+    bool empty() const {
+        if (!ids.empty()) return false;
+        for (auto h : held)
+            if (!h.empty()) return false;
+        return true;
+    }
+};
+
 class TableHistory {
 public:
     // What a change remembers; each kind can toggle the table between its state
@@ -33,7 +47,7 @@ public:
     public:
         virtual ~Change() = default;
         // Undo (`back`) or redo the change. Record ids touched go to `touched`.
-        virtual void Apply(Table& t, bool back, std::vector<uint32_t>& touched) = 0;
+        virtual void Apply(Table& t, bool back, TouchedRecords& touched) = 0;
         virtual size_t Bytes() const = 0;
         virtual std::string Name() const = 0;
         // The step is complete: what was reserved for more is given back.
@@ -52,6 +66,18 @@ public:
     void BeginStep(std::string_view name);
     void EndStep(Table& t);
     bool StepOpen() const { return depth_ > 0; }
+    // A step inside an open one only counts its depth, here in the header: a bulk
+    // edit opens one for every field it changes. False when the step is the outer one.
+    bool EnterNested(std::string_view name) {
+        if (depth_ == 0 || (!name.empty() && open_->name.empty())) return false;
+        ++depth_;
+        return true;
+    }
+    bool LeaveNested() {
+        if (depth_ < 2) return false;
+        --depth_;
+        return true;
+    }
     void FieldChanging(uint32_t id, int column, std::string_view oldText);
     void RecordsInserted(const std::vector<uint32_t>& ids);
     // Records taken out of the table, with their places (they move into the step).
@@ -71,8 +97,8 @@ public:
     std::string UndoName() const;  // the step's name, "" when none
     std::string RedoName() const;
     // Undo or redo one step; the ids of the records it touched come back.
-    std::vector<uint32_t> Undo(Table& t);
-    std::vector<uint32_t> Redo(Table& t);
+    TouchedRecords Undo(Table& t);
+    TouchedRecords Redo(Table& t);
     void Clear();
     size_t StepCount() const { return steps_.size(); }
     // Every record the history holds out of the table (removed ones, kept for undo
@@ -115,7 +141,7 @@ private:
     Change* Last() const;
     void Add(std::unique_ptr<Change> c);
     void Trim();
-    std::vector<uint32_t> Apply(Table& t, Step& s, bool back);
+    TouchedRecords Apply(Table& t, Step& s, bool back);
 
     std::deque<Step> steps_;
     size_t index_ = 0;     // steps_[0, index_) are done
