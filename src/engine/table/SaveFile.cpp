@@ -78,7 +78,7 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     AppendHeader(writer.Buffer(), table, chars, saveFormat);
     const bool utf8 = form.bom != ByteOrderMark::Utf16Le && form.bom != ByteOrderMark::Utf16Be;
     WrittenLines lines;
-    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr) != 0) {
+    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr, options.order) != 0) {
         writer.Abort();  // cancelled: the old file stays as it was
         return -1;
     }
