@@ -178,7 +178,7 @@ void CMirelo01View::OnFontChanged() {
     int rowHeight = fm.height() + 6;
     // First the window (a reset when it is taken up or let go), so the header never
     // holds more rows than fit in its pixel range.
-    model_->SetRowHeight(rowHeight);
+    const bool windowReset = model_->SetRowHeight(rowHeight);
     if (verticalHeader()->defaultSectionSize() != rowHeight) {
         // One resize signal per row would cost seconds on large tables: the view
         // takes the new height in one step instead.
@@ -189,6 +189,8 @@ void CMirelo01View::OnFontChanged() {
         updateGeometries();
         viewport()->update();
     }
+    // The reset showed the focused record with the old height: again with the new one.
+    if (windowReset && model_->rowCount() > 0) OnShowRow(table_.FocusedIndex(), 0);
     TextCodec codec = model_->codec();
     table_.textWidth = [fm, codec](std::string_view text) {
         return fm.horizontalAdvance(codec.Decode(text));
@@ -360,9 +362,10 @@ void CMirelo01View::SyncSelectionFromEngine() {
     // in the table alone: the cells are painted from the table's flags anyway.
     std::vector<std::pair<int, int>> runs;
     bool scattered = false;
-    if (cols > 0 && table_.SelectedCount() > 0) {
+    int found = 0;
+    const int want = table_.SelectedCount();
+    if (cols > 0 && want > 0) {
         const std::vector<Record>& recs = table_.Records();
-        int found = 0, want = table_.SelectedCount();
         for (int i = base; i < end && found < want;) {
             if (!recs[static_cast<size_t>(i)].Selected()) {
                 ++i;
@@ -379,7 +382,9 @@ void CMirelo01View::SyncSelectionFromEngine() {
             i = j + 1;
         }
     }
-    detached_ = scattered;
+    // Records selected outside the window are not in Qt's selection either, so Qt's
+    // gestures are carried out on the table as for a scattered selection.
+    detached_ = scattered || (model_->Windowed() && found < want);
     if (!scattered)
         for (const auto& [a, b] : runs)
             sel.append(QItemSelectionRange(model_->index(a, 0), model_->index(b, cols - 1)));
@@ -563,8 +568,12 @@ bool CMirelo01View::KeepInWindow(int first, int last) {
 }
 
 void CMirelo01View::AfterWindowMoved() {
-    // Qt's selection and current cell are rows: written again for the records now in them.
+    // Qt's selection and current cell are rows: written again for the records now in them,
+    // without Qt scrolling to its new current cell (the view stays where it was).
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
     SyncSelectionFromEngine();
+    setAutoScroll(autoScroll);
     UpdateRecordBar();
 }
 
@@ -899,7 +908,8 @@ bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
     }
     if (recordBar_ && watched == verticalScrollBar()) {
         const QEvent::Type t = e->type();
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) PlaceRecordBar();
+        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
+            PlaceRecordBar();
     }
     if (header_ && watched == header_->viewport() && e->type() == QEvent::ContextMenu) {
         auto* ce = static_cast<QContextMenuEvent*>(e);

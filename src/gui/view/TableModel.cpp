@@ -44,11 +44,13 @@ int TableModel::WindowRowsFor(long long records, int rowHeight) {
     return static_cast<int>(std::min(kWindowRows, kMaxPixels / rowHeight));
 }
 
-void TableModel::SetRowHeight(int pixels) {
+bool TableModel::SetRowHeight(int pixels) {
     rowHeight_ = pixels;
-    if (bulk_ || inReset_) return;  // the end of the reset sizes the window
+    if (bulk_ || inReset_) return false;  // the end of the reset sizes the window
     const int rows = WindowRowsNow();
-    if (rows != windowRows_) ResetWindow(rows);
+    if (rows == windowRows_) return false;
+    ResetWindow(rows);
+    return true;
 }
 
 void TableModel::ResetWindow(int windowRows) {

@@ -46,8 +46,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The window. Its size follows from the number of records and the row height.
-    void SetRowHeight(int pixels);
+    // The window. Its size follows from the number of records and the row height; true
+    // when a new height reset the model to take up, let go or resize the window.
+    bool SetRowHeight(int pixels);
     bool Windowed() const { return windowRows_ > 0; }
     int WindowBase() const { return base_; }
     int RecordOf(int row) const { return base_ + row; }
