@@ -75,9 +75,8 @@ constexpr Entry kStrings[] = {
      "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
      "The file will read back with more records.\n\nSave anyway?"},
     {S_FORMAT_DETECTED,
-     "Opened with delimiter %s and quote %s: the file reads as a table with them, not with the set %s and "
-     "%s. "
-     "Options > Delimiters changes them for this table."},
+     "Read with delimiter %s and quote %s, not the set %s and %s. Options > Delimiters changes them for this "
+     "table."},
     {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},

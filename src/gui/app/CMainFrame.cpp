@@ -363,7 +363,9 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* sb = statusBar();
     sb->showMessage(Text(Str(S_READY)));
     // The idle text comes back whenever a prompt or a message goes away.
+    // A note longer than the pane is cut at its edge; its tooltip keeps the whole text.
     connect(sb, &QStatusBar::messageChanged, this, [sb](const QString& message) {
+        sb->setToolTip(message);
         if (message.isEmpty()) sb->showMessage(Text(Str(S_READY)));
     });
     struct Pane {

@@ -237,3 +237,74 @@ TEST(MappedSource, SaveMapsTheNewFile) {
         EXPECT_EQ(ReadBytes(path), text);
     }
 }
+
+// A table scattered over its mapped file (as after a sort) saved by passes in
+// the order of the records' addresses, in segments much smaller than the table:
+// the same bytes as record after record, and afterwards the records read their
+// texts from the new file.
+TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
+    struct Case {
+        const char* name;
+        bool moveColumn;    // every line formatted anew
+        bool finalLineEnd;  // the file's last line has its line end
+        uint64_t segment;   // output bytes per pass; 0: from the memory available (one pass)
+    };
+    const Case cases[] = {{"unedited lines kept, many segments", false, true, 64 << 10},
+                          {"no line end at the end", false, false, 100 << 10},
+                          {"columns moved", true, true, 64 << 10},
+                          {"one segment", false, true, 0}};
+    const int kRows = 50000;
+    FormatChars chars;
+    chars.quote = '"';
+    std::string text = "Id;Text;Note\r\n";
+    for (int i = 0; i < kRows; ++i)
+        text += std::to_string(i) + (i % 3 == 0   ? ";plain;x\r\n"
+                                     : i % 3 == 1 ? ";\"quoted;text\";y\r\n"
+                                                  : ";\"say \"\"hi\"\"\";z\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string source = text;
+        if (!c.finalLineEnd) source.resize(source.size() - 2);
+        WriteBytes(dir / "t.csv", source);
+        auto prepare = [&](Table& t) {
+            ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), chars, Mapped()), 3);
+            // A scattered order that moves the file's last line (which may lack its line end) inside.
+            std::vector<uint32_t> all(kRows);
+            for (uint32_t i = 0; i < kRows; ++i) all[i] = static_cast<uint32_t>((i * 7919ull + 13) % kRows);
+            ASSERT_TRUE(t.PermuteRecords(all));
+            t.SetField(10, 1, "edited");
+            t.SetField(12, 1, "needs;quotes");
+            t.EraseRecord(kRows - 1);  // the last record of the list, and the one before it
+            t.EraseRecord(kRows - 2);
+            if (c.moveColumn) t.MoveColumn(2, 0);
+        };
+        Table plain, byAddress;
+        ScriptedMessages m;
+        plain.SetMessages(&m);
+        byAddress.SetMessages(&m);
+        prepare(plain);
+        prepare(byAddress);
+        std::vector<std::string> before;
+        for (const Record& r : byAddress.Records())
+            for (size_t f = 0; f < 3; ++f) before.emplace_back(r.Field(f));
+
+        SaveOptions list, scattered;
+        list.order.way = WriteOrder::Way::ListOrder;
+        scattered.order.way = WriteOrder::Way::ByAddress;
+        scattered.order.segmentBytes = c.segment;
+        ASSERT_EQ(SaveFile(plain, (dir / "list.csv").string(), chars, 0, list), 0);
+        ASSERT_EQ(SaveFile(byAddress, (dir / "address.csv").string(), chars, 0, scattered), 0);
+        const std::string expected = ReadBytes(dir / "list.csv");
+        ASSERT_EQ(ReadBytes(dir / "address.csv"), expected);
+        EXPECT_TRUE(m.shown.empty());
+
+        // The lines the save noted are where the records now read their texts.
+        EXPECT_TRUE(MapsInode(InodeOf((dir / "address.csv").string())) || c.moveColumn);
+        for (int i = 0; i < byAddress.RecordCount(); ++i)
+            for (int f = 0; f < 3; ++f)
+                ASSERT_EQ(byAddress.RecordAt(i).Field(f), before[i * 3 + f]) << i << " " << f;
+        ASSERT_EQ(SaveFile(byAddress, (dir / "again.csv").string(), chars, 0, scattered), 0);
+        EXPECT_EQ(ReadBytes(dir / "again.csv"), expected);
+    }
+}
