@@ -49,6 +49,8 @@ void VisitFields(const std::vector<Record>& records, size_t column, const Addres
             }
         },
         threads);
+    // What the pass read is not read again soon: the step's next phase needs the room.
+    MappedFile::GiveBack();
 }
 
 }  // namespace mirelo
