@@ -22,6 +22,7 @@
 #include "engine/table/Table.h"
 #include "gui/app/CDelimiterDlg.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/doc/CChildFrame.h"
 #include "gui/edit/CEditDateTime.h"
 #include "gui/edit/CEditDlg.h"
 #include "gui/edit/CEditList.h"
@@ -247,6 +248,29 @@ TEST(ProgramWorkflow, ExitAsksAboutUnsavedWorkAndCancelKeepsEverything) {
     EXPECT_FALSE(s.frame().isVisible());
     EXPECT_TRUE(s.Windows().isEmpty());
     EXPECT_EQ(ReadBytes(s.folder() / "work.csv"), "K\r\na\r\nb\r\n");
+}
+
+// No for the first table and Cancel for the second: the exit stops before any
+// table closes, so the first keeps its edits.
+TEST(ProgramWorkflow, ACancelledExitClosesNoTableAnsweredBefore) {
+    ProgramSession s;
+    for (const char* name : {"one.csv", "two.csv"}) {
+        ASSERT_TRUE(s.frame().OpenPath(s.Write(name, "K\r\nb\r\na\r\n")));
+        s.Settle();
+        s.ClickHeader(0);
+    }
+    s.dialogs().Button(QMessageBox::No);
+    s.dialogs().Button(QMessageBox::Cancel);
+    ASSERT_TRUE(s.Trigger(ID_APP_EXIT));
+    EXPECT_TRUE(s.frame().isVisible());
+    EXPECT_EQ(s.dialogs().Messages().size(), 2) << s.dialogs().Log();
+    ASSERT_EQ(s.Windows().size(), 2);
+    for (QMdiSubWindow* w : s.Windows()) {
+        auto* child = qobject_cast<CChildFrame*>(w);
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->IsModified()) << child->Title().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(s.folder() / "one.csv"), "K\r\nb\r\na\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pixels tall make two million records overflow, as 160 million ordinary rows do. The
 // view shows such a table through a window of records; everything the user reaches
 // must be the record it claims to be.
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -191,6 +192,29 @@ TEST_F(ViewWindowTest, SelectionsJumpsAndCommandsStayOnTheirRecordsAcrossWindowM
     const int lastRow = Model().rowCount() - 1;
     EXPECT_EQ(Model().index(lastRow, 0).data().toString().toStdString(), Name(kRecords - 1));
     EXPECT_EQ(Model().RecordOf(lastRow), kRecords - 2);
+}
+
+TEST_F(ViewWindowTest, ASortByAHeaderClickFollowsTheFocusedRecordAndCtrlEndShowsTheNewLast) {
+    const int far = kRecords - 3;
+    table.SelectAndShow(far, 1);
+    QApplication::processEvents();
+    QHeaderView* h = view->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+    ASSERT_EQ(table.SortColumns()[0], 0);
+    // Names in text order: r0, r1, r10, ..., r999999.
+    const int now = table.FocusedIndex();
+    EXPECT_NE(now, far);
+    EXPECT_EQ(Field(now, 0), Name(far));
+    EXPECT_EQ(QtCurrentRecord(), now);
+    EXPECT_TRUE(QtSelected(now));
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(table.FocusedIndex(), kRecords - 1);
+    EXPECT_EQ(view->currentIndex().siblingAtColumn(0).data().toString().toStdString(), "r999999");
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(TopName(), "r0");
+    EXPECT_EQ(Model().index(2, 0).data().toString().toStdString(), "r10");
 }
 
 TEST_F(ViewWindowTest, AFontThatFitsLetsTheWindowGoAndTheFocusedRecordStaysInSight) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -91,20 +92,47 @@ size_t LineGuess(const Record& r, const LinePlan& plan, int columns) {
     return r.TextBytes() + 2 * static_cast<size_t>(columns) + plan.lineEnd.size();
 }
 
-// A record after a sort sits far from the one before it in the file: the
-// writer's reading would jump over the file.
-bool FarFromFileOrder(const std::vector<Record>& records) {
+// Whether reading the records in list order would cost more than the passes of
+// the address order. The distance the reading moves over the file, in whole
+// files, is how many times it sweeps the file (after a sort by a column of few
+// values, once per value); reading backwards gets no help from the system's
+// read-ahead at all. Every pair of neighbours counts: one long jump in a
+// hundred million records can be what costs the sweep.
+bool ScatteredBeyond(const std::vector<Record>& records, const std::vector<Span>& spans, uint64_t mapped,
+                     double passes) {
     const size_t n = records.size();
-    if (n < 2) return false;
-    const size_t samples = std::min<size_t>(n - 1, 4096);
-    size_t near = 0;
-    for (size_t s = 0; s < samples; ++s) {
-        const size_t i = (n - 1) * s / samples;
-        const auto a = reinterpret_cast<uintptr_t>(records[i].Data());
-        const auto b = reinterpret_cast<uintptr_t>(records[i + 1].Data());
-        if (b >= a && b - a <= (uintptr_t{1} << 20)) ++near;
-    }
-    return near * 4 < samples * 3;
+    if (n < 2 || mapped == 0) return false;
+    auto spanOf = [&](const char* p) -> const Span* {
+        const auto a = reinterpret_cast<uintptr_t>(p);
+        for (const Span& s : spans)
+            if (a >= s.begin && a < s.end) return &s;
+        return nullptr;
+    };
+    struct Sum {
+        double moved = 0;
+        size_t pairs = 0, backwards = 0;
+    };
+    const unsigned workers = ThreadsFor(n - 1, 1 << 16);
+    std::vector<Sum> sums(workers);
+    RunOnThreads(workers, [&](unsigned t) {
+        Sum sum;
+        const Span* previous = spanOf(records[(n - 1) * t / workers].Data());
+        for (size_t i = (n - 1) * t / workers, e = (n - 1) * (t + 1) / workers; i < e; ++i) {
+            const Span* next = spanOf(records[i + 1].Data());
+            if (previous && previous == next) {  // heap bytes cost no read
+                const auto a = reinterpret_cast<uintptr_t>(records[i].Data());
+                const auto b = reinterpret_cast<uintptr_t>(records[i + 1].Data());
+                ++sum.pairs;
+                if (b < a) ++sum.backwards;
+                sum.moved += static_cast<double>(b < a ? a - b : b - a);
+            }
+            previous = next;
+        }
+        sums[t] = sum;
+    });
+    Sum all;
+    for (const Sum& s : sums) all.moved += s.moved, all.pairs += s.pairs, all.backwards += s.backwards;
+    return all.moved / static_cast<double>(mapped) > passes + 1 || all.backwards * 2 > all.pairs;
 }
 
 // Runs work(t) for t < workers on threads of their own while the calling thread
@@ -321,9 +349,14 @@ void AppendRecordLine(std::string& out, const Record& record, bool last, const L
 }
 
 bool WriteByAddress(const Table& table, uint64_t pageCache) {
+    const std::vector<Span> spans = MappedSpans(table);
     uint64_t mapped = 0;
-    for (const Span& s : MappedSpans(table)) mapped += s.end - s.begin;
-    return mapped > pageCache && FarFromFileOrder(table.Records());
+    for (const Span& s : spans) mapped += s.end - s.begin;
+    if (mapped <= pageCache) return false;  // read at random, but from memory
+    // A segment takes some half of that memory (see WriteInAddressOrder).
+    const double passes =
+        std::ceil(static_cast<double>(mapped) / static_cast<double>(std::max<uint64_t>(pageCache / 2, 1)));
+    return ScatteredBeyond(table.Records(), spans, mapped, passes);
 }
 
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads,

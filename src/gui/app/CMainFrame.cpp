@@ -921,13 +921,24 @@ void CMainFrame::WriteSettings() {
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     WriteSettings();
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        QPointer<QMdiSubWindow> guard(w);
-        if (!w->close() && guard) {
-            e->ignore();  // a document's save question was cancelled
-            ScheduleUpdate();
-            return;
+    // Every question is asked before any table closes: a Cancel on the last one
+    // keeps the tables answered No open, with their edits.
+    bool closed = true;
+    if (hooks_.closeAll) {
+        closed = hooks_.closeAll();
+    } else {
+        for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+            QPointer<QMdiSubWindow> guard(w);
+            if (!w->close() && guard) {
+                closed = false;
+                break;
+            }
         }
+    }
+    if (!closed) {
+        e->ignore();  // a document's save question was cancelled
+        ScheduleUpdate();
+        return;
     }
     closing_ = true;
     e->accept();

@@ -308,3 +308,40 @@ TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
         EXPECT_EQ(ReadBytes(dir / "again.csv"), expected);
     }
 }
+
+// Which tables a save reads in address order: those whose list order would make
+// the reading sweep a file larger than the page cache more often than the passes
+// of the address order do, or read it backwards.
+TEST(MappedSource, SaveReadsInAddressOrderOnlyWhenListOrderSweepsTheFileOften) {
+    const int kRows = 50000;
+    TempDir dir;
+    WriteBytes(dir / "t.csv", ManyRows(kRows, 'a'));
+    const uint64_t fileBytes = std::filesystem::file_size(dir / "t.csv");
+    struct Case {
+        const char* name;
+        uint32_t (*at)(uint32_t i);  // the record at list position i
+        bool largerThanCache;
+        bool byAddress;
+    };
+    const Case cases[] = {
+        {"file order", [](uint32_t i) { return i; }, true, false},
+        {"two runs in file order (a sort by a column of two values)",
+         [](uint32_t i) { return i < kRows / 2 ? 2 * i : 2 * (i - kRows / 2) + 1; }, true, false},
+        {"a thousand runs", [](uint32_t i) { return (i % 50) * 1000 + i / 50; }, true, true},
+        {"scattered", [](uint32_t i) { return static_cast<uint32_t>((i * 7919ull + 13) % kRows); }, true,
+         true},
+        {"backwards", [](uint32_t i) { return kRows - 1 - i; }, true, true},
+        {"scattered, the file fits the cache",
+         [](uint32_t i) { return static_cast<uint32_t>((i * 7919ull + 13) % kRows); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, Mapped()), 2);
+        std::vector<uint32_t> order(kRows);
+        for (uint32_t i = 0; i < kRows; ++i) order[i] = c.at(i);
+        ASSERT_TRUE(t.PermuteRecords(order));
+        // Half the file: a pass in address order fills a quarter of it, four passes in all.
+        EXPECT_EQ(WriteByAddress(t, c.largerThanCache ? fileBytes / 2 : fileBytes * 2), c.byAddress);
+    }
+}
