@@ -5,11 +5,14 @@
 #
 # usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
 # environment: BUILD (build folder, default build), KEEP=1 keeps the generated files,
-# ONLY=step,... runs only those steps, in scale_bench and in DuckDB (the load always runs)
+# ONLY=step,... runs only those steps, in scale_bench and in DuckDB (the load always runs),
+# OUT_DIR=DIR writes the saved and exported files there (default: a new folder under /tmp);
+# on a tmpfs such as /dev/shm the fsync costs nothing, which leaves the formatting and
+# writing alone against DuckDB's (which does not fsync). DuckDB spills to /tmp in any case.
 #
 # Steps: load (whole `mirelo-cli info` process, and the load inside scale_bench),
 # numeric sort (Amount), text sort (Name), header filter (City begins with "l"),
-# CSV save with fsync, HTML/XML/TXT/DBF export. Memory is the peak resident size
+# a search of every field for a text in none, CSV save with fsync, HTML/XML/TXT/DBF export. Memory is the peak resident size
 # of the whole process during the step, the file in the page cache; "own" leaves
 # out the file's mapped pages, which the page cache holds in any case.
 # DuckDB (npm package @duckdb/node-api, installed into bench/node_modules on the
@@ -36,8 +39,10 @@ for rows in "$@"; do
     [ -f "$file" ] || "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null
     bytes=$(stat -c %s "$file")
     cat "$file" >/dev/null  # into the page cache
-    echo "== $rows rows, $((bytes / 1000000)) MB, $(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg)"
-    out=$(mktemp -d)
+    echo "== $rows rows, $((bytes / 1000000)) MB, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+        "output on $(df --output=fstype "${OUT_DIR:-/tmp}" | tail -1)"
+    out=$(mktemp -d ${OUT_DIR:+-p "$OUT_DIR"})
+    spill=$(mktemp -d)
     # The whole process: best of three.
     best=999
     for _ in 1 2 3; do
@@ -51,24 +56,28 @@ for rows in "$@"; do
     "$BUILD/bench/scale_bench" "$file" --out "$out" ${ONLY:+--only "$ONLY"} >"$out/mirelo.txt"
     : >"$out/duckdb.txt"
     if [ $duckdb = 1 ]; then
-        node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" >"$out/duckdb.txt" 2>/dev/null || echo "# DuckDB failed"
+        node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" "$spill" >"$out/duckdb.txt" 2>/dev/null ||
+            echo "# DuckDB failed"
     fi
     awk -v bytes="$bytes" '
         FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
         FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
         FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
+        FILENAME ~ /mirelo/ && $1 == "bytes" { written[$2] = $3 }
         END {
-            printf "%-14s %9s %8s %8s   %s\n", "step", "mirelo", "peak", "own", "DuckDB (mirelo / DuckDB)"
-            printf "%-14s %8.3fs %7.2fx %8s   %s\n", "load (cli)", cli, cliPeak / bytes, "",
+            printf "%-14s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
+            printf "%-14s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
                    ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
             for (i = 1; i <= n; i++) {
                 s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
-                printf "%-14s %8.3fs %7.2fx %7.2fx   %s\n", s, t[s], peak[s], own[s],
+                rate = (s in written && t[s] > 0) ? sprintf("%.2fGB/s", written[s] / t[s] / 1e9) : ""
+                printf "%-14s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
                        (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
                                             s ~ /^export/ ? " of its CSV write" : "") : ""
             }
         }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
-    rm -rf "$out"
+    echo "# load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+    rm -rf "$out" "$spill"
     [ "${KEEP:-0}" = 1 ] || rm -f "$file"
     echo
 done

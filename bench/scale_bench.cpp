@@ -1,5 +1,6 @@
 // One generated table through the steps of a session on it: load, numeric and
-// text sort, header filter, CSV save (with fsync) and each export. For every
+// text sort, header filter, a search that finds nothing (every field of every
+// record examined), CSV save (with fsync) and each export. For every
 // step: its time and the peak resident memory of this whole process while it
 // ran, over the file's size. The peak is reset before each step
 // (/proc/self/clear_refs), so each figure is that step's own.
@@ -26,6 +27,7 @@
 #include "engine/export/ExportDrivers.h"
 #include "engine/search/ApplyHeaderFilter.h"
 #include "engine/search/HeaderFilterState.h"
+#include "engine/search/RunSearch.h"
 #include "engine/sort/SortKind.h"
 #include "engine/sort/SortState.h"
 #include "engine/table/LoadFile.h"
@@ -123,7 +125,13 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     auto outFile = [&](const char* ext) { return (out / (std::string("scale-bench-out.") + ext)).string(); };
-    auto drop = [&](const char* ext) { std::filesystem::remove(outFile(ext)); };
+    // The bytes a step wrote (for its rate of output), then its file is deleted.
+    auto drop = [&](const char* step, const char* ext) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(outFile(ext), ec);
+        if (!ec) std::printf("bytes %-12s %llu\n", step, static_cast<unsigned long long>(bytes));
+        std::filesystem::remove(outFile(ext));
+    };
 
     step("load", [&] { return LoadFile(table, path, chars) > 0; });
     std::printf("# %s: %d records, %.0f MB\n", path.c_str(), table.RecordCount(), fileBytes / 1e6);
@@ -157,12 +165,20 @@ int main(int argc, char** argv) {
         filter.SetText(city, "");
         return ApplyHeaderFilter(table, filter, city) == 0;
     });
+    step("search", [&] {
+        SearchSettings ss;
+        ss.text = "zqxj";  // in no field
+        ss.anyway = true;
+        ss.column = table.ColumnCount();  // all fields
+        table.SetFocus(0);
+        return FindSearchRow(table, ss) == -1;
+    });
     step("write-csv", [&] {
         SaveOptions so;
         so.askDelimiterClash = false;
         return SaveFile(table, outFile("csv"), chars, 0, so) == 0;
     });
-    drop("csv");
+    drop("write-csv", "csv");
     ExportJob job(table);
     const struct {
         const char* step;
@@ -176,7 +192,7 @@ int main(int argc, char** argv) {
     };
     for (const auto& e : exports) {
         step(e.step, [&] { return e.run(outFile(e.ext)); });
-        drop(e.ext);
+        drop(e.step, e.ext);
     }
     return 0;
 }

@@ -186,7 +186,7 @@ TEST(ProgramSave, ACommaFileOpensAsItsOwnTableAndSavesUnchanged) {
     ASSERT_EQ(s.ActiveTable()->ColumnCount(), 2);
     EXPECT_EQ(std::string(s.ActiveTable()->RecordAt(0).Field(1)), "Smith, John");
     EXPECT_NE(
-        s.frame().statusBar()->currentMessage().toStdString().find("Opened with delimiter , and quote \""),
+        s.frame().statusBar()->currentMessage().toStdString().find("Read with delimiter , and quote \""),
         std::string::npos)
         << s.frame().statusBar()->currentMessage().toStdString();
     EXPECT_EQ(s.Pane(ID_PANE_FORMAT).left(6).toStdString(), " , : \"");

@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 
 #include "gui/app/CaptionFit.h"
+#include "gui/app/FileDialogFit.h"
 #include "gui/app/QtMessages.h"
 #include "gui/edit/CNumberDlg.h"
 
@@ -63,4 +68,31 @@ TEST(CaptionFitTest, SmallWindowsAreAsWideAsTheirCaption) {
     wide.show();
     QApplication::processEvents();
     EXPECT_EQ(wide.width(), 900);
+}
+
+// The program's own file dialog opens large enough for its detail columns, with the
+// name column taking the room left; a dialog already larger keeps its size.
+TEST(FileDialogFitTest, OpensRoomyWithTheNameColumnStretched) {
+    FileDialogFit fit;  // as the program installs it, for this test only
+    qApp->installEventFilter(&fit);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QFileDialog dlg;
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.resize(400, 300);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_GE(dlg.width(), std::min(area.width() * 3 / 5, 1000));
+    EXPECT_GE(dlg.height(), std::min(area.height() * 3 / 5, 640));
+    auto* tree = dlg.findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->header()->sectionResizeMode(0), QHeaderView::Stretch);
+    dlg.hide();
+
+    QFileDialog big;
+    big.setOption(QFileDialog::DontUseNativeDialog, true);
+    big.resize(area.width() - 20, area.height() - 20);
+    big.show();
+    QApplication::processEvents();
+    EXPECT_GE(big.width(), area.width() - 20);
 }

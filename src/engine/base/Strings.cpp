@@ -75,9 +75,8 @@ constexpr Entry kStrings[] = {
      "WARNING! %d field(s) contain a line break and no quote character is set (first: row %d, column %d).\n"
      "The file will read back with more records.\n\nSave anyway?"},
     {S_FORMAT_DETECTED,
-     "Opened with delimiter %s and quote %s: the file reads as a table with them, not with the set %s and "
-     "%s. "
-     "Options > Delimiters changes them for this table."},
+     "Read with delimiter %s and quote %s, not the set %s and %s. Options > Delimiters changes them for this "
+     "table."},
     {S_FORMAT_NONE, "none"},
     {S_STALE_TEMP_REMOVED, "Removed %d temporary file(s) left by an interrupted save of %s (%s)"},
     {S_DELIMITER_MISSING, "The data delimiter and the header delimiter are mandatory."},
@@ -93,6 +92,12 @@ constexpr Entry kStrings[] = {
     {S_SOURCE_CHANGED_SAVE,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "be saved with wrong text.\n\nSave anyway?"},
+    {S_SOURCE_CHANGED_COPY,
+     "%s\n\nAnother program changed this file while it was open here. The table here is still the file as "
+     "it was read, with your edits.\n\nRe-Open the file? (Edits made here are lost.)"},
+    {S_SOURCE_CHANGED_COPY_SAVE,
+     "%s\n\nAnother program changed this file while it was open here. Saving writes this table over its "
+     "changes.\n\nSave anyway?"},
     {S_NAME_HAS_HEADER_DELIMITER,
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
     {S_NOT_A_FILE,

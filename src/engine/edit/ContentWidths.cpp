@@ -50,21 +50,35 @@ private:
     int widest_ = 0;
 };
 
+// The first `sample` records, then, of a longer table, the last quarter-sample and
+// as many spread evenly between: numbers that count up are widest at the end.
+template <class Visit>
+void ForSampledRecords(size_t count, size_t sample, Visit&& visit) {
+    const size_t head = std::min(sample, count);
+    for (size_t i = 0; i < head; ++i) visit(i);
+    if (count <= head) return;
+    const size_t quarter = std::max<size_t>(sample / 4, 1);
+    const size_t tail = std::max(head, count > quarter ? count - quarter : 0);
+    const size_t between = tail - head;
+    const size_t spread = std::min(quarter, between);
+    for (size_t k = 0; k < spread; ++k) visit(head + k * between / spread);
+    for (size_t i = tail; i < count; ++i) visit(i);
+}
+
 int Widest(const Table& table, int column, const TextMeasure& m, const Estimator& estimate, size_t sample,
            int enough) {
     const size_t c = static_cast<size_t>(column);
     const std::vector<Record>& records = table.Records();
-    const size_t n = std::min(sample, records.size());
     struct Candidate {
         int estimate;
         std::string_view text;
     };
     std::vector<Candidate> candidates;
-    candidates.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
+    candidates.reserve(std::min(records.size(), sample + sample / 2));
+    ForSampledRecords(records.size(), sample, [&](size_t i) {
         const std::string_view text = records[i].Field(c).substr(0, kShownChars);
         if (!text.empty()) candidates.push_back({estimate.Width(text), text});
-    }
+    });
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
     // Measured from the widest estimate down, until no text left can be wider by

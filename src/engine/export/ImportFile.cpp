@@ -1,21 +1,61 @@
 #include "engine/export/ImportFile.h"
 
 #include "engine/base/Strings.h"
+#include "engine/export/ExportText.h"
 #include "engine/table/CsvSource.h"
+#include "engine/table/DetectFormat.h"
 #include "engine/table/ReadHeader.h"
+#include "engine/table/TextForm.h"
 
 namespace mirelo {
+
+namespace {
+
+TextEncodingKind KindOf(const std::string& encoding) {
+    return encoding == "Windows-1252" ? TextEncodingKind::Windows1252 : TextEncodingKind::Utf8;
+}
+
+// Reads the file as a file that is opened is read: past its byte order mark and a
+// "sep=" line naming its delimiter, UTF-16 as UTF-8, and its bytes converted to the
+// table's encoding when they are in the other one.
+void TakeFilesTextForm(CsvSource& source, const std::string& tableEncoding, FormatChars& chars) {
+    FileFormat form;
+    form.encoding = tableEncoding;
+    form.bom = TakeByteOrderMark(source);  // UTF-16 comes back as UTF-8
+    std::string_view body = source.Bytes().substr(source.Position());
+    char named = 0;
+    if (const size_t length = SeparatorLine(body, named); length && named != chars.headerDelimiter) {
+        chars.delimiter = named;
+        if (chars.quote == named) chars.quote = 0;
+        body.remove_prefix(length);
+    }
+    DetectTextForm(body, form);
+    if (form.encoding == tableEncoding) {
+        source.SetPosition(static_cast<size_t>(body.data() - source.Bytes().data()));
+        return;
+    }
+    // Records of another encoding would garble the table's letters when it is saved.
+    FieldConverter convert(KindOf(form.encoding), KindOf(tableEncoding), false);
+    std::string scratch;
+    const std::string_view text = convert.Convert(body, scratch);
+    source.Assign(text, source.Path());
+}
+
+}  // namespace
 
 int ImportFile(Table& table, const std::string& path, const FormatChars& chars, const ReadOptions& options) {
     Table::Step step(table, Str(S_STEP_IMPORT));
     const int before = table.RecordCount();
     CsvSource source;
     if (source.Open(path, table.Messages()) != 0) return -99;
+    FormatChars used = chars;
+    TakeFilesTextForm(source, table.fileFormat.encoding, used);
+    source.SetLoneCrEnds(used.delimiter != '\r' && used.quote != '\r');
 
-    int header = ReadHeader(table, source, chars, false);
+    int header = ReadHeader(table, source, used, false);
     bool recordsRead = false;
     if (header > 0) {
-        if (ReadRecords(table, source, chars, options) == 0) return 0;  // cancelled: nothing added
+        if (ReadRecords(table, source, used, options) == 0) return 0;  // cancelled: nothing added
         recordsRead = true;
     }
     const int added = table.RecordCount() - before;

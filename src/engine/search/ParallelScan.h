@@ -53,6 +53,7 @@ void EvaluateInAddressOrder(size_t n, std::vector<uint8_t>& flags, const Address
             if (order.frontToBack) MappedFile::TrimResident();
         }
     });
+    MappedFile::GiveBack();  // the scan has read what it needs
 }
 
 // The test of a watched scan: counts what was examined and, once the scan is
@@ -93,6 +94,41 @@ size_t FindFirst(size_t begin, size_t end, const Test& test, const Done& done) {
             }
         });
         const size_t hit = *std::min_element(hits.begin(), hits.end());
+        done(w, hit < waveEnd ? hit : waveEnd - 1);
+        if (hit < waveEnd) return hit;
+    }
+    return end;
+}
+
+// FindFirst for a test that reads record recordAt(i), over a table whose records
+// borrow from a mapped file: the pages read are given back as the scan goes. A
+// wave of records in the file's order is scanned as above; after a sort their
+// texts lie at random in the file, so the wave is read in the order of their
+// addresses instead (a hit then costs the whole wave, not the rest of a slice).
+template <class RecordAt, class Test, class Done>
+size_t FindFirstInFileOrder(size_t begin, size_t end, const RecordAt& recordAt, const Test& test,
+                            const Done& done) {
+    const unsigned threads = ThreadsFor(end - begin, kScanSlice, kScanThreads);
+    const size_t wave = kScanSlice * threads;
+    std::vector<uint8_t> flags;
+    for (size_t w = begin; w < end; w += wave) {
+        const size_t waveEnd = std::min(end, w + wave);
+        const AddressOrder order = OrderByAddress(
+            waveEnd - w, [&](size_t k) -> const Record& { return recordAt(w + k); }, threads);
+        size_t hit = waveEnd;
+        if (order.order.empty()) {
+            auto trimming = [&](size_t i) {
+                if (order.frontToBack && (i & 4095) == 0) MappedFile::TrimResident();
+                return test(i);
+            };
+            hit = FindFirst(w, waveEnd, trimming, [](size_t, size_t) {});
+        } else {
+            EvaluateInAddressOrder(
+                waveEnd - w, flags, order, [&](size_t k) { return test(w + k); },
+                [&](size_t k) { __builtin_prefetch(&recordAt(w + k)); }, [](size_t) {});
+            const auto first = std::find(flags.begin(), flags.end(), uint8_t{1});
+            if (first != flags.end()) hit = w + static_cast<size_t>(first - flags.begin());
+        }
         done(w, hit < waveEnd ? hit : waveEnd - 1);
         if (hit < waveEnd) return hit;
     }

@@ -111,7 +111,9 @@ int FindSearchRow(const Table& t, const SearchSettings& s, const RowProgress& pr
     auto testStep = [&](size_t k) { return test(rowOf(k)); };
     size_t hit = count;
     const bool finished = RunScan(watched ? runner : nullptr, rows, [&](ScanControl& control) {
-        hit = FindFirst(0, count, Watched(testStep, control, true), done);
+        hit = FindFirstInFileOrder(
+            0, count, [&](size_t k) -> const Record& { return t.RecordAt(static_cast<int>(rowOf(k))); },
+            Watched(testStep, control, true), done);
     });
     if (!finished) return kSearchCancelled;
     if (hit < count) return static_cast<int>(rowOf(hit));

@@ -1,12 +1,6 @@
 #pragma once
-// Passes over one column of every record that read the texts front to back.
-//
-// Records borrow their texts from the file's mapping, and after a sort their
-// order is not the file's: a pass in record order would touch the mapping's
-// pages at random and keep all of them resident until it ends. Visited in the
-// order of their addresses (by blocks), each thread reads its own stretch of the
-// file front to back, so the pages behind it can be given back as it goes at the
-// cost of one fault per thread and trim.
+// Passes over one column of every record that read the texts front to back, in
+// the order of their addresses (engine/table/AddressOrder.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,100 +9,11 @@
 
 #include "engine/base/Parallel.h"
 #include "engine/sort/SortKeys.h"
+#include "engine/table/AddressOrder.h"
 #include "engine/table/MappedFile.h"
 #include "engine/table/Record.h"
 
 namespace mirelo {
-
-struct AddressOrder {
-    // Record indices by address; empty when the records already are in that
-    // order (or their texts are scattered over memory too wide to order).
-    std::vector<uint32_t> order;
-    // Whether a pass in this order reads front to back, so trimming behind it
-    // costs little.
-    bool frontToBack = false;
-};
-
-// Of records recordAt(0 .. n-1).
-template <class RecordAt>
-AddressOrder OrderByAddress(size_t n, RecordAt&& recordAt, unsigned threads) {
-    AddressOrder out;
-    if (n < 2) return out;
-    constexpr size_t kPerThread = 65536;
-    const unsigned workers = ThreadsFor(n, kPerThread, threads);
-    struct Span {
-        uintptr_t lo = UINTPTR_MAX, hi = 0, first = 0, last = 0;
-        bool ascending = true;
-    };
-    std::vector<Span> spans(workers);
-    RunOnThreads(workers, [&](unsigned t) {
-        Span s;
-        uintptr_t previous = 0;
-        for (size_t i = n * t / workers, e = n * (t + 1) / workers; i < e; ++i) {
-            const uintptr_t a = reinterpret_cast<uintptr_t>(recordAt(i).Data());
-            if (!a) continue;
-            if (!s.first) s.first = a;
-            s.ascending = s.ascending && a >= previous;
-            previous = s.last = a;
-            s.lo = std::min(s.lo, a);
-            s.hi = std::max(s.hi, a);
-        }
-        spans[t] = s;
-    });
-    uintptr_t lo = UINTPTR_MAX, hi = 0, previous = 0;
-    bool ascending = true;
-    for (const Span& s : spans) {
-        if (!s.first) continue;
-        ascending = ascending && s.ascending && s.first >= previous;
-        previous = s.last;
-        lo = std::min(lo, s.lo);
-        hi = std::max(hi, s.hi);
-    }
-    if (ascending) {
-        out.frontToBack = true;
-        return out;
-    }
-    // Blocks of 64 KB, or larger so that there are at most 2^16 of them; texts
-    // spread wider than 64 GB (heap and mapping both) are left in their order.
-    constexpr uintptr_t kBlock = uintptr_t{1} << 16;
-    constexpr size_t kMaxBlocks = size_t{1} << 16;
-    const uintptr_t span = hi - lo + 1;
-    if (span / kBlock > kMaxBlocks * 16) return out;
-    unsigned shift = 16;
-    while ((span >> shift) >= kMaxBlocks) ++shift;
-    const size_t blocks = static_cast<size_t>(span >> shift) + 2;  // the last one: records without bytes
-    auto blockOf = [&](size_t i) {
-        const uintptr_t a = reinterpret_cast<uintptr_t>(recordAt(i).Data());
-        return a ? static_cast<size_t>((a - lo) >> shift) : blocks - 1;
-    };
-    std::vector<uint32_t> counts(static_cast<size_t>(workers) * blocks, 0);
-    RunOnThreads(workers, [&](unsigned t) {
-        uint32_t* c = counts.data() + static_cast<size_t>(t) * blocks;
-        for (size_t i = n * t / workers, e = n * (t + 1) / workers; i < e; ++i) ++c[blockOf(i)];
-    });
-    uint32_t at = 0;
-    for (size_t b = 0; b < blocks; ++b) {
-        for (unsigned t = 0; t < workers; ++t) {
-            uint32_t& c = counts[static_cast<size_t>(t) * blocks + b];
-            const uint32_t k = c;
-            c = at;
-            at += k;
-        }
-    }
-    out.order.resize(n);
-    RunOnThreads(workers, [&](unsigned t) {
-        uint32_t* c = counts.data() + static_cast<size_t>(t) * blocks;
-        for (size_t i = n * t / workers, e = n * (t + 1) / workers; i < e; ++i)
-            out.order[c[blockOf(i)]++] = static_cast<uint32_t>(i);
-    });
-    out.frontToBack = (size_t{1} << shift) <= (size_t{1} << 20);
-    return out;
-}
-
-inline AddressOrder OrderByAddress(const std::vector<Record>& records, unsigned threads) {
-    return OrderByAddress(
-        records.size(), [&records](size_t i) -> const Record& { return records[i]; }, threads);
-}
 
 // Records between two trims of a pass over n records on `threads` threads.
 inline size_t TrimInterval(size_t n, unsigned threads) {
@@ -144,6 +49,8 @@ void VisitFields(const std::vector<Record>& records, size_t column, const Addres
             }
         },
         threads);
+    // What the pass read is not read again soon: the step's next phase needs the room.
+    MappedFile::GiveBack();
 }
 
 }  // namespace mirelo

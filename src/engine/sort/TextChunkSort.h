@@ -81,6 +81,8 @@ struct Range {
 };
 
 constexpr size_t kPerThread = 32768;
+// From this many records on, a whole-table sort reads the second chunk with the first.
+constexpr size_t kNextInFirstPassFrom = size_t{4} << 20;
 
 // `onEqualRun(begin, end, threads)` must only touch items[begin, end).
 template <bool Fold, class OnEqualRun>
@@ -148,10 +150,16 @@ private:
     void Pass(const Range& r, unsigned threads, OnRun&& onRun) {
         ChunkItem* items = items_ + r.begin;
         const size_t n = r.end - r.begin;
-        if (r.level == 0 && n == records_.size() && wholeTable_) {
+        const bool wholeFirst = r.level == 0 && n == records_.size() && wholeTable_;
+        // A large table reads the next chunk in the same pass; a small one in a
+        // pass of its own after this sort, whose scratch is then gone: against a
+        // small file the process's fixed costs leave less room for both at once.
+        const bool nextLater = wholeFirst && n < kNextInFirstPassFrom;
+        if (wholeFirst) {
             // Every record, in the table's order: read in the file's order, and the
             // next chunk kept too, so that the pass after reads no text.
-            next_ = UninitializedArray<uint64_t>(n);
+            if (!nextLater) next_ = UninitializedArray<uint64_t>(n);
+            uint64_t* next = next_.get();
             const AddressOrder byAddress = OrderByAddress(records_, threads);
             VisitFields(
                 records_, column_, byAddress, threads,
@@ -159,11 +167,11 @@ private:
                     ChunkItem& item = items[record];
                     item.size = static_cast<uint32_t>(v.size());
                     item.chunk = ChunkOf<Fold>(v, 0);
-                    next_[record] = ChunkOf<Fold>(v, 1);
+                    if (next) next[record] = ChunkOf<Fold>(v, 1);
                 },
                 [&](uint32_t record) {
                     __builtin_prefetch(&items[record], 1);
-                    __builtin_prefetch(&next_[record], 1);
+                    if (next) __builtin_prefetch(&next[record], 1);
                 });
         } else if (r.level == 1 && next_) {
             ParallelSlices(
@@ -215,12 +223,27 @@ private:
             }
             s = e;
         }
+        if (nextLater && GoesOn(items, n, cap)) {
+            next_ = UninitializedArray<uint64_t>(n);
+            const AddressOrder byAddress = OrderByAddress(records_, threads);
+            VisitFields(
+                records_, column_, byAddress, threads,
+                [&](uint32_t record, std::string_view v) { next_[record] = ChunkOf<Fold>(v, 1); },
+                [&](uint32_t record) { __builtin_prefetch(&next_[record], 1); });
+        }
         for (size_t s = 0; s < n;) {
             size_t e = s + 1;
             while (e < n && SameChunk(items[s], items[e], cap)) ++e;
             if (e - s > 1) onRun(Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap);
             s = e;
         }
+    }
+
+    // Whether sorted items[0, n) hold a run of equal chunks whose texts go on.
+    static bool GoesOn(const ChunkItem* items, size_t n, uint32_t cap) {
+        for (size_t i = 1; i < n; ++i)
+            if (items[i].size >= cap && SameChunk(items[i - 1], items[i], cap)) return true;
+        return false;
     }
 
     // A range and everything below it on the calling thread (no recursion: long

@@ -1,5 +1,6 @@
 #include "engine/table/DetectFormat.h"
 
+#include <cctype>
 #include <vector>
 
 #include "engine/base/Strings.h"
@@ -106,7 +107,19 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
     return r;
 }
 
-Detection DetectFormatChars(std::string_view text, const FormatChars& configured) {
+size_t SeparatorLine(std::string_view text, char& delimiter) {
+    if (text.size() < 5 || text.substr(0, 4) != "sep=") return 0;
+    const char c = text[4];
+    if (c == '\r' || c == '\n' || c == 0 || std::isalnum(static_cast<unsigned char>(c))) return 0;
+    size_t end = 5;
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    if (end == 5 && end < text.size()) return 0;  // more on the line: a header that starts so
+    delimiter = c;
+    return end;
+}
+
+Detection DetectFormatChars(std::string_view text, const FormatChars& configured, bool keepDelimiter) {
     Detection d;
     d.chars = configured;
     auto loneCrFor = [](const FormatChars& c) { return c.delimiter != '\r' && c.quote != '\r'; };
@@ -114,8 +127,9 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     if (mine.WellFormed()) return d;
 
     std::vector<char> delimiters{configured.delimiter};
-    for (char c : {',', ';', '\t', '|'})
-        if (c != configured.delimiter) delimiters.push_back(c);
+    if (!keepDelimiter)
+        for (char c : {',', ';', '\t', '|'})
+            if (c != configured.delimiter) delimiters.push_back(c);
     std::vector<char> quotes{'"', '\''};
     if (configured.quote != '"' && configured.quote != '\'' && configured.quote != 0)
         quotes.insert(quotes.begin(), configured.quote);

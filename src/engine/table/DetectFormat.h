@@ -32,7 +32,13 @@ struct Detection {
 // clearly better; otherwise the best of the delimiters , ; TAB | (and the configured
 // one) with the quotes " ' or none. The header delimiter is kept. Looks at the
 // first 64 KiB only.
-Detection DetectFormatChars(std::string_view text, const FormatChars& configured);
+// With `keepDelimiter` only the quote is chosen (the file named its delimiter).
+Detection DetectFormatChars(std::string_view text, const FormatChars& configured, bool keepDelimiter = false);
+
+// The length of a first line "sep=X" (X one character other than a line end or a
+// letter or digit, the line end included), with X in `delimiter`; 0 when `text`
+// does not start with such a line.
+size_t SeparatorLine(std::string_view text, char& delimiter);
 
 // The status line that says which characters a file was opened with, when they
 // are not the set ones; empty when they are.

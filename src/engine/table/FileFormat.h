@@ -21,6 +21,9 @@ struct FileFormat {
     ByteOrderMark bom = ByteOrderMark::None;
     LineEnd lineEnd = LineEnd::CrLf;
     bool finalLineEnd = true;  // whether the last line ends with a line end
+    // A first line "sep=;" as spreadsheets write it to name the delimiter, line end
+    // included; empty when the file has none. Saves write it back.
+    std::string separatorLine;
 };
 
 inline std::string_view LineEndBytes(LineEnd e) {

@@ -48,6 +48,7 @@ int NumberedColumns(Table& table, CsvSource& source, const FormatChars& chars) {
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
     table.SetTableReady(false);
+    table.fileStamp = {};
     // Loading builds the table; the history starts at the loaded file.
     std::optional<Table::UnrecordedScope> quiet(std::in_place, table);
     table.origin = Table::Origin{};
@@ -67,11 +68,24 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
     DetectTextForm(body, format);
     if (!chosen.empty()) format.encoding = wide ? "UTF-8" : chosen;
     format.chars = chars;
+    format.separatorLine.clear();
     bool detected = false;
     if (options.detect) {
-        Detection d = DetectFormatChars(body, chars);
+        // A file that names its delimiter on a first line "sep=;" is read with it;
+        // the line is no header and goes back into the file on save.
+        FormatChars base = chars;
+        char named = 0;
+        const size_t length = SeparatorLine(body, named);
+        if (length && named != chars.headerDelimiter) {
+            format.separatorLine.assign(body.substr(0, length));
+            source.SetPosition(source.Position() + length);
+            body.remove_prefix(length);
+            base.delimiter = named;
+            if (base.quote == named) base.quote = 0;
+        }
+        Detection d = DetectFormatChars(body, base, !format.separatorLine.empty());
         format.chars = d.chars;
-        detected = d.changed;
+        detected = d.chars.delimiter != chars.delimiter || d.chars.quote != chars.quote;
     }
     const FormatChars& used = format.chars;
     // A lone CR ends a line, unless it is one of the format characters.
@@ -89,6 +103,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
             return kLoadCancelled;
         }
         table.fileFormat = format;
+        table.fileStamp = source.Stamp();
         Table::Origin& o = table.origin;
         o.valid = true;
         o.chars = used;

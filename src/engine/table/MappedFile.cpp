@@ -96,15 +96,27 @@ long long SharedResident() {
     return shared * static_cast<long long>(PageSize());
 }
 
-// Drops every mapping's pages when this process holds more than 32 MB of
-// them. Returns whether it did.
-bool TrimLocked(long long shared) {
-    const long long budget = 32LL << 20;
-    if (shared < 0 || g_baseShared < 0 || shared - g_baseShared <= budget) return false;
+// How many of the mappings' pages may stay resident between two trims: a 32nd
+// of what is mapped, so that against a small file they weigh little beside the
+// table's index; at least 4 MB, so that small files are not trimmed for nothing;
+// at most 32 MB, which already keeps a pass over a file of any size from
+// faulting much more.
+long long BudgetLocked() {
+    return std::clamp(static_cast<long long>(g_mappedBytes / 32), 4LL << 20, 32LL << 20);
+}
+
+void DropAllLocked() {
     for (Slot& s : g_slots) {
         uintptr_t b = s.begin.load(std::memory_order_acquire);
         if (b) ::madvise(reinterpret_cast<void*>(b), s.end.load() - b, MADV_DONTNEED);
     }
+}
+
+// Drops every mapping's pages when this process holds more than the budget of
+// them. Returns whether it did.
+bool TrimLocked(long long shared) {
+    if (shared < 0 || g_baseShared < 0 || shared - g_baseShared <= BudgetLocked()) return false;
+    DropAllLocked();
     return true;
 }
 
@@ -284,7 +296,14 @@ void MappedFile::TrimResident() {
 
 MappedFile::KeepResident::KeepResident() { g_keepResident.fetch_add(1, std::memory_order_relaxed); }
 
-MappedFile::KeepResident::~KeepResident() { g_keepResident.fetch_sub(1, std::memory_order_relaxed); }
+void MappedFile::GiveBack() {
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    if (g_mappedBytes) DropAllLocked();
+}
+
+MappedFile::KeepResident::~KeepResident() {
+    if (g_keepResident.fetch_sub(1, std::memory_order_relaxed) == 1) GiveBack();
+}
 
 const MappedFile* MappedFile::Find(const void* object) {
     if (!object) return nullptr;

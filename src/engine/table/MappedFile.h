@@ -56,12 +56,15 @@ public:
     void Release(const char* from, const char* to) const;
     void ReleaseAll() const;
 
-    // Gives back the mappings' resident pages when this process holds many of them.
+    // Gives back the mappings' resident pages when this process holds many of them
+    // (more than a 32nd of what is mapped, within 4 and 32 MB).
     static void TrimResident();
+    // Gives back all of them now: a pass that has read what it needs.
+    static void GiveBack();
     // While one lives, the background trimmer leaves the pages alone: a step that
     // reads records in an order of its own (a save or an export after a sort)
     // would otherwise fault on nearly every record each time its reading stops
-    // adding pages for a moment. The pages are given back after it.
+    // adding pages for a moment. The pages are given back when the last one ends.
     class KeepResident {
     public:
         KeepResident();

@@ -178,6 +178,7 @@ struct Parser {
     uint16_t* ends16;  // n + 1 per line, for every line of the body
     Record* records;
     const char* bodyEnd;
+    const CsvSource* source;  // gives back the mapped pages parsed
 
     // The fields of a line with quotes, the rules of NextField; with `span`, a
     // quoted field may go on over the next lines (FindRecordEnd). `end`/`next`
@@ -353,13 +354,21 @@ struct Parser {
 
     // Records from `from` (a record start, at line index `slot`) to the chunk's end.
     void ParseChunk(Chunk& chunk, const char* from, size_t slot) const {
+        // A chunk's pages are given back as it is parsed: the chunks in flight on
+        // every thread would otherwise all stay resident beside the new index.
+        const ptrdiff_t step = std::max<ptrdiff_t>(ptrdiff_t{256} << 10, (chunk.end - chunk.begin) / 8);
         std::vector<Span> spans;
         const char* p = from;
+        const char* released = from;
         try {
             while (p < chunk.end) {
                 size_t lines = 1;
                 p = ParseOne(p, slot, lines, chunk, spans);
                 slot += lines;
+                if (p - released >= step) {
+                    source->Release(released, p);
+                    released = p;
+                }
             }
         } catch (const std::bad_alloc&) {
             chunk.failedLine = slot;
@@ -471,7 +480,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
                   options.original,
                   reinterpret_cast<uint16_t*>(endsBuffer->data()),
                   records.data(),
-                  bodyEnd};
+                  bodyEnd,
+                  &source};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelTasks(

@@ -42,6 +42,19 @@ void AppendHeader(std::string& out, const Table& table, const FormatChars& chars
     if (!last || plan.finalLineEnd) out.append(plan.lineEnd);
 }
 
+// The file's "sep=" line as it was read, or naming the delimiter the save writes
+// with when that changed.
+void AppendSeparatorLine(std::string& out, const Table& table, const FormatChars& chars) {
+    const std::string& line = table.fileFormat.separatorLine;
+    if (line.empty()) return;
+    if (line[4] == chars.delimiter) {
+        out.append(line);
+        return;
+    }
+    out.append("sep=").push_back(chars.delimiter);
+    out.append(PlanLines(table, chars).lineEnd);
+}
+
 }  // namespace
 
 int SaveFile(Table& table, const std::string& path, const FormatChars& chars, int saveFormat,
@@ -61,14 +74,16 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
         writer.SetUtf16(form.bom == ByteOrderMark::Utf16Be);
     // U+FEFF, which the UTF-16 writer turns into its own mark.
     if (form.bom != ByteOrderMark::None) writer.Buffer().append("\xEF\xBB\xBF");
+    AppendSeparatorLine(writer.Buffer(), table, chars);
     AppendHeader(writer.Buffer(), table, chars, saveFormat);
     const bool utf8 = form.bom != ByteOrderMark::Utf16Le && form.bom != ByteOrderMark::Utf16Be;
     WrittenLines lines;
-    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr) != 0) {
+    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr, options.order) != 0) {
         writer.Abort();  // cancelled: the old file stays as it was
         return -1;
     }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
+    table.fileStamp = FileStamp::Of(path);
     if (utf8) AdoptSavedFile(table, path, lines, writer.Offset(), writer.Written(), options.copyAtMost);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);

@@ -19,6 +19,7 @@ struct SaveOptions {
     // the heap up to this much (or a sixteenth of that file), else the old file
     // stays mapped (see AdoptSavedFile).
     size_t copyAtMost = size_t{64} << 20;
+    WriteOrder order;  // how the records are read (tests and benchmarks force a way)
 };
 
 // Writes the header line and every record to `path` (crash-safe: the old file is

@@ -43,15 +43,35 @@ struct WrittenLines {
     LinePlan plan;
 };
 
+// How WriteRecords reads the records; tests and benchmarks force a way.
+struct WriteOrder {
+    enum class Way {
+        Auto,       // by address when WriteByAddress says so
+        ListOrder,  // record after record, blocks formatted on several cores
+        ByAddress,  // output segments filled by passes in the order of the records' addresses
+    };
+    Way way = Way::Auto;
+    // Output bytes per segment of the ByAddress way; 0: from the memory available.
+    uint64_t segmentBytes = 0;
+};
+
+// Whether a save of `table` reads its records in the order of their addresses:
+// they are far from the order of the file they borrow their bytes from, and that
+// file is larger than `pageCache` (what the system can keep of it in memory), so
+// reading them in list order would wait on the disk for nearly every record.
+bool WriteByAddress(const Table& table, uint64_t pageCache);
+
 // Writes every record in list order, columns in display order, each line ending
 // with the document's line end (the last one only when the file had one), with
 // the progress moving in tenths of the record count. Records nobody changed are
 // written as their original bytes (PlanLines). Large tables are formatted in
-// blocks on several cores and written in order. `threads` 0: every core. Returns
+// blocks on several cores and written in order; a table scattered over a file
+// larger than the page cache is read in address order instead (WriteOrder,
+// WriteByAddress). `threads` 0: every core. Returns
 // 0 (write errors are kept by the writer and reported by its Commit), or -1 when
 // the user cancelled in the progress window (the caller abandons the write).
 // `lines` (may be null) learns where each line went.
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0,
-                 WrittenLines* lines = nullptr);
+                 WrittenLines* lines = nullptr, const WriteOrder& how = {});
 
 }  // namespace mirelo

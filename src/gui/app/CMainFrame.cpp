@@ -308,7 +308,7 @@ void CMainFrame::FillWindowMenu() {
         auto* a = windowMenu_->addAction(
             QStringLiteral("&%1 %2").arg(++k).arg(w->windowTitle().remove(QStringLiteral("[*]"))));
         a->setCheckable(true);
-        a->setChecked(w == mdi_->activeSubWindow());
+        a->setChecked(w == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> target(w);
         connect(a, &QAction::triggered, this, [this, target] {
             if (target) mdi_->setActiveSubWindow(target);
@@ -363,7 +363,9 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* sb = statusBar();
     sb->showMessage(Text(Str(S_READY)));
     // The idle text comes back whenever a prompt or a message goes away.
+    // A note longer than the pane is cut at its edge; its tooltip keeps the whole text.
     connect(sb, &QStatusBar::messageChanged, this, [sb](const QString& message) {
+        sb->setToolTip(message);
         if (message.isEmpty()) sb->showMessage(Text(Str(S_READY)));
     });
     struct Pane {
@@ -401,7 +403,7 @@ void CMainFrame::SetChars(const mirelo::FormatChars& c) {
 }
 
 ITableWindow* CMainFrame::ActiveTableWindow() const {
-    ITableWindow* t = TableWindowOf(mdi_->activeSubWindow());
+    ITableWindow* t = TableWindowOf(mdi_->currentSubWindow());
     return (t && t->TableOf()) ? t : nullptr;
 }
 
@@ -541,7 +543,7 @@ void CMainFrame::UpdatePass() {
     FrameCommandState fs;
     const QList<QMdiSubWindow*> docs = Documents();
     fs.documentCount = static_cast<int>(docs.size());
-    fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->activeSubWindow()));
+    fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->currentSubWindow()));
     fs.clipboardHasText = clipboardHasText_;
     for (auto& [id, action] : actions_) {
         const Command* c = commands_.Find(id);
@@ -558,9 +560,9 @@ void CMainFrame::UpdatePass() {
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
     }
     // The frame's title names the active document.
-    ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
+    ITableWindow* activeDoc = TableWindowOf(mdi_->currentSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    QMdiSubWindow* activeWindow = mdi_->activeSubWindow();
+    QMdiSubWindow* activeWindow = mdi_->currentSubWindow();
     if (activeDoc && activeWindow && activeWindow->isMaximized()) {
         // A maximized document is named in brackets, as the MDI area writes it (with
         // its modified mark); naming it before the brackets too would show it twice.
@@ -678,7 +680,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .keys = "Ctrl+F4",
            .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
-               if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
+               if (QMdiSubWindow* w = f.mdi_->currentSubWindow()) w->close();
            }});
     t.Add({.id = ID_CLOSE_ALL,
            .scope = S::Frame,
@@ -911,7 +913,7 @@ void CMainFrame::WriteSettings() {
         settings_.cy = height();
     }
     std::optional<bool> childMax;
-    if (ActiveTableWindow()) childMax = mdi_->activeSubWindow()->isMaximized();
+    if (ActiveTableWindow()) childMax = mdi_->currentSubWindow()->isMaximized();
     WriteExitSettings(*store_, settings_, isMaximized(), childMax);
     StoreRecentFiles();
     store_->Sync();
@@ -919,13 +921,24 @@ void CMainFrame::WriteSettings() {
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     WriteSettings();
-    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        QPointer<QMdiSubWindow> guard(w);
-        if (!w->close() && guard) {
-            e->ignore();  // a document's save question was cancelled
-            ScheduleUpdate();
-            return;
+    // Every question is asked before any table closes: a Cancel on the last one
+    // keeps the tables answered No open, with their edits.
+    bool closed = true;
+    if (hooks_.closeAll) {
+        closed = hooks_.closeAll();
+    } else {
+        for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+            QPointer<QMdiSubWindow> guard(w);
+            if (!w->close() && guard) {
+                closed = false;
+                break;
+            }
         }
+    }
+    if (!closed) {
+        e->ignore();  // a document's save question was cancelled
+        ScheduleUpdate();
+        return;
     }
     closing_ = true;
     e->accept();

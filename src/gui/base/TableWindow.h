@@ -38,6 +38,8 @@ struct DocumentHooks {
     // Optional: Save All and Close All with the documents' own questions, and the
     // refresh of one window after a font or preferences change.
     std::function<void()> saveAll;
-    std::function<void()> closeAll;
+    // Asks about every modified table first and closes them all only when none was
+    // cancelled; false when one was.
+    std::function<bool()> closeAll;
     std::function<void(QMdiSubWindow*)> refresh;
 };

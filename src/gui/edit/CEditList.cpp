@@ -86,11 +86,11 @@ void StartInListEditor(CMirelo01View& view, int row, int column) {
     for (CEditList* open : view.viewport()->findChildren<CEditList*>())
         if (open->isVisible()) return;
     std::vector<std::string> values;
-    const QModelIndex idx = view.model()->index(row, column);
     WaitCursor wait;
     t.DeselectAll();
-    t.SelectAndShow(row, 0);
+    t.SelectAndShow(row, 0);  // also brings the record into the view's window of rows
     view.SyncSelectionFromEngine();
+    const QModelIndex idx = view.tableModel()->IndexOf(row, column);
     view.scrollTo(idx);
     {
         EscapeStop esc;

@@ -65,11 +65,12 @@ QWidget* COnSiteDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
                                        const QModelIndex& index) const {
     auto* edit = new CEditDateTime(parent);
     edit->setFont(view_.font());
-    edit->Setup(&view_, index.row(), index.column(), true);
+    const int record = view_.tableModel()->RecordOf(index);
+    edit->Setup(&view_, record, index.column(), true);
     edit->ReadCompletionSettings();
-    at_ = Cell{index.row(), index.column()};
+    at_ = Cell{record, index.column()};
     const Table& t = view_.table();
-    old_ = std::string(t.RecordAt(index.row()).Field(static_cast<size_t>(index.column())));
+    old_ = std::string(t.RecordAt(record).Field(static_cast<size_t>(index.column())));
     saveOnClose_ = true;
     return edit;
 }
@@ -134,7 +135,7 @@ void StartOnSiteEditor(CMirelo01View& view, int row, int column) {
     t.DeselectAll();
     t.SelectAndShow(row, 0);
     view.SyncSelectionFromEngine();
-    const QModelIndex idx = view.model()->index(row, column);
+    const QModelIndex idx = view.tableModel()->IndexOf(row, column);
     view.scrollTo(idx);
     view.edit(idx);
 }

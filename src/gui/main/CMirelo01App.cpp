@@ -7,6 +7,7 @@
 #include "engine/app/CMyCmd.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CaptionFit.h"
+#include "gui/app/FileDialogFit.h"
 #include "gui/app/InstanceChannel.h"
 #include "gui/base/QtSettingsStore.h"
 #include "gui/main/DocumentSetup.h"
@@ -20,6 +21,7 @@ bool CMirelo01App::InitInstance(const QStringList& parameters) {
     QCoreApplication::setApplicationName(QStringLiteral("Mirelo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mirelo.svg")));
     CaptionFit::Install();
+    FileDialogFit::Install();
     store_ = std::make_unique<QtSettingsStore>();
 
     std::vector<std::string> params;

@@ -19,7 +19,7 @@ void InstallDocumentHooks(CMainFrame& frame) {
 
     DocumentHooks hooks = manager->Hooks();
     hooks.saveAll = [manager] { manager->SaveAll(); };
-    hooks.closeAll = [manager] { manager->CloseAll(); };
+    hooks.closeAll = [manager] { return manager->CloseAll(); };
     hooks.refresh = [](QMdiSubWindow* w) {
         if (auto* child = qobject_cast<CChildFrame*>(w)) child->View()->RefreshTable();
     };

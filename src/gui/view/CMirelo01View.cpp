@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "engine/app/CommandIds.h"
@@ -83,7 +84,18 @@ CMirelo01View::CMirelo01View(GuiContext& context, Table& table, QWidget* parent)
     // Scrolling closes an open in-place editor first.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
+    // The record bar lies on Qt's vertical bar, in its place, while the model shows a window.
+    recordBar_ = new QScrollBar(Qt::Vertical, verticalScrollBar()->parentWidget());
+    recordBar_->hide();
+    verticalScrollBar()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { OnRowBarMoved(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateRecordBar(); });
+    connect(recordBar_, &QScrollBar::valueChanged, this, &CMirelo01View::OnRecordBarMoved);
+    connect(recordBar_, &QScrollBar::actionTriggered, this, [this] { CloseEditor(); });
+    connect(model_, &TableModel::windowMoved, this, &CMirelo01View::AfterWindowMoved);
+    connect(model_, &TableModel::windowReset, this, &CMirelo01View::OnModelReset);
     ApplyColumnsFromTable();
+    UpdateRecordBar();
 }
 
 CMirelo01View::~CMirelo01View() {
@@ -164,6 +176,9 @@ void CMirelo01View::OnFontChanged() {
     model_->SetFont(f);
     QFontMetrics fm(f);
     int rowHeight = fm.height() + 6;
+    // First the window (a reset when it is taken up or let go), so the header never
+    // holds more rows than fit in its pixel range.
+    const bool windowReset = model_->SetRowHeight(rowHeight);
     if (verticalHeader()->defaultSectionSize() != rowHeight) {
         // One resize signal per row would cost seconds on large tables: the view
         // takes the new height in one step instead.
@@ -174,6 +189,8 @@ void CMirelo01View::OnFontChanged() {
         updateGeometries();
         viewport()->update();
     }
+    // The reset showed the focused record with the old height: again with the new one.
+    if (windowReset && model_->rowCount() > 0) OnShowRow(table_.FocusedIndex(), 0);
     TextCodec codec = model_->codec();
     table_.textWidth = [fm, codec](std::string_view text) {
         return fm.horizontalAdvance(codec.Decode(text));
@@ -198,11 +215,11 @@ void CMirelo01View::RefreshTable() {
     model_->SetCodec(TextCodec::FromName(encodingName_));
     table_.DeselectAll();
     table_.SelectAndShow(0, 0);
-    scrollToTop();
+    ScrollToTopRecord(0);
     ApplyFont();
     table_.SelectAndShow(0, 0);
     SyncSelectionFromEngine();
-    scrollToTop();
+    ScrollToTopRecord(0);
     viewport()->update();
     header_->viewport()->update();
 }
@@ -214,6 +231,7 @@ void CMirelo01View::EndBulk() { model_->EndBulk(); }
 void CMirelo01View::OnModelReset() {
     ApplyColumnsFromTable();
     SyncSelectionFromEngine();
+    UpdateRecordBar();
     int f = table_.FocusedIndex();
     if (f >= 0) OnShowRow(f, 0);
 }
@@ -291,11 +309,13 @@ void CMirelo01View::RunSort(const std::function<void()>& sort) {
 void CMirelo01View::OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     if (syncing_) return;
     model_->SetSelectionEcho(true);
-    int n = table_.RecordCount();
+    const int n = table_.RecordCount();
     for (const QItemSelectionRange& r : deselected)
-        for (int i = r.top(); i <= r.bottom() && i < n; ++i) table_.SetSelected(i, false);
+        for (int i = model_->RecordOf(r.top()); i <= model_->RecordOf(r.bottom()) && i < n; ++i)
+            table_.SetSelected(i, false);
     for (const QItemSelectionRange& r : selected)
-        for (int i = r.top(); i <= r.bottom() && i < n; ++i) table_.SetSelected(i, true);
+        for (int i = model_->RecordOf(r.top()); i <= model_->RecordOf(r.bottom()) && i < n; ++i)
+            table_.SetSelected(i, true);
     model_->SetSelectionEcho(false);
     context_.UpdateCommands();
 }
@@ -303,7 +323,7 @@ void CMirelo01View::OnQtSelectionChanged(const QItemSelection& selected, const Q
 void CMirelo01View::OnQtCurrentChanged(const QModelIndex& current) {
     if (syncing_) return;
     model_->SetSelectionEcho(true);
-    table_.SetFocus(current.isValid() ? current.row() : -1);
+    table_.SetFocus(model_->RecordOf(current));
     model_->SetSelectionEcho(false);
 }
 
@@ -333,39 +353,44 @@ void CMirelo01View::SyncSelectionFromEngine() {
     if (model_->InBulk()) return;
     syncing_ = true;
     QItemSelection sel;
-    int n = table_.RecordCount();
+    // Only the records in the model's window have rows.
+    const int base = model_->WindowBase();
+    const int end = base + model_->rowCount();
     int cols = model_->columnCount();
     // The selection as runs of rows. Qt's selection model slows down with the square
     // of its ranges, so a scattered selection (every other row after a search) stays
     // in the table alone: the cells are painted from the table's flags anyway.
     std::vector<std::pair<int, int>> runs;
     bool scattered = false;
-    if (cols > 0 && table_.SelectedCount() > 0) {
+    int found = 0;
+    const int want = table_.SelectedCount();
+    if (cols > 0 && want > 0) {
         const std::vector<Record>& recs = table_.Records();
-        int found = 0, want = table_.SelectedCount();
-        for (int i = 0; i < n && found < want;) {
+        for (int i = base; i < end && found < want;) {
             if (!recs[static_cast<size_t>(i)].Selected()) {
                 ++i;
                 continue;
             }
             int j = i;
-            while (j + 1 < n && recs[static_cast<size_t>(j + 1)].Selected()) ++j;
+            while (j + 1 < end && recs[static_cast<size_t>(j + 1)].Selected()) ++j;
             if (runs.size() >= kMaxMirroredRuns) {
                 scattered = true;
                 break;
             }
-            runs.emplace_back(i, j);
+            runs.emplace_back(i - base, j - base);
             found += j - i + 1;
             i = j + 1;
         }
     }
-    detached_ = scattered;
+    // Records selected outside the window are not in Qt's selection either, so Qt's
+    // gestures are carried out on the table as for a scattered selection.
+    detached_ = scattered || (model_->Windowed() && found < want);
     if (!scattered)
         for (const auto& [a, b] : runs)
             sel.append(QItemSelectionRange(model_->index(a, 0), model_->index(b, cols - 1)));
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
-    int f = table_.FocusedIndex();
-    if (f >= 0 && f < n && cols > 0) {
+    const int f = model_->RowOf(table_.FocusedIndex());
+    if (f >= 0 && cols > 0) {
         int c = currentIndex().isValid() ? currentIndex().column() : LeftColumn();
         selectionModel()->setCurrentIndex(model_->index(f, c < 0 ? 0 : c), QItemSelectionModel::NoUpdate);
     } else {
@@ -392,7 +417,7 @@ QItemSelectionModel::SelectionFlags CMirelo01View::AdjustSelectionCommand(
     const bool key = type == QEvent::KeyPress;
     const Qt::KeyboardModifiers mods =
         (press || key) ? static_cast<const QInputEvent*>(event)->modifiers() : Qt::KeyboardModifiers();
-    const int row = index.row();
+    const int row = model_->RecordOf(index);
     if (row >= table_.RecordCount()) return cmd;
     auto changeTable = [this](const std::function<void()>& change) {
         model_->SetSelectionEcho(true);
@@ -436,24 +461,150 @@ int CMirelo01View::LeftColumn() const {
 }
 
 void CMirelo01View::OnShowRow(int index, int scroll) {
-    if (index < 0 || index >= model_->rowCount()) return;
-    int top = rowAt(0);
-    int bottom = rowAt(viewport()->height() - 1);
-    if (bottom < 0) bottom = model_->rowCount() - 1;
+    if (index < 0 || index >= table_.RecordCount() || model_->rowCount() == 0) return;
+    int top = TopRecord();
+    int bottomRow = rowAt(viewport()->height() - 1);
+    int bottom = RecordAtRow(bottomRow < 0 ? model_->rowCount() - 1 : bottomRow);
     bool wasVisible = top >= 0 && index >= top && index <= bottom;
     int c = LeftColumn();
     if (c < 0) return;
-    scrollTo(model_->index(index, c), QAbstractItemView::EnsureVisible);
-    if (scroll != 0 && !wasVisible) {
-        int target = ((scroll & 0x8000) && index > 0) ? index - 1 : index;
-        verticalScrollBar()->setValue(target);
-    }
+    scrollTo(RecordIndex(index, c), QAbstractItemView::EnsureVisible);
+    if (scroll != 0 && !wasVisible) ScrollToTopRecord(((scroll & 0x8000) && index > 0) ? index - 1 : index);
 }
 
 void CMirelo01View::NoteMark(Qt::KeyboardModifiers mods) {
     if (mods & Qt::ShiftModifier) return;
     QModelIndex cur = currentIndex();
-    if (cur.isValid()) table_.SetSelectionMark(cur.row());
+    if (cur.isValid()) table_.SetSelectionMark(model_->RecordOf(cur));
+}
+
+// ---- the window of records ----
+
+QModelIndex CMirelo01View::RecordIndex(int record, int column) {
+    if (record < 0 || record >= table_.RecordCount()) return {};
+    KeepInWindow(record, record);
+    return model_->IndexOf(record, column);
+}
+
+void CMirelo01View::ScrollToTopRecord(int record) {
+    QScrollBar* rows = verticalScrollBar();
+    KeepInWindow(record, record + rows->pageStep());
+    rows->setValue(record - model_->WindowBase());
+}
+
+QScrollBar* CMirelo01View::RecordScrollBar() const {
+    return model_->Windowed() ? recordBar_ : verticalScrollBar();
+}
+
+void CMirelo01View::PlaceRecordBar() {
+    if (!recordBar_) return;
+    const QScrollBar* rows = verticalScrollBar();
+    const bool shown = model_->Windowed() && !rows->isHidden();
+    if (shown) {
+        recordBar_->setGeometry(rows->geometry());
+        recordBar_->raise();
+    }
+    if (recordBar_->isHidden() == shown) recordBar_->setVisible(shown);
+}
+
+void CMirelo01View::UpdateRecordBar() {
+    if (!recordBar_) return;
+    if (model_->Windowed()) {
+        // The window's rows and the records beyond them, with the window's place added.
+        const QScrollBar* rows = verticalScrollBar();
+        barSync_ = true;
+        recordBar_->setRange(0, rows->maximum() + table_.RecordCount() - model_->rowCount());
+        recordBar_->setSingleStep(rows->singleStep());
+        recordBar_->setPageStep(rows->pageStep());
+        recordBar_->setValue(model_->WindowBase() + rows->value());
+        barSync_ = false;
+    }
+    PlaceRecordBar();
+}
+
+void CMirelo01View::OnRowBarMoved() {
+    if (!model_->Windowed()) return;
+    UpdateRecordBar();
+    // Moved from inside Qt's own key, wheel or scroll handling, which still holds rows of
+    // the window: the window follows once that is done.
+    if (recenterPending_) return;
+    recenterPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { RecenterWindow(); }, Qt::QueuedConnection);
+}
+
+void CMirelo01View::OnRecordBarMoved(int top) {
+    if (barSync_) return;
+    ScrollToTopRecord(top);
+}
+
+// Where the window should start for the records first..last: -1 while they are well
+// inside it (a quarter of it from either end that is not the table's), else so that
+// they are in its middle.
+int CMirelo01View::WindowBaseFor(int first, int last) const {
+    if (!model_->Windowed() || model_->InBulk()) return -1;
+    const int n = table_.RecordCount(), rows = model_->rowCount(), base = model_->WindowBase();
+    first = qBound(0, first, n - 1);
+    last = qBound(first, last, n - 1);
+    const int margin = rows / 4;
+    const int low = base == 0 ? 0 : base + margin;
+    const int high = base + rows >= n ? n - 1 : base + rows - 1 - margin;
+    if (first >= low && last <= high) return -1;
+    return qBound(0, first + (last - first) / 2 - rows / 2, n - rows);
+}
+
+// The same records stay at the top of the view when the window moves.
+bool CMirelo01View::KeepInWindow(int first, int last) {
+    const int newBase = WindowBaseFor(first, last);
+    if (newBase < 0 || newBase == model_->WindowBase()) return false;
+    // An open editor stands on a row that is about to show another record.
+    CommitEditor();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = model_->WindowBase() + bar->value();
+    if (!model_->MoveWindow(newBase)) return false;
+    bar->setValue(top - model_->WindowBase());
+    AfterWindowMoved();
+    return true;
+}
+
+void CMirelo01View::AfterWindowMoved() {
+    // Qt's selection and current cell are rows: written again for the records now in them,
+    // without Qt scrolling to its new current cell (the view stays where it was).
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    SyncSelectionFromEngine();
+    setAutoScroll(autoScroll);
+    UpdateRecordBar();
+}
+
+void CMirelo01View::RecenterWindow() {
+    recenterPending_ = false;
+    const int top = model_->WindowBase() + verticalScrollBar()->value();
+    const int last = top + verticalScrollBar()->pageStep();
+    if (WindowBaseFor(top, last) < 0) return;
+    // Not under a drag, a click or an open editor: they hold a row of the window.
+    if (state() != QAbstractItemView::NoState || QApplication::mouseButtons() != Qt::NoButton) {
+        recenterPending_ = true;
+        QTimer::singleShot(100, this, [this] { RecenterWindow(); });
+        return;
+    }
+    KeepInWindow(top, last);
+}
+
+QModelIndex CMirelo01View::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (!model_->Windowed()) return QTableView::moveCursor(action, modifiers);
+    // Qt moves from its current cell, which has to be in the window (the first record
+    // when there is none, as Qt would take row 0).
+    const int f = table_.FocusedIndex();
+    KeepInWindow(qMax(0, f), qMax(0, f));
+    QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if ((modifiers & Qt::ControlModifier) && (action == MoveEnd || action == MoveHome)) {
+        // Qt goes to the window's first or last row: the table's is wanted.
+        const int record = action == MoveEnd ? table_.RecordCount() - 1 : 0;
+        const int column = to.isValid() ? to.column() : LeftColumn();
+        to = RecordIndex(record, column);
+    }
+    return to;
 }
 
 // ---- commands ----
@@ -490,9 +641,9 @@ bool CMirelo01View::EditorOwnCommand(int id) {
 
 bool CMirelo01View::EditCurrentCell(const QString& typed, bool replace) {
     const QModelIndex cur = currentIndex();
-    if (!table_.TableReady() || EditorOpen() || !cur.isValid() || cur.row() >= table_.RecordCount())
-        return false;
-    table_.SetLastClick(cur.row(), cur.column());
+    const int record = model_->RecordOf(cur);
+    if (!table_.TableReady() || EditorOpen() || record < 0 || record >= table_.RecordCount()) return false;
+    table_.SetLastClick(record, cur.column());
     HandleCommand(ID_EDIT_FIELD_ON_SITE);
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!EditorOpen() || !edit) return false;
@@ -646,8 +797,9 @@ void CMirelo01View::mouseDoubleClickEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    table_.SetLastClick(idx.row(), idx.column());
-    switch (DoubleClickAction(idx.row(), idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
+    const int record = model_->RecordOf(idx);
+    table_.SetLastClick(record, idx.column());
+    switch (DoubleClickAction(record, idx.column(), e->modifiers() & Qt::AltModifier, context_.SubEdit(),
                               context_.SubEdit2())) {
         case CellAction::EditRecord:
             Request(ID_EDIT_RECORD);
@@ -689,7 +841,7 @@ bool CMirelo01View::PrepareContextMenu(const QPoint& globalPos, bool keyboard, b
         } else {
             QPoint vp = viewport()->mapFromGlobal(globalPos);
             if (viewport()->rect().contains(vp)) {
-                row = rowAt(vp.y());
+                row = RecordAtRow(rowAt(vp.y()));
                 column = columnAt(vp.x());
             }
         }
@@ -717,13 +869,13 @@ void CMirelo01View::ShowContextMenu(const QPoint& globalPos, bool keyboard, bool
 // (the context-menu key keeps the column menu).
 void CMirelo01View::ShowFocusedCellMenu() {
     const QModelIndex cur = currentIndex();
-    const int row = cur.isValid() ? cur.row() : table_.FocusedIndex();
+    const int row = cur.isValid() ? model_->RecordOf(cur) : table_.FocusedIndex();
     const int column = cur.isValid() ? cur.column() : LeftColumn();
-    if (row < 0 || column < 0 || row >= model_->rowCount()) {
+    if (row < 0 || column < 0 || row >= table_.RecordCount() || model_->rowCount() == 0) {
         ShowContextMenu(QPoint(-1, -1), true, false);
         return;
     }
-    const QModelIndex cell = model_->index(row, column);
+    const QModelIndex cell = RecordIndex(row, column);
     scrollTo(cell);
     ShowContextMenu(viewport()->mapToGlobal(visualRect(cell).center()), false, false);
 }
@@ -753,6 +905,11 @@ bool CMirelo01View::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::ChildAdded && watched_.contains(static_cast<QWidget*>(watched))) {
         QObject* c = static_cast<QChildEvent*>(e)->child();
         if (c->isWidgetType()) WatchChild(static_cast<QWidget*>(c));
+    }
+    if (recordBar_ && watched == verticalScrollBar()) {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide)
+            PlaceRecordBar();
     }
     if (header_ && watched == header_->viewport() && e->type() == QEvent::ContextMenu) {
         auto* ce = static_cast<QContextMenuEvent*>(e);

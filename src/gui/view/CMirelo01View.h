@@ -2,6 +2,12 @@
 // The table view of one document: a QTableView over the engine table, with the
 // keyboard, mouse, wheel and context-menu rules of the program. The table owns
 // the selection, focus and mark; the view mirrors them both ways.
+//
+// A table too tall for Qt's int pixel positions is shown through the model's window
+// of records (see TableModel). Qt's own vertical scroll bar then scrolls the rows of
+// the window and lies under a record bar spanning all records; the view keeps the
+// two in step and moves the window when the user scrolls near its ends or jumps
+// (the bar's thumb, Ctrl+Home/End, a record brought into view by a command).
 #include <QKeySequence>
 #include <QSet>
 #include <QTableView>
@@ -15,6 +21,7 @@
 class CommandTable;
 class GuiContext;
 class QMenu;
+class QScrollBar;
 class TableHeader;
 
 class CMirelo01View : public QTableView {
@@ -70,6 +77,18 @@ public:
     // A sort step with the wait cursor; the header marks and the commands follow.
     void RunSort(const std::function<void()>& sort);
 
+    // The record shown in a view row, and the first record in sight (-1 for none).
+    int RecordAtRow(int row) const { return row < 0 ? -1 : model_->RecordOf(row); }
+    int TopRecord() const { return RecordAtRow(rowAt(0)); }
+    // Brings `record` into the model's window (moving the window when it is near or
+    // beyond its ends) and returns its index; invalid for no such record.
+    QModelIndex RecordIndex(int record, int column);
+    // Scrolls so that `record` is the top row.
+    void ScrollToTopRecord(int record);
+    // The bar the user scrolls the records with: the record bar while the model shows a
+    // window, Qt's own bar otherwise.
+    QScrollBar* RecordScrollBar() const;
+
     // The context-menu step before the menu shows: finds the cell under the global
     // point, stores lastClickRow/lastClickColumn and sortMenuCtrl, and returns
     // true for the column menu, false for the cell menu.
@@ -105,6 +124,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void childEvent(QChildEvent* e) override;
     void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void Request(int id);
@@ -129,6 +149,15 @@ private:
     int KeyCommand(const QKeyEvent* e) const;
     void NoteMark(Qt::KeyboardModifiers mods);
     int LeftColumn() const;
+    // The window of records: keeping the record bar on Qt's, and moving the window.
+    void PlaceRecordBar();
+    void UpdateRecordBar();
+    void OnRowBarMoved();
+    void OnRecordBarMoved(int top);
+    int WindowBaseFor(int first, int last) const;
+    bool KeepInWindow(int first, int last);
+    void AfterWindowMoved();
+    void RecenterWindow();
 
     GuiContext& context_;
     mirelo::Table& table_;
@@ -148,6 +177,9 @@ private:
     QWidget* headerRow_ = nullptr;
     int headerRowHeight_ = 0;
     bool placingRow_ = false;
+    QScrollBar* recordBar_ = nullptr;
+    bool barSync_ = false;          // writing one bar from the other
+    bool recenterPending_ = false;  // a look at the window's ends is queued
 };
 
 // The view's own entries in the program's command table (Select All).

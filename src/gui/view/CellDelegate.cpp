@@ -13,11 +13,12 @@ CellDelegate::CellDelegate(TableModel& model, QObject* parent) : QStyledItemDele
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // The table owns the selection; Qt's selection model may hold only part of it.
     const mirelo::Table& t = model_.table();
-    const bool selected = index.row() < t.RecordCount() && t.IsSelected(index.row());
+    const int record = model_.RecordOf(index);
+    const bool selected = record >= 0 && record < t.RecordCount() && t.IsSelected(record);
     const QPalette::ColorGroup group =
         (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     if (selected) p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    QString text = model_.CellText(index.row(), index.column());
+    QString text = model_.CellText(record, index.column());
     if (!text.isEmpty()) {
         QRect r = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         const QFontMetrics& fm = option.fontMetrics;

@@ -1,12 +1,18 @@
 #include "gui/view/TableModel.h"
 
 #include <QModelRoleDataSpan>
+#include <algorithm>
 
 using mirelo::Table;
 
 namespace {
 // Room the delegate leaves around a cell's text (focus frame and margins).
 constexpr int kCellPadding = 8;
+// Rows are shown through a window once they would take more pixels than this: half of
+// Qt's int range, which also leaves room for the offsets the header adds to it.
+constexpr long long kMaxPixels = 1LL << 30;
+// A window this long is not moved again before the user has scrolled far.
+constexpr long long kWindowRows = 1 << 20;
 }  // namespace
 
 TableModel::TableModel(Table& table, QObject* parent)
@@ -31,6 +37,87 @@ void TableModel::SetFont(const QFont& font) {
     metrics_ = QFontMetrics(font_);
 }
 
+// ---- the window ----
+
+int TableModel::WindowRowsFor(long long records, int rowHeight) {
+    if (rowHeight <= 0 || records * rowHeight <= kMaxPixels) return 0;
+    return static_cast<int>(std::min(kWindowRows, kMaxPixels / rowHeight));
+}
+
+bool TableModel::SetRowHeight(int pixels) {
+    rowHeight_ = pixels;
+    if (bulk_ || inReset_) return false;  // the end of the reset sizes the window
+    const int rows = WindowRowsNow();
+    if (rows == windowRows_) return false;
+    ResetWindow(rows);
+    return true;
+}
+
+void TableModel::ResetWindow(int windowRows) {
+    beginResetModel();
+    windowRows_ = windowRows;
+    ClampBase();
+    endResetModel();
+    emit windowReset();
+}
+
+void TableModel::ClampBase() {
+    base_ = windowRows_ > 0 ? qBound(0, base_, table_.RecordCount() - windowRows_) : 0;
+}
+
+int TableModel::RowOf(int record) const {
+    const int row = record - base_;
+    return record >= 0 && row >= 0 && row < rowCount() ? row : -1;
+}
+
+QModelIndex TableModel::IndexOf(int record, int column) const {
+    const int row = RowOf(record);
+    return row < 0 ? QModelIndex() : index(row, column);
+}
+
+bool TableModel::MoveWindow(int base) {
+    if (windowRows_ == 0 || bulk_ || inReset_) return false;
+    base = qBound(0, base, table_.RecordCount() - windowRows_);
+    if (base == base_) return false;
+    base_ = base;
+    if (columns_ > 0) emit dataChanged(index(0, 0), index(windowRows_ - 1, columns_ - 1));
+    return true;
+}
+
+void TableModel::BeginRowChange(int recordsAfter) {
+    const int rows = WindowRowsFor(recordsAfter, rowHeight_);
+    if (rows == 0 && windowRows_ == 0) {
+        rowChange_ = RowChange::Rows;
+    } else if (rows == windowRows_) {
+        // Same rows, other records in them.
+        rowChange_ = RowChange::Shift;
+    } else {
+        rowChange_ = RowChange::Reset;
+        beginResetModel();
+    }
+}
+
+bool TableModel::EndRowChange() {
+    const RowChange change = rowChange_;
+    rowChange_ = RowChange::Rows;
+    switch (change) {
+        case RowChange::Rows:
+            return false;
+        case RowChange::Shift:
+            ClampBase();
+            if (columns_ > 0) emit dataChanged(index(0, 0), index(windowRows_ - 1, columns_ - 1));
+            emit windowMoved();
+            return true;
+        case RowChange::Reset:
+            windowRows_ = WindowRowsNow();
+            ClampBase();
+            endResetModel();
+            emit windowReset();
+            return true;
+    }
+    return false;
+}
+
 void TableModel::BeginBulk() {
     if (bulk_) return;
     bulk_ = true;
@@ -41,6 +128,8 @@ void TableModel::EndBulk() {
     if (!bulk_) return;
     bulk_ = false;
     columns_ = table_.ColumnCount();
+    windowRows_ = WindowRowsNow();
+    ClampBase();
     endResetModel();
     emit modelWasReset();
     emit tableChanged();
@@ -48,7 +137,7 @@ void TableModel::EndBulk() {
 
 int TableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || bulk_ || inReset_) return 0;
-    return table_.RecordCount();
+    return windowRows_ > 0 ? windowRows_ : table_.RecordCount();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -118,13 +207,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 }
 
 void TableModel::multiData(const QModelIndex& index, QModelRoleDataSpan span) const {
-    int row = index.row(), column = index.column();
-    if (!index.isValid() || row >= table_.RecordCount()) {
+    const int record = RecordOf(index), column = index.column();
+    if (record < 0 || record >= table_.RecordCount()) {
         for (QModelRoleData& rd : span) rd.clearData();
         return;
     }
     // The field is looked up once for all the roles the delegate asks for.
-    const mirelo::Record& r = table_.RecordAt(row);
+    const mirelo::Record& r = table_.RecordAt(record);
     std::string_view field = (column >= 0 && static_cast<size_t>(column) < r.size())
                                  ? r.Field(static_cast<size_t>(column))
                                  : std::string_view();
@@ -146,12 +235,13 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= table_.RecordCount()) return false;
-    const mirelo::Record& r = table_.RecordAt(index.row());
+    const int record = RecordOf(index);
+    if (role != Qt::EditRole || record < 0 || record >= table_.RecordCount()) return false;
+    const mirelo::Record& r = table_.RecordAt(record);
     if (static_cast<size_t>(index.column()) >= r.size()) return false;
     std::string bytes = codec_.Encode(value.toString());
     if (r.Field(static_cast<size_t>(index.column())) == bytes) return true;
-    return table_.SetField(index.row(), index.column(), bytes);
+    return table_.SetField(record, index.column(), bytes);
 }
 
 // ---- table notices ----
@@ -166,6 +256,8 @@ void TableModel::EndReset() {
     if (bulk_ || !inReset_) return;
     inReset_ = false;
     columns_ = table_.ColumnCount();
+    windowRows_ = WindowRowsNow();
+    ClampBase();
     endResetModel();
     emit modelWasReset();
     emit tableChanged();
@@ -173,32 +265,34 @@ void TableModel::EndReset() {
 
 void TableModel::BeginInsertRows(int first, int last) {
     if (bulk_ || inReset_) return;
-    beginInsertRows(QModelIndex(), first, last);
+    BeginRowChange(table_.RecordCount() + (last - first + 1));
+    if (rowChange_ == RowChange::Rows) beginInsertRows(QModelIndex(), first, last);
 }
 
 void TableModel::EndInsertRows() {
     if (bulk_ || inReset_) return;
-    endInsertRows();
+    if (!EndRowChange()) endInsertRows();
     emit tableChanged();
 }
 
 void TableModel::BeginRemoveRows(int first, int last) {
     if (bulk_ || inReset_) return;
-    beginRemoveRows(QModelIndex(), first, last);
+    BeginRowChange(table_.RecordCount() - (last - first + 1));
+    if (rowChange_ == RowChange::Rows) beginRemoveRows(QModelIndex(), first, last);
 }
 
 void TableModel::EndRemoveRows() {
     if (bulk_ || inReset_) return;
-    endRemoveRows();
+    if (!EndRowChange()) endRemoveRows();
     emit tableChanged();
 }
 
 void TableModel::RowsChanged(int first, int last) {
     if (bulk_ || inReset_ || columns_ == 0) return;
-    int n = table_.RecordCount();
-    first = qBound(0, first, n - 1);
-    last = qBound(0, last, n - 1);
-    if (n > 0 && first <= last) emit dataChanged(index(first, 0), index(last, columns_ - 1));
+    const int n = rowCount();
+    first = qMax(0, first - base_);
+    last = qMin(n - 1, last - base_);
+    if (first <= last) emit dataChanged(index(first, 0), index(last, columns_ - 1));
     emit tableChanged();
 }
 

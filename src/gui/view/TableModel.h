@@ -2,6 +2,13 @@
 // The item model over one engine table. Cells are read from the records when Qt
 // paints them; nothing is copied. The model also listens to the table and turns
 // its notices into the matching model calls and into signals for the view.
+//
+// Qt keeps the pixel position of every row in an int, so a table whose rows do not
+// fit (about 107 million rows of 20 pixels) cannot be shown row for row. Such a table
+// is shown through a window: model row r is record WindowBase() + r, the window holds
+// a million records or so, and the view moves it as the user scrolls. Any other table
+// is its own window (base 0, one row per record). Rows and records are converted here
+// and nowhere else.
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QFontMetrics>
@@ -39,7 +46,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Display text of a cell (cut) and whether it needs a tooltip at the current width.
+    // The window. Its size follows from the number of records and the row height; true
+    // when a new height reset the model to take up, let go or resize the window.
+    bool SetRowHeight(int pixels);
+    bool Windowed() const { return windowRows_ > 0; }
+    int WindowBase() const { return base_; }
+    int RecordOf(int row) const { return base_ + row; }
+    int RecordOf(const QModelIndex& index) const { return index.isValid() ? base_ + index.row() : -1; }
+    int RowOf(int record) const;  // -1 outside the window
+    QModelIndex IndexOf(int record, int column) const;
+    // Makes the window start at `base` (kept inside the table); true when it moved. The
+    // rows then show other records: the view puts its selection and scroll position right.
+    bool MoveWindow(int base);
+    // The rows a window holds at most for this many records of this height (0: no window needed).
+    static int WindowRowsFor(long long records, int rowHeight);
+
+    // Display text of a record's cell (cut) and whether it needs a tooltip at the current width.
     QString CellText(int row, int column) const;
     bool CellFits(const QString& text, int column) const;
 
@@ -67,9 +89,21 @@ signals:
     void engineSelectionChanged();
     void showRowRequested(int index, int scroll);
     void tableChanged();  // any change of rows or columns (for the modified marker)
+    // The rows now show other records (the window moved, or records came or went
+    // around it without the number of rows changing).
+    void windowMoved();
+    // The model was reset because the window was taken up, let go or resized: like
+    // modelWasReset for the view, but the table itself did not change.
+    void windowReset();
 
 private:
     void FillRole(std::string_view field, int column, QModelRoleData& rd) const;
+    // Around an insertion or removal that leaves `recordsAfter` records.
+    void BeginRowChange(int recordsAfter);
+    bool EndRowChange();  // false: Qt's own row calls are to be made
+    void ResetWindow(int windowRows);
+    void ClampBase();
+    int WindowRowsNow() const { return WindowRowsFor(table_.RecordCount(), rowHeight_); }
 
     mirelo::Table& table_;
     TextCodec codec_;
@@ -80,4 +114,8 @@ private:
     bool bulk_ = false;
     bool inReset_ = false;
     bool selectionEcho_ = false;
+    int rowHeight_ = 0;
+    int windowRows_ = 0;  // 0: no window, else the rows Qt knows
+    int base_ = 0;        // the record in row 0
+    enum class RowChange { Rows, Shift, Reset } rowChange_ = RowChange::Rows;
 };

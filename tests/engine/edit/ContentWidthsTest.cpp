@@ -1,5 +1,5 @@
-// Widths of a table whose file keeps none: each column as wide as its texts in the
-// first records, within the cap, never narrower than the name.
+// Widths of a table whose file keeps none: each column as wide as its texts in a
+// sample of the records, within the cap, never narrower than the name.
 #include <gtest/gtest.h>
 
 #include "EditTestTable.h"
@@ -67,18 +67,20 @@ TEST(ContentWidths, EachColumnFitsItsTextsWithinTheCapButNeverBelowItsName) {
     }
 }
 
-TEST(ContentWidths, OnlyTheFirstRecordsAreReadFewTextsAreMeasuredAndNothingIsAnEdit) {
+// A long table is sampled at its start, its end and between: a number that grew
+// wider by the last record counts, few texts are measured, and nothing is an edit.
+TEST(ContentWidths, ALongTableIsSampledToItsEndFewTextsAreMeasuredAndNothingIsAnEdit) {
     Table t;
     std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < 1000; ++i) rows.push_back({i % 2 ? "yes" : "no", std::to_string(100000 + i)});
-    rows.push_back({std::string(50, 'W'), "x"});  // past the sample
+    for (int i = 0; i < 20000; ++i) rows.push_back({i % 2 ? "yes" : "no", std::to_string(100000 + i)});
+    rows.push_back({"no", "1000000000"});  // the last record
     FillTable(t, {"Flag", "No"}, rows);
     t.EnableHistory(true);
     t.MarkSaved();
     CountingMeasure m;
     FitColumnsToContent(t, m.Fn(), 0, 1000);
     EXPECT_EQ(t.ColumnAt(0).width, 32 + kNamePadding);  // "Flag" is wider than "yes"
-    EXPECT_EQ(t.ColumnAt(1).width, 48 + kDataPadding);
+    EXPECT_EQ(t.ColumnAt(1).width, 80 + kDataPadding);
     EXPECT_LT(m.calls, 200) << "every record measured";
     EXPECT_FALSE(t.Modified());
     EXPECT_FALSE(t.CanUndo());

@@ -58,6 +58,53 @@ TEST(ImportFile, RecordsAppendedByColumnIndexAndTheFirstSelected) {
     EXPECT_TRUE(f.table.Modified());
 }
 
+// A file is read as an opened file is: its byte order mark, UTF-16, a "sep=" line
+// and lone CR line ends; its letters come in the table's encoding.
+TEST(ImportFile, TheFilesOwnTextFormIsReadAndItsLettersComeInTheTablesEncoding) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* tableEncoding;
+        std::vector<std::string_view> first;
+    } cases[] = {
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "A;B;C\nZ\xC3\xBCrich;2;3\n",
+         "UTF-8",
+         {"Z\xC3\xBCrich", "2", "3"}},
+        {"UTF-16LE",
+         std::string("\xFF\xFE"
+                     "A\0;\0B\0\n\0\xE9\0;\0"
+                     "2\0\n\0",
+                     18),
+         "UTF-8",
+         {"\xC3\xA9", "2", ""}},
+        {"Windows-1252 into UTF-8",
+         "A;B\nb\xE9"
+         "b\xE9;\x80\n",
+         "UTF-8",
+         {"b\xC3\xA9"
+          "b\xC3\xA9",
+          "\xE2\x82\xAC", ""}},
+        {"UTF-8 into Windows-1252",
+         "A;B\nb\xC3\xA9"
+         "b\xC3\xA9;1\n",
+         "Windows-1252",
+         {"b\xE9"
+          "b\xE9",
+          "1", ""}},
+        {"named delimiter", "sep=,\r\nA,B\r\n\"x;y\",2\r\n", "UTF-8", {"\"x;y\"", "2", ""}},
+        {"lone CR", "A;B\r1;2\r3;4\r", "UTF-8", {"1", "2", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportFixture f(0);
+        f.table.fileFormat.encoding = c.tableEncoding;
+        ASSERT_GE(f.Import(c.bytes), 1);
+        EXPECT_EQ(f.table.RecordAt(0).Fields(), c.first);
+    }
+}
+
 TEST(ImportFile, ShortAndLongLinesAreFittedToTheTablesColumns) {
     ImportFixture f(0);
     EXPECT_EQ(f.Import("h\n1\n1;2;3;4;;\n"), 2);

@@ -121,6 +121,49 @@ TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
     EXPECT_EQ(listed(), expected);
 }
 
+// After a sort a search reads each wave of rows in the file's order; the row it
+// lands on is still the first hit in the list's order, either way from the focus.
+TEST(LargeTableScan, SearchOfAMappedTableAfterASort) {
+    test::TempDir dir;
+    std::string text = "id;v;w\n";
+    for (int i = 0; i < 150000; ++i)
+        text += std::to_string(i) + ";" + std::to_string(i * 7919 % 1000) + ";w" + std::to_string(i % 997) +
+                "x\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table t;
+    ReadOptions options;
+    options.mapFrom = 1;
+    ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, options), 3);
+    SortSpec spec;
+    spec.columns[0] = 1;
+    spec.kinds[0] = kSortNumeric;
+    ASSERT_TRUE(SortTable(t, spec).sorted);
+    SearchSettings s;
+    s.column = 2;
+    auto plain = [&](int focus, bool back) {
+        const int n = t.RecordCount();
+        if (!back) {
+            for (int r = focus + 1; r < n; ++r)
+                if (t.RecordAt(r).Field(2) == s.text) return r;
+        } else {
+            for (int r = focus - 1; r >= 0; --r)
+                if (t.RecordAt(r).Field(2) == s.text) return r;
+        }
+        return -1;
+    };
+    const struct {
+        const char* text;
+        int focus;
+    } cases[] = {{"w5x", 0}, {"w5x", 70000}, {"w996x", 149000}, {"w1000x", 0}};
+    for (const auto& c : cases) {
+        s.text = c.text;
+        t.SetFocus(c.focus);
+        EXPECT_EQ(FindSearchRow(t, s), plain(c.focus, false)) << c.text << " from " << c.focus;
+        EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), plain(c.focus, true))
+            << c.text << " back from " << c.focus;
+    }
+}
+
 TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {
     Table t;
     FillNumbered(t, 100000, 3);  // v0 v1 v2 repeating

@@ -116,11 +116,16 @@ TEST(CancelStep, SaveLeavesTheOldFile) {
     Table t;
     ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}), 3);
     t.SetField(5, 2, "edited");
-    for (int after : {0, 1}) {
+    SaveOptions byAddress;  // the way of tables scattered over a file larger than memory
+    byAddress.order.way = WriteOrder::Way::ByAddress;
+    byAddress.order.segmentBytes = 1 << 20;
+    for (int after : {0, 1, 2, 3, 20}) {
         SCOPED_TRACE(after);
         CancellingProgress progress(after);
         t.SetProgressSink(&progress);
-        EXPECT_EQ(SaveFile(t, (dir / "t.csv").string(), FormatChars{}, 0), -1);
+        EXPECT_EQ(
+            SaveFile(t, (dir / "t.csv").string(), FormatChars{}, 0, after < 2 ? SaveOptions{} : byAddress),
+            -1);
         EXPECT_EQ(ReadBytes(dir / "t.csv"), original);
         EXPECT_TRUE(t.Modified());
         int files = 0;

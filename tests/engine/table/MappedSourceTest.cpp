@@ -147,6 +147,48 @@ TEST(MappedSource, FileChangedUnderTheTable) {
     }
 }
 
+// A table read into memory is whole whatever happens to its file, but a save to
+// it would write over the other program's changes: it is told as well, and asks.
+TEST(MappedSource, FileChangedUnderATableReadIntoMemory) {
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "rewritten");
+        TempDir dir;
+        auto path = (dir / "t.csv").string();
+        WriteBytes(dir / "t.csv", ManyRows(300, 'a'));
+        Table t;
+        ScriptedMessages m;
+        t.SetMessages(&m);
+        ReadOptions read;
+        read.mapFrom = SIZE_MAX;
+        ASSERT_EQ(LoadFile(t, path, FormatChars{}, read), 2);
+        EXPECT_EQ(CheckSource(t), SourceState::Same);
+        if (cut)
+            ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+        else
+            WriteBytes(dir / "t.csv", ManyRows(301, 'z'));
+        EXPECT_EQ(CheckSource(t), SourceState::ChangedCopy);
+        EXPECT_EQ(t.RecordAt(299).Field(1), std::string(40, 'a'));
+
+        m.Queue(MsgAnswer::No);
+        EXPECT_FALSE(OfferReOpen(m, path, CheckSource(t)));
+        EXPECT_NE(m.LastText().find("still the file as it was read"), std::string::npos) << m.LastText();
+        const std::string theirs = ReadBytes(path);
+        m.Queue(MsgAnswer::No);
+        EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
+        EXPECT_EQ(ReadBytes(path), theirs);
+        EXPECT_NE(m.LastText().find("Saving writes this table over its changes"), std::string::npos);
+        // Saved elsewhere it asks nothing; saved over its file anyway, it is in step again.
+        const size_t asked = m.shown.size();
+        ASSERT_EQ(SaveFile(t, (dir / "copy.csv").string(), FormatChars{}, 0), 0);
+        EXPECT_EQ(m.shown.size(), asked);
+        ASSERT_EQ(LoadFile(t, path, FormatChars{}, read), 2);
+        WriteBytes(dir / "t.csv", ManyRows(302, 'y'));
+        m.Queue(MsgAnswer::Yes);
+        ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+        EXPECT_EQ(CheckSource(t), SourceState::Same);
+    }
+}
+
 // After a save the document reads the file it wrote: the old one (deleted by the
 // rename) is no longer mapped, unless records the new file does not hold in
 // their loaded form still need it. Edits, undo and a second save stay right.
@@ -235,5 +277,113 @@ TEST(MappedSource, SaveMapsTheNewFile) {
         ASSERT_TRUE(t.Undo());
         ASSERT_EQ(SaveFile(t, path, chars, 0), 0);
         EXPECT_EQ(ReadBytes(path), text);
+    }
+}
+
+// A table scattered over its mapped file (as after a sort) saved by passes in
+// the order of the records' addresses, in segments much smaller than the table:
+// the same bytes as record after record, and afterwards the records read their
+// texts from the new file.
+TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
+    struct Case {
+        const char* name;
+        bool moveColumn;    // every line formatted anew
+        bool finalLineEnd;  // the file's last line has its line end
+        uint64_t segment;   // output bytes per pass; 0: from the memory available (one pass)
+    };
+    const Case cases[] = {{"unedited lines kept, many segments", false, true, 64 << 10},
+                          {"no line end at the end", false, false, 100 << 10},
+                          {"columns moved", true, true, 64 << 10},
+                          {"one segment", false, true, 0}};
+    const int kRows = 50000;
+    FormatChars chars;
+    chars.quote = '"';
+    std::string text = "Id;Text;Note\r\n";
+    for (int i = 0; i < kRows; ++i)
+        text += std::to_string(i) + (i % 3 == 0   ? ";plain;x\r\n"
+                                     : i % 3 == 1 ? ";\"quoted;text\";y\r\n"
+                                                  : ";\"say \"\"hi\"\"\";z\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string source = text;
+        if (!c.finalLineEnd) source.resize(source.size() - 2);
+        WriteBytes(dir / "t.csv", source);
+        auto prepare = [&](Table& t) {
+            ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), chars, Mapped()), 3);
+            // A scattered order that moves the file's last line (which may lack its line end) inside.
+            std::vector<uint32_t> all(kRows);
+            for (uint32_t i = 0; i < kRows; ++i) all[i] = static_cast<uint32_t>((i * 7919ull + 13) % kRows);
+            ASSERT_TRUE(t.PermuteRecords(all));
+            t.SetField(10, 1, "edited");
+            t.SetField(12, 1, "needs;quotes");
+            t.EraseRecord(kRows - 1);  // the last record of the list, and the one before it
+            t.EraseRecord(kRows - 2);
+            if (c.moveColumn) t.MoveColumn(2, 0);
+        };
+        Table plain, byAddress;
+        ScriptedMessages m;
+        plain.SetMessages(&m);
+        byAddress.SetMessages(&m);
+        prepare(plain);
+        prepare(byAddress);
+        std::vector<std::string> before;
+        for (const Record& r : byAddress.Records())
+            for (size_t f = 0; f < 3; ++f) before.emplace_back(r.Field(f));
+
+        SaveOptions list, scattered;
+        list.order.way = WriteOrder::Way::ListOrder;
+        scattered.order.way = WriteOrder::Way::ByAddress;
+        scattered.order.segmentBytes = c.segment;
+        ASSERT_EQ(SaveFile(plain, (dir / "list.csv").string(), chars, 0, list), 0);
+        ASSERT_EQ(SaveFile(byAddress, (dir / "address.csv").string(), chars, 0, scattered), 0);
+        const std::string expected = ReadBytes(dir / "list.csv");
+        ASSERT_EQ(ReadBytes(dir / "address.csv"), expected);
+        EXPECT_TRUE(m.shown.empty());
+
+        // The lines the save noted are where the records now read their texts.
+        EXPECT_TRUE(MapsInode(InodeOf((dir / "address.csv").string())) || c.moveColumn);
+        for (int i = 0; i < byAddress.RecordCount(); ++i)
+            for (int f = 0; f < 3; ++f)
+                ASSERT_EQ(byAddress.RecordAt(i).Field(f), before[i * 3 + f]) << i << " " << f;
+        ASSERT_EQ(SaveFile(byAddress, (dir / "again.csv").string(), chars, 0, scattered), 0);
+        EXPECT_EQ(ReadBytes(dir / "again.csv"), expected);
+    }
+}
+
+// Which tables a save reads in address order: those whose list order would make
+// the reading sweep a file larger than the page cache more often than the passes
+// of the address order do, or read it backwards.
+TEST(MappedSource, SaveReadsInAddressOrderOnlyWhenListOrderSweepsTheFileOften) {
+    const int kRows = 50000;
+    TempDir dir;
+    WriteBytes(dir / "t.csv", ManyRows(kRows, 'a'));
+    const uint64_t fileBytes = std::filesystem::file_size(dir / "t.csv");
+    struct Case {
+        const char* name;
+        uint32_t (*at)(uint32_t i);  // the record at list position i
+        bool largerThanCache;
+        bool byAddress;
+    };
+    const Case cases[] = {
+        {"file order", [](uint32_t i) { return i; }, true, false},
+        {"two runs in file order (a sort by a column of two values)",
+         [](uint32_t i) { return i < kRows / 2 ? 2 * i : 2 * (i - kRows / 2) + 1; }, true, false},
+        {"a thousand runs", [](uint32_t i) { return (i % 50) * 1000 + i / 50; }, true, true},
+        {"scattered", [](uint32_t i) { return static_cast<uint32_t>((i * 7919ull + 13) % kRows); }, true,
+         true},
+        {"backwards", [](uint32_t i) { return kRows - 1 - i; }, true, true},
+        {"scattered, the file fits the cache",
+         [](uint32_t i) { return static_cast<uint32_t>((i * 7919ull + 13) % kRows); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, Mapped()), 2);
+        std::vector<uint32_t> order(kRows);
+        for (uint32_t i = 0; i < kRows; ++i) order[i] = c.at(i);
+        ASSERT_TRUE(t.PermuteRecords(order));
+        // Half the file: a pass in address order fills a quarter of it, four passes in all.
+        EXPECT_EQ(WriteByAddress(t, c.largerThanCache ? fileBytes / 2 : fileBytes * 2), c.byAddress);
     }
 }

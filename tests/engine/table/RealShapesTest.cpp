@@ -176,6 +176,24 @@ const std::vector<Shape>& Shapes() {
          LineEnd::Lf,
          true,
          {{"name"}, {"Smith, John"}, {"Doe, Jane"}, {"plain"}}},
+        {"delimiter named on a first line",
+         "sep=;\r\nname;city\r\n\"Smith; John\";Paris\r\nAnn;\"Rome\"\r\n",
+         ';',
+         '"',
+         "UTF-8",
+         ByteOrderMark::None,
+         LineEnd::CrLf,
+         true,
+         {{"name", "city"}, {"Smith; John", "Paris"}, {"Ann", "Rome"}}},
+        {"named delimiter after a byte order mark, against what the lines suggest",
+         "\xEF\xBB\xBFsep=|\nname|note\nx|a,b,c\ny|d,e,f\n",
+         '|',
+         0,
+         "UTF-8",
+         ByteOrderMark::Utf8,
+         LineEnd::Lf,
+         true,
+         {{"name", "note"}, {"x", "a,b,c"}, {"y", "d,e,f"}}},
         {"Windows-1252",
          "name;ville\nb\xe9"
          "b\xe9;Paris\n",
@@ -245,6 +263,29 @@ TEST(RealShapes, EditedRecordsAreWrittenInTheFilesFormat) {
     semi.quote = '\'';
     ASSERT_EQ(SaveFile(t, in, semi, t.SaveFormat()), 0);
     EXPECT_EQ(ReadBytes(in), "id;name\n1;Smith\n2;Ann, Jr.\n3;Lee\n4;'two\nlines'");
+}
+
+// A save with other characters names the new delimiter on the "sep=" line; a
+// header that only starts like one is a header.
+TEST(RealShapes, TheSeparatorLineFollowsTheDelimiter) {
+    TempDir dir;
+    std::string in = (dir / "in.csv").string();
+    WriteBytes(in, "sep=;\nid;name\n1;\"a,b\"\n");
+    Table t;
+    ReadOptions detect;
+    detect.detect = true;
+    ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
+    FormatChars comma = t.fileFormat.chars;
+    comma.delimiter = ',';
+    ASSERT_EQ(SaveFile(t, in, comma, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(in), "sep=,\nid,name\n1,\"a,b\"\n");
+    ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
+    EXPECT_EQ(t.RecordAt(0).Field(1), "a,b");
+
+    WriteBytes(in, "sep=x;b\n1;2\n3;4\n");
+    ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
+    EXPECT_EQ(t.ColumnName(0), "sep=x");
+    EXPECT_TRUE(t.fileFormat.separatorLine.empty());
 }
 
 // The configured characters win whenever they read the file as a table of 2 or
