@@ -92,6 +92,12 @@ constexpr Entry kStrings[] = {
     {S_SOURCE_CHANGED_SAVE,
      "%s\n\nAnother program changed this file while it was open here. Records you have not edited may "
      "be saved with wrong text.\n\nSave anyway?"},
+    {S_SOURCE_CHANGED_COPY,
+     "%s\n\nAnother program changed this file while it was open here. The table here is still the file as "
+     "it was read, with your edits.\n\nRe-Open the file? (Edits made here are lost.)"},
+    {S_SOURCE_CHANGED_COPY_SAVE,
+     "%s\n\nAnother program changed this file while it was open here. Saving writes this table over its "
+     "changes.\n\nSave anyway?"},
     {S_NAME_HAS_HEADER_DELIMITER,
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
     {S_NOT_A_FILE,

@@ -73,6 +73,7 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
     size_ = 0;
     pos_ = 0;
     path_ = path;
+    stamp_ = {};
     int err = 0;
     // Without blocking: opening a named pipe would otherwise wait for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -112,6 +113,7 @@ int CsvSource::Open(const std::string& path, IMessages& messages, const OpenOpti
         }
     }
     if (fd >= 0) ::close(fd);
+    if (!err) stamp_ = FileStamp::Of(path, st);
     if (err) {
         owner_.reset();
         mapping_ = nullptr;
@@ -134,6 +136,7 @@ void CsvSource::Assign(std::string_view bytes, std::string path) {
     mapping_ = nullptr;
     pos_ = 0;
     path_ = std::move(path);
+    stamp_ = {};
 }
 
 void CsvSource::Release(const char* from, const char* to) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/base/Messages.h"
+#include "engine/table/FileStamp.h"
 
 namespace mirelo {
 
@@ -31,6 +32,8 @@ public:
     void Assign(std::string_view bytes, std::string path = {});
 
     const std::string& Path() const { return path_; }
+    // The opened file as it was when it was opened (unknown for assigned bytes).
+    const FileStamp& Stamp() const { return stamp_; }
     std::string_view Bytes() const { return {data_, size_}; }
     size_t Position() const { return pos_; }
     void SetPosition(size_t pos) { pos_ = pos < size_ ? pos : size_; }
@@ -67,6 +70,7 @@ private:
     size_t pos_ = 0;
     bool loneCr_ = false;
     std::string path_;
+    FileStamp stamp_;
 };
 
 }  // namespace mirelo

@@ -48,6 +48,7 @@ int NumberedColumns(Table& table, CsvSource& source, const FormatChars& chars) {
 int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, const ReadOptions& options,
                    HeaderDetails* details) {
     table.SetTableReady(false);
+    table.fileStamp = {};
     // Loading builds the table; the history starts at the loaded file.
     std::optional<Table::UnrecordedScope> quiet(std::in_place, table);
     table.origin = Table::Origin{};
@@ -102,6 +103,7 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
             return kLoadCancelled;
         }
         table.fileFormat = format;
+        table.fileStamp = source.Stamp();
         Table::Origin& o = table.origin;
         o.valid = true;
         o.chars = used;

@@ -84,6 +84,7 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
         return written == -2 ? ReportFailure(table, path, ENOMEM) : -1;
     }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
+    table.fileStamp = FileStamp::Of(path);
     if (utf8) AdoptSavedFile(table, path, lines, writer.Offset(), writer.Written(), options.copyAtMost);
     // The companion file follows the CSV file, so a failed save touches neither.
     if (saveFormat == 2) WriteCompanionFile(table, path, chars);

@@ -14,6 +14,7 @@
 #include "engine/base/Messages.h"
 #include "engine/base/Progress.h"
 #include "engine/table/FileFormat.h"
+#include "engine/table/FileStamp.h"
 #include "engine/table/Record.h"
 #include "engine/table/TableHistory.h"
 #include "engine/table/TableObserver.h"
@@ -277,6 +278,8 @@ public:
 
     // The document's own file format, taken when it opens (defaults for a new table).
     FileFormat fileFormat;
+    // The file as the table last read or saved it (unknown for a new table).
+    FileStamp fileStamp;
     // What the file was when it was read, so that a save writes back unchanged
     // parts as they were: records that still have their original bytes, and the
     // header line while the header the rules would write is still the same.

@@ -103,11 +103,12 @@ void DocumentManager::CheckChangedFiles() {
     checkingFiles_ = true;
     for (CMirelo01Doc* doc : Documents()) {
         const Table& t = doc->table();
-        if (CheckSource(t) == SourceState::Same || t.Storage().empty()) continue;
+        const SourceState state = CheckSource(t);
+        if (state == SourceState::Same || t.Storage().empty()) continue;
         const void* key = t.Storage().front().get();
         if (toldChanged_.contains(key)) continue;
         toldChanged_.append(key);
-        if (OfferReOpen(ctx_.Messages(), Native(doc->PathName()))) {
+        if (OfferReOpen(ctx_.Messages(), Native(doc->PathName()), state)) {
             ReOpen(doc);
             break;  // the list of documents changed
         }
@@ -198,7 +199,7 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
 void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     frames_.push_back(frame);
     if (QMdiArea* area = ctx_.MdiArea()) {
-        QMdiSubWindow* previous = area->activeSubWindow();
+        QMdiSubWindow* previous = area->currentSubWindow();
         // Beside a maximized window the area maximizes a new one itself.
         if (previous && previous->isMaximized()) maximize = true;
         area->addSubWindow(frame);

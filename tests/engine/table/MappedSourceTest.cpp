@@ -147,6 +147,48 @@ TEST(MappedSource, FileChangedUnderTheTable) {
     }
 }
 
+// A table read into memory is whole whatever happens to its file, but a save to
+// it would write over the other program's changes: it is told as well, and asks.
+TEST(MappedSource, FileChangedUnderATableReadIntoMemory) {
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "rewritten");
+        TempDir dir;
+        auto path = (dir / "t.csv").string();
+        WriteBytes(dir / "t.csv", ManyRows(300, 'a'));
+        Table t;
+        ScriptedMessages m;
+        t.SetMessages(&m);
+        ReadOptions read;
+        read.mapFrom = SIZE_MAX;
+        ASSERT_EQ(LoadFile(t, path, FormatChars{}, read), 2);
+        EXPECT_EQ(CheckSource(t), SourceState::Same);
+        if (cut)
+            ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+        else
+            WriteBytes(dir / "t.csv", ManyRows(301, 'z'));
+        EXPECT_EQ(CheckSource(t), SourceState::ChangedCopy);
+        EXPECT_EQ(t.RecordAt(299).Field(1), std::string(40, 'a'));
+
+        m.Queue(MsgAnswer::No);
+        EXPECT_FALSE(OfferReOpen(m, path, CheckSource(t)));
+        EXPECT_NE(m.LastText().find("still the file as it was read"), std::string::npos) << m.LastText();
+        const std::string theirs = ReadBytes(path);
+        m.Queue(MsgAnswer::No);
+        EXPECT_EQ(SaveFile(t, path, FormatChars{}, 0), -1);
+        EXPECT_EQ(ReadBytes(path), theirs);
+        EXPECT_NE(m.LastText().find("Saving writes this table over its changes"), std::string::npos);
+        // Saved elsewhere it asks nothing; saved over its file anyway, it is in step again.
+        const size_t asked = m.shown.size();
+        ASSERT_EQ(SaveFile(t, (dir / "copy.csv").string(), FormatChars{}, 0), 0);
+        EXPECT_EQ(m.shown.size(), asked);
+        ASSERT_EQ(LoadFile(t, path, FormatChars{}, read), 2);
+        WriteBytes(dir / "t.csv", ManyRows(302, 'y'));
+        m.Queue(MsgAnswer::Yes);
+        ASSERT_EQ(SaveFile(t, path, FormatChars{}, 0), 0);
+        EXPECT_EQ(CheckSource(t), SourceState::Same);
+    }
+}
+
 // After a save the document reads the file it wrote: the old one (deleted by the
 // rename) is no longer mapped, unless records the new file does not hold in
 // their loaded form still need it. Edits, undo and a second save stay right.
