@@ -22,6 +22,11 @@ void TakeFilesTextForm(CsvSource& source, const std::string& tableEncoding, Form
     FileFormat form;
     form.encoding = tableEncoding;
     form.bom = TakeByteOrderMark(source);  // UTF-16 comes back as UTF-8
+    bool bigEndian = false;
+    if (form.bom == ByteOrderMark::None && LooksLikeUtf16(source.Bytes(), bigEndian)) {
+        TakeUtf16(source, bigEndian);
+        form.bom = bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
+    }
     std::string_view body = source.Bytes().substr(source.Position());
     char named = 0;
     if (const size_t length = SeparatorLine(body, named); length && named != chars.headerDelimiter) {

@@ -63,6 +63,14 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         if (format.bom == ByteOrderMark::Utf8) source.SetPosition(0);
         TakeUtf16(source, chosen == "UTF-16BE");
         format.bom = chosen == "UTF-16BE" ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
+    } else if (options.detect && chosen.empty() && format.bom == ByteOrderMark::None) {
+        // UTF-16 without its mark, as some programs write it: read as text, saved with
+        // the mark like a file the user says is UTF-16.
+        bool bigEndian = false;
+        if (LooksLikeUtf16(source.Bytes().substr(source.Position()), bigEndian)) {
+            TakeUtf16(source, bigEndian);
+            format.bom = bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
+        }
     }
     std::string_view body = source.Bytes().substr(source.Position());
     DetectTextForm(body, format);

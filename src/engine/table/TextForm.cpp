@@ -3,6 +3,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -59,6 +60,29 @@ void TakeUtf16(CsvSource& source, bool be) {
     char* data = text->data();
     size_t size = text->size();
     source.Replace(text, data, size);
+}
+
+bool LooksLikeUtf16(std::string_view bytes, bool& bigEndian) {
+    const size_t n = std::min<size_t>(bytes.size(), 4096) & ~size_t{1};
+    if (n < 4) return false;
+    size_t evenNul = 0, oddNul = 0;
+    for (size_t i = 0; i < n; i += 2) {
+        evenNul += bytes[i] == 0;
+        oddNul += bytes[i + 1] == 0;
+    }
+    const size_t units = n / 2;
+    // Most units of a table's text are ASCII; a few letters beyond it may fill both bytes.
+    auto mostly = [units](size_t nul) { return nul * 10 >= units * 6; };
+    auto hardly = [units](size_t nul) { return nul * 20 <= units; };
+    if (mostly(oddNul) && hardly(evenNul)) {
+        bigEndian = false;
+        return true;
+    }
+    if (mostly(evenNul) && hardly(oddNul)) {
+        bigEndian = true;
+        return true;
+    }
+    return false;
 }
 
 ByteOrderMark TakeByteOrderMark(CsvSource& source) {

@@ -19,6 +19,11 @@ ByteOrderMark TakeByteOrderMark(CsvSource& source);
 // has no byte order mark).
 void TakeUtf16(CsvSource& source, bool bigEndian);
 
+// Whether bytes without a byte order mark are UTF-16 text: in the first 4 KiB, every
+// other byte is NUL (the high byte of Latin letters, digits and punctuation), as text
+// in an 8-bit encoding never has it. `bigEndian` tells which byte is the NUL one.
+bool LooksLikeUtf16(std::string_view bytes, bool& bigEndian);
+
 // Whether `sample` is UTF-8 (a sequence cut by the end of a partial sample counts
 // as whole); otherwise the file is taken as Windows-1252.
 bool IsUtf8(std::string_view sample, bool partial);

@@ -95,6 +95,12 @@ TEST(ImportFile, TheFilesOwnTextFormIsReadAndItsLettersComeInTheTablesEncoding) 
           "1", ""}},
         {"named delimiter", "sep=,\r\nA,B\r\n\"x;y\",2\r\n", "UTF-8", {"\"x;y\"", "2", ""}},
         {"lone CR", "A;B\r1;2\r3;4\r", "UTF-8", {"1", "2", ""}},
+        {"UTF-16BE without a mark",
+         std::string("\0A\0;\0B\0\n\0"
+                     "1\0;\0\xE9\0\n",
+                     16),
+         "UTF-8",
+         {"1", "\xC3\xA9", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

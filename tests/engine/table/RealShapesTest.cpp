@@ -265,6 +265,33 @@ TEST(RealShapes, EditedRecordsAreWrittenInTheFilesFormat) {
     EXPECT_EQ(ReadBytes(in), "id;name\n1;Smith\n2;Ann, Jr.\n3;Lee\n4;'two\nlines'");
 }
 
+// UTF-16 without a byte order mark reads as its text and is saved with the mark,
+// which reads back the same.
+TEST(RealShapes, Utf16WithoutItsMarkIsReadAsText) {
+    TempDir dir;
+    std::string in = (dir / "in.csv").string(), out = (dir / "out.csv").string();
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const std::string marked = Utf16(u"name;city\r\nJos\u00e9;Z\u00fcrich\r\n", bigEndian);
+        WriteBytes(in, marked.substr(2));
+        Table t;
+        ReadOptions detect;
+        detect.detect = true;
+        ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
+        EXPECT_EQ(t.fileFormat.bom, bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le);
+        EXPECT_EQ(TableRows(t), (Rows{{"name", "city"}, {"Jos\xc3\xa9", "Z\xc3\xbcrich"}}));
+        ASSERT_EQ(SaveFile(t, out, t.fileFormat.chars, t.SaveFormat()), 0);
+        EXPECT_EQ(ReadBytes(out), marked);
+    }
+    // Plain 8-bit text is never taken for it.
+    WriteBytes(in, "a;b\n1;2\n");
+    Table t;
+    ReadOptions detect;
+    detect.detect = true;
+    ASSERT_EQ(LoadFile(t, in, FormatChars{}, detect), 2);
+    EXPECT_EQ(t.fileFormat.bom, ByteOrderMark::None);
+}
+
 // A save with other characters names the new delimiter on the "sep=" line; a
 // header that only starts like one is a header.
 TEST(RealShapes, TheSeparatorLineFollowsTheDelimiter) {
