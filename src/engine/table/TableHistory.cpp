@@ -447,10 +447,14 @@ private:
     // now (a record whose neighbour is gone goes to the end).
     void Restore(Table& t, TouchedRecords& touched) {
         const size_t m = out_.size();
-        if (PutBackInPlace(ListOf(t), out_))
+        const size_t first = m ? out_.positions[0] : 0;
+        if (PutBackInPlace(ListOf(t), out_, true)) {
             ids_.Adopt(out_.positions.release(), m);
-        else
+            touched.selected = touched.ids.empty() && touched.held.empty();
+            touched.firstSelected = first;
+        } else {
             RestoreAnywhere(t);
+        }
         touched.held.emplace_back(ids_.data(), ids_.size());
         out_.Clear();
     }
@@ -829,10 +833,15 @@ TouchedRecords TableHistory::Apply(Table& t, Step& s, bool back) {
     ++applying_;
     const size_t before = s.bytes;
     s.bytes = 0;
+    // A selection left by one change holds only while no other change follows it.
+    auto apply = [&](Change& c) {
+        touched.selected = false;
+        c.Apply(t, back, touched);
+    };
     if (back)
-        for (size_t i = s.changes.size(); i-- > 0;) s.changes[i]->Apply(t, true, touched);
+        for (size_t i = s.changes.size(); i-- > 0;) apply(*s.changes[i]);
     else
-        for (auto& c : s.changes) c->Apply(t, false, touched);
+        for (auto& c : s.changes) apply(*c);
     for (const auto& c : s.changes) s.bytes += c->Bytes();
     bytes_ = bytes_ - before + s.bytes;
     --applying_;
