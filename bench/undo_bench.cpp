@@ -3,17 +3,20 @@
 // usage: undo_bench [ROWS] [REPEATS] [sort|replace|delete|delete9|uniform]
 //
 // Verdicts: recording may add 10% to the operation, its undo may take no longer
-// than the operation without history, and the step may hold 8 bytes per record
+// than the operation without history (each the median over rounds that time
+// both back to back), and the step may hold 8 bytes per record
 // it touched beyond what it must keep: the old texts of the fields it changed,
 // or the removed records themselves (they move into the step, still borrowing
 // the file). Those kept bytes are counted here from the table, not from the
 // history's own accounting. Delete 9 in 10 and Uniform Fields are judged on
 // memory only.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "BenchData.h"
 #include "BenchMeasure.h"
@@ -61,10 +64,20 @@ struct Touch {
 
 struct Figures {
     double plain = 1e9, recorded = 1e9, undo = 1e9;
+    // Each round's recorded and undo times over its plain time, back to back:
+    // their medians hold up on a busy machine, where the best times may come
+    // from different moments.
+    std::vector<double> recordedShare, undoShare;
     size_t bytes = 0;
     long long count = 0;
     Touch touch;
 };
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 // `prepare` runs untimed on the freshly loaded table and tells what the operation
 // will touch; `work` is timed.
@@ -73,6 +86,7 @@ Figures Measure(const std::string& text, int repeats, const std::function<Touch(
     Figures f;
     AlwaysYes yes;
     for (int r = 0; r < repeats; ++r) {
+        double plain = 0, recorded = 0, undo = 0;
         // Each round in the other order, so neither side always runs on a warm heap.
         for (int k = 0; k < 2; ++k) {
             const int history = (k + r) % 2;
@@ -84,28 +98,33 @@ Figures Measure(const std::string& text, int repeats, const std::function<Touch(
             f.count = work(t);
             const double s = Seconds(t0);
             if (!history) {
+                plain = s;
                 f.plain = std::min(f.plain, s);
                 continue;
             }
+            recorded = s;
             f.recorded = std::min(f.recorded, s);
             f.bytes = t.History()->Bytes();
             t0 = std::chrono::steady_clock::now();
             if (!t.Undo()) std::fprintf(stderr, "undo_bench: nothing to undo\n");
-            f.undo = std::min(f.undo, Seconds(t0));
+            undo = Seconds(t0);
+            f.undo = std::min(f.undo, undo);
         }
+        f.recordedShare.push_back(recorded / plain);
+        f.undoShare.push_back(undo / plain);
     }
     return f;
 }
 
 void Report(const char* what, const Figures& f, bool timed) {
-    const double overhead = f.plain > 0 ? (f.recorded / f.plain - 1) * 100 : 0;
-    const double undoShare = f.plain > 0 ? f.undo / f.plain : 0;
+    const double overhead = (Median(f.recordedShare) - 1) * 100;
+    const double undoShare = Median(f.undoShare);
     const double over = f.bytes > f.touch.kept ? static_cast<double>(f.bytes - f.touch.kept) : 0.0;
     const double perRecord = f.touch.records > 0 ? over / static_cast<double>(f.touch.records) : 0;
-    const bool timeOk = overhead <= 10 && f.undo <= f.plain;
+    const bool timeOk = overhead <= 10 && undoShare <= 1;
     const bool memoryOk = perRecord <= 8;
     std::printf(
-        "%-28s %8lld  %8.4f s  %8.4f s  %+6.1f%%  %8.4f s = %4.2fx  %7.1f MB - kept %7.1f MB = %5.2f "
+        "%-28s %8lld  %8.4f s  %8.4f s  %+6.1f%%  %8.4f s %4.2fx  %7.1f MB - kept %7.1f MB = %5.2f "
         "B/touched  "
         "time %s  memory %s\n",
         what, f.count, f.plain, f.recorded, overhead, f.undo, undoShare, f.bytes / 1048576.0,
@@ -142,7 +161,9 @@ int main(int argc, char** argv) {
     const std::string only = argc > 3 ? argv[3] : "";
     auto wanted = [&](const char* name) { return only.empty() || only == name; };
     const std::string text = mirelo::bench::GenerateTable(rows, 42, false);
-    std::printf("table: %zu records, %zu bytes; best of %d\n", rows, text.size(), repeats);
+    std::printf(
+        "table: %zu records, %zu bytes; times best of %d; cost and undo/plain the median of the rounds\n",
+        rows, text.size(), repeats);
     std::printf("%-28s %8s  %10s  %10s  %7s  %17s  %s\n", "operation", "count", "plain", "recorded", "cost",
                 "undo", "history over what it must keep");
 

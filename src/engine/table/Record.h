@@ -165,6 +165,7 @@ public:
 
 private:
     friend class Table;
+    friend struct RecordStates;
     enum : uint8_t {
         kSelected = 1,
         kFocused = 2,

@@ -18,7 +18,7 @@ constexpr int kWaves = 3;
 // removed records [0, m): each slice's kept records first move up to where the
 // slice starts (the last slice first, so nothing is overwritten before it moved),
 // then every slice merges its removed records in, from the back.
-void MergeFront(Record* list, size_t n, RemovedRecords& removed, size_t m) {
+void MergeFront(Record* list, size_t n, RemovedRecords& removed, size_t m, bool select) {
     const uint32_t* pos = removed.positions.get();
     uint32_t* ids = removed.positions.get();  // each position turns into its record's id once used
     const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
@@ -46,16 +46,21 @@ void MergeFront(Record* list, size_t n, RemovedRecords& removed, size_t m) {
                 ids[j] = r.Id();
                 list[w] = std::move(r);
                 r.~Record();
+                if (select) RecordStates::Select(list[w]);
             } else {
                 list[w] = std::move(list[--i]);
+                if (select) RecordStates::Clear(list[w]);
             }
         }
+        // The records before the slice's first one put back stayed where they were.
+        if (select)
+            for (size_t x = o[t]; x < w; ++x) RecordStates::Clear(list[x]);
     });
 }
 
 }  // namespace
 
-bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed) {
+bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed, bool select) {
     const size_t m = removed.size();
     if (m == 0 || !removed.hidden.empty()) return false;
     const size_t k = list.size();
@@ -125,9 +130,11 @@ bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed) {
                 if (j < end && pos[j] == w) {
                     ids[j] = removed.records[j].Id();
                     RelocateRecords(&out[w], &removed.records[j], 1);
+                    if (select) RecordStates::Select(out[w]);
                     ++j;
                 } else {
                     RelocateRecords(&out[w], &out[i], 1);
+                    if (select) RecordStates::Clear(out[w]);
                     ++i;
                 }
             }
@@ -139,7 +146,14 @@ bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed) {
     // records that moved on, cleared so that nothing is freed twice.
     if (r > 0) {
         ClearRecordSlots(&out[b - r], std::min(r, k - std::min(k, b - r)));
-        MergeFront(out, b, removed, r);
+        MergeFront(out, b, removed, r, select);
+    } else if (select) {
+        ParallelSlices(
+            b, kRecordsPerThread,
+            [&](size_t x, size_t y) {
+                for (; x < y; ++x) RecordStates::Clear(out[x]);
+            },
+            kRemovalThreads);
     }
     removed.records.ReleaseEmptied();
     removed.anchors.reset();

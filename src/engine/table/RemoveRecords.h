@@ -181,9 +181,18 @@ private:
     std::vector<size_t> before_;  // removed records in the slices before slice t
 };
 
+// The selection states of records moved about in bulk.
+struct RecordStates {
+    static constexpr uint8_t kAll = Record::kSelected | Record::kFocused | Record::kMark;
+    static void Select(Record& r) { r.flags_ = static_cast<uint8_t>((r.flags_ & ~kAll) | Record::kSelected); }
+    static void Clear(Record& r) { r.flags_ = static_cast<uint8_t>(r.flags_ & ~kAll); }
+};
+
 // Puts removed records back at their positions, when the list is the one they were
 // removed from; false, and nothing moved, when it is not. The positions then hold
 // the ids of the records put back, in their order (the block is the caller's).
-bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed);
+// With `select`, the records put back end up selected and every other one with
+// no selection state, as they pass.
+bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed, bool select = false);
 
 }  // namespace mirelo

@@ -75,6 +75,60 @@ void Table::EndOuterStep() {
 bool Table::Undo() { return ApplyHistory(true); }
 bool Table::Redo() { return ApplyHistory(false); }
 
+// The records of `touched` become the selection, the first of them focused;
+// every other record loses its selection state.
+void Table::SelectTouched(TouchedRecords& touched, uint32_t focusedId, int& first) {
+    constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
+    // One bit per id: the pass over the list reads it from the cache.
+    std::vector<uint64_t> mark((size_t{nextId_} + 63) / 64, 0);
+    if (touched.empty() && focusedId) touched.ids.push_back(focusedId);
+    touched.held.emplace_back(touched.ids);
+    for (std::span<const uint32_t> ids : touched.held)
+        ParallelSlices(
+            ids.size(), kRecordsPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i)
+                    if (ids[i] < nextId_)
+                        std::atomic_ref<uint64_t>(mark[ids[i] >> 6])
+                            .fetch_or(uint64_t{1} << (ids[i] & 63), std::memory_order_relaxed);
+            },
+            kRemovalThreads);
+    const size_t n = records_.size();
+    const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
+    std::vector<size_t> firstIn(slices, n);
+    std::vector<int> onIn(slices, 0);
+    RunOnThreads(slices, [&](unsigned t) {
+        // Counted in locals: the flag writes may alias anything, so shared
+        // counters would go to memory (and to the neighbours' cache lines) per record.
+        const uint64_t* marks = mark.data();
+        const uint32_t limit = nextId_;
+        size_t firstOn = n;
+        int on = 0;
+        for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
+            Record& r = records_[i];
+            const uint32_t id = r.Id();
+            const bool hit = id < limit && ((marks[id >> 6] >> (id & 63)) & 1) != 0;
+            r.flags_ = static_cast<uint8_t>((r.flags_ & ~kStates) | (hit ? Record::kSelected : 0));
+            if (!hit) continue;
+            ++on;
+            if (firstOn == n) firstOn = i;
+        }
+        onIn[t] = on;
+        firstIn[t] = firstOn;
+    });
+    for (size_t f : firstIn)
+        if (f < n) {
+            first = static_cast<int>(f);
+            records_[f].SetFlag(kStates, true);
+            break;
+        }
+    // The counts are known now: the end of the reset need not count them again.
+    selectedCount_ = 0;
+    for (int c : onIn) selectedCount_ += c;
+    focused_ = mark_ = first;
+    countsKnown_ = true;
+}
+
 bool Table::ApplyHistory(bool back) {
     if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo()))
         return false;
@@ -84,55 +138,18 @@ bool Table::ApplyHistory(bool back) {
         ResetScope reset(*this);
         TouchedRecords touched = back ? history_->Undo(*this) : history_->Redo(*this);
         // What the step changed is selected and shown; a reordering keeps the focus.
-        // One bit per id: the pass over the list reads it from the cache.
-        std::vector<uint64_t> mark((size_t{nextId_} + 63) / 64, 0);
-        if (touched.empty() && focusedId) touched.ids.push_back(focusedId);
-        touched.held.emplace_back(touched.ids);
-        for (std::span<const uint32_t> ids : touched.held)
-            ParallelSlices(
-                ids.size(), kRecordsPerThread,
-                [&](size_t b, size_t e) {
-                    for (size_t i = b; i < e; ++i)
-                        if (ids[i] < nextId_)
-                            std::atomic_ref<uint64_t>(mark[ids[i] >> 6])
-                                .fetch_or(uint64_t{1} << (ids[i] & 63), std::memory_order_relaxed);
-                },
-                kRemovalThreads);
         constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
-        const size_t n = records_.size();
-        const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
-        std::vector<size_t> firstIn(slices, n);
-        std::vector<int> onIn(slices, 0);
-        RunOnThreads(slices, [&](unsigned t) {
-            // Counted in locals: the flag writes may alias anything, so shared
-            // counters would go to memory (and to the neighbours' cache lines) per record.
-            const uint64_t* marks = mark.data();
-            const uint32_t limit = nextId_;
-            size_t firstOn = n;
-            int on = 0;
-            for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
-                Record& r = records_[i];
-                const uint32_t id = r.Id();
-                const bool hit = id < limit && ((marks[id >> 6] >> (id & 63)) & 1) != 0;
-                r.flags_ = static_cast<uint8_t>((r.flags_ & ~kStates) | (hit ? Record::kSelected : 0));
-                if (!hit) continue;
-                ++on;
-                if (firstOn == n) firstOn = i;
-            }
-            onIn[t] = on;
-            firstIn[t] = firstOn;
-        });
-        for (size_t f : firstIn)
-            if (f < n) {
-                first = static_cast<int>(f);
-                records_[f].SetFlag(kStates, true);
-                break;
-            }
-        // The counts are known now: the end of the reset need not count them again.
-        selectedCount_ = 0;
-        for (int c : onIn) selectedCount_ += c;
-        focused_ = mark_ = first;
-        countsKnown_ = true;
+        if (touched.selected && touched.ids.empty() && touched.held.size() == 1 &&
+            touched.firstSelected < records_.size()) {
+            // The step left the selection so itself, as it put the records back.
+            first = static_cast<int>(touched.firstSelected);
+            records_[touched.firstSelected].SetFlag(kStates, true);
+            selectedCount_ = static_cast<int>(touched.held.front().size());
+            focused_ = mark_ = first;
+            countsKnown_ = true;
+        } else {
+            SelectTouched(touched, focusedId, first);
+        }
         for (Record& r : hidden_) r.SetFlag(kStates, false);
     }  // the counts, focus and mark follow the flags
     Notify([](ITableObserver& o) { o.ColumnsChanged(); });

@@ -316,6 +316,7 @@ private:
     }
     void GiveId(Record& r) { r.id_ = nextId_++; }
     bool ApplyHistory(bool back);
+    void SelectTouched(TouchedRecords& touched, uint32_t focusedId, int& first);
     template <class F>
     void Notify(F&& f) {
         for (ITableObserver* o : observers_) f(*o);

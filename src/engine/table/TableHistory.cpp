@@ -1,5 +1,7 @@
 #include "engine/table/TableHistory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -27,9 +29,9 @@ std::string Counted(const char* one, const char* many, size_t n) {
     return n == 1 ? std::string(one) : StrFormat(many, static_cast<int>(n));
 }
 
-// A growing array of plain items on the C allocator: a large one grows by
-// remapping its pages, never by copying them, and gives back its slack when the
-// step ends.
+// A growing array of plain items. A large one lives in pages of its own that
+// grow and shrink by remapping, never by copying (the C allocator would copy a
+// block from its heap), and it gives back its slack when the step ends.
 template <class T>
 class PodBuffer {
 public:
@@ -37,17 +39,19 @@ public:
     PodBuffer(PodBuffer&& o) noexcept
         : data_(std::exchange(o.data_, nullptr)),
           size_(std::exchange(o.size_, 0)),
-          capacity_(std::exchange(o.capacity_, 0)) {}
+          capacity_(std::exchange(o.capacity_, 0)),
+          mapped_(std::exchange(o.mapped_, false)) {}
     PodBuffer& operator=(PodBuffer&& o) noexcept {
         if (this != &o) {
-            std::free(data_);
+            Release();
             data_ = std::exchange(o.data_, nullptr);
             size_ = std::exchange(o.size_, 0);
             capacity_ = std::exchange(o.capacity_, 0);
+            mapped_ = std::exchange(o.mapped_, false);
         }
         return *this;
     }
-    ~PodBuffer() { std::free(data_); }
+    ~PodBuffer() { Release(); }
     void push_back(T v) {
         if (size_ == capacity_) Grow(size_ + 1);
         data_[size_++] = v;
@@ -72,7 +76,7 @@ public:
     }
     // Takes over a block of n items from the C allocator.
     void Adopt(T* block, size_t n) {
-        std::free(data_);
+        Release();
         data_ = block;
         size_ = capacity_ = n;
     }
@@ -88,23 +92,47 @@ public:
     size_t Bytes() const { return capacity_ * sizeof(T); }
 
 private:
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kMapFrom = size_t{256} << 10;
+    static size_t Pages(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
     void Grow(size_t need) { Reallocate(std::max(need, capacity_ + capacity_ / 2 + 64)); }
-    void Reallocate(size_t n) {
-        if (n == 0) {
+    void Release() {
+        if (mapped_)
+            ::munmap(data_, Pages(capacity_ * sizeof(T)));
+        else
             std::free(data_);
-            data_ = nullptr;
-            capacity_ = 0;
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+        mapped_ = false;
+    }
+    void Reallocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (n == 0) {
+            Release();
             return;
         }
-        T* more = static_cast<T*>(std::realloc(data_, n * sizeof(T)));
-        if (!more) throw std::bad_alloc();
-        data_ = more;
-        capacity_ = n;
+        void* more;
+        if (mapped_) {
+            more = ::mremap(data_, Pages(capacity_ * sizeof(T)), Pages(bytes), MREMAP_MAYMOVE);
+            if (more == MAP_FAILED) throw std::bad_alloc();
+        } else if (bytes >= kMapFrom) {
+            more = ::mmap(nullptr, Pages(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (more == MAP_FAILED) throw std::bad_alloc();
+            if (size_) std::memcpy(more, data_, size_ * sizeof(T));
+            std::free(data_);
+            mapped_ = true;
+        } else {
+            more = std::realloc(data_, bytes);
+            if (!more) throw std::bad_alloc();
+        }
+        data_ = static_cast<T*>(more);
+        capacity_ = mapped_ ? Pages(bytes) / sizeof(T) : n;
     }
     static_assert(std::is_trivially_copyable_v<T>);
     T* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
+    bool mapped_ = false;
 };
 
 // Field texts kept by record id, in one block of bytes, each with its length in
@@ -419,10 +447,14 @@ private:
     // now (a record whose neighbour is gone goes to the end).
     void Restore(Table& t, TouchedRecords& touched) {
         const size_t m = out_.size();
-        if (PutBackInPlace(ListOf(t), out_))
+        const size_t first = m ? out_.positions[0] : 0;
+        if (PutBackInPlace(ListOf(t), out_, true)) {
             ids_.Adopt(out_.positions.release(), m);
-        else
+            touched.selected = touched.ids.empty() && touched.held.empty();
+            touched.firstSelected = first;
+        } else {
             RestoreAnywhere(t);
+        }
         touched.held.emplace_back(ids_.data(), ids_.size());
         out_.Clear();
     }
@@ -801,10 +833,15 @@ TouchedRecords TableHistory::Apply(Table& t, Step& s, bool back) {
     ++applying_;
     const size_t before = s.bytes;
     s.bytes = 0;
+    // A selection left by one change holds only while no other change follows it.
+    auto apply = [&](Change& c) {
+        touched.selected = false;
+        c.Apply(t, back, touched);
+    };
     if (back)
-        for (size_t i = s.changes.size(); i-- > 0;) s.changes[i]->Apply(t, true, touched);
+        for (size_t i = s.changes.size(); i-- > 0;) apply(*s.changes[i]);
     else
-        for (auto& c : s.changes) c->Apply(t, false, touched);
+        for (auto& c : s.changes) apply(*c);
     for (const auto& c : s.changes) s.bytes += c->Bytes();
     bytes_ = bytes_ - before + s.bytes;
     --applying_;

@@ -31,6 +31,11 @@ struct SortingState;
 struct TouchedRecords {
     std::vector<uint32_t> ids;
     std::vector<std::span<const uint32_t>> held;
+    // Set when the records of `held` (its only list) were left selected, and no
+    // other record with a selection state, as the step put them back in one pass:
+    // the first of them in the list, and how many.
+    bool selected = false;
+    size_t firstSelected = 0;
     bool empty() const {
         if (!ids.empty()) return false;
         for (auto h : held)

@@ -492,6 +492,8 @@ TEST(HistoryOfALongList, ADeleteUndoesAndRedoesInPlace) {
         ASSERT_TRUE(t.Undo());
         ASSERT_EQ(Texts(t.Records()), loaded);
         EXPECT_EQ(t.SelectedIndices(), removed);  // what came back is selected
+        EXPECT_EQ(t.FocusedIndex(), removed.front());
+        EXPECT_EQ(t.SelectedCount(), static_cast<int>(removed.size()));
         ASSERT_TRUE(t.Redo());
         ASSERT_EQ(Texts(t.Records()), kept);
         ASSERT_TRUE(t.Undo());
