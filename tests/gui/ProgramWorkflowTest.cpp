@@ -250,6 +250,29 @@ TEST(ProgramWorkflow, ExitAsksAboutUnsavedWorkAndCancelKeepsEverything) {
     EXPECT_EQ(ReadBytes(s.folder() / "work.csv"), "K\r\na\r\nb\r\n");
 }
 
+// While another program's window is active the frame still shows its table: the
+// title names it, its commands stay enabled and the panes keep their figures.
+TEST(ProgramWorkflow, AnInactiveFrameStillShowsItsTable) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("shown.csv", "K\r\nb\r\na\r\n")));
+    s.Settle();
+    const QString title = s.frame().windowTitle();
+    ASSERT_TRUE(title.contains(QStringLiteral("shown.csv"))) << title.toStdString();
+    // Focus gone to another program: the window system tells every widget of the
+    // frame that its window went inactive.
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->window() == &s.frame()) {
+            QEvent off(QEvent::WindowDeactivate);
+            QApplication::sendEvent(w, &off);
+        }
+    ASSERT_EQ(s.frame().MdiArea()->activeSubWindow(), nullptr);
+    s.frame().UpdateCommands();
+    s.Settle();
+    EXPECT_EQ(s.frame().windowTitle(), title);
+    EXPECT_TRUE(s.Enabled(ID_FILE_SAVE_AS));
+    EXPECT_EQ(s.Pane(ID_PANE_POSITION), QStringLiteral("1/2"));
+}
+
 // No for the first table and Cancel for the second: the exit stops before any
 // table closes, so the first keeps its edits.
 TEST(ProgramWorkflow, ACancelledExitClosesNoTableAnsweredBefore) {

@@ -24,9 +24,10 @@ SortOutcome Shown(Table& table, int showRow);
 
 // Moves the records into `order` and hands the focused row (or `showRow` when
 // given) to the view.
-SortOutcome Reorder(Table& table, const std::vector<uint32_t>& order, int showRow = -2) {
+SortOutcome Reorder(Table& table, std::vector<uint32_t>&& order, int showRow = -2) {
     if (!order.empty() && !IsIdentity(order)) {
-        if (!table.PermuteRecords(order)) {
+        // Handed over: the undo history keeps the order's memory.
+        if (!table.PermuteRecords(std::move(order))) {
             ShowError(table.Messages(), Str(S_MEMORY_ERROR));
             return {};
         }
@@ -118,7 +119,7 @@ SortOutcome SortInto(Table& table, const SortingState& next) {
             break;
     }
     table.SetSorting(next);
-    return Reorder(table, order);
+    return Reorder(table, std::move(order));
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ SortOutcome SortTable(Table& table, const SortSpec& sortSpec) {
         case Computed::Done:
             break;
     }
-    return Reorder(table, order);
+    return Reorder(table, std::move(order));
 }
 
 void ApplySortState(Table& table, std::optional<SortKeys> keys, int direction, SortSpec* sortSpec,
@@ -250,7 +251,7 @@ SortOutcome FullSort(Table& table, bool caseSensitive) {
             break;
     }
     ApplySortState(table, std::nullopt, 0);
-    SortOutcome out = Reorder(table, order, show);
+    SortOutcome out = Reorder(table, std::move(order), show);
     if (out.shownRow > 0) table.ShowRow(0, 0);
     return out;
 }

@@ -12,9 +12,9 @@ namespace mirelo {
 
 namespace {
 constexpr size_t kRecordsPerThread = 131072;
-}  // namespace
 
-bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order) {
+// `ids`, when given, is `order` itself: each slot is read before it is overwritten.
+bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uint32_t* ids) {
     if (order.size() != records.size()) return false;
     const size_t n = records.size();
     // A record holds no pointer to itself, so the records are moved as bytes: no
@@ -35,12 +35,23 @@ bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order
         for (size_t i = b; i < e; ++i) {
             if (i + kAhead < e) __builtin_prefetch(from + size_t{order[i + kAhead]} * sizeof(Record));
             std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
+            if (ids) ids[i] = records[i].Id();
         }
     });
     ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
         std::memcpy(from + b * sizeof(Record), to + b * sizeof(Record), (e - b) * sizeof(Record));
     });
     return true;
+}
+
+}  // namespace
+
+bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order) {
+    return Apply(records, order, nullptr);
+}
+
+bool ApplyOrderKeepingIds(std::vector<Record>& records, std::vector<uint32_t>& order) {
+    return Apply(records, order, order.data());
 }
 
 }  // namespace mirelo

@@ -163,7 +163,7 @@ const Record::Origin* Record::KeptOrigin() const {
     return reinterpret_cast<const Origin*>(static_cast<const char*>(ends_) + at);
 }
 
-void Record::BuildOwned(std::span<const std::string_view> fields) {
+void Record::BuildOwned(std::span<const std::string_view> fields, void** freed) {
     if (fields.size() > kMaxFields) fields = fields.first(kMaxFields);
     const uint8_t keep = flags_ & static_cast<uint8_t>(kSelected | kFocused | kMark);
     // The record it was read as: this one while unedited, else the one its block keeps.
@@ -178,7 +178,7 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
         bool same = read.count_ == fields.size();
         for (size_t i = 0; same && i < fields.size(); ++i) same = read.Field(i) == fields[i];
         if (same) {
-            Release();
+            ReleaseInto(freed);
             bytes_ = read.bytes_;
             ends_ = read.ends_;
             count_ = read.count_;
@@ -205,7 +205,7 @@ void Record::BuildOwned(std::span<const std::string_view> fields) {
         ends[i] = pos;
     }
     if (origin) std::memcpy(static_cast<char*>(block) + tail, &*origin, sizeof(Origin));
-    Release();
+    ReleaseInto(freed);
     bytes_ = text;
     ends_ = block;
     count_ = static_cast<uint16_t>(fields.size());
@@ -221,6 +221,14 @@ void Record::SetField(size_t i, std::string_view text) {
     std::vector<std::string_view> views = Fields();
     views[i] = text;
     BuildOwned(views);
+}
+
+void Record::SetField(size_t i, std::string_view text, void*& freed) {
+    freed = nullptr;
+    if (i >= count_) return;
+    std::vector<std::string_view> views = Fields();
+    views[i] = text;
+    BuildOwned(views, &freed);
 }
 
 void Record::InsertField(size_t at, std::string_view text) {

@@ -116,6 +116,10 @@ public:
     // Changes make the record own its bytes, unless they give back the texts it
     // was read with: it then borrows its original bytes again.
     void SetField(size_t i, std::string_view text);
+    // The same, but a heap block the record lets go of is left in `freed` for the
+    // caller to std::free (else null): threads editing records made on another
+    // thread then keep off that thread's allocator lock.
+    void SetField(size_t i, std::string_view text, void*& freed);
     void Assign(std::span<const std::string_view> fields);
     void InsertField(size_t at, std::string_view text);
     void EraseField(size_t at);
@@ -161,6 +165,7 @@ public:
 
 private:
     friend class Table;
+    friend struct RecordStates;
     enum : uint8_t {
         kSelected = 1,
         kFocused = 2,
@@ -196,7 +201,15 @@ private:
         flags_ &= static_cast<uint8_t>(kSelected | kFocused | kMark);
     }
     void FreeBlock();
-    void BuildOwned(std::span<const std::string_view> fields);
+    void BuildOwned(std::span<const std::string_view> fields, void** freed = nullptr);
+    // Release, handing an owned block to `freed` when given instead of freeing it.
+    void ReleaseInto(void** freed) {
+        if (freed && (flags_ & kOwned)) {
+            *freed = const_cast<void*>(ends_);
+            flags_ &= static_cast<uint8_t>(~kOwned);
+        }
+        Release();
+    }
 
     const char* bytes_ = nullptr;
     const void* ends_ = nullptr;

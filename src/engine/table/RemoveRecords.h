@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -37,9 +38,11 @@ public:
     RecordBlock& operator=(const RecordBlock&) = delete;
 
     // Room for n records, which the caller constructs (with `new (At(i)) Record`).
+    // The threads that fill it take its page faults, on huge pages when it is large.
     void Allocate(size_t n) {
         Clear();
-        data_ = static_cast<Record*>(::operator new(n * sizeof(Record)));
+        data_ = static_cast<Record*>(
+            static_cast<void*>(UninitializedArray<std::byte>(n * sizeof(Record)).release()));
         size_ = n;
     }
     Record* At(size_t i) { return data_ + i; }
@@ -48,7 +51,7 @@ public:
     size_t size() const { return size_; }
     // The records were moved out and destroyed by the caller: only the block goes.
     void ReleaseEmptied() {
-        ::operator delete(data_);
+        std::free(data_);
         data_ = nullptr;
         size_ = 0;
     }
@@ -65,14 +68,14 @@ private:
 // Removed records and where they were.
 struct RemovedRecords {
     RecordBlock records;
-    std::unique_ptr<uint32_t[]> positions;  // index in its list before the removal
-    std::unique_ptr<uint32_t[]> anchors;    // id of the record kept before it there, 0: none
-    std::vector<uint8_t> hidden;            // 1: taken from the hidden records (empty: none was)
+    PlainArray<uint32_t> positions;  // index in its list before the removal
+    PlainArray<uint32_t> anchors;    // id of the record kept before it there, 0: none
+    std::vector<uint8_t> hidden;     // 1: taken from the hidden records (empty: none was)
     size_t size() const { return records.size(); }
     void Allocate(size_t n) {
         records.Allocate(n);
-        positions.reset(new uint32_t[n]);
-        anchors.reset(new uint32_t[n]);
+        positions = UninitializedArray<uint32_t>(n);
+        anchors = UninitializedArray<uint32_t>(n);
         hidden.clear();
     }
     void Clear() {
@@ -178,9 +181,18 @@ private:
     std::vector<size_t> before_;  // removed records in the slices before slice t
 };
 
+// The selection states of records moved about in bulk.
+struct RecordStates {
+    static constexpr uint8_t kAll = Record::kSelected | Record::kFocused | Record::kMark;
+    static void Select(Record& r) { r.flags_ = static_cast<uint8_t>((r.flags_ & ~kAll) | Record::kSelected); }
+    static void Clear(Record& r) { r.flags_ = static_cast<uint8_t>(r.flags_ & ~kAll); }
+};
+
 // Puts removed records back at their positions, when the list is the one they were
-// removed from; false, and nothing moved, when it is not. The ids of the records
-// put back go to `ids`, in their order.
-bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed, std::vector<uint32_t>& ids);
+// removed from; false, and nothing moved, when it is not. The positions then hold
+// the ids of the records put back, in their order (the block is the caller's).
+// With `select`, the records put back end up selected and every other one with
+// no selection state, as they pass.
+bool PutBackInPlace(std::vector<Record>& list, RemovedRecords& removed, bool select = false);
 
 }  // namespace mirelo

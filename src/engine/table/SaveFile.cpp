@@ -1,5 +1,6 @@
 #include "engine/table/SaveFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "engine/base/Strings.h"
@@ -78,9 +79,9 @@ int SaveFile(Table& table, const std::string& path, const FormatChars& chars, in
     AppendHeader(writer.Buffer(), table, chars, saveFormat);
     const bool utf8 = form.bom != ByteOrderMark::Utf16Le && form.bom != ByteOrderMark::Utf16Be;
     WrittenLines lines;
-    if (WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr, options.order) != 0) {
-        writer.Abort();  // cancelled: the old file stays as it was
-        return -1;
+    if (int written = WriteRecords(writer, table, chars, 0, utf8 ? &lines : nullptr, options.order)) {
+        writer.Abort();  // the old file stays as it was
+        return written == -2 ? ReportFailure(table, path, ENOMEM) : -1;
     }
     if (int err = writer.Commit()) return ReportFailure(table, path, err);
     table.fileStamp = FileStamp::Of(path);

@@ -1,6 +1,7 @@
 #include "engine/table/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "engine/base/Strings.h"
@@ -60,11 +61,11 @@ void Table::SetHistoryTableBytes(size_t bytes) {
     if (history_) history_->SetTableBytes(bytes);
 }
 
-void Table::BeginStep(std::string_view name) {
+void Table::BeginOuterStep(std::string_view name) {
     if (Rec()) history_->BeginStep(name);
 }
 
-void Table::EndStep() {
+void Table::EndOuterStep() {
     if (!history_ || !history_->StepOpen() || !history_->Recording()) return;
     history_->EndStep(*this);
     // The modified state is where the history stands against the last save.
@@ -74,6 +75,60 @@ void Table::EndStep() {
 bool Table::Undo() { return ApplyHistory(true); }
 bool Table::Redo() { return ApplyHistory(false); }
 
+// The records of `touched` become the selection, the first of them focused;
+// every other record loses its selection state.
+void Table::SelectTouched(TouchedRecords& touched, uint32_t focusedId, int& first) {
+    constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
+    // One bit per id: the pass over the list reads it from the cache.
+    std::vector<uint64_t> mark((size_t{nextId_} + 63) / 64, 0);
+    if (touched.empty() && focusedId) touched.ids.push_back(focusedId);
+    touched.held.emplace_back(touched.ids);
+    for (std::span<const uint32_t> ids : touched.held)
+        ParallelSlices(
+            ids.size(), kRecordsPerThread,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i)
+                    if (ids[i] < nextId_)
+                        std::atomic_ref<uint64_t>(mark[ids[i] >> 6])
+                            .fetch_or(uint64_t{1} << (ids[i] & 63), std::memory_order_relaxed);
+            },
+            kRemovalThreads);
+    const size_t n = records_.size();
+    const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
+    std::vector<size_t> firstIn(slices, n);
+    std::vector<int> onIn(slices, 0);
+    RunOnThreads(slices, [&](unsigned t) {
+        // Counted in locals: the flag writes may alias anything, so shared
+        // counters would go to memory (and to the neighbours' cache lines) per record.
+        const uint64_t* marks = mark.data();
+        const uint32_t limit = nextId_;
+        size_t firstOn = n;
+        int on = 0;
+        for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
+            Record& r = records_[i];
+            const uint32_t id = r.Id();
+            const bool hit = id < limit && ((marks[id >> 6] >> (id & 63)) & 1) != 0;
+            r.flags_ = static_cast<uint8_t>((r.flags_ & ~kStates) | (hit ? Record::kSelected : 0));
+            if (!hit) continue;
+            ++on;
+            if (firstOn == n) firstOn = i;
+        }
+        onIn[t] = on;
+        firstIn[t] = firstOn;
+    });
+    for (size_t f : firstIn)
+        if (f < n) {
+            first = static_cast<int>(f);
+            records_[f].SetFlag(kStates, true);
+            break;
+        }
+    // The counts are known now: the end of the reset need not count them again.
+    selectedCount_ = 0;
+    for (int c : onIn) selectedCount_ += c;
+    focused_ = mark_ = first;
+    countsKnown_ = true;
+}
+
 bool Table::ApplyHistory(bool back) {
     if (!history_ || history_->StepOpen() || !(back ? history_->CanUndo() : history_->CanRedo()))
         return false;
@@ -81,39 +136,20 @@ bool Table::ApplyHistory(bool back) {
     int first = -1;
     {
         ResetScope reset(*this);
-        std::vector<uint32_t> touched = back ? history_->Undo(*this) : history_->Redo(*this);
+        TouchedRecords touched = back ? history_->Undo(*this) : history_->Redo(*this);
         // What the step changed is selected and shown; a reordering keeps the focus.
-        std::vector<uint8_t> mark(nextId_, 0);
-        if (touched.empty() && focusedId) touched.push_back(focusedId);
-        for (uint32_t id : touched)
-            if (id < mark.size()) mark[id] = 1;
         constexpr uint8_t kStates = Record::kSelected | Record::kFocused | Record::kMark;
-        const size_t n = records_.size();
-        const unsigned slices = ThreadsFor(n, kRecordsPerThread, kRemovalThreads);
-        std::vector<size_t> firstIn(slices, n);
-        std::vector<int> onIn(slices, 0);
-        RunOnThreads(slices, [&](unsigned t) {
-            for (size_t i = n * t / slices; i < n * (t + 1) / slices; ++i) {
-                Record& r = records_[i];
-                const bool on = r.Id() < mark.size() && mark[r.Id()];
-                r.SetFlag(kStates, false);
-                if (!on) continue;
-                r.SetFlag(Record::kSelected, true);
-                ++onIn[t];
-                if (firstIn[t] == n) firstIn[t] = i;
-            }
-        });
-        for (size_t f : firstIn)
-            if (f < n) {
-                first = static_cast<int>(f);
-                records_[f].SetFlag(kStates, true);
-                break;
-            }
-        // The counts are known now: the end of the reset need not count them again.
-        selectedCount_ = 0;
-        for (int c : onIn) selectedCount_ += c;
-        focused_ = mark_ = first;
-        countsKnown_ = true;
+        if (touched.selected && touched.ids.empty() && touched.held.size() == 1 &&
+            touched.firstSelected < records_.size()) {
+            // The step left the selection so itself, as it put the records back.
+            first = static_cast<int>(touched.firstSelected);
+            records_[touched.firstSelected].SetFlag(kStates, true);
+            selectedCount_ = static_cast<int>(touched.held.front().size());
+            focused_ = mark_ = first;
+            countsKnown_ = true;
+        } else {
+            SelectTouched(touched, focusedId, first);
+        }
         for (Record& r : hidden_) r.SetFlag(kStates, false);
     }  // the counts, focus and mark follow the flags
     Notify([](ITableObserver& o) { o.ColumnsChanged(); });
@@ -200,17 +236,17 @@ int Table::RemoveSelectedRecords() {
     return first;
 }
 
-bool Table::PermuteRecords(const std::vector<uint32_t>& order) {
+bool Table::PermuteRecords(std::vector<uint32_t> order) {
     Step step(*this);
     ResetScope reset(*this);
-    std::vector<uint32_t> before;
     TableHistory* h = Rec();
-    if (h) {
-        before.reserve(records_.size());
-        for (const Record& r : records_) before.push_back(r.Id());
+    if (!h) {
+        if (!ApplyOrder(records_, order)) return false;
+    } else {
+        // The order turns into the ids in their order before, which the step keeps.
+        if (!ApplyOrderKeepingIds(records_, order)) return false;
+        h->RecordsReordering(std::move(order));
     }
-    if (!ApplyOrder(records_, order)) return false;
-    if (h) h->RecordsReordering(std::move(before));
     Changed();
     return true;
 }

@@ -88,7 +88,7 @@ public:
     int RemoveSelectedRecords();
     // Puts the records into `order` (new position i holds old record order[i]);
     // false when memory ran out, the records then stay as they were.
-    bool PermuteRecords(const std::vector<uint32_t>& order);
+    bool PermuteRecords(std::vector<uint32_t> order);
     void SwapRecords(int a, int b);
     // Keeps bytes alive that borrowed records point into (file buffers, arenas).
     void KeepAlive(std::shared_ptr<const void> storage) { storage_.push_back(std::move(storage)); }
@@ -299,8 +299,16 @@ private:
     friend class TableHistory;
     friend void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& lines,
                                uint64_t fileBytes, const FileIdentity& written, size_t copyAtMost);
-    void BeginStep(std::string_view name);
-    void EndStep();
+    void BeginStep(std::string_view name) {
+        if (TableHistory* h = Rec(); h && h->EnterNested(name)) return;
+        BeginOuterStep(name);
+    }
+    void EndStep() {
+        if (history_ && history_->Recording() && history_->LeaveNested()) return;
+        EndOuterStep();
+    }
+    void BeginOuterStep(std::string_view name);
+    void EndOuterStep();
     // The history when this change is to be recorded, else null.
     TableHistory* Rec() const {
         return history_ && unrecorded_ == 0 && layoutDepth_ == 0 && history_->Recording() ? history_.get()
@@ -308,6 +316,7 @@ private:
     }
     void GiveId(Record& r) { r.id_ = nextId_++; }
     bool ApplyHistory(bool back);
+    void SelectTouched(TouchedRecords& touched, uint32_t focusedId, int& first);
     template <class F>
     void Notify(F&& f) {
         for (ITableObserver* o : observers_) f(*o);

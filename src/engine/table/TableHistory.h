@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,24 @@ struct RemovedRecords;
 struct Column;
 struct SortingState;
 
+// The records a step touched, by id: some gathered while it applied, the rest
+// lists the step holds anyway (read before the history changes again).
+struct TouchedRecords {
+    std::vector<uint32_t> ids;
+    std::vector<std::span<const uint32_t>> held;
+    // Set when the records of `held` (its only list) were left selected, and no
+    // other record with a selection state, as the step put them back in one pass:
+    // the first of them in the list, and how many.
+    bool selected = false;
+    size_t firstSelected = 0;
+    bool empty() const {
+        if (!ids.empty()) return false;
+        for (auto h : held)
+            if (!h.empty()) return false;
+        return true;
+    }
+};
+
 class TableHistory {
 public:
     // What a change remembers; each kind can toggle the table between its state
@@ -33,9 +52,11 @@ public:
     public:
         virtual ~Change() = default;
         // Undo (`back`) or redo the change. Record ids touched go to `touched`.
-        virtual void Apply(Table& t, bool back, std::vector<uint32_t>& touched) = 0;
+        virtual void Apply(Table& t, bool back, TouchedRecords& touched) = 0;
         virtual size_t Bytes() const = 0;
         virtual std::string Name() const = 0;
+        // The step is complete: what was reserved for more is given back.
+        virtual void Done() {}
         // The records the change holds while they are out of the table.
         virtual void ForEachRecord(const std::function<void(Record&)>& /*f*/) {}
     };
@@ -50,6 +71,18 @@ public:
     void BeginStep(std::string_view name);
     void EndStep(Table& t);
     bool StepOpen() const { return depth_ > 0; }
+    // A step inside an open one only counts its depth, here in the header: a bulk
+    // edit opens one for every field it changes. False when the step is the outer one.
+    bool EnterNested(std::string_view name) {
+        if (depth_ == 0 || (!name.empty() && open_->name.empty())) return false;
+        ++depth_;
+        return true;
+    }
+    bool LeaveNested() {
+        if (depth_ < 2) return false;
+        --depth_;
+        return true;
+    }
     void FieldChanging(uint32_t id, int column, std::string_view oldText);
     void RecordsInserted(const std::vector<uint32_t>& ids);
     // Records taken out of the table, with their places (they move into the step).
@@ -69,8 +102,8 @@ public:
     std::string UndoName() const;  // the step's name, "" when none
     std::string RedoName() const;
     // Undo or redo one step; the ids of the records it touched come back.
-    std::vector<uint32_t> Undo(Table& t);
-    std::vector<uint32_t> Redo(Table& t);
+    TouchedRecords Undo(Table& t);
+    TouchedRecords Redo(Table& t);
     void Clear();
     size_t StepCount() const { return steps_.size(); }
     // Every record the history holds out of the table (removed ones, kept for undo
@@ -104,8 +137,6 @@ private:
     static std::vector<Record>& ListOf(Table& t);
     static std::vector<Record>& HiddenOf(Table& t);
     static uint32_t IdLimit(const Table& t);  // every id is below it
-    // Where each id is: i + 1 in the list, -(i + 1) among the hidden, 0 nowhere.
-    static std::vector<int32_t> Locate(Table& t);
 
     struct Step {
         std::string name;
@@ -115,7 +146,7 @@ private:
     Change* Last() const;
     void Add(std::unique_ptr<Change> c);
     void Trim();
-    std::vector<uint32_t> Apply(Table& t, Step& s, bool back);
+    TouchedRecords Apply(Table& t, Step& s, bool back);
 
     std::deque<Step> steps_;
     size_t index_ = 0;     // steps_[0, index_) are done

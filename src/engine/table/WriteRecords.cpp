@@ -246,11 +246,15 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
             char* room = nullptr;
             size_t left = 0;
             const size_t b = count * t / workers, e = count * (t + 1) / workers;
+            size_t counted = 0;  // of this slice's records, into `done`
             try {
                 for (size_t k = b; k < e; ++k) {
                     if (((k - b) & 255) == 0) {
                         if (stop.load(std::memory_order_relaxed)) return;
-                        if (k > b) done.fetch_add(256, std::memory_order_relaxed);
+                        if (k > b) {
+                            done.fetch_add(256, std::memory_order_relaxed);
+                            counted += 256;
+                        }
                         if (byAddress.frontToBack && ((k - b) & 65535) == 0) MappedFile::TrimResident();
                     }
                     const size_t i = recordAt(k);
@@ -273,12 +277,12 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                 stop.store(true, std::memory_order_relaxed);
                 return;
             }
-            done.fetch_add((e - b) & 255, std::memory_order_relaxed);
+            done.fetch_add(e - b - counted, std::memory_order_relaxed);
         };
         if (!RunWatched(workers, format, progress, done, shown, stop)) return -1;
         if (failed.load()) {
             // The memory went elsewhere meanwhile: smaller segments, this one again.
-            if (endBlock - firstBlock == 1) throw std::bad_alloc();
+            if (endBlock - firstBlock == 1) return -2;
             segmentBytes = std::max<uint64_t>(1, segmentBytes / 2);
             stop.store(false);
             continue;
@@ -380,8 +384,13 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
          WriteByAddress(table, AvailableMemory() / 4 * 3))) {
         // Formatting and writing each count once.
         progress.Begin(2 * static_cast<int64_t>(records.size()));
-        if (WriteInAddressOrder(writer, table, chars, threads, lines, how.segmentBytes, progress) != 0)
-            return -1;
+        int result;
+        try {
+            result = WriteInAddressOrder(writer, table, chars, threads, lines, how.segmentBytes, progress);
+        } catch (const std::bad_alloc&) {
+            result = -2;
+        }
+        if (result != 0) return result;
         progress.Finish();
         return 0;
     }

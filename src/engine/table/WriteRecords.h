@@ -68,8 +68,9 @@ bool WriteByAddress(const Table& table, uint64_t pageCache);
 // blocks on several cores and written in order; a table scattered over a file
 // larger than the page cache is read in address order instead (WriteOrder,
 // WriteByAddress). `threads` 0: every core. Returns
-// 0 (write errors are kept by the writer and reported by its Commit), or -1 when
-// the user cancelled in the progress window (the caller abandons the write).
+// 0 (write errors are kept by the writer and reported by its Commit), -1 when
+// the user cancelled in the progress window, or -2 when the memory for the
+// address order's segments ran out (the caller abandons the write either way).
 // `lines` (may be null) learns where each line went.
 int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& chars, unsigned threads = 0,
                  WrittenLines* lines = nullptr, const WriteOrder& how = {});

@@ -308,7 +308,7 @@ void CMainFrame::FillWindowMenu() {
         auto* a = windowMenu_->addAction(
             QStringLiteral("&%1 %2").arg(++k).arg(w->windowTitle().remove(QStringLiteral("[*]"))));
         a->setCheckable(true);
-        a->setChecked(w == mdi_->activeSubWindow());
+        a->setChecked(w == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> target(w);
         connect(a, &QAction::triggered, this, [this, target] {
             if (target) mdi_->setActiveSubWindow(target);
@@ -403,7 +403,7 @@ void CMainFrame::SetChars(const mirelo::FormatChars& c) {
 }
 
 ITableWindow* CMainFrame::ActiveTableWindow() const {
-    ITableWindow* t = TableWindowOf(mdi_->activeSubWindow());
+    ITableWindow* t = TableWindowOf(mdi_->currentSubWindow());
     return (t && t->TableOf()) ? t : nullptr;
 }
 
@@ -543,7 +543,7 @@ void CMainFrame::UpdatePass() {
     FrameCommandState fs;
     const QList<QMdiSubWindow*> docs = Documents();
     fs.documentCount = static_cast<int>(docs.size());
-    fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->activeSubWindow()));
+    fs.activeDocument = static_cast<int>(docs.indexOf(mdi_->currentSubWindow()));
     fs.clipboardHasText = clipboardHasText_;
     for (auto& [id, action] : actions_) {
         const Command* c = commands_.Find(id);
@@ -560,9 +560,9 @@ void CMainFrame::UpdatePass() {
         if (action->isCheckable() && action->isChecked() != st.checked) action->setChecked(st.checked);
     }
     // The frame's title names the active document.
-    ITableWindow* activeDoc = TableWindowOf(mdi_->activeSubWindow());
+    ITableWindow* activeDoc = TableWindowOf(mdi_->currentSubWindow());
     QString title = Text(Str(S_APP_NAME));
-    QMdiSubWindow* activeWindow = mdi_->activeSubWindow();
+    QMdiSubWindow* activeWindow = mdi_->currentSubWindow();
     if (activeDoc && activeWindow && activeWindow->isMaximized()) {
         // A maximized document is named in brackets, as the MDI area writes it (with
         // its modified mark); naming it before the brackets too would show it twice.
@@ -680,7 +680,7 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .keys = "Ctrl+F4",
            .prompt = "Close the active table",
            .onFrame = [](CMainFrame& f) {
-               if (QMdiSubWindow* w = f.mdi_->activeSubWindow()) w->close();
+               if (QMdiSubWindow* w = f.mdi_->currentSubWindow()) w->close();
            }});
     t.Add({.id = ID_CLOSE_ALL,
            .scope = S::Frame,
@@ -913,7 +913,7 @@ void CMainFrame::WriteSettings() {
         settings_.cy = height();
     }
     std::optional<bool> childMax;
-    if (ActiveTableWindow()) childMax = mdi_->activeSubWindow()->isMaximized();
+    if (ActiveTableWindow()) childMax = mdi_->currentSubWindow()->isMaximized();
     WriteExitSettings(*store_, settings_, isMaximized(), childMax);
     StoreRecentFiles();
     store_->Sync();

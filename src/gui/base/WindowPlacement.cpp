@@ -63,7 +63,7 @@ void PlaceNewWindow(QMdiArea& area, QMdiSubWindow* window, QMdiSubWindow* previo
 void Cascade(QMdiArea& area) {
     const QSize room = Room(area);
     if (room.isEmpty()) return;
-    QMdiSubWindow* active = area.activeSubWindow();
+    QMdiSubWindow* active = area.currentSubWindow();
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder))
         if (!w->isHidden() && !w->isMinimized()) windows.push_back(w);

@@ -199,7 +199,7 @@ CChildFrame* DocumentManager::CreateFrame(CMirelo01Doc* doc) {
 void DocumentManager::ShowFrame(CChildFrame* frame, bool maximize) {
     frames_.push_back(frame);
     if (QMdiArea* area = ctx_.MdiArea()) {
-        QMdiSubWindow* previous = area->activeSubWindow();
+        QMdiSubWindow* previous = area->currentSubWindow();
         // Beside a maximized window the area maximizes a new one itself.
         if (previous && previous->isMaximized()) maximize = true;
         area->addSubWindow(frame);

@@ -492,11 +492,46 @@ TEST(HistoryOfALongList, ADeleteUndoesAndRedoesInPlace) {
         ASSERT_TRUE(t.Undo());
         ASSERT_EQ(Texts(t.Records()), loaded);
         EXPECT_EQ(t.SelectedIndices(), removed);  // what came back is selected
+        EXPECT_EQ(t.FocusedIndex(), removed.front());
+        EXPECT_EQ(t.SelectedCount(), static_cast<int>(removed.size()));
         ASSERT_TRUE(t.Redo());
         ASSERT_EQ(Texts(t.Records()), kept);
         ASSERT_TRUE(t.Undo());
         ASSERT_EQ(Texts(t.Records()), loaded);
     }
+}
+
+// A Replace All over a list long enough for its undo to run on threads, with two
+// changes in some records (one per column) that must come back in turn: undone,
+// the file saves as its own bytes; redone, the texts are the replaced ones again.
+TEST(HistoryOfALongList, ABulkEditUndoesAndRedoesOverThreads) {
+    constexpr int kRows = 60000;
+    std::string text = "Key;Group\r\n";
+    for (int i = 0; i < kRows; ++i)
+        text += "k" + std::to_string(i % 13) + "x;g" + std::to_string(i % 7) + (i % 3 ? "x" : "") + "\r\n";
+    TempDir dir;
+    const std::string path = (dir / "long.csv").string();
+    const std::string again = (dir / "again.csv").string();
+    WriteBytes(path, text);
+    FormatChars chars;
+    Table t;
+    t.EnableHistory(true);
+    ASSERT_GT(LoadFile(t, path, chars), 0);
+    ASSERT_EQ(t.RecordCount(), kRows);
+    const auto loaded = Texts(t.Records());
+    ReplaceSettings s;
+    s.search = "x";
+    s.replacement = "yy";
+    s.fieldPosition = t.ColumnCount();  // every column
+    ASSERT_EQ(ReplaceEverywhere(t, s).replacements, kRows + kRows - (kRows + 2) / 3);
+    const auto replaced = Texts(t.Records());
+    ASSERT_TRUE(t.Undo());
+    ASSERT_EQ(Texts(t.Records()), loaded);
+    ASSERT_EQ(SaveFile(t, again, chars, t.SaveFormat()), 0);
+    EXPECT_EQ(ReadBytes(again), text);
+    ASSERT_TRUE(t.Redo());
+    EXPECT_EQ(Texts(t.Records()), replaced);
+    EXPECT_EQ(t.RecordAt(1).Field(1), "g1yy");
 }
 
 // Many random steps undone one by one give back the loaded table, and a save
