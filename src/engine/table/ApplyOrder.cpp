@@ -1,5 +1,6 @@
 #include "engine/table/ApplyOrder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -13,7 +14,7 @@ namespace mirelo {
 namespace {
 constexpr size_t kRecordsPerThread = 131072;
 
-// `ids`, when given, is `order` itself: each slot is read before it is overwritten.
+// `ids`, when given, is `order` itself, overwritten once the records are gathered.
 bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uint32_t* ids) {
     if (order.size() != records.size()) return false;
     const size_t n = records.size();
@@ -35,11 +36,18 @@ bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uin
         for (size_t i = b; i < e; ++i) {
             if (i + kAhead < e) __builtin_prefetch(from + size_t{order[i + kAhead]} * sizeof(Record));
             std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
-            if (ids) ids[i] = records[i].Id();
         }
     });
+    // The order is read no more: with `ids`, each old record's id is taken just
+    // before the new one is copied over it, from lines the copy fetches anyway.
     ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
-        std::memcpy(from + b * sizeof(Record), to + b * sizeof(Record), (e - b) * sizeof(Record));
+        constexpr size_t kPiece = 1024;
+        for (size_t p = b; p < e; p += kPiece) {
+            const size_t q = std::min(e, p + kPiece);
+            if (ids)
+                for (size_t i = p; i < q; ++i) ids[i] = records[i].Id();
+            std::memcpy(from + p * sizeof(Record), to + p * sizeof(Record), (q - p) * sizeof(Record));
+        }
     });
     return true;
 }
