@@ -105,13 +105,14 @@ size_t FindFirst(size_t begin, size_t end, const Test& test, const Done& done) {
 // wave of records in the file's order is scanned as above; after a sort their
 // texts lie at random in the file, so the wave is read in the order of their
 // addresses instead (a hit then costs the whole wave, not the rest of a slice).
+// Such a wave reads a little of every part of the file, so the waves double:
+// an early hit stays cheap, and a long search reads the file a few times only.
 template <class RecordAt, class Test, class Done>
 size_t FindFirstInFileOrder(size_t begin, size_t end, const RecordAt& recordAt, const Test& test,
                             const Done& done) {
     const unsigned threads = ThreadsFor(end - begin, kScanSlice, kScanThreads);
-    const size_t wave = kScanSlice * threads;
     std::vector<uint8_t> flags;
-    for (size_t w = begin; w < end; w += wave) {
+    for (size_t w = begin, wave = kScanSlice * threads; w < end; w += wave, wave *= 2) {
         const size_t waveEnd = std::min(end, w + wave);
         const AddressOrder order = OrderByAddress(
             waveEnd - w, [&](size_t k) -> const Record& { return recordAt(w + k); }, threads);

@@ -162,6 +162,16 @@ TEST(LargeTableScan, SearchOfAMappedTableAfterASort) {
         EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), plain(c.focus, true))
             << c.text << " back from " << c.focus;
     }
+    // Amounts beginning with "100" lie near the top of the sorted list: found
+    // upwards from the end only in the second, larger wave.
+    s.column = 1;
+    s.text = "100";
+    int expected = -1;
+    for (int r = 148999; r >= 0 && expected < 0; --r)
+        if (t.RecordAt(r).Field(1).starts_with("100")) expected = r;
+    ASSERT_GT(expected, 0);
+    t.SetFocus(149000);
+    EXPECT_EQ(FindSearchRow(t, s, {}, nullptr, SearchDirection::Backward), expected);
 }
 
 TEST(LargeTableScan, DuplicateGroupsAcrossSliceBorders) {
