@@ -93,7 +93,7 @@ public:
 
 private:
     static constexpr size_t kPage = 4096;
-    static constexpr size_t kMapFrom = size_t{256} << 10;
+    static constexpr size_t kMapFrom = size_t{4} << 20;
     static size_t Pages(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
     void Grow(size_t need) { Reallocate(std::max(need, capacity_ + capacity_ / 2 + 64)); }
     void Release() {
