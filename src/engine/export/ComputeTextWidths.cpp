@@ -1,7 +1,9 @@
 #include "engine/export/ComputeTextWidths.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/base/Parallel.h"
 #include "engine/export/ExportText.h"
 
 namespace mirelo {
@@ -9,8 +11,7 @@ namespace mirelo {
 void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
                        const std::function<void(int)>& showCounter, const FieldConverter* converter,
                        bool* allAscii) {
-    bool ascii = true;
-    auto length = [converter, &ascii](std::string_view text) {
+    auto length = [converter](std::string_view text, bool& ascii) {
         if (!converter) return text.size();
         if (IsAscii(text)) return text.size();
         ascii = false;
@@ -21,28 +22,54 @@ void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<
     // width so far is measured: the others are not read at all.
     const bool shrinks = converter && (converter->NeverLonger() || converter->Identity());
     const int n = table.ColumnCount();
+    bool ascii = true;
     widths.assign(static_cast<size_t>(n), 0);
     std::vector<size_t> measured;
     for (int p = 0; p < n; ++p) {
         int c = table.DisplayToColumnIndex(p);
-        widths[static_cast<size_t>(c)] = static_cast<uint32_t>(length(table.ColumnName(p)));
+        widths[static_cast<size_t>(c)] = static_cast<uint32_t>(length(table.ColumnName(p), ascii));
         if (p < MAX_COLUMNS && table.ExportColumnFlags()[static_cast<size_t>(p)])
             measured.push_back(static_cast<size_t>(c));
     }
-    int k = 0;
-    for (const Record& r : table.Records()) {
-        if (exportSelectedOnly && !r.Selected()) continue;
-        for (size_t c : measured) {
-            std::string_view f = r.Field(c);
-            if (shrinks && f.size() <= widths[c]) {
-                ascii = false;  // not looked at
-                continue;
+    const std::vector<Record>& records = table.Records();
+    // Records [begin, end) into `w` and `flag`; `counter` is called on the caller's thread only.
+    auto measure = [&](size_t begin, size_t end, std::vector<uint32_t>& w, bool& flag,
+                       const std::function<void(int)>* counter) {
+        int k = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const Record& r = records[i];
+            if (exportSelectedOnly && !r.Selected()) continue;
+            for (size_t c : measured) {
+                std::string_view f = r.Field(c);
+                if (shrinks && f.size() <= w[c]) {
+                    flag = false;  // not looked at
+                    continue;
+                }
+                size_t len = length(f, flag);
+                if (len > w[c]) w[c] = static_cast<uint32_t>(std::min<size_t>(len, UINT32_MAX));
             }
-            size_t len = length(f);
-            if (len > widths[c]) widths[c] = static_cast<uint32_t>(std::min<size_t>(len, UINT32_MAX));
+            if (counter && *counter && k % 1024 == 0) (*counter)(k);
+            ++k;
         }
-        if (showCounter && k % 1024 == 0) showCounter(k);
-        ++k;
+    };
+    // A million records take a core tens of milliseconds: slices go to threads, each
+    // with widths of its own, and the widest of each column wins.
+    const unsigned threads = ThreadsFor(records.size(), size_t{1} << 16);
+    if (threads <= 1) {
+        measure(0, records.size(), widths, ascii, &showCounter);
+    } else {
+        if (showCounter) showCounter(0);
+        std::vector<std::vector<uint32_t>> part(threads, widths);
+        std::unique_ptr<bool[]> partAscii(new bool[threads]);
+        for (unsigned t = 0; t < threads; ++t) partAscii[t] = ascii;
+        RunOnThreads(threads, [&](unsigned t) {
+            measure(records.size() * t / threads, records.size() * (t + 1) / threads, part[t], partAscii[t],
+                    nullptr);
+        });
+        for (unsigned t = 0; t < threads; ++t) {
+            for (size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], part[t][c]);
+            ascii = ascii && partAscii[t];
+        }
     }
     if (allAscii) *allAscii = converter ? ascii : false;
 }

@@ -6,6 +6,7 @@
 #include "engine/export/CTXTTable.h"
 #include "engine/export/ComputeTextWidths.h"
 #include "engine/export/ExportDrivers.h"
+#include "engine/export/ExportText.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -112,6 +113,28 @@ TEST(TxtExport, WidthsComeFromTheExportedRecordsAndColumnsOnly) {
     job.exportSelectedOnly = true;
     ASSERT_TRUE(ExportTXT(job, (dir / "t.txt").string()));
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "a    bb\r\n1    22\r\n4444 5 \r\n");
+}
+
+// A long table is measured on several threads: the same widths as one pass over
+// every record, wherever the widest texts sit, and the same word on plain ASCII.
+TEST(TxtExport, WidthsOfALongTableMatchAPlainPass) {
+    std::vector<std::vector<std::string>> rows;
+    const size_t n = 300000;
+    for (size_t i = 0; i < n; ++i) rows.push_back({std::to_string(i % 1000), "x", std::string(i % 7, 'y')});
+    rows[n - 1][0] = "the last record is the widest";
+    rows[n / 2][1] = "M\xC3\xBCller in the middle";
+    Table t;
+    FillTable(t, {"a", "b", "c"}, rows);
+    FieldConverter utf8(TextEncodingKind::Utf8, TextEncodingKind::Utf8, false);
+    std::vector<uint32_t> widths;
+    bool ascii = true;
+    ComputeTextWidths(t, false, widths, {}, &utf8, &ascii);
+    std::vector<uint32_t> plain{1, 1, 1};
+    for (const auto& r : rows)
+        for (size_t c = 0; c < 3; ++c)
+            plain[c] = std::max<uint32_t>(plain[c], static_cast<uint32_t>(CharactersInUtf8(r[c])));
+    EXPECT_EQ(widths, plain);
+    EXPECT_FALSE(ascii);
 }
 
 // Widths and padding count characters: code points in a UTF-8 file (a byte that is
