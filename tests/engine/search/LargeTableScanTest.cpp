@@ -77,17 +77,13 @@ TEST(LargeTableScan, FiltersKeepListOrder) {
     for (int i = 0; i < t.RecordCount(); ++i) ASSERT_EQ(t.RecordAt(i).Field(0), std::to_string(5 + 7 * i));
 }
 
-// A table read from a file borrows its texts from the file's mapping; after a
-// sort the scan reads them in the file's order, not the list's. The result is
-// still that of a plain loop over the list, twice over (hidden records first).
-TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
-    test::TempDir dir;
+// 150000 records "id;v;w" read through the file's mapping and sorted by v as
+// numbers, so that the list's order is far from the file's.
+void LoadSortedMapped(Table& t, const test::TempDir& dir, const std::function<std::string(int)>& third) {
     std::string text = "id;v;w\n";
     for (int i = 0; i < 150000; ++i)
-        text +=
-            std::to_string(i) + ";" + std::to_string(i * 7919 % 1000) + ";w" + std::to_string(i % 11) + "\n";
+        text += std::to_string(i) + ";" + std::to_string(i * 7919 % 1000) + ";" + third(i) + "\n";
     test::WriteBytes(dir / "t.csv", text);
-    Table t;
     ReadOptions options;
     options.mapFrom = 1;
     ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, options), 3);
@@ -95,6 +91,15 @@ TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
     spec.columns[0] = 1;
     spec.kinds[0] = kSortNumeric;
     ASSERT_TRUE(SortTable(t, spec).sorted);
+}
+
+// A table read from a file borrows its texts from the file's mapping; after a
+// sort the scan reads them in the file's order, not the list's. The result is
+// still that of a plain loop over the list, twice over (hidden records first).
+TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
+    test::TempDir dir;
+    Table t;
+    ASSERT_NO_FATAL_FAILURE(LoadSortedMapped(t, dir, [](int i) { return "w" + std::to_string(i % 11); }));
     // The ids a plain loop keeps, hidden records first, then the list.
     auto kept = [&](const std::function<bool(const Record&)>& keep) {
         std::vector<std::string> ids;
@@ -125,19 +130,9 @@ TEST(LargeTableScan, FilterOfAMappedTableAfterASort) {
 // lands on is still the first hit in the list's order, either way from the focus.
 TEST(LargeTableScan, SearchOfAMappedTableAfterASort) {
     test::TempDir dir;
-    std::string text = "id;v;w\n";
-    for (int i = 0; i < 150000; ++i)
-        text += std::to_string(i) + ";" + std::to_string(i * 7919 % 1000) + ";w" + std::to_string(i % 997) +
-                "x\n";
-    test::WriteBytes(dir / "t.csv", text);
     Table t;
-    ReadOptions options;
-    options.mapFrom = 1;
-    ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}, options), 3);
-    SortSpec spec;
-    spec.columns[0] = 1;
-    spec.kinds[0] = kSortNumeric;
-    ASSERT_TRUE(SortTable(t, spec).sorted);
+    ASSERT_NO_FATAL_FAILURE(
+        LoadSortedMapped(t, dir, [](int i) { return "w" + std::to_string(i % 997) + "x"; }));
     SearchSettings s;
     s.column = 2;
     auto plain = [&](int focus, bool back) {
