@@ -21,19 +21,9 @@ TextEncodingKind KindOf(const std::string& encoding) {
 void TakeFilesTextForm(CsvSource& source, const std::string& tableEncoding, FormatChars& chars) {
     FileFormat form;
     form.encoding = tableEncoding;
-    form.bom = TakeByteOrderMark(source);  // UTF-16 comes back as UTF-8
-    bool bigEndian = false;
-    if (form.bom == ByteOrderMark::None && LooksLikeUtf16(source.Bytes(), bigEndian)) {
-        TakeUtf16(source, bigEndian);
-        form.bom = bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
-    }
+    form.bom = TakeByteOrderMark(source, true);  // UTF-16 comes back as UTF-8
     std::string_view body = source.Bytes().substr(source.Position());
-    char named = 0;
-    if (const size_t length = SeparatorLine(body, named); length && named != chars.headerDelimiter) {
-        chars.delimiter = named;
-        if (chars.quote == named) chars.quote = 0;
-        body.remove_prefix(length);
-    }
+    body.remove_prefix(SeparatorLine(body, chars));
     DetectTextForm(body, form);
     if (form.encoding == tableEncoding) {
         source.SetPosition(static_cast<size_t>(body.data() - source.Bytes().data()));

@@ -107,15 +107,18 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
     return r;
 }
 
-size_t SeparatorLine(std::string_view text, char& delimiter) {
+size_t SeparatorLine(std::string_view text, FormatChars& chars) {
     if (text.size() < 5 || text.substr(0, 4) != "sep=") return 0;
     const char c = text[4];
-    if (c == '\r' || c == '\n' || c == 0 || std::isalnum(static_cast<unsigned char>(c))) return 0;
+    if (c == '\r' || c == '\n' || c == 0 || c == chars.headerDelimiter ||
+        std::isalnum(static_cast<unsigned char>(c)))
+        return 0;
     size_t end = 5;
     if (end < text.size() && text[end] == '\r') ++end;
     if (end < text.size() && text[end] == '\n') ++end;
     if (end == 5 && end < text.size()) return 0;  // more on the line: a header that starts so
-    delimiter = c;
+    chars.delimiter = c;
+    if (chars.quote == c) chars.quote = 0;
     return end;
 }
 

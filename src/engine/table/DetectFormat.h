@@ -35,10 +35,11 @@ struct Detection {
 // With `keepDelimiter` only the quote is chosen (the file named its delimiter).
 Detection DetectFormatChars(std::string_view text, const FormatChars& configured, bool keepDelimiter = false);
 
-// The length of a first line "sep=X" (X one character other than a line end or a
-// letter or digit, the line end included), with X in `delimiter`; 0 when `text`
-// does not start with such a line.
-size_t SeparatorLine(std::string_view text, char& delimiter);
+// The length of a first line "sep=X" (X one character other than a line end, a
+// letter, a digit or the header delimiter; the line end included), with X made the
+// delimiter of `chars` (and no longer its quote); 0, and `chars` untouched, when
+// `text` does not start with such a line.
+size_t SeparatorLine(std::string_view text, FormatChars& chars);
 
 // The status line that says which characters a file was opened with, when they
 // are not the set ones; empty when they are.

@@ -56,21 +56,16 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
     const std::string preset = format.encoding;
     const std::string& chosen = options.encoding;
     const bool wide = chosen == "UTF-16LE" || chosen == "UTF-16BE";
-    format.bom = source.Position() == 0 ? TakeByteOrderMark(source) : ByteOrderMark::None;
+    // Detection also takes UTF-16 without its mark, as some programs write it: read
+    // as text and saved with the mark, like a file the user says is UTF-16.
+    format.bom = source.Position() == 0 ? TakeByteOrderMark(source, options.detect && chosen.empty())
+                                        : ByteOrderMark::None;
     if (wide && format.bom != ByteOrderMark::Utf16Le && format.bom != ByteOrderMark::Utf16Be) {
         // UTF-16 without its mark: converted as the user said, and saved with the mark
         // so that it reads back the same.
         if (format.bom == ByteOrderMark::Utf8) source.SetPosition(0);
         TakeUtf16(source, chosen == "UTF-16BE");
         format.bom = chosen == "UTF-16BE" ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
-    } else if (options.detect && chosen.empty() && format.bom == ByteOrderMark::None) {
-        // UTF-16 without its mark, as some programs write it: read as text, saved with
-        // the mark like a file the user says is UTF-16.
-        bool bigEndian = false;
-        if (LooksLikeUtf16(source.Bytes().substr(source.Position()), bigEndian)) {
-            TakeUtf16(source, bigEndian);
-            format.bom = bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
-        }
     }
     std::string_view body = source.Bytes().substr(source.Position());
     DetectTextForm(body, format);
@@ -82,14 +77,10 @@ int LoadFromSource(Table& table, CsvSource& source, const FormatChars& chars, co
         // A file that names its delimiter on a first line "sep=;" is read with it;
         // the line is no header and goes back into the file on save.
         FormatChars base = chars;
-        char named = 0;
-        const size_t length = SeparatorLine(body, named);
-        if (length && named != chars.headerDelimiter) {
+        if (const size_t length = SeparatorLine(body, base)) {
             format.separatorLine.assign(body.substr(0, length));
             source.SetPosition(source.Position() + length);
             body.remove_prefix(length);
-            base.delimiter = named;
-            if (base.quote == named) base.quote = 0;
         }
         Detection d = DetectFormatChars(body, base, !format.separatorLine.empty());
         format.chars = d.chars;

@@ -53,7 +53,7 @@ void AppendSeparatorLine(std::string& out, const Table& table, const FormatChars
         return;
     }
     out.append("sep=").push_back(chars.delimiter);
-    out.append(PlanLines(table, chars).lineEnd);
+    out.append(LineEndBytes(table.fileFormat.lineEnd));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ bool LooksLikeUtf16(std::string_view bytes, bool& bigEndian) {
     return false;
 }
 
-ByteOrderMark TakeByteOrderMark(CsvSource& source) {
+ByteOrderMark TakeByteOrderMark(CsvSource& source, bool unmarkedUtf16) {
     std::string_view b = source.Bytes();
     if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
         source.SetPosition(3);
@@ -93,7 +93,12 @@ ByteOrderMark TakeByteOrderMark(CsvSource& source) {
     }
     bool le = b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE";
     bool be = b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF";
-    if (!le && !be) return ByteOrderMark::None;
+    if (!le && !be) {
+        bool bigEndian = false;
+        if (!unmarkedUtf16 || !LooksLikeUtf16(b, bigEndian)) return ByteOrderMark::None;
+        TakeUtf16(source, bigEndian);
+        return bigEndian ? ByteOrderMark::Utf16Be : ByteOrderMark::Utf16Le;
+    }
     source.SetPosition(2);
     TakeUtf16(source, be);
     return le ? ByteOrderMark::Utf16Le : ByteOrderMark::Utf16Be;

@@ -11,8 +11,10 @@ namespace mirelo {
 
 // Looks for a byte order mark at the start of the source. A UTF-8 mark is skipped
 // (the position moves past it); a UTF-16 file is converted to UTF-8 and its bytes
-// take the file's place. Returns the mark found.
-ByteOrderMark TakeByteOrderMark(CsvSource& source);
+// take the file's place. Returns the mark found. With `unmarkedUtf16`, a file without
+// a mark that LooksLikeUtf16 is taken as UTF-16 too (and its mark returned: a save
+// writes one).
+ByteOrderMark TakeByteOrderMark(CsvSource& source, bool unmarkedUtf16 = false);
 
 // Converts the source's bytes from its position on, read as UTF-16 in the given
 // byte order, to UTF-8 in their place (a file the user says is UTF-16 although it
