@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestSupport.h"
+#include "engine/table/LoadFile.h"
 #include "engine/table/Table.h"
 
 using namespace mirelo;
@@ -89,6 +92,48 @@ TEST(Table, ColumnChangesReachHiddenRecords) {
     EXPECT_EQ(t.RecordAt(0).Fields(), (std::vector<std::string_view>{"m", "2"}));
     EXPECT_EQ(t.HiddenRecords()[0].size(), 2u);
     EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{1, 0}));
+}
+
+// Hiding works on slices of the list on several threads: passing and failing
+// records must keep their order across the slices' edges, behind those hidden before.
+TEST(Table, HideRecordsKeepsBothOrdersOverManySlices) {
+    test::TempDir dir;
+    std::string text = "Id;Group\r\n";
+    const size_t n = 300000;
+    for (size_t i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(i % 7) + "\r\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table t;
+    ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}), 2);
+    ASSERT_EQ(t.RecordCount(), static_cast<int>(n));
+    t.SelectAll();
+    std::vector<std::string> kept, hidden;
+    // First most fail (they stay in the list's memory), then most pass.
+    auto pass = [](size_t i, int round) {
+        const size_t h = (i * 2654435761u) >> (7 + round);
+        return round == 0 ? h % 4 == 0 : h % 3 != 0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> keep(static_cast<size_t>(t.RecordCount()));
+        std::vector<std::string> nextKept;
+        for (size_t i = 0; i < keep.size(); ++i) {
+            const std::string id(t.RecordAt(static_cast<int>(i)).Field(0));
+            keep[i] = pass(std::stoul(id), round);
+            (keep[i] ? nextKept : hidden).push_back(id);
+        }
+        kept = nextKept;
+        ASSERT_EQ(t.HideRecords(keep), static_cast<int>(kept.size()));
+        ASSERT_EQ(t.RecordCount(), static_cast<int>(kept.size()));
+        ASSERT_EQ(t.HiddenCount(), static_cast<int>(hidden.size()));
+        for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(t.RecordAt(static_cast<int>(i)).Field(0), kept[i]);
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            ASSERT_EQ(t.HiddenRecords()[i].Field(0), hidden[i]);
+            ASSERT_FALSE(t.HiddenRecords()[i].Selected());
+        }
+        EXPECT_TRUE(t.RecordAt(0).Selected());
+    }
+    t.DeselectAll();
+    for (int i = 0; i < t.RecordCount(); ++i) ASSERT_FALSE(t.RecordAt(i).Selected());
 }
 
 TEST(Progress, MovesInTenthsAndFinishesFull) {
