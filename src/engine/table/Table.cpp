@@ -334,6 +334,28 @@ int Table::HideRecords(std::span<const uint8_t> keep) {
 
 int Table::UnhideRecords(bool toFront) {
     if (hidden_.empty()) return 0;
+    const size_t n = records_.size() + hidden_.size();
+    // The list comes together in whichever memory has room for all (a filter's
+    // pass leaves one so), with the moves on every core: on tens of millions of
+    // records a new block and one thread's moves held the window for a second.
+    std::vector<Record>* into = records_.capacity() >= n  ? &records_
+                                : hidden_.capacity() >= n ? &hidden_
+                                                          : nullptr;
+    if (into) {
+        ResetScope reset(*this);
+        std::vector<Record>& other = into == &records_ ? hidden_ : records_;
+        const bool intoFirst = (into == &hidden_) == toFront;
+        const size_t had = into->size();
+        into->resize(n);  // within its capacity: nothing to fail
+        if (!intoFirst) std::move_backward(into->begin(), into->begin() + had, into->end());
+        Record* to = into->data() + (intoFirst ? had : 0);
+        ParallelSlices(other.size(), size_t{1} << 16,
+                       [&](size_t b, size_t e) { std::move(other.begin() + b, other.begin() + e, to + b); });
+        if (into == &hidden_) records_ = std::move(hidden_);
+        hidden_.clear();
+        hidden_.shrink_to_fit();
+        return 0;
+    }
     try {
         records_.reserve(records_.size() + hidden_.size());
     } catch (const std::bad_alloc&) {
