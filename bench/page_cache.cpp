@@ -2,9 +2,11 @@
 // costs depends on the pieces (folios) the cache holds it in: a fault may map a
 // whole piece of up to 2 MB. How a file got into the cache decides them (written,
 // read with readahead, read through a mapping), so a benchmark sets them itself.
-// usage: page_cache small|large|show FILE
+// usage: page_cache small|read|large|show FILE
 //   small  drops the file from the cache, then reads it without readahead: 4 KB
 //          pieces
+//   read   drops it, then reads it as a program reading it whole would: readahead
+//          grows the pieces from 4 KB to 2 MB as it goes
 //   large  drops it, then reads it through a mapping that asks for huge pages:
 //          2 MB pieces where the file system supports them
 //   show   prints how much of the file is cached and in which piece sizes (the
@@ -39,6 +41,13 @@ bool FillSmall(int fd, size_t size) {
     for (size_t at = 0; at < size; at += kRead)
         if (::pread(fd, buf.data(), kRead, static_cast<off_t>(at)) < 0) return false;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_NORMAL);
+    return true;
+}
+
+bool FillRead(int fd) {
+    std::vector<char> buf(size_t{128} << 10);
+    for (ssize_t got; (got = ::read(fd, buf.data(), buf.size())) != 0;)
+        if (got < 0) return false;
     return true;
 }
 
@@ -109,7 +118,7 @@ void Show(int fd, size_t size) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: page_cache small|large|show FILE\n");
+        std::fprintf(stderr, "usage: page_cache small|read|large|show FILE\n");
         return 2;
     }
     int fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -122,6 +131,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (!std::strcmp(argv[1], "small"))
         ok = Evict(fd) && FillSmall(fd, size);
+    else if (!std::strcmp(argv[1], "read"))
+        ok = Evict(fd) && FillRead(fd);
     else if (!std::strcmp(argv[1], "large"))
         ok = Evict(fd) && FillLarge(fd, size);
     else if (!std::strcmp(argv[1], "show"))

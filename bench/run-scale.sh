@@ -18,8 +18,8 @@
 # The page cache holds a file in pieces (folios) of 4 KB to 2 MB, depending on how
 # it got there, and a fault of a mapping may map a whole piece: each size is measured
 # with the file cached both ways (CACHE="large small", the default: 2 MB pieces, then
-# single pages; bench/page_cache sets them). The second state runs the program's
-# steps only, beside DuckDB's times from the first.
+# single pages; "read" adds the pieces a plain read leaves; bench/page_cache sets
+# them). Later states run the program's steps only, beside DuckDB's times from the first.
 # DuckDB (npm package @duckdb/node-api, installed into bench/node_modules on the
 # first run, never committed) runs with all cores in an in-memory database.
 set -euo pipefail

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -305,6 +306,22 @@ MappedFile::State MappedFile::Changes() const {
     if (!path_.empty() && ::stat(path_.c_str(), &named) == 0 && !(FileIdentity::Of(named) == identity_))
         return State::Changed;
     return State::Same;
+}
+
+void MappedFile::Copy(size_t offset, char* to, size_t n) const {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            // Cut short (or unreadable) under the table.
+            std::memset(to, 0, n);
+            if (slot_ >= 0) g_slots[slot_].damaged.store(true, std::memory_order_release);
+            return;
+        }
+        to += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<size_t>(got);
+    }
 }
 
 void MappedFile::Release(const char* from, const char* to) const {
