@@ -76,6 +76,9 @@ TEST(ExportThreads, ScatteredRecordsOfAMappedFileExportAsTheyStand) {
         tables[k].SetField(5, 1, "edited <here>");
         for (int i = 0; i < total; i += 3) tables[k].SetSelected(i, true);
     }
+    const std::string sheet =
+        "import sys, zipfile\n"
+        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\n";
     TempDir dirs[2];  // the same file name in each: the page's title is the name
     for (const char* ext : {"CSV", "TXT", "DBF", "HTML", "XML", "XLSX"}) {
         for (bool selected : {false, true}) {
@@ -88,7 +91,8 @@ TEST(ExportThreads, ScatteredRecordsOfAMappedFileExportAsTheyStand) {
                 const std::string path = (dirs[k] / (std::string("t.") + ext)).string();
                 ASSERT_TRUE(ExportAs(job, *FindExportFormat(ext), path, ';', '"', 0));
                 EXPECT_EQ(job.recordsExported, selected ? tables[k].SelectedCount() : total);
-                files[k] = ReadBytes(path);
+                // The workbook's sheet: its archive holds the time it was made.
+                files[k] = std::string(ext) == "XLSX" ? RunPython(sheet, path).output : ReadBytes(path);
             }
             EXPECT_EQ(files[0].size(), files[1].size());
             EXPECT_TRUE(files[0] == files[1]);
