@@ -84,6 +84,12 @@ for rows in "$@"; do
                                                 s ~ /^export/ ? " of its CSV write" : "") : ""
                 }
             }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
+        if [ $first = 1 ]; then
+            # What the output's disk itself allows: the file's bytes copied there, synced.
+            disk=$(dd if="$file" of="$out/disk-check" bs=4M conv=fsync 2>&1 | tail -1 | sed 's/.*copied, //')
+            rm -f "$out/disk-check"
+            echo "# the file's bytes copied to the output's disk with fsync (dd): $disk"
+        fi
         echo "# load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
         first=0
     done
