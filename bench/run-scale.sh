@@ -4,7 +4,7 @@
 # DuckDB's time for the same step on the same file in the same run.
 #
 # usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
-# environment: BUILD (build folder, default build), KEEP=1 keeps the generated files,
+# environment: BUILD (build folder, default build), KEEP=1 keeps the files this run generated,
 # ONLY=step,... runs only those steps, in scale_bench and in DuckDB (the load always runs),
 # OUT_DIR=DIR writes the saved and exported files there (default: a new folder under /tmp);
 # on a tmpfs such as /dev/shm the fsync costs nothing, which leaves the formatting and
@@ -15,13 +15,18 @@
 # a search of every field for a text in none, CSV save with fsync, HTML/XML/TXT/DBF export. Memory is the peak resident size
 # of the whole process during the step, the file in the page cache; "own" leaves
 # out the file's mapped pages, which the page cache holds in any case.
+# The page cache holds a file in pieces (folios) of 4 KB to 2 MB, depending on how
+# it got there, and a fault of a mapping may map a whole piece: each size is measured
+# with the file cached both ways (CACHE="large small", the default: 2 MB pieces, then
+# single pages; "read" adds the pieces a plain read leaves; bench/page_cache sets
+# them). Later states run the program's steps only, beside DuckDB's times from the first.
 # DuckDB (npm package @duckdb/node-api, installed into bench/node_modules on the
 # first run, never committed) runs with all cores in an in-memory database.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELO_BUILD_GUI=OFF
-cmake --build "$BUILD" --target bench_generate scale_bench mirelo-cli >/dev/null
+cmake --build "$BUILD" --target bench_generate scale_bench page_cache mirelo-cli >/dev/null
 [ $# -gt 0 ] || set -- 1000000 10000000 40000000
 mkdir -p bench/data
 
@@ -36,48 +41,61 @@ fi
 
 for rows in "$@"; do
     file=bench/data/scale-$rows.csv
-    [ -f "$file" ] || "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null
+    made=0
+    [ -f "$file" ] || { "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null; made=1; }
     bytes=$(stat -c %s "$file")
-    cat "$file" >/dev/null  # into the page cache
-    echo "== $rows rows, $((bytes / 1000000)) MB, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
-        "output on $(df --output=fstype "${OUT_DIR:-/tmp}" | tail -1)"
     out=$(mktemp -d ${OUT_DIR:+-p "$OUT_DIR"})
     spill=$(mktemp -d)
-    # The whole process: best of three.
-    best=999
-    for _ in 1 2 3; do
-        t0=$(date +%s.%N)
-        "$BUILD/src/cli/mirelo-cli" info "$file" >/dev/null
-        t1=$(date +%s.%N)
-        best=$(awk -v a="$t0" -v b="$t1" -v c="$best" 'BEGIN { t = b - a; print (t < c) ? t : c }')
-    done
-    peak=$(/usr/bin/time -f %M "$BUILD/src/cli/mirelo-cli" info "$file" 2>&1 >/dev/null | tail -1)
-    printf 'cli-load %.3f %d\n' "$best" "$((peak * 1024))" >"$out/cli.txt"
-    "$BUILD/bench/scale_bench" "$file" --out "$out" ${ONLY:+--only "$ONLY"} >"$out/mirelo.txt"
     : >"$out/duckdb.txt"
-    if [ $duckdb = 1 ]; then
-        node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" "$spill" >"$out/duckdb.txt" 2>/dev/null ||
-            echo "# DuckDB failed"
-    fi
-    awk -v bytes="$bytes" '
-        FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
-        FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
-        FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
-        FILENAME ~ /mirelo/ && $1 == "bytes" { written[$2] = $3 }
-        END {
-            printf "%-14s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
-            printf "%-14s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
-                   ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
-            for (i = 1; i <= n; i++) {
-                s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
-                rate = (s in written && t[s] > 0) ? sprintf("%.2fGB/s", written[s] / t[s] / 1e9) : ""
-                printf "%-14s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
-                       (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
-                                            s ~ /^export/ ? " of its CSV write" : "") : ""
-            }
-        }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
-    echo "# load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+    first=1
+    for cache in ${CACHE:-large small}; do
+        "$BUILD/bench/page_cache" "$cache" "$file" || cat "$file" >/dev/null
+        echo "== $rows rows, $((bytes / 1000000)) MB, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)," \
+            "output on $(df --output=fstype "${OUT_DIR:-/tmp}" | tail -1)"
+        echo "# page cache ($cache): $("$BUILD/bench/page_cache" show "$file")"
+        # The whole process: best of three.
+        best=999
+        for _ in 1 2 3; do
+            t0=$(date +%s.%N)
+            "$BUILD/src/cli/mirelo-cli" info "$file" >/dev/null
+            t1=$(date +%s.%N)
+            best=$(awk -v a="$t0" -v b="$t1" -v c="$best" 'BEGIN { t = b - a; print (t < c) ? t : c }')
+        done
+        peak=$(/usr/bin/time -f %M "$BUILD/src/cli/mirelo-cli" info "$file" 2>&1 >/dev/null | tail -1)
+        printf 'cli-load %.3f %d\n' "$best" "$((peak * 1024))" >"$out/cli.txt"
+        "$BUILD/bench/scale_bench" "$file" --out "$out" ${ONLY:+--only "$ONLY"} >"$out/mirelo.txt"
+        if [ $duckdb = 1 ] && [ $first = 1 ]; then
+            node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" "$spill" >"$out/duckdb.txt" 2>/dev/null ||
+                echo "# DuckDB failed"
+        fi
+        awk -v bytes="$bytes" '
+            FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
+            FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
+            FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
+            FILENAME ~ /mirelo/ && $1 == "bytes" { written[$2] = $3 }
+            END {
+                printf "%-14s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
+                printf "%-14s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
+                       ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
+                for (i = 1; i <= n; i++) {
+                    s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
+                    rate = (s in written && t[s] > 0) ? sprintf("%.2fGB/s", written[s] / t[s] / 1e9) : ""
+                    printf "%-14s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
+                           (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
+                                                s ~ /^export/ ? " of its CSV write" : "") : ""
+                }
+            }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
+        if [ $first = 1 ]; then
+            # What the output's disk itself allows: the file's bytes copied there, synced.
+            disk=$(dd if="$file" of="$out/disk-check" bs=4M conv=fsync 2>&1 | tail -1 | sed 's/.*copied, //')
+            rm -f "$out/disk-check"
+            echo "# the file's bytes copied to the output's disk with fsync (dd): $disk"
+        fi
+        echo "# load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+        first=0
+    done
     rm -rf "$out" "$spill"
-    [ "${KEEP:-0}" = 1 ] || rm -f "$file"
+    # Only a file this run generated goes (a file that was there stays).
+    [ "${KEEP:-0}" = 1 ] || [ $made = 0 ] || rm -f "$file"
     echo
 done

@@ -4,8 +4,9 @@
 //
 // Input: delimiter, header delimiter, quote (0 = none), a mode byte (paste kind,
 // column count, whether the table is sorted and by which kind), then the pasted
-// text. Checks: one record per pasted line, each of the table's width, nothing of
-// the table lost; a column paste changes no record count; and with a quote
+// text. Checks: one record per pasted record (only a quoted field may span lines), each
+// of the table's width, nothing of the table lost; a column paste changes no record
+// count; and with a quote
 // character, the records copied as text (or as records) paste back unchanged.
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/edit/ClipboardCopy.h"
 #include "engine/edit/ClipboardPaste.h"
 #include "engine/edit/PasteParser.h"
+#include "engine/table/LineSplit.h"
 
 namespace mirelo::fuzz {
 
@@ -51,10 +53,16 @@ inline std::string RunPaste(std::string_view input) {
     }
     t.SetLastClick(1, columns - 1);
     std::vector<std::vector<std::string>> before = Snapshot(t).records;
+    const char separator = kind == PasteKind::Records ? '\t' : chars.delimiter;
     const std::vector<std::string_view> lines = SplitPasteLines(input);
     for (std::string_view l : lines)
         MIRELO_FUZZ_CHECK(l.find('\n') == std::string_view::npos && l.find('\r') == std::string_view::npos,
                           "a pasted line holds a line break");
+    // Records may go on over lines inside quoted fields only.
+    const std::vector<std::string_view> records =
+        SplitPasteRecords(input, separator, chars.quote, static_cast<size_t>(columns));
+    if (!MaySpanLines(separator, chars.quote))
+        MIRELO_FUZZ_CHECK(records == lines, "records of unquoted text are not its lines");
     int result = PasteText(t, kind, chars, input);
     TableSnapshot after = Snapshot(t);
     for (const auto& r : after.records)
@@ -65,13 +73,12 @@ inline std::string RunPaste(std::string_view input) {
                           "wrong count of changed fields");
         return {};
     }
-    MIRELO_FUZZ_CHECK(result == static_cast<int>(lines.size()), "not one record per pasted line");
+    MIRELO_FUZZ_CHECK(result == static_cast<int>(records.size()), "not one record per pasted record");
     // The old records and the pasted ones, in whatever order a sort gave them.
     std::vector<std::vector<std::string>> want = before;
     std::vector<std::string> fields;
-    for (std::string_view l : lines) {
-        SplitPasteFields(l, static_cast<size_t>(columns), kind == PasteKind::Records ? '\t' : chars.delimiter,
-                         chars.quote, fields);
+    for (std::string_view r : records) {
+        SplitPasteFields(r, static_cast<size_t>(columns), separator, chars.quote, fields);
         want.push_back(fields);
     }
     std::vector<std::vector<std::string>> got = after.records;
@@ -79,7 +86,6 @@ inline std::string RunPaste(std::string_view input) {
     std::sort(got.begin(), got.end());
     MIRELO_FUZZ_CHECK(got == want, "records lost or changed by the paste");
 
-    const char separator = kind == PasteKind::Records ? '\t' : chars.delimiter;
     if (chars.quote == 0 || !Acceptable(chars) || chars.quote == separator) return {};
     t.SelectAll();
     std::string copied =

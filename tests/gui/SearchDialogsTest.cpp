@@ -177,6 +177,39 @@ struct ConfirmScript {
     }
 };
 
+TEST_F(SearchDialogsTest, ADialogOpensOnItsLastSearchTextSelectedSoThatTypingReplacesIt) {
+    Load("Town;Code\r\nCromer;1\r\nRome;2\r\nLeeds;3\r\n");
+    // Typing into the box with the focus, as the user's keys go.
+    auto typeInto = [](QDialog& d, const QString& keys) {
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isAncestorOf(QApplication::focusWidget()); }));
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClicks(focus, keys);
+        else
+            ADD_FAILURE() << "no focus in the dialog";
+    };
+    for (int round = 0; round < 2; ++round) {
+        WhenOpen<CSearchDlg>([&, round](CSearchDlg& d) {
+            typeInto(d, round == 0 ? QStringLiteral("Rom") : QStringLiteral("Lee"));
+            EXPECT_EQ(d.textEdit()->text(), round == 0 ? QStringLiteral("Rom") : QStringLiteral("Lee"));
+            d.searchButton()->click();
+        });
+        Run(ID_SEARCH);
+    }
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+
+    for (int round = 0; round < 2; ++round) {
+        WhenOpen<CReplaceDlg>([&, round](CReplaceDlg& d) {
+            typeInto(d, round == 0 ? QStringLiteral("zz") : QStringLiteral("e"));
+            EXPECT_EQ(d.searchEdit()->text(), round == 0 ? QStringLiteral("zz") : QStringLiteral("e"));
+            if (round == 0)
+                d.searchButton()->click();  // no occurrence: End of File, the text is kept
+            else
+                d.reject();
+        });
+        Run(ID_REPLACE);
+    }
+}
+
 TEST_F(SearchDialogsTest, ReplaceAsksForEachOccurrenceUntilReplaceAll) {
     Load("Name;Note\r\nbanana;a\r\ncat;xa\r\nsofa;a b\r\nkiwi;za\r\n");
     ConfirmScript script;

@@ -95,6 +95,30 @@ TEST_F(ViewTableTest, CellsComeFromRecordsByColumnIndexAndAreCut) {
     EXPECT_EQ(view->horizontalHeader()->logicalIndex(2), 0);
 }
 
+TEST_F(ViewTableTest, ACellPaintsItsFieldOnOneLineAndItsTooltipHoldsItWhole) {
+    // The delegate paints CellText: line breaks as marks, a TAB as a blank.
+    struct Case {
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        {"said \"hi\"\nnext", "said \"hi\"\u00B6next"},
+        {"a\r\nb\rc", "a\u00B6b\u00B6c"},
+        {"tab\there", "tab here"},
+        {"plain", "plain"},
+    };
+    QAbstractItemModel* m = view->model();
+    for (const Case& c : cases) {
+        table.SetField(4, 0, c.field);
+        table.NotifyRowsChanged(4, 4);
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(view->tableModel()->CellText(4, 0), QString::fromUtf8(c.shown));
+        EXPECT_EQ(m->index(4, 0).data().toString(), QString::fromUtf8(c.shown));
+        if (std::string_view(c.field).find_first_of("\r\n") != std::string_view::npos) {
+            EXPECT_EQ(m->index(4, 0).data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.field));
+        }
+    }
+}
+
 TEST_F(ViewTableTest, SortMarksFollowTheTableState) {
     table.SetSorting({{2, 0, -1}, table.SortKinds(), table.SortDescending()});
     table.SetSorting({table.SortColumns(), table.SortKinds(), true});

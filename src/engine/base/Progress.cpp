@@ -1,6 +1,9 @@
 #include "engine/base/Progress.h"
 
+#include <atomic>
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 namespace mirelo {
 
@@ -14,7 +17,47 @@ int64_t NowMicros() {
         .count();
 }
 
+// The progress a step aside sees: no window of its own, the user's cancel
+// handed over by the thread that keeps the real window alive.
+class RelaySink final : public IProgressSink {
+public:
+    void Open(int64_t) override {}
+    void SetPosition(int64_t) override {}
+    void Close() override {}
+    bool CancelRequested() const override { return cancel.load(std::memory_order_relaxed); }
+    std::atomic<bool> cancel{false};
+};
+
 }  // namespace
+
+void RunAsideImpl(Progress& progress, const std::function<void()>& work) {
+    RelaySink sink;
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            Progress relay(&sink);
+            relay.Begin(0);
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            relay.Finish();
+            done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: as before, on this one
+        return;
+    }
+    while (!done.load(std::memory_order_acquire)) {
+        if (progress.Cancelled()) sink.cancel.store(true, std::memory_order_relaxed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    worker.join();
+    if (error) std::rethrow_exception(error);
+}
 
 Progress* CurrentProgress() { return t_current; }
 

@@ -2,6 +2,11 @@
 // Progress of long operations. The engine counts units of work; the window
 // (or a test) only sees the bar move, in tenths of the total.
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace mirelo {
 
@@ -35,6 +40,8 @@ public:
     // the user asked to cancel. Advance pumps too.
     bool Cancelled();
     bool Open() const { return open_; }
+    // Open with a window to keep alive.
+    bool Shown() const { return open_ && sink_; }
 
     int64_t position() const { return position_; }
     int64_t total() const { return total_; }
@@ -53,5 +60,25 @@ private:
 // deep inside a step (the sort's thread pool) pumps it while it waits, and
 // polls it for a cancel.
 Progress* CurrentProgress();
+
+// Runs `work` on a thread of its own while this thread keeps the window of
+// `progress` alive: a step with long serial parts would otherwise hold the
+// window still (no repaint, Cancel seen only after them). Inside `work`,
+// CurrentProgress() answers with the user's cancel. `work` must leave alone what
+// the window's events touch; what it throws is thrown here.
+void RunAsideImpl(Progress& progress, const std::function<void()>& work);
+
+template <class F>
+auto RunAside(Progress& progress, F&& work) -> decltype(work()) {
+    using R = decltype(work());
+    if (!progress.Shown()) return work();
+    if constexpr (std::is_void_v<R>) {
+        RunAsideImpl(progress, [&] { work(); });
+    } else {
+        std::optional<R> result;
+        RunAsideImpl(progress, [&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}
 
 }  // namespace mirelo

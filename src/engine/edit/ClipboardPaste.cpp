@@ -47,12 +47,15 @@ int PasteColumn(Table& table, const std::vector<std::string_view>& lines) {
 int PasteText(Table& table, PasteKind kind, const FormatChars& chars, std::string_view text) {
     Table::Step step(table, Str(S_STEP_PASTE));
     const int before = table.RecordCount();
-    const std::vector<std::string_view> lines = SplitPasteLines(text);
     int result = 0;
-    if (kind == PasteKind::Column)
-        result = PasteColumn(table, lines);
-    else
-        result = PasteRecords(table, kind == PasteKind::Records ? '\t' : chars.delimiter, chars.quote, lines);
+    if (kind == PasteKind::Column) {
+        result = PasteColumn(table, SplitPasteLines(text));
+    } else {
+        const char separator = kind == PasteKind::Records ? '\t' : chars.delimiter;
+        result = PasteRecords(
+            table, separator, chars.quote,
+            SplitPasteRecords(text, separator, chars.quote, static_cast<size_t>(table.ColumnCount())));
+    }
     table.SelectAndShow(before, 0);
     if (table.SortColumns()[0] != -1) ReSort(table);
     table.DeselectAll();

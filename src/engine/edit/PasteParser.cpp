@@ -19,6 +19,19 @@ std::vector<std::string_view> SplitPasteLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string_view> SplitPasteRecords(std::string_view text, char separator, char quote,
+                                                size_t columns) {
+    if (columns == 0 || !MaySpanLines(separator, quote)) return SplitPasteLines(text);
+    std::vector<std::string_view> records;
+    size_t pos = 0, end = 0, next = 0, lines = 0;
+    while (pos < text.size()) {
+        FindRecordEnd(text, pos, separator, quote, columns, true, end, next, lines);
+        records.push_back(text.substr(pos, end - pos));
+        pos = next;
+    }
+    return records;
+}
+
 void SplitPasteFields(std::string_view line, size_t count, char separator, char quote,
                       std::vector<std::string>& fields) {
     fields.assign(count, std::string());

@@ -1,7 +1,9 @@
 #include "engine/export/ExportDrivers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "engine/base/Strings.h"
 #include "engine/export/CXLSXfile.h"
 #include "engine/export/ComputeTextWidths.h"
+#include "engine/table/AddressOrder.h"
 #include "engine/table/MappedFile.h"
 
 namespace mirelo {
@@ -113,21 +116,58 @@ std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& colum
     return numbers;
 }
 
-// Records per block of the formatting threads, and the most threads used.
-constexpr size_t kFormatBlock = 4096;
+// Records per block of the formatting threads (small: a ring of them is held,
+// and a markup format's record takes several times its bytes), the fewest
+// records worth a thread, and the most threads used.
+constexpr size_t kFormatBlock = 1024;
+constexpr size_t kPerFormatThread = 8192;
 constexpr unsigned kMaxFormatThreads = 8;
+
+// The records an export formats: the table's own, columns by their indexes,
+// the chosen ones picked out on the way.
+struct TableRecords {
+    const Record* records;
+    size_t count;
+    bool selectedOnly;
+    const std::vector<int>& columns;
+    // Give back the mappings' pages as the formatting goes: the records are in
+    // the file's order, so each thread reads its block front to back.
+    bool trim;
+    size_t Count() const { return count; }
+    bool Chosen(size_t i) const { return !selectedOnly || records[i].Selected(); }
+    std::string_view Field(size_t i, size_t c) const {
+        return records[i].Field(static_cast<size_t>(columns[c]));
+    }
+};
+
+// Compact copies of a segment's chosen records, the exported fields of each one
+// after the other; `ends[i * columns + c]` is where field c of record i ends.
+struct GatheredRecords {
+    const char* bytes = nullptr;
+    const uint64_t* starts = nullptr;
+    const uint32_t* ends = nullptr;
+    size_t columns = 0, count = 0;
+    bool trim = false;
+    size_t Count() const { return count; }
+    bool Chosen(size_t) const { return true; }
+    std::string_view Field(size_t i, size_t c) const {
+        const uint32_t* e = ends + i * columns;
+        const uint32_t b = c ? e[c - 1] : 0;
+        return std::string_view(bytes + starts[i] + b, e[c] - b);
+    }
+};
 
 // Formats the chosen records in blocks on several threads, each with its own
 // converter, while this thread writes the finished blocks in order; returns the
 // number of records written. The blocks go round a ring of slots, two per
 // thread, so that memory stays small and a thread that is slow to get its turn
 // holds up the others only when the ring is full.
-int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::vector<int>& columns,
-                       size_t endRecord, const FieldConverter& base, bool identity, unsigned threads,
-                       Progress& progress, ExportTextCounts& counts) {
-    const std::vector<Record>& records = job.table.Records();
+template <class Source>
+int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t columnCount,
+                       const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
+                       ExportTextCounts& counts) {
+    const size_t endRecord = source.Count();
     const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
-    MappedFile::KeepResident resident;
     struct Slot {
         std::string bytes;
         int64_t records = 0;
@@ -151,7 +191,7 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
     };
     std::vector<Scratch> scratch(
         threads,
-        Scratch{std::vector<std::string_view>(columns.size()), std::vector<std::string>(columns.size()), {}});
+        Scratch{std::vector<std::string_view>(columnCount), std::vector<std::string>(columnCount), {}});
     auto format = [&](size_t b, unsigned t) {
         Slot& slot = ring[b % ringSize];
         Scratch& sc = scratch[t];
@@ -159,14 +199,14 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
         int64_t w = 0;
         const size_t end = std::min(endRecord, (b + 1) * kFormatBlock);
         for (size_t i = b * kFormatBlock; i < end; ++i) {
-            const Record& r = records[i];
-            if (job.exportSelectedOnly && !r.Selected()) continue;
-            for (size_t c = 0; c < columns.size(); ++c) {
-                std::string_view f = r.Field(static_cast<size_t>(columns[c]));
+            if (!source.Chosen(i)) continue;
+            for (size_t c = 0; c < columnCount; ++c) {
+                std::string_view f = source.Field(i, c);
                 sc.fields[c] = identity ? f : converters[t].Convert(f, sc.texts[c]);
             }
             writer.Format(slot.bytes, sc.line, sc.fields);
             ++w;
+            if (source.trim && (i & 1023) == 1023) MappedFile::TrimResident();
         }
         std::lock_guard lock(mutex);
         slot.records = w;
@@ -215,6 +255,158 @@ int64_t FeedInParallel(const ExportJob& job, IExportWriter& writer, const std::v
     }
     for (std::thread& th : workers) th.join();
     for (const FieldConverter& c : converters) counts.Add(c.Counts());
+    return total;
+}
+
+// Whether records [0, end) that borrow from a mapping lie in the order of their
+// addresses (as after a load, or a save that made the document its new file).
+bool InAddressOrder(const std::vector<Record>& records, size_t end) {
+    const unsigned threads = ThreadsFor(end, size_t{1} << 16);
+    std::atomic<bool> ordered{true};
+    RunOnThreads(threads, [&](unsigned t) {
+        const char* previous = nullptr;
+        // Each slice from the last mapped record before it on.
+        for (size_t i = end * t / threads, e = end * (t + 1) / threads; i < e; ++i) {
+            const char* p = records[i].Data();
+            if (!MappedFile::Contains(p)) continue;
+            if (previous && p < previous) {
+                ordered.store(false, std::memory_order_relaxed);
+                return;
+            }
+            previous = p;
+        }
+        if (!previous || t + 1 == threads) return;
+        for (size_t i = end * (t + 1) / threads; i < end; ++i) {
+            const char* p = records[i].Data();
+            if (!MappedFile::Contains(p)) continue;
+            if (p < previous) ordered.store(false, std::memory_order_relaxed);
+            return;
+        }
+    });
+    return ordered.load();
+}
+
+bool BorrowsFromMapping(const Table& table) {
+    for (const auto& kept : table.Storage())
+        if (MappedFile::Find(kept.get())) return true;
+    return false;
+}
+
+// The way for records scattered over a mapped file (as after a sort). Read in
+// list order, every page of the file would stay resident; instead the chosen
+// records are taken in segments: each segment's exported fields are copied, in
+// the order of their addresses on every core (each thread reading its stretch
+// of the file front to back, the pages behind it given back), into a compact
+// buffer, which the format's writer then reads in list order.
+int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::vector<int>& columns,
+                       size_t endRecord, const FieldConverter& base, bool identity, unsigned threads,
+                       Progress& progress, ExportTextCounts& counts) {
+    const std::vector<Record>& records = job.table.Records();
+    const size_t ncols = columns.size();
+    uint64_t mapped = 0;
+    std::vector<std::pair<const char*, const char*>> spans;
+    for (const auto& kept : job.table.Storage())
+        if (const MappedFile* m = MappedFile::Find(kept.get())) {
+            mapped += m->size();
+            spans.emplace_back(m->data(), m->data() + m->size());
+        }
+    // A record's place in the address order: bytes on the heap cost no read of
+    // the file, and lie too far from the mappings to be ordered with them.
+    struct Place {
+        const char* at;
+        const char* Data() const { return at; }
+    };
+    auto placeOf = [&](const Record& r) {
+        const char* p = r.Data();
+        for (const auto& s : spans)
+            if (p >= s.first && p < s.second) return Place{p};
+        return Place{nullptr};
+    };
+    // Copied bytes per segment: a pass over (the segment's part of) the file each.
+    const uint64_t segmentBytes =
+        job.segmentBytes ? job.segmentBytes : std::clamp<uint64_t>(mapped / 12, 4 << 20, 512 << 20);
+    const unsigned copiers = ThreadsFor(endRecord, 4096);
+    MappedFile::GiveBack();  // what an earlier step left
+
+    std::vector<uint32_t> chosen;  // list indexes of the segment's chosen records
+    std::vector<uint64_t> starts;
+    std::vector<uint32_t> ends;
+    PlainArray<char> bytes;
+    size_t capacity = 0;
+    int64_t total = 0;
+    // Records per segment, from the file's bytes per record.
+    const size_t perRecord =
+        std::max<size_t>(1, static_cast<size_t>(mapped / std::max<size_t>(1, records.size())));
+    const size_t perSegment = std::max<size_t>(1, static_cast<size_t>(segmentBytes / perRecord));
+    std::vector<uint64_t> sizes;
+    for (size_t from = 0; from < endRecord;) {
+        const size_t to = std::min(endRecord, from + perSegment);
+        // The exported bytes of each record (only the index is read), then the
+        // chosen ones' places in the buffer.
+        sizes.resize(to - from);
+        ParallelSlices(
+            to - from, 16384,
+            [&](size_t b, size_t e) {
+                for (size_t k = b; k < e; ++k) {
+                    const Record& r = records[from + k];
+                    if (job.exportSelectedOnly && !r.Selected()) {
+                        sizes[k] = UINT64_MAX;
+                        continue;
+                    }
+                    uint64_t w = 0;
+                    for (size_t c = 0; c < ncols; ++c) w += r.Field(static_cast<size_t>(columns[c])).size();
+                    sizes[k] = w;
+                }
+            },
+            copiers);
+        chosen.clear();
+        starts.clear();
+        uint64_t sum = 0;
+        for (size_t k = 0; k < to - from; ++k) {
+            if (sizes[k] == UINT64_MAX) continue;
+            chosen.push_back(static_cast<uint32_t>(from + k));
+            starts.push_back(sum);
+            sum += sizes[k];
+        }
+        const size_t count = chosen.size();
+        ends.resize(count * ncols);
+        if (capacity < sum) {
+            bytes.reset();
+            bytes = UninitializedArray<char>(sum);
+            capacity = sum;
+        }
+        const AddressOrder byAddress = OrderByAddress(
+            count, [&](size_t k) { return placeOf(records[chosen[k]]); }, copiers);
+        std::atomic<size_t> nextPiece{0};
+        constexpr size_t kPiece = 1024;
+        const size_t pieces = (count + kPiece - 1) / kPiece;
+        RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned) {
+            for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                for (size_t j = p * kPiece, e = std::min(count, j + kPiece); j < e; ++j) {
+                    const size_t k = byAddress.order.empty() ? j : byAddress.order[j];
+                    const Record& r = records[chosen[k]];
+                    char* out = bytes.get() + starts[k];
+                    uint32_t at = 0;
+                    for (size_t c = 0; c < ncols; ++c) {
+                        const std::string_view f = r.Field(static_cast<size_t>(columns[c]));
+                        std::memcpy(out + at, f.data(), f.size());
+                        at += static_cast<uint32_t>(f.size());
+                        ends[k * ncols + c] = at;
+                    }
+                    if (byAddress.frontToBack && (j & 255) == 255) MappedFile::TrimResident();
+                }
+            }
+        });
+        MappedFile::GiveBack();
+        GatheredRecords source;
+        source.bytes = bytes.get();
+        source.starts = starts.data();
+        source.ends = ends.data();
+        source.columns = ncols;
+        source.count = count;
+        total += FeedInParallel(source, writer, ncols, base, identity, threads, progress, counts);
+        from = to;
+    }
     return total;
 }
 
@@ -295,13 +487,21 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     std::vector<std::string> scratches(n);
     const bool identity = converter.Identity() || plain;
     const unsigned threads = writer->FormatsApart()
-                                 ? ThreadsFor(static_cast<size_t>(count), 2 * kFormatBlock,
+                                 ? ThreadsFor(static_cast<size_t>(count), kPerFormatThread,
                                               job.formatThreads ? job.formatThreads : kMaxFormatThreads)
                                  : 1;
     if (threads > 1) {
         ExportTextCounts counts = converter.Counts();  // the names'
-        job.recordsExported = FeedInParallel(job, *writer, cols.indexes, endRecord, converter, identity,
-                                             threads, progress, counts);
+        const std::vector<Record>& records = job.table.Records();
+        if (!BorrowsFromMapping(job.table) || InAddressOrder(records, endRecord)) {
+            const TableRecords source{records.data(), endRecord, job.exportSelectedOnly, cols.indexes,
+                                      BorrowsFromMapping(job.table)};
+            job.recordsExported =
+                FeedInParallel(source, *writer, n, converter, identity, threads, progress, counts);
+        } else {
+            job.recordsExported = FeedInSegments(job, *writer, cols.indexes, endRecord, converter, identity,
+                                                 threads, progress, counts);
+        }
         job.counts = counts;
     } else {
         job.recordsExported = ForChosen(job, count, [&](int64_t k, const Record& r) {

@@ -28,6 +28,9 @@ struct ExportJob {
     std::function<void(int)> showCounter;
     // Threads that format the records of the text formats and DBF (0: as many as pay).
     unsigned formatThreads = 0;
+    // Bytes copied per segment of records scattered over a mapped file (0: from
+    // the file's size); tests force small ones.
+    uint64_t segmentBytes = 0;
 
     // What the last export did, for the closing message.
     int64_t recordsExported = 0;

@@ -139,6 +139,13 @@ void CsvSource::Assign(std::string_view bytes, std::string path) {
     stamp_ = {};
 }
 
+void CsvSource::Copy(const char* from, char* to, size_t n) const {
+    if (mapping_)
+        mapping_->Copy(static_cast<size_t>(from - data_), to, n);
+    else
+        std::memcpy(to, from, n);
+}
+
 void CsvSource::Release(const char* from, const char* to) const {
     if (mapping_) mapping_->Release(from, to);
 }

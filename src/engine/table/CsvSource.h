@@ -56,6 +56,9 @@ public:
     // removed). nullptr for a mapped file, whose bytes are read-only.
     char* MutableData() { return mapping_ ? nullptr : data_; }
     bool Mapped() const { return mapping_ != nullptr; }
+    // Copies the n bytes at `from` (in Bytes()) into `to`; for a mapped file by
+    // reading the file, so that none of the mapping's pages become resident.
+    void Copy(const char* from, char* to, size_t n) const;
     // Tells the source that [from, to) of its bytes will not be read for a while:
     // a mapped file gives those pages back to the page cache.
     void Release(const char* from, const char* to) const;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -163,6 +164,36 @@ void StartTrimmer(size_t mapped) {
     g_trimWake.notify_one();
 }
 
+// The page cache may hold a file in pieces of up to 2 MB, and a fault maps the
+// whole piece when it lies within one page table: a pass that reads a few bytes
+// of each MB (where its chunks begin) would make nearly all of the file resident
+// at once, and every reading thread would hold 2 MB at a time. Mapped one page
+// off a 2 MB boundary, no 2 MB piece fits in one table, and a fault maps only
+// the pages around it, whatever pieces the cache holds the file in.
+void* MapOffTheGrain(int fd, size_t mapped) {
+    constexpr size_t kGrain = size_t{2} << 20;
+    const size_t page = PageSize();
+    if (mapped < kGrain) return ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED, fd, 0);
+    // Address space for the mapping at any offset within one grain.
+    const size_t span = mapped + 2 * kGrain;
+    void* r = ::mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (r == MAP_FAILED) return ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED, fd, 0);
+    const auto base = reinterpret_cast<uintptr_t>(r);
+    const uintptr_t at = ((base + kGrain - 1) & ~(uintptr_t{kGrain} - 1)) + page;
+    void* p = ::mmap(reinterpret_cast<void*>(at), mapped, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0);
+    if (p == MAP_FAILED) {
+        ::munmap(r, span);
+        return ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED, fd, 0);
+    }
+    // The reserve around the mapping goes back.
+    if (at > base) ::munmap(r, at - base);
+    if (base + span > at + mapped) ::munmap(reinterpret_cast<void*>(at + mapped), base + span - at - mapped);
+#ifdef MADV_NOHUGEPAGE
+    ::madvise(p, mapped, MADV_NOHUGEPAGE);
+#endif
+    return p;
+}
+
 long long StatTime(const struct stat& st) {
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
@@ -203,7 +234,7 @@ std::shared_ptr<MappedFile> MappedFile::Map(int fd, size_t size, int& err, const
     }
     size_t page = PageSize();
     size_t mapped = (size + page - 1) / page * page;
-    void* p = ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED, own, 0);
+    void* p = MapOffTheGrain(own, mapped);
     if (p == MAP_FAILED) {
         err = errno;
         ::close(own);
@@ -275,6 +306,22 @@ MappedFile::State MappedFile::Changes() const {
     if (!path_.empty() && ::stat(path_.c_str(), &named) == 0 && !(FileIdentity::Of(named) == identity_))
         return State::Changed;
     return State::Same;
+}
+
+void MappedFile::Copy(size_t offset, char* to, size_t n) const {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, to, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            // Cut short (or unreadable) under the table.
+            std::memset(to, 0, n);
+            if (slot_ >= 0) g_slots[slot_].damaged.store(true, std::memory_order_release);
+            return;
+        }
+        to += got;
+        n -= static_cast<size_t>(got);
+        offset += static_cast<size_t>(got);
+    }
 }
 
 void MappedFile::Release(const char* from, const char* to) const {

@@ -12,7 +12,8 @@
 // The pages a bulk step reads stay resident in this process until dropped; a
 // background trimmer gives them back once the step stops reading (the bytes
 // stay in the page cache, so reading them again costs a minor fault). A
-// sequential reader drops what it has read as it goes (Release).
+// sequential reader drops what it has read as it goes (Release), or reads the
+// file instead of the mapping (Copy).
 #include <sys/types.h>
 
 #include <cstddef>
@@ -50,6 +51,11 @@ public:
     void ForgetPath() const { path_.clear(); }
     const std::string& Path() const { return path_; }
     const FileIdentity& Identity() const { return identity_; }
+
+    // Copies [offset, offset + n) of the file into `to` by reading it, which makes
+    // none of the mapping's pages resident. Bytes the file no longer has read as
+    // zeros and mark the mapping damaged, as a read through the mapping would.
+    void Copy(size_t offset, char* to, size_t n) const;
 
     // Drops this process's page table entries for the pages inside [from, to)
     // (the page cache keeps them).

@@ -31,6 +31,10 @@ namespace {
 constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr size_t kLongField = 255;
 constexpr size_t kShownFieldBytes = 4096;  // a message box need not show hundreds of MB
+// A mapped file's records are parsed from copies of this many bytes, read by each
+// thread: the parse makes none of the mapping's pages resident while the table's
+// index grows beside them (a fault may map up to 2 MB of them at once).
+constexpr size_t kWindowBytes = size_t{64} << 10;
 
 // Stable blocks for the end arrays and copied texts of quoted or long lines.
 struct Arena {
@@ -168,6 +172,42 @@ bool HasLongField(const Record& r) {
     return false;
 }
 
+// A buffer of n bytes for reading a mapped file: one per thread, kept from chunk
+// to chunk when it has the usual size (a fresh one each time would cost page
+// faults and, when given back, a flush of every core's address cache).
+class ReadBuffer {
+public:
+    char* Get(size_t n) {
+        if (n <= kWindowBytes) {
+            thread_local std::unique_ptr<char[]> kept;
+            if (!kept) kept.reset(new char[kWindowBytes]);
+            return kept.get();
+        }
+        if (n > capacity_) {
+            own_.reset();
+            own_.reset(new char[n]);
+            capacity_ = n;
+        }
+        return own_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> own_;  // for a record longer than the usual window
+    size_t capacity_ = 0;
+};
+
+// The bytes a parse reads: the body itself, or a copy of a piece of it in a small
+// buffer (a mapped file is read, not touched, so that the load makes none of its
+// pages resident). [base, limit) are at hand; `at` is where base lies in the
+// body; `final`: limit is the body's end.
+struct View {
+    const char* base;
+    const char* limit;
+    const char* at;
+    bool final;
+    const char* InBody(const char* p) const { return at + (p - base); }
+};
+
 struct Parser {
     size_t n;
     char delim;
@@ -178,14 +218,22 @@ struct Parser {
     uint16_t* ends16;  // n + 1 per line, for every line of the body
     Record* records;
     const char* bodyEnd;
-    const CsvSource* source;  // gives back the mapped pages parsed
+    const CsvSource* source;  // gives back the mapped pages parsed, or reads the file
+    size_t window;            // the bytes read at a time from a mapped file
+
+    // The line at p, and whether it may go on past the bytes at hand (a line that
+    // ends right at their end, too: its CR may have an LF after it).
+    void Line(const char* p, const View& v, const char*& end, const char*& next, bool& cut) const {
+        NextLine(p, v.limit, cr, end, next);
+        if (next == v.limit && !v.final) cut = true;
+    }
 
     // The fields of a line with quotes, the rules of NextField; with `span`, a
     // quoted field may go on over the next lines (FindRecordEnd). `end`/`next`
     // come in as the first line's and go out as the record's.
     enum ScanResult { kOneLine, kLines, kGaveUp, kAbandoned };
     ScanResult Scan(const char* s, const char*& end, const char*& next, size_t& lines, bool span,
-                    std::vector<Span>& spans) const {
+                    std::vector<Span>& spans, const View& v, bool& cut) const {
         spans.clear();
         const char* lineEnd = end;
         const char* lineNext = next;
@@ -198,7 +246,7 @@ struct Parser {
                 bool clean = true, reduce = false;
                 for (;;) {
                     if (j >= lineEnd) {
-                        if (!span || !clean || lineNext >= bodyEnd) {
+                        if (!span || !clean || lineNext >= v.limit) {
                             if (spanned) return kGaveUp;
                             // Never closed: the rest of the line, opening quote included.
                             spans.push_back(
@@ -209,7 +257,7 @@ struct Parser {
                         if (count >= kMaxQuotedLines || static_cast<size_t>(lineNext - s) > kMaxQuotedBytes)
                             return kAbandoned;
                         j = lineNext;
-                        NextLine(j, bodyEnd, cr, lineEnd, lineNext);
+                        Line(j, v, lineEnd, lineNext, cut);
                         ++count;
                         spanned = true;
                         continue;
@@ -246,9 +294,10 @@ struct Parser {
         return kLines;
     }
 
-    // Stores the record of a quoted line from its spans.
-    void BuildQuoted(const char* s, size_t rawLen, const std::vector<Span>& spans, Chunk& chunk,
-                     Record& rec) const {
+    // Stores the record of a quoted line from its spans; `s` is the line as read,
+    // `at` where it lies in the body (what the record points to).
+    void BuildQuoted(const char* s, const char* at, size_t rawLen, const std::vector<Span>& spans,
+                     Chunk& chunk, Record& rec) const {
         const size_t count = spans.size();
         // Columns as [b, e) of the line when every text is a plain part of it.
         bool plain = true;
@@ -275,14 +324,14 @@ struct Parser {
                 auto* ends =
                     static_cast<uint16_t*>(arena.Alloc((2 * n + 1) * sizeof(uint16_t), alignof(uint16_t)));
                 fill(ends);
-                rec =
-                    Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+                rec = Record::Loaded(at, ends, false, static_cast<uint32_t>(n), Record::Layout::Pairs,
+                                     original);
             } else {
                 auto* ends =
                     static_cast<uint32_t*>(arena.Alloc((2 * n + 1) * sizeof(uint32_t), alignof(uint32_t)));
                 fill(ends);
                 rec =
-                    Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
+                    Record::Loaded(at, ends, true, static_cast<uint32_t>(n), Record::Layout::Pairs, original);
             }
             return;
         }
@@ -290,7 +339,7 @@ struct Parser {
         // the ends, then the texts (never longer than the line).
         char* block = static_cast<char*>(
             arena.Alloc(sizeof(char*) + (n + 1) * sizeof(uint32_t) + rawLen, alignof(char*)));
-        *reinterpret_cast<const char**>(block) = s;
+        *reinterpret_cast<const char**>(block) = at;
         auto* ends = reinterpret_cast<uint32_t*>(block + sizeof(char*));
         char* out = block + sizeof(char*) + (n + 1) * sizeof(uint32_t);
         size_t w = 0;
@@ -311,41 +360,44 @@ struct Parser {
     }
 
     // Reads the record at `s`, stores it in the slot of its first line; returns
-    // where the next record starts and how many lines this one took.
-    const char* ParseOne(const char* s, size_t slot, size_t& lines, Chunk& chunk,
-                         std::vector<Span>& spans) const {
+    // where the next record starts and how many lines this one took. `cut`: the
+    // record may go on past the bytes at hand (what was stored is to be redone).
+    const char* ParseOne(const char* s, size_t slot, size_t& lines, Chunk& chunk, std::vector<Span>& spans,
+                         const View& v, bool& cut) const {
         const char* end;
         const char* next;
-        NextLine(s, bodyEnd, cr, end, next);
+        Line(s, v, end, next, cut);
+        const char* at = v.InBody(s);
         lines = 1;
         Record& rec = records[slot];
         size_t len = static_cast<size_t>(end - s);
         // Field ends are 32-bit offsets in their record.
         if (static_cast<size_t>(next - s) >= 0xFFFFFFFFu) throw std::bad_alloc();
         if (quote != 0 && std::memchr(s, quote, len)) {
-            ScanResult kind = Scan(s, end, next, lines, multi, spans);
+            ScanResult kind = Scan(s, end, next, lines, multi, spans, v, cut);
             if (kind == kAbandoned) chunk.abandoned.push_back(slot);
             if (kind == kAbandoned || kind == kGaveUp)
-                Scan(s, end, next, lines, false, spans);  // the one-line rule
+                Scan(s, end, next, lines, false, spans, v, cut);  // the one-line rule
             if (lines > 1) {
                 chunk.spans = true;
                 if (static_cast<size_t>(next - s) >= 0xFFFFFFFFu) throw std::bad_alloc();
             }
-            BuildQuoted(s, static_cast<size_t>(next - s), spans, chunk, rec);
+            BuildQuoted(s, at, static_cast<size_t>(next - s), spans, chunk, rec);
         } else {
             size_t rawLen = static_cast<size_t>(next - s);
             if (rawLen <= 0xFFFF) {
                 uint16_t* ends = ends16 + slot * (n + 1);
                 SplitPlain(s, len, ends, n, delim, quote != 0);
                 ends[n] = static_cast<uint16_t>(rawLen);
-                rec = Record::Loaded(s, ends, false, static_cast<uint32_t>(n), Record::Layout::Gap, original);
+                rec =
+                    Record::Loaded(at, ends, false, static_cast<uint32_t>(n), Record::Layout::Gap, original);
             } else {
                 if (!chunk.arena) chunk.arena = std::make_shared<Arena>();
                 auto* ends =
                     static_cast<uint32_t*>(chunk.arena->Alloc((n + 1) * sizeof(uint32_t), alignof(uint32_t)));
                 SplitPlain(s, len, ends, n, delim, quote != 0);
                 ends[n] = static_cast<uint32_t>(rawLen);
-                rec = Record::Loaded(s, ends, true, static_cast<uint32_t>(n), Record::Layout::Gap, original);
+                rec = Record::Loaded(at, ends, true, static_cast<uint32_t>(n), Record::Layout::Gap, original);
             }
         }
         if (chunk.longLine == kNone && len > kLongField && HasLongField(rec)) chunk.longLine = slot;
@@ -354,29 +406,92 @@ struct Parser {
 
     // Records from `from` (a record start, at line index `slot`) to the chunk's end.
     void ParseChunk(Chunk& chunk, const char* from, size_t slot) const {
-        // A chunk's pages are given back as it is parsed: the chunks in flight on
-        // every thread would otherwise all stay resident beside the new index.
-        const ptrdiff_t step = std::max<ptrdiff_t>(ptrdiff_t{256} << 10, (chunk.end - chunk.begin) / 8);
         std::vector<Span> spans;
         const char* p = from;
-        const char* released = from;
         try {
-            while (p < chunk.end) {
-                size_t lines = 1;
-                p = ParseOne(p, slot, lines, chunk, spans);
-                slot += lines;
-                if (p - released >= step) {
-                    source->Release(released, p);
-                    released = p;
+            if (source->Mapped())
+                p = ParseCopied(chunk, from, slot, spans);
+            else
+                for (const View v{from, bodyEnd, from, true}; p < chunk.end;) {
+                    size_t lines = 1;
+                    bool cut = false;
+                    p = ParseOne(p, slot, lines, chunk, spans, v, cut);
+                    slot += lines;
                 }
-            }
         } catch (const std::bad_alloc&) {
             chunk.failedLine = slot;
         }
         chunk.stop = p;
         chunk.endLine = slot;
     }
+
+    // The same for a mapped file, read a window at a time into a buffer of this
+    // thread; a record that may go on past the window is read again at the start
+    // of the next one (a record longer than the window doubles it). Returns where
+    // the last record ended; `slot` goes on to the line index after it.
+    const char* ParseCopied(Chunk& chunk, const char* from, size_t& slot, std::vector<Span>& spans) const {
+        ReadBuffer buffer;
+        size_t want = window;
+        const char* p = from;
+        while (p < chunk.end) {
+            const size_t got = std::min(want, static_cast<size_t>(bodyEnd - p));
+            char* bytes = buffer.Get(got);
+            source->Copy(p, bytes, got);
+            const View v{bytes, bytes + got, p, p + got == bodyEnd};
+            const char* q = v.base;
+            bool cut = false;
+            while (v.InBody(q) < chunk.end) {
+                const size_t abandoned = chunk.abandoned.size();
+                const size_t longLine = chunk.longLine;
+                const bool spanned = chunk.spans;
+                size_t lines = 1;
+                const char* next = ParseOne(q, slot, lines, chunk, spans, v, cut);
+                if (cut) {
+                    chunk.abandoned.resize(abandoned);
+                    chunk.longLine = longLine;
+                    chunk.spans = spanned;
+                    break;
+                }
+                q = next;
+                slot += lines;
+            }
+            if (cut && q == v.base) want *= 2;
+            p = v.InBody(q);
+        }
+        return p;
+    }
 };
+
+// Where the line after the one at p starts (NextLine's `next`); a mapped file is
+// read, not touched, in pieces from `piece` bytes on.
+const char* NextLineStart(const CsvSource& source, const char* p, const char* bodyEnd, bool loneCr,
+                          size_t piece) {
+    const char* end;
+    const char* next;
+    if (!source.Mapped()) {
+        NextLine(p, bodyEnd, loneCr, end, next);
+        return next;
+    }
+    std::vector<char> buf;
+    for (size_t want = std::max<size_t>(piece, 1);; want *= 2) {
+        const size_t got = std::min(want, static_cast<size_t>(bodyEnd - p));
+        buf.resize(got);
+        source.Copy(p, buf.data(), got);
+        NextLine(buf.data(), buf.data() + got, loneCr, end, next);
+        // A line end at the very end of the piece may be a CR with its LF after it.
+        if (next < buf.data() + got || p + got == bodyEnd) return p + (next - buf.data());
+    }
+}
+
+// The lines of a chunk (CountLines, and the last line of the body without a line
+// end). A mapped file is read through the mapping here, and its pages given back
+// at once: before the records are made, they cost nothing beside them.
+size_t CountChunk(const CsvSource& source, Chunk& c, const char* bodyEnd, bool loneCr) {
+    size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
+    if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
+    source.Release(c.begin, c.end);
+    return lines;
+}
 
 }  // namespace
 
@@ -398,6 +513,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     source.SetPosition(all.size());
 
     unsigned threads = options.threads ? options.threads : DefaultThreads();
+    const size_t window = options.windowBytes ? options.windowBytes : kWindowBytes;
     size_t chunkBytes = options.chunkBytes;
     if (chunkBytes == 0)
         chunkBytes = std::max<size_t>(size_t{256} << 10, bodyLen / std::max<size_t>(threads * 8u, 20));
@@ -411,10 +527,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     std::vector<Chunk> chunks;
     for (const char* b = bodyBegin; b < bodyEnd;) {
         const char* e = bodyEnd;
-        if (static_cast<size_t>(bodyEnd - b) > chunkBytes) {
-            const char* lineEnd;
-            NextLine(b + chunkBytes - 1, bodyEnd, loneCr, lineEnd, e);
-        }
+        if (static_cast<size_t>(bodyEnd - b) > chunkBytes)
+            e = NextLineStart(source, b + chunkBytes - 1, bodyEnd, loneCr, std::min<size_t>(window, 4096));
         Chunk c;
         c.begin = b;
         c.end = e;
@@ -431,12 +545,7 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         chunks.size(), threads,
         [&](size_t i) {
             if (stop.load(std::memory_order_relaxed)) return;
-            Chunk& c = chunks[i];
-            size_t lines = CountLines(c.begin, c.end, loneCr, c.hasCr);
-            // The last line needs no line end.
-            if (c.end == bodyEnd && c.end[-1] != '\n' && !(loneCr && c.end[-1] == '\r')) ++lines;
-            c.lines = lines;
-            source.Release(c.begin, c.end);
+            chunks[i].lines = CountChunk(source, chunks[i], bodyEnd, loneCr);
         },
         pollCancel);
     if (stop.load()) {
@@ -481,7 +590,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
                   reinterpret_cast<uint16_t*>(endsBuffer->data()),
                   records.data(),
                   bodyEnd,
-                  &source};
+                  &source,
+                  window};
     std::atomic<size_t> doneBytes{0};
     size_t reported = 0;
     ParallelTasks(
@@ -489,7 +599,6 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
         [&](size_t i) {
             if (stop.load(std::memory_order_relaxed)) return;
             parser.ParseChunk(chunks[i], chunks[i].begin, chunks[i].firstLine);
-            source.Release(chunks[i].begin, chunks[i].end);
             doneBytes.fetch_add(static_cast<size_t>(chunks[i].end - chunks[i].begin),
                                 std::memory_order_relaxed);
         },
@@ -614,6 +723,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
     if (failed)
         ShowOk(table.Messages(), std::string(Str(S_MEMORY_ERROR)) + " " +
                                      StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow + static_cast<int>(kept)));
+    // What the header line and the format's detection read through the mapping.
+    source.Release(all.data(), bodyEnd);
     table.KeepAlive(source.Buffer());
     table.KeepAlive(endsBuffer);
     for (Chunk& c : chunks)

@@ -22,6 +22,7 @@ struct ReadOptions {
     // LoadFile: false when the file has no header line: its first line is a record
     // and the columns are named "Column 1", "Column 2", ...
     bool headerLine = true;
+    size_t windowBytes = 0;  // a mapped file is read in pieces of this size (0: the default)
 };
 
 // Reads every remaining record of `source`: one a line, or several lines when a

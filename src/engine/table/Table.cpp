@@ -4,6 +4,7 @@
 #include <atomic>
 #include <new>
 
+#include "engine/base/Parallel.h"
 #include "engine/base/Strings.h"
 #include "engine/table/ApplyOrder.h"
 #include "engine/table/RemoveRecords.h"
@@ -265,31 +266,96 @@ void Table::SwapRecords(int a, int b) {
 
 int Table::HideRecords(std::span<const uint8_t> keep) {
     if (keep.size() != records_.size()) return -1;
-    size_t failing = 0;
-    for (uint8_t k : keep) failing += k ? 0 : 1;
+    // Slices of the list counted and moved each on its own thread: on tens of
+    // millions of records one thread took a second, the window held still.
+    const size_t n = records_.size();
+    const unsigned slices = ThreadsFor(n, size_t{1} << 16);
+    auto begin = [&](size_t s) { return n * s / slices; };
+    std::vector<size_t> failing(slices + 1, 0);  // failing[s]: before slice s
+    RunOnThreads(slices, [&](unsigned s) {
+        size_t f = 0;
+        for (size_t i = begin(s), e = begin(s + 1); i < e; ++i) f += keep[i] ? 0 : 1;
+        failing[s + 1] = f;
+    });
+    for (unsigned s = 0; s < slices; ++s) failing[s + 1] += failing[s];
+    const size_t base = hidden_.size();
+    // One group stays in the list's memory, the other moves to new memory: the
+    // smaller one, when nothing was hidden before (a filter's pass), since one
+    // thread must clear that memory first.
+    const bool failingStay = base == 0 && failing[slices] > n - failing[slices];
+    std::vector<Record> passing;
     try {
-        hidden_.reserve(hidden_.size() + failing);
+        if (failingStay)
+            passing.resize(n - failing[slices]);
+        else
+            hidden_.resize(base + failing[slices]);
     } catch (const std::bad_alloc&) {
         return -1;  // nothing moved
     }
     ResetScope reset(*this);
-    size_t kept = 0;
-    for (size_t i = 0; i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (!keep[i]) {
-            r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-            hidden_.push_back(std::move(r));
-            continue;
+    auto stayIn = [&](unsigned s) {
+        const size_t f = failing[s + 1] - failing[s];
+        return failingStay ? f : begin(s + 1) - begin(s) - f;
+    };
+    // Each slice keeps its staying records at its front, in their order; the
+    // others go to their place in the new memory.
+    RunOnThreads(slices, [&](unsigned s) {
+        Record* out =
+            failingStay ? passing.data() + begin(s) - failing[s] : hidden_.data() + base + failing[s];
+        size_t stay = begin(s);
+        for (size_t i = begin(s), e = begin(s + 1); i < e; ++i) {
+            Record& r = records_[i];
+            const bool passes = keep[i] != 0;
+            if (!passes) r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+            if (passes == failingStay) {
+                *out++ = std::move(r);
+            } else {
+                if (stay != i) records_[stay] = std::move(r);
+                ++stay;
+            }
         }
-        if (kept != i) records_[kept] = std::move(r);
-        ++kept;
+    });
+    // Then the slices close up, front to back: each one's place ends before the
+    // next one's records begin.
+    size_t stayed = 0;
+    for (unsigned s = 0; s < slices; ++s) {
+        const size_t from = begin(s), count = stayIn(s);
+        if (stayed != from)
+            std::move(records_.begin() + from, records_.begin() + from + count, records_.begin() + stayed);
+        stayed += count;
     }
-    records_.resize(kept);
-    return static_cast<int>(kept);
+    records_.resize(stayed);
+    if (failingStay) {
+        hidden_ = std::move(records_);
+        records_ = std::move(passing);
+    }
+    return RecordCount();
 }
 
 int Table::UnhideRecords(bool toFront) {
     if (hidden_.empty()) return 0;
+    const size_t n = records_.size() + hidden_.size();
+    // The list comes together in whichever memory has room for all (a filter's
+    // pass leaves one so), with the moves on every core: on tens of millions of
+    // records a new block and one thread's moves held the window for a second.
+    std::vector<Record>* into = records_.capacity() >= n  ? &records_
+                                : hidden_.capacity() >= n ? &hidden_
+                                                          : nullptr;
+    if (into) {
+        ResetScope reset(*this);
+        std::vector<Record>& other = into == &records_ ? hidden_ : records_;
+        const bool intoFirst = (into == &hidden_) == toFront;
+        const size_t had = into->size();
+        into->resize(n);  // within its capacity: nothing to fail
+        if (!intoFirst) std::move_backward(into->begin(), into->begin() + had, into->end());
+        Record* to = into->data() + (intoFirst ? had : 0);
+        ParallelSlices(other.size(), size_t{1} << 16,
+                       [&](size_t b, size_t e) { std::move(other.begin() + b, other.begin() + e, to + b); });
+        if (into == &hidden_) records_ = std::move(hidden_);
+        hidden_.clear();
+        hidden_.shrink_to_fit();
+        return 0;
+    }
     try {
         records_.reserve(records_.size() + hidden_.size());
     } catch (const std::bad_alloc&) {
@@ -686,14 +752,18 @@ std::vector<int> Table::SelectedIndices() const {
 }
 
 void Table::SelectAll() {
-    for (Record& r : records_) r.SetFlag(Record::kSelected, true);
+    ParallelSlices(records_.size(), size_t{1} << 18, [&](size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) records_[i].SetFlag(Record::kSelected, true);
+    });
     selectedCount_ = RecordCount();
     Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }
 
 void Table::DeselectAll() {
     if (selectedCount_ == 0) return;
-    for (Record& r : records_) r.SetFlag(Record::kSelected, false);
+    ParallelSlices(records_.size(), size_t{1} << 18, [&](size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) records_[i].SetFlag(Record::kSelected, false);
+    });
     selectedCount_ = 0;
     Notify([&](ITableObserver& o) { o.SelectionChanged(); });
 }

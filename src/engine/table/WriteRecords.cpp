@@ -141,50 +141,190 @@ bool ScatteredBeyond(const std::vector<Record>& records, const std::vector<Span>
 template <class Work>
 bool RunWatched(unsigned workers, Work&& work, Progress& progress, std::atomic<size_t>& done, size_t& shown,
                 std::atomic<bool>& stop) {
-    std::atomic<unsigned> left{workers};
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned left = workers;  // under mutex
+    auto one = [&](unsigned t) {
+        work(t);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--left == 0) finished.notify_one();
+    };
     std::vector<std::thread> pool;
     unsigned started = 0;
     try {
-        for (; started < workers; ++started)
-            pool.emplace_back([&, t = started] {
-                work(t);
-                left.fetch_sub(1, std::memory_order_release);
-            });
+        for (; started < workers; ++started) pool.emplace_back(one, started);
     } catch (...) {
         // No more threads: the calling thread takes the rest.
-        for (unsigned t = started; t < workers; ++t) {
-            work(t);
-            left.fetch_sub(1, std::memory_order_release);
-        }
+        for (unsigned t = started; t < workers; ++t) one(t);
     }
     const int64_t step = std::max<int64_t>(1, progress.total() / 10);
     bool cancelled = false;
     for (;;) {
-        const bool finished = left.load(std::memory_order_acquire) == 0;
+        bool all;
+        {
+            // Woken at once when the work ends (a segment's work can take
+            // milliseconds only), else now and then for the bar and a Cancel.
+            std::unique_lock<std::mutex> lock(mutex);
+            all = finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return left == 0; });
+        }
         for (size_t now = done.load(std::memory_order_relaxed); now > shown;) {
             const size_t piece = std::min<size_t>(now - shown, static_cast<size_t>(step));
             progress.Advance(static_cast<int64_t>(piece));
             shown += piece;
         }
-        if (finished) break;
+        if (all) break;
         if (!cancelled && progress.Cancelled()) {
             cancelled = true;
             stop.store(true, std::memory_order_relaxed);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (std::thread& th : pool) th.join();
     return !cancelled;
 }
 
-// The way for tables whose records are scattered over a mapped file larger than
-// the page cache. Reading them in list order would fault on nearly every
-// record, each fault a random read of the disk. Instead the output is cut into
-// segments of whole blocks of records: for each, the segment's records are
-// formatted in the order of their addresses (each thread reading its stretch
-// of the file front to back, the pages behind it given back as it goes) into
-// pieces of memory, and then written in list order from there. Every segment
-// reads the file once; the segment's size sets how many times.
+// The pieces of memory a segment's lines are formatted into: per thread a list
+// of chunks, filled from the first again for each segment, so that the memory
+// is had (and its pages faulted in) once for the whole save.
+class Chunks {
+public:
+    void Rewind() { used_ = 0, room_ = nullptr, left_ = 0; }
+    // Room for `bytes` more, contiguous.
+    char* Take(size_t bytes) {
+        if (bytes > left_) {
+            while (used_ < chunks_.size() && sizes_[used_] < bytes) ++used_;
+            if (used_ == chunks_.size()) {
+                const size_t size = std::max(chunkBytes_, bytes);
+                chunks_.emplace_back(new char[size]);
+                sizes_.push_back(size);
+            }
+            room_ = chunks_[used_].get();
+            left_ = sizes_[used_];
+            ++used_;
+        }
+        char* at = room_;
+        room_ += bytes;
+        left_ -= bytes;
+        return at;
+    }
+    void SetChunkBytes(size_t bytes) { chunkBytes_ = bytes; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<size_t> sizes_;
+    size_t used_ = 0;
+    char* room_ = nullptr;
+    size_t left_ = 0;
+    size_t chunkBytes_ = size_t{1} << 20;
+};
+
+// The mapped files the records borrow from.
+struct Mappings {
+    std::vector<Span> spans;
+    std::vector<const MappedFile*> files;
+
+    explicit Mappings(const Table& table) {
+        for (const auto& kept : table.Storage())
+            if (const MappedFile* m = MappedFile::Find(kept.get())) {
+                const auto b = reinterpret_cast<uintptr_t>(m->data());
+                spans.push_back({b, b + m->size()});
+                files.push_back(m);
+            }
+    }
+    int IndexOf(const char* p) const {
+        const auto a = reinterpret_cast<uintptr_t>(p);
+        for (size_t s = 0; s < spans.size(); ++s)
+            if (a >= spans[s].begin && a < spans[s].end) return static_cast<int>(s);
+        return -1;
+    }
+};
+
+// Threads reading the mappings front to back (each its own stretch) make the
+// pages behind them resident; whenever the threads together have moved on by
+// `every` bytes, one of them gives all of them back if this process holds
+// more than a little of the mappings (MappedFile::TrimResident), so that only
+// a little of the file is resident at any time whatever the order of the
+// records (the page cache keeps the bytes). One giving back for all threads:
+// each interrupts every core that runs the process, and a thread refaults
+// only the page it is on. What is resident is measured, not guessed from the
+// bytes read: the page cache may hold the file in large pieces, each mapped
+// whole.
+class Trimmer {
+public:
+    explicit Trimmer(uint64_t every) : every_(every) {}
+    void Moved(uint64_t bytes) {
+        if (moved_.fetch_add(bytes, std::memory_order_relaxed) + bytes < every_) return;
+        uint64_t now = moved_.load(std::memory_order_relaxed);
+        if (now >= every_ && moved_.compare_exchange_strong(now, 0, std::memory_order_relaxed))
+            MappedFile::TrimResident();
+    }
+
+private:
+    const uint64_t every_;
+    std::atomic<uint64_t> moved_{0};
+};
+
+// One thread's place in its stretch, for the Trimmer.
+class Reader {
+public:
+    Reader(const Mappings& m, Trimmer& trimmer) : m_(m), trimmer_(trimmer) {}
+    void At(const char* p) {
+        const int s = m_.IndexOf(p);
+        if (s < 0) return;
+        const auto a = reinterpret_cast<uintptr_t>(p);
+        if (s == span_ && a > at_) trimmer_.Moved(a - at_);
+        span_ = s;
+        at_ = a;
+    }
+
+private:
+    const Mappings& m_;
+    Trimmer& trimmer_;
+    int span_ = -1;
+    uintptr_t at_ = 0;
+};
+
+// Output bytes per segment. A file the page cache holds costs a minor fault
+// per few pages and pass, so the segments are small, for the memory's sake
+// (two are held: one being written while the next is formatted). Records
+// scattered over a file larger than the cache cost a pass over the disk per
+// segment: as large as the memory allows.
+uint64_t SegmentBytes(const Table& table, uint64_t mapped) {
+    const uint64_t available = AvailableMemory();
+    if (mapped > 0 && WriteByAddress(table, available / 4 * 3))
+        return std::clamp<uint64_t>(available / 5, 64 << 20, 4ull << 30);
+    uint64_t bytes = std::clamp<uint64_t>(mapped / 12, 4 << 20, 512 << 20);
+    if (available > 0) bytes = std::min<uint64_t>(bytes, std::max<uint64_t>(available / 8, 1 << 20));
+    return bytes;
+}
+
+// A line's length with this bit: it lies apart (in a chunk), not in the
+// segment's buffer.
+constexpr uint32_t kApart = uint32_t{1} << 31;
+// And this one: NoteLine takes it.
+constexpr uint32_t kNoted = uint32_t{1} << 30;
+constexpr uint32_t kLength = kNoted - 1;
+
+// One segment's lines. Those whose length the index tells (an original
+// with its line end, as it stands) go straight to their place in `bytes`, in
+// list order; the others are formatted into chunks and written from there.
+struct Segment {
+    size_t from = 0, count = 0;
+    PlainArray<char> bytes;
+    size_t capacity = 0, used = 0;
+    PlainArray<uint64_t> start;     // of each line in `bytes`
+    PlainArray<uint32_t> length;    // with kApart, kNoted
+    PlainArray<const char*> apart;  // where a line apart lies
+    size_t lines = 0;
+    std::vector<Chunks> chunks;  // one per thread
+};
+
+// The way for tables whose records borrow their bytes from a mapped file. The
+// output is cut into segments of whole blocks of records: for each, the
+// segment's records are formatted in the order of their addresses (each thread
+// reading its stretch of the file front to back, giving back the pages behind
+// it) into their places in the segment's buffer, which is written in list
+// order while the next segment is formatted. Every segment reads (its part of)
+// the file once; the segment's size sets how many times.
 int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const FormatChars& chars,
                         unsigned threads, WrittenLines* lines, uint64_t segmentBytes, Progress& progress) {
     const std::vector<int>& order = table.ColumnOrder();
@@ -192,119 +332,256 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
     const std::vector<Record>& records = table.Records();
     const LinePlan plan = lines ? lines->plan : PlanLines(table, chars);
     const size_t n = records.size();
-    if (segmentBytes == 0)
-        segmentBytes = std::clamp<uint64_t>(AvailableMemory() / 5 * 2, 64 << 20, 8ull << 30);
-    const std::vector<Span> spans = MappedSpans(table);
+    const Mappings mappings(table);
+    uint64_t mapped = 0;
+    for (const Span& s : mappings.spans) mapped += s.end - s.begin;
+    if (segmentBytes == 0) segmentBytes = SegmentBytes(table, mapped);
     auto placeOf = [&](size_t i) {
         const char* p = records[i].Data();
-        const auto a = reinterpret_cast<uintptr_t>(p);
-        for (const Span& s : spans)
-            if (a >= s.begin && a < s.end) return Place{p};
-        return Place{nullptr};
+        return Place{mappings.IndexOf(p) >= 0 ? p : nullptr};
     };
+    MappedFile::GiveBack();  // what an earlier step left
 
-    // The guessed bytes of each block, to cut the segments at block ends.
+    // The guessed bytes of each block, to cut the segments at block ends, and
+    // the length of each line the index knows: an original that ends with a
+    // line end is written as it stands (the file's last line may lack it).
     const size_t blocks = (n + kBlockRecords - 1) / kBlockRecords;
     std::vector<uint64_t> blockBytes(blocks);
+    PlainArray<uint32_t> known = UninitializedArray<uint32_t>(n);
     ParallelSlices(
         blocks, 16,
         [&](size_t b, size_t e) {
             for (; b < e; ++b) {
                 uint64_t sum = 0;
-                for (size_t i = b * kBlockRecords, end = std::min(n, i + kBlockRecords); i < end; ++i)
-                    sum += LineGuess(records[i], plan, columns);
+                for (size_t i = b * kBlockRecords, end = std::min(n, i + kBlockRecords); i < end; ++i) {
+                    const Record& r = records[i];
+                    sum += LineGuess(r, plan, columns);
+                    known[i] = plan.originals && r.HasOriginal() && i + 1 < n
+                                   ? static_cast<uint32_t>(std::min<size_t>(r.Original().size(), kLength))
+                                   : 0;
+                }
                 blockBytes[b] = sum;
             }
         },
         threads);
 
+    const unsigned workers = std::max(1u, threads);
+    Segment segments[2];
+    for (Segment& s : segments) {
+        s.chunks.resize(workers);
+        for (Chunks& c : s.chunks) c.SetChunkBytes(size_t{256} << 10);
+    }
     std::atomic<size_t> done{0};
     std::atomic<bool> stop{false};
+    std::atomic<bool> failed{false};
     size_t shown = 0;
-    constexpr size_t kChunk = size_t{32} << 20;
+    uint64_t offset = writer.Offset();
+
+    // Writes a formatted segment in list order: the buffer's runs between the
+    // lines apart in one piece each.
+    auto writeSegment = [&](const Segment& seg) {
+        uint64_t run = 0;  // of the buffer, not written yet
+        for (size_t k = 0; k < seg.count; ++k) {
+            const size_t i = seg.from + k;
+            const uint32_t w = seg.length[k] & kLength;
+            if (lines) {
+                if (i % kBlockRecords == 0) lines->blockStarts.push_back(offset);
+                if (seg.length[k] & kNoted) lines->formatted.emplace_back(i, w);
+            }
+            offset += w;
+            if (seg.length[k] & kApart) {
+                if (seg.start[k] > run)
+                    writer.Write(std::string_view(seg.bytes.get() + run, seg.start[k] - run));
+                writer.Write(std::string_view(seg.apart[k], w));
+                run = k + 1 < seg.count ? seg.start[k + 1] : seg.used;
+            }
+            if ((k & 65535) == 65535) {
+                done.fetch_add(65536, std::memory_order_relaxed);
+                if (stop.load(std::memory_order_relaxed)) return;
+            }
+        }
+        if (seg.used > run) writer.Write(std::string_view(seg.bytes.get() + run, seg.used - run));
+        done.fetch_add(seg.count & 65535, std::memory_order_relaxed);
+    };
+
+    // One thread writes the segments in turn while the others format the next:
+    // segment j goes in segments[j % 2], handed over by `ready` and given back
+    // by `written`.
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t ready = 0, written = 0;  // under mutex
+    bool last = false;              // no more segments after `ready`
+    std::thread writing;
+    auto writeLoop = [&] {
+        for (size_t j = 0;; ++j) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return ready > j || last || stop.load(); });
+                if (ready <= j || stop.load()) return;
+            }
+            writeSegment(segments[j % 2]);
+            std::lock_guard<std::mutex> lock(mutex);
+            written = j + 1;
+            changed.notify_all();
+        }
+    };
+    try {
+        writing = std::thread(writeLoop);
+    } catch (...) {
+        // No thread: each segment is written as soon as it is formatted.
+    }
+    struct Join {
+        std::thread& thread;
+        std::atomic<bool>& stop;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        ~Join() {
+            if (!thread.joinable()) return;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stop.store(true);
+                changed.notify_all();
+            }
+            thread.join();
+        }
+    } join{writing, stop, mutex, changed};
+    // Waits for the writer to have written `segments` segments, with the bar
+    // moving and a Cancel passed on. False when cancelled.
+    const int64_t step = std::max<int64_t>(1, progress.total() / 10);
+    auto waitWritten = [&](size_t segmentsDone) {
+        for (;;) {
+            bool all;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                all = changed.wait_for(lock, std::chrono::milliseconds(10),
+                                       [&] { return written >= segmentsDone || stop.load(); });
+                all = all && written >= segmentsDone;
+            }
+            for (size_t now = done.load(std::memory_order_relaxed); now > shown;) {
+                const size_t piece = std::min<size_t>(now - shown, static_cast<size_t>(step));
+                progress.Advance(static_cast<int64_t>(piece));
+                shown += piece;
+            }
+            if (all) return true;
+            if (progress.Cancelled() || stop.load()) return false;
+        }
+    };
+    size_t j = 0;  // the segment being formatted
     for (size_t firstBlock = 0; firstBlock < blocks;) {
         size_t endBlock = firstBlock;
         for (uint64_t sum = 0;
              endBlock < blocks && (endBlock == firstBlock || sum + blockBytes[endBlock] <= segmentBytes);)
             sum += blockBytes[endBlock++];
-        const size_t from = firstBlock * kBlockRecords;
-        const size_t to = std::min(n, endBlock * kBlockRecords);
-        const size_t count = to - from;
+        // Its buffer is free once the segment two before is written.
+        if (writing.joinable() && j >= 2 && !waitWritten(j - 1)) return -1;
+        Segment& seg = segments[j % 2];
+        seg.from = firstBlock * kBlockRecords;
+        seg.count = std::min(n, endBlock * kBlockRecords) - seg.from;
+        const size_t from = seg.from, count = seg.count;
+        if (seg.lines < count) {
+            seg.start.reset();
+            seg.length.reset();
+            seg.apart.reset();
+            seg.start = UninitializedArray<uint64_t>(count);
+            seg.length = UninitializedArray<uint32_t>(count);
+            seg.apart = UninitializedArray<const char*>(count);
+            seg.lines = count;
+        }
+        uint64_t bytes = 0;
+        for (size_t k = 0; k < count; ++k) {
+            seg.start[k] = bytes;
+            bytes += seg.length[k] = known[from + k];
+        }
+        if (seg.capacity < bytes) {
+            seg.bytes.reset();
+            seg.bytes = UninitializedArray<char>(bytes);
+            seg.capacity = bytes;
+        }
+        seg.used = bytes;
 
         const AddressOrder byAddress = OrderByAddress(
             count, [&](size_t k) { return placeOf(from + k); }, threads);
         if (progress.Cancelled()) return -1;
-        auto recordAt = [&](size_t k) { return from + (byAddress.order.empty() ? k : byAddress.order[k]); };
-        // Where each record's line went, by list index from `from`.
-        PlainArray<const char*> at = UninitializedArray<const char*>(count);
-        PlainArray<uint32_t> length = UninitializedArray<uint32_t>(count);
-        const unsigned workers = ThreadsFor(count, 4096, threads);
-        std::vector<std::vector<std::unique_ptr<char[]>>> chunks(workers);
-        std::atomic<bool> failed{false};
+        auto slotAt = [&](size_t k) { return byAddress.order.empty() ? k : byAddress.order[k]; };
+        // Pieces of the address order handed to whichever thread is free, so
+        // that a thread the system holds up does not hold up the segment.
+        const unsigned formatters = ThreadsFor(count, 4096, workers > 2 ? workers - 1 : workers);
+        const size_t piece = std::max<size_t>(1024, count / (8 * size_t{formatters}) + 1);
+        const size_t pieces = (count + piece - 1) / piece;
+        std::atomic<size_t> nextPiece{0};
+        Trimmer trimmer(std::clamp<uint64_t>(mapped / 128, 1 << 20, 8 << 20));
         auto format = [&](unsigned t) {
+            Chunks& mine = seg.chunks[t];
+            mine.Rewind();
             std::string line;
-            char* room = nullptr;
-            size_t left = 0;
-            const size_t b = count * t / workers, e = count * (t + 1) / workers;
-            size_t counted = 0;  // of this slice's records, into `done`
             try {
-                for (size_t k = b; k < e; ++k) {
-                    if (((k - b) & 255) == 0) {
-                        if (stop.load(std::memory_order_relaxed)) return;
-                        if (k > b) {
-                            done.fetch_add(256, std::memory_order_relaxed);
-                            counted += 256;
+                for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                    if (stop.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
+                        return;
+                    Reader reader(mappings, trimmer);
+                    const size_t b = p * piece, e = std::min(count, b + piece);
+                    for (size_t j = b; j < e; ++j) {
+                        const size_t k = slotAt(j);
+                        const size_t i = from + k;
+                        const Record& r = records[i];
+                        if (byAddress.frontToBack && ((j - b) & 63) == 0) reader.At(r.Data());
+                        const uint32_t room = seg.length[k];
+                        if (room) {
+                            const std::string_view original = r.Original();
+                            const OriginalLine o = OriginalLineOf(original, false, plan);
+                            if (o.end.empty() && o.body.size() == room) {
+                                std::memcpy(seg.bytes.get() + seg.start[k], original.data(), room);
+                                continue;
+                            }
+                            // Without its line end: written apart, with one.
                         }
-                        if (byAddress.frontToBack && ((k - b) & 65535) == 0) MappedFile::TrimResident();
+                        line.clear();
+                        AppendRecordLine(line, r, i + 1 == n, plan, columns, chars, order);
+                        if (line.size() > kLength)
+                            throw std::bad_alloc();  // a line of 1 GB: no room to be had
+                        char* to = mine.Take(line.size());
+                        std::memcpy(to, line.data(), line.size());
+                        const bool same =
+                            plan.originals && r.HasOriginal() && r.Original().size() == line.size();
+                        seg.apart[k] = to;
+                        // The buffer's room for it, if any, is not written.
+                        seg.length[k] = static_cast<uint32_t>(line.size()) | kApart | (same ? 0 : kNoted);
                     }
-                    const size_t i = recordAt(k);
-                    line.clear();
-                    AppendRecordLine(line, records[i], i + 1 == n, plan, columns, chars, order);
-                    if (line.size() > left) {
-                        const size_t size = std::max(kChunk, line.size());
-                        chunks[t].emplace_back(new char[size]);
-                        room = chunks[t].back().get();
-                        left = size;
-                    }
-                    std::memcpy(room, line.data(), line.size());
-                    at[i - from] = room;
-                    length[i - from] = static_cast<uint32_t>(line.size());
-                    room += line.size();
-                    left -= line.size();
+                    done.fetch_add(e - b, std::memory_order_relaxed);
                 }
             } catch (const std::bad_alloc&) {
-                failed.store(true, std::memory_order_relaxed);
-                stop.store(true, std::memory_order_relaxed);
-                return;
+                failed.store(true, std::memory_order_relaxed);  // the writer goes on
             }
-            done.fetch_add(e - b - counted, std::memory_order_relaxed);
         };
-        if (!RunWatched(workers, format, progress, done, shown, stop)) return -1;
+        if (!RunWatched(formatters, format, progress, done, shown, stop)) return -1;
+        MappedFile::GiveBack();
         if (failed.load()) {
             // The memory went elsewhere meanwhile: smaller segments, this one again.
             if (endBlock - firstBlock == 1) return -2;
             segmentBytes = std::max<uint64_t>(1, segmentBytes / 2);
-            stop.store(false);
+            failed.store(false);
             continue;
         }
-        firstBlock = endBlock;
-        if (byAddress.frontToBack) MappedFile::TrimResident();
-
-        // The segment in list order: the pieces are in memory, read ahead of use.
-        constexpr size_t kAhead = 16;
-        for (size_t k = 0; k < count; ++k) {
-            if (k + kAhead < count) __builtin_prefetch(at[k + kAhead]);
-            const size_t i = from + k;
-            if (lines && i % kBlockRecords == 0) lines->blockStarts.push_back(writer.Offset());
-            writer.Write(std::string_view(at[k], length[k]));
-            if (lines) NoteLine(lines->formatted, records[i], i, length[k], plan);
-            if ((k & 4095) == 4095) {
-                progress.Advance(4096);
-                if (progress.Cancelled()) return -1;
-            }
+        if (writing.joinable()) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = j + 1;
+            changed.notify_all();
+        } else {
+            writeSegment(seg);
         }
-        progress.Advance(static_cast<int64_t>(count & 4095));
+        ++j;
+        firstBlock = endBlock;
     }
+    if (writing.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            last = true;
+            changed.notify_all();
+        }
+        if (!waitWritten(j)) return -1;
+    }
+    for (size_t now = done.load(); now > shown; shown = now)
+        progress.Advance(static_cast<int64_t>(now - shown));
     return 0;
 }
 
@@ -323,7 +600,7 @@ LinePlan PlanLines(const Table& table, const FormatChars& chars) {
     return plan;
 }
 
-void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan) {
+OriginalLine OriginalLineOf(std::string_view original, bool last, const LinePlan& plan) {
     size_t body = original.size();
     if (body > 0 && original[body - 1] == '\n') {
         --body;
@@ -331,15 +608,16 @@ void AppendOriginalLine(std::string& out, std::string_view original, bool last, 
     } else if (body > 0 && original[body - 1] == '\r') {
         --body;
     }
-    bool hadEnd = body < original.size();
-    if (last && !plan.finalLineEnd) {
-        out.append(original.substr(0, body));
-    } else if (hadEnd) {
-        out.append(original);  // its own line end: mixed line ends stay as they were
-    } else {
-        out.append(original);
-        out.append(plan.lineEnd);
-    }
+    const bool hadEnd = body < original.size();
+    if (last && !plan.finalLineEnd) return {original.substr(0, body), {}};
+    if (hadEnd) return {original, {}};  // its own line end: mixed line ends stay as they were
+    return {original, plan.lineEnd};
+}
+
+void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan) {
+    const OriginalLine line = OriginalLineOf(original, last, plan);
+    out.append(line.body);
+    out.append(line.end);
 }
 
 void AppendRecordLine(std::string& out, const Record& record, bool last, const LinePlan& plan, int columns,
@@ -377,11 +655,11 @@ int WriteRecords(SafeFileWriter& writer, const Table& table, const FormatChars& 
         lines->plan = plan;
     }
     if (threads == 0) threads = DefaultThreads();
-    // Most of the page cache is needed to read a scattered file without going to
-    // the disk for each record; what the system has beside it is its share.
+    // Records that borrow from a mapping are read in address order whatever their
+    // order: read in list order, all of the mapping would stay resident.
     if (how.way == WriteOrder::Way::ByAddress ||
         (how.way == WriteOrder::Way::Auto && records.size() >= 4 * kBlockRecords &&
-         WriteByAddress(table, AvailableMemory() / 4 * 3))) {
+         !MappedSpans(table).empty())) {
         // Formatting and writing each count once.
         progress.Begin(2 * static_cast<int64_t>(records.size()));
         int result;

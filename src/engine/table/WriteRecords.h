@@ -26,7 +26,12 @@ LinePlan PlanLines(const Table& table, const FormatChars& chars);
 void AppendRecordLine(std::string& out, const Record& record, bool last, const LinePlan& plan, int columns,
                       const FormatChars& chars, const std::vector<int>& order);
 
-// An original line (line end included, when it had one) ended as the plan says.
+// An original line (line end included, when it had one) ended as the plan says:
+// `body` (the original, or its part before the line end) followed by `end`.
+struct OriginalLine {
+    std::string_view body, end;
+};
+OriginalLine OriginalLineOf(std::string_view original, bool last, const LinePlan& plan);
 void AppendOriginalLine(std::string& out, std::string_view original, bool last, const LinePlan& plan);
 
 // Where the record lines of a save went in the new file (UTF-8 only), so that
@@ -55,10 +60,11 @@ struct WriteOrder {
     uint64_t segmentBytes = 0;
 };
 
-// Whether a save of `table` reads its records in the order of their addresses:
-// they are far from the order of the file they borrow their bytes from, and that
-// file is larger than `pageCache` (what the system can keep of it in memory), so
-// reading them in list order would wait on the disk for nearly every record.
+// Whether a save of `table` reads its records in segments as large as the memory
+// allows (few passes over the file): they are far from the order of the file
+// they borrow their bytes from, and that file is larger than `pageCache` (what
+// the system can keep of it in memory), so each pass reads the disk. Otherwise
+// the segments are small, for the memory's sake.
 bool WriteByAddress(const Table& table, uint64_t pageCache);
 
 // Writes every record in list order, columns in display order, each line ending

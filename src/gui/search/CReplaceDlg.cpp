@@ -71,6 +71,8 @@ CReplaceDlg::CReplaceDlg(CMirelo01View& view, ReplaceSettings& settings, QWidget
     for (QLineEdit* e : {search_, replace_}) connect(e, &QLineEdit::textChanged, this, &CReplaceDlg::Check);
     connect(case_, &QCheckBox::toggled, this, &CReplaceDlg::Check);
     Check();
+    // The dialog opens on the last search text, selected: typing starts a new one.
+    search_->selectAll();
 }
 
 void CReplaceDlg::Check() {

@@ -62,6 +62,8 @@ CSearchDlg::CSearchDlg(CMirelo01View& view, const SearchSettings& stored, int pr
     mode_->setCurrentIndex(static_cast<int>(s.mode));
     wholeWords_->setChecked(s.wholeWords);
     Mirror(false);
+    // The dialog opens on the last search text, selected: typing starts a new one.
+    text_->selectAll();
 
     connect(field_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;

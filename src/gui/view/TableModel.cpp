@@ -149,7 +149,7 @@ QString TableModel::CellText(int row, int column) const {
     if (row < 0 || row >= table_.RecordCount()) return {};
     const mirelo::Record& r = table_.RecordAt(row);
     if (column < 0 || static_cast<size_t>(column) >= r.size()) return {};
-    return codec_.Decode(codec_.Cut(r.Field(static_cast<size_t>(column)), kMaxCellBytes));
+    return ShownText(r.Field(static_cast<size_t>(column)));
 }
 
 bool TableModel::CellFits(const QString& text, int column) const {
@@ -159,25 +159,26 @@ bool TableModel::CellFits(const QString& text, int column) const {
 
 namespace {
 
-// A field holding line breaks shows on one line, each break as a mark.
-QString OneLine(QString text) {
-    text.replace(QStringLiteral("\r\n"), QString(QChar(0x00B6)));
-    text.replace(QLatin1Char('\n'), QChar(0x00B6));
-    text.replace(QLatin1Char('\r'), QChar(0x00B6));
-    return text;
-}
-
 bool HasLineBreak(std::string_view field) { return field.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
 
+// A field shows on one line: each line break as a mark, each TAB as a blank (drawn,
+// a TAB jumps to a tab stop and pushes the rest of the text out of the cell).
+QString TableModel::ShownText(std::string_view field) const {
+    QString text = codec_.Decode(codec_.Cut(field, kMaxCellBytes));
+    if (field.find_first_of("\r\n\t") == std::string_view::npos) return text;
+    text.replace(QStringLiteral("\r\n"), QString(QChar(0x00B6)));
+    text.replace(QLatin1Char('\n'), QChar(0x00B6));
+    text.replace(QLatin1Char('\r'), QChar(0x00B6));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+
 void TableModel::FillRole(std::string_view field, int column, QModelRoleData& rd) const {
     switch (rd.role()) {
         case Qt::DisplayRole:
-            if (HasLineBreak(field))
-                rd.setData(OneLine(codec_.Decode(codec_.Cut(field, kMaxCellBytes))));
-            else
-                rd.setData(codec_.Decode(codec_.Cut(field, kMaxCellBytes)));
+            rd.setData(ShownText(field));
             break;
         case Qt::EditRole:
             rd.setData(codec_.Decode(field));

@@ -61,7 +61,8 @@ public:
     // The rows a window holds at most for this many records of this height (0: no window needed).
     static int WindowRowsFor(long long records, int rowHeight);
 
-    // Display text of a record's cell (cut) and whether it needs a tooltip at the current width.
+    // Display text of a record's cell (cut, on one line; what the cell paints) and whether it
+    // needs a tooltip at the current width.
     QString CellText(int row, int column) const;
     bool CellFits(const QString& text, int column) const;
 
@@ -97,6 +98,7 @@ signals:
     void windowReset();
 
 private:
+    QString ShownText(std::string_view field) const;
     void FillRole(std::string_view field, int column, QModelRoleData& rd) const;
     // Around an insertion or removal that leaves `recordsAfter` records.
     void BeginRowChange(int recordsAfter);

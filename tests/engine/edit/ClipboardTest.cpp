@@ -61,6 +61,30 @@ TEST(PasteLines, EveryBreakEndsExactlyOneLine) {
     }
 }
 
+TEST(PasteRecords, AQuotedFieldMayHoldLineBreaks) {
+    struct Case {
+        std::string text;
+        char quote;
+        std::vector<std::string> records;
+    } cases[] = {
+        // As a spreadsheet or the table's own copy puts a field with a line break.
+        {"a\t\"x\ny\"\r\nb\tc\r\n", '"', {"a\t\"x\ny\"", "b\tc"}},
+        {"\"1\r\n2\r3\"\tz\n", '"', {"\"1\r\n2\r3\"\tz"}},
+        {"a\t\"x\ny\"\r\n", 0, {"a\t\"x", "y\""}},  // no quote character: every break ends a line
+        {"a\t'x\ny'\n", '"', {"a\t'x", "y'"}},      // another quote than the set one
+        // A quote that never closes, or one that would give more fields than the
+        // table has, does not swallow the lines after it.
+        {"\"open\tb\nc\td\n", '"', {"\"open\tb", "c\td"}},
+        {"\"x\ny\"\tb\tc\td\n", '"', {"\"x", "y\"\tb\tc\td"}},
+        {"a\n\nb", '"', {"a", "", "b"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (std::string_view r : SplitPasteRecords(c.text, '\t', c.quote, 2)) got.emplace_back(r);
+        EXPECT_EQ(got, c.records) << testing::PrintToString(c.text);
+    }
+}
+
 TEST(PasteFields, ExactlyTheColumnCountWithAndWithoutQuotes) {
     struct Case {
         const char* line;
@@ -120,6 +144,22 @@ TEST_F(Clip, CopyAndPasteBothFollowTheDisplayOrder) {
     EXPECT_EQ(Fields(t.RecordAt(4)), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(PasteText(t, PasteKind::Text, chars, "1;2\r\n"), 1);
     EXPECT_EQ(Fields(t.RecordAt(5)), (std::vector<std::string>{"2", "1"}));
+}
+
+TEST_F(Clip, ARecordWithALineBreakPastesBackWhole) {
+    chars.quote = '"';
+    t.SetField(3, 1, "two\nlines");
+    t.SetSelected(3, true);
+    for (PasteKind kind : {PasteKind::Records, PasteKind::Text}) {
+        const int before = t.RecordCount();
+        const std::string copied =
+            BuildCopyText(t, kind == PasteKind::Records ? CopyKind::Records : CopyKind::Text, chars);
+        EXPECT_EQ(PasteText(t, kind, chars, copied), 1);
+        ASSERT_EQ(t.RecordCount(), before + 1);
+        EXPECT_EQ(Fields(t.RecordAt(before)), (std::vector<std::string>{"e", "two\nlines"}));
+        t.DeselectAll();
+        t.SetSelected(3, true);
+    }
 }
 
 TEST_F(Clip, TheLimitIs500SelectedRecords) {

@@ -7,6 +7,7 @@
 #include "engine/export/ExportDrivers.h"
 #include "engine/export/RunExport.h"
 #include "engine/sort/SortKind.h"
+#include "engine/table/LoadFile.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -45,6 +46,56 @@ TEST(ExportThreads, EveryThreadCountWritesTheSameFile) {
             EXPECT_TRUE(files[0] == files[1]);
             EXPECT_EQ(notes[0], notes[1]);
             EXPECT_NE(notes[0], "  Exported!");  // something was counted: the test sees the counts
+        }
+    }
+}
+
+// Records scattered over a mapped file (as after a sort) are exported by
+// segments gathered in the order of their addresses: the files are the ones a
+// table read into memory gives, in segments small enough that records of one
+// block of formatting lie in several.
+TEST(ExportThreads, ScatteredRecordsOfAMappedFileExportAsTheyStand) {
+    const int total = 30000;
+    std::string text = "Id;Text;Name\r\n";
+    for (int i = 0; i < total; ++i)
+        // Most lines plain (their records borrow the mapping's bytes), some quoted.
+        text += "r" + std::to_string(i) + (i % 7 ? ";a<b>&c;" : ";\"l1\nl2 \"\"q\"\"\";") +
+                (i % 11 ? "M\xC3\xBCller \xCE\xA9" : "x" + std::to_string(i)) + "\r\n";
+    TempDir source;
+    WriteBytes(source / "t.csv", text);
+    Table tables[2];
+    for (int k = 0; k < 2; ++k) {
+        ReadOptions o;
+        o.mapFrom = k == 0 ? SIZE_MAX : 1;  // read, mapped
+        FormatChars chars;
+        chars.quote = '"';
+        ASSERT_EQ(LoadFile(tables[k], (source / "t.csv").string(), chars, o), 3);
+        std::vector<uint32_t> order(total);
+        for (uint32_t i = 0; i < total; ++i) order[i] = static_cast<uint32_t>((i * 7919ull + 13) % total);
+        ASSERT_TRUE(tables[k].PermuteRecords(order));
+        tables[k].SetField(5, 1, "edited <here>");
+        for (int i = 0; i < total; i += 3) tables[k].SetSelected(i, true);
+    }
+    const std::string sheet =
+        "import sys, zipfile\n"
+        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\n";
+    TempDir dirs[2];  // the same file name in each: the page's title is the name
+    for (const char* ext : {"CSV", "TXT", "DBF", "HTML", "XML", "XLSX"}) {
+        for (bool selected : {false, true}) {
+            SCOPED_TRACE(std::string(ext) + (selected ? " selected" : " all"));
+            std::string files[2];
+            for (int k = 0; k < 2; ++k) {
+                ExportJob job(tables[k]);
+                job.exportSelectedOnly = selected;
+                job.segmentBytes = 64 << 10;
+                const std::string path = (dirs[k] / (std::string("t.") + ext)).string();
+                ASSERT_TRUE(ExportAs(job, *FindExportFormat(ext), path, ';', '"', 0));
+                EXPECT_EQ(job.recordsExported, selected ? tables[k].SelectedCount() : total);
+                // The workbook's sheet: its archive holds the time it was made.
+                files[k] = std::string(ext) == "XLSX" ? RunPython(sheet, path).output : ReadBytes(path);
+            }
+            EXPECT_EQ(files[0].size(), files[1].size());
+            EXPECT_TRUE(files[0] == files[1]);
         }
     }
 }

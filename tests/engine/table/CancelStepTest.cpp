@@ -3,8 +3,12 @@
 // leaves the old file (and no temporary file) behind.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "TestSupport.h"
 #include "engine/sort/SortKind.h"
@@ -107,6 +111,55 @@ TEST(CancelStep, SortMovesNoRecordAndKeepsTheSortState) {
     EXPECT_NE(FieldsOf(t, 0), before);
     EXPECT_EQ(patient.opened, 1);
     SortProgressFrom() = from;
+}
+
+// A step with a long serial part, run aside: the calling thread keeps the window
+// alive meanwhile and hands the user's cancel over; what the step throws comes back.
+TEST(CancelStep, AStepAsideLeavesTheWindowAlive) {
+    class Window final : public IProgressSink {
+    public:
+        void Open(int64_t) override {}
+        void SetPosition(int64_t) override {}
+        void Close() override {}
+        void Pump() override {
+            if (std::this_thread::get_id() == owner) pumped.fetch_add(1);
+        }
+        bool CancelRequested() const override { return pumped.load() >= cancelAfter; }
+        std::thread::id owner = std::this_thread::get_id();
+        std::atomic<int> pumped{0};
+        int cancelAfter = 1 << 30;
+    };
+    // Waits (serially, with no pump of its own) until `done` says so; false after 20 s.
+    auto waitFor = [](auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done())
+            if (std::chrono::steady_clock::now() > end) return false;
+        return true;
+    };
+    {
+        Window window;
+        Progress progress(&window);
+        progress.Begin(0);
+        const int got = RunAside(progress, [&] {
+            EXPECT_NE(CurrentProgress(), &progress);
+            EXPECT_TRUE(waitFor([&] { return window.pumped.load() >= 3; }));
+            return 7;
+        });
+        EXPECT_EQ(got, 7);
+        EXPECT_EQ(CurrentProgress(), &progress);
+    }
+    {
+        Window window;
+        window.cancelAfter = 2;
+        Progress progress(&window);
+        progress.Begin(0);
+        EXPECT_THROW(RunAside(progress,
+                              [&] {
+                                  EXPECT_TRUE(waitFor([] { return CurrentProgress()->Cancelled(); }));
+                                  throw std::runtime_error("cancelled");
+                              }),
+                     std::runtime_error);
+    }
 }
 
 TEST(CancelStep, SaveLeavesTheOldFile) {

@@ -21,6 +21,18 @@ using namespace mirelo::test;
 
 namespace {
 
+// Files compared by their first difference: the printed difference of two
+// large files would take more memory than a machine has.
+::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    const size_t from = at < 20 ? 0 : at - 20;
+    return ::testing::AssertionFailure()
+           << got.size() << " bytes against " << want.size() << ", the first difference at " << at << ": \""
+           << got.substr(from, 60) << "\" against \"" << want.substr(from, 60) << "\"";
+}
+
 // Enough rows to span many pages, so a cut removes whole pages under the table.
 std::string ManyRows(int rows, char fill) {
     std::string s = "Id;Text\r\n";
@@ -287,33 +299,40 @@ TEST(MappedSource, SaveMapsTheNewFile) {
 TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
     struct Case {
         const char* name;
-        bool moveColumn;    // every line formatted anew
-        bool finalLineEnd;  // the file's last line has its line end
-        uint64_t segment;   // output bytes per pass; 0: from the memory available (one pass)
+        bool moveColumn;         // every line formatted anew
+        bool finalLineEnd;       // the file's last line has its line end
+        uint64_t segment;        // output bytes per pass; 0: from the file's size (several passes)
+        bool scattered = true;   // records out of the file's order
+        bool mixedEnds = false;  // every other line ends with LF alone
     };
     const Case cases[] = {{"unedited lines kept, many segments", false, true, 64 << 10},
                           {"no line end at the end", false, false, 100 << 10},
                           {"columns moved", true, true, 64 << 10},
-                          {"one segment", false, true, 0}};
+                          {"segments from the file's size", false, true, 0},
+                          {"file order", false, false, 64 << 10, false},
+                          {"mixed line ends", false, false, 64 << 10, true, true},
+                          {"mixed line ends, columns moved", true, true, 64 << 10, true, true}};
     const int kRows = 50000;
     FormatChars chars;
     chars.quote = '"';
-    std::string text = "Id;Text;Note\r\n";
-    for (int i = 0; i < kRows; ++i)
-        text += std::to_string(i) + (i % 3 == 0   ? ";plain;x\r\n"
-                                     : i % 3 == 1 ? ";\"quoted;text\";y\r\n"
-                                                  : ";\"say \"\"hi\"\"\";z\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string source = "Id;Text;Note\r\n";
+        for (int i = 0; i < kRows; ++i)
+            source += std::to_string(i) +
+                      (i % 3 == 0   ? ";plain;x"
+                       : i % 3 == 1 ? ";\"quoted;text\";y"
+                                    : ";\"say \"\"hi\"\"\";z") +
+                      (c.mixedEnds && i % 2 ? "\n" : "\r\n");
         TempDir dir;
-        std::string source = text;
-        if (!c.finalLineEnd) source.resize(source.size() - 2);
+        if (!c.finalLineEnd) source.resize(source.size() - (c.mixedEnds && (kRows - 1) % 2 ? 1 : 2));
         WriteBytes(dir / "t.csv", source);
         auto prepare = [&](Table& t) {
             ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), chars, Mapped()), 3);
             // A scattered order that moves the file's last line (which may lack its line end) inside.
             std::vector<uint32_t> all(kRows);
-            for (uint32_t i = 0; i < kRows; ++i) all[i] = static_cast<uint32_t>((i * 7919ull + 13) % kRows);
+            for (uint32_t i = 0; i < kRows; ++i)
+                all[i] = c.scattered ? static_cast<uint32_t>((i * 7919ull + 13) % kRows) : i;
             ASSERT_TRUE(t.PermuteRecords(all));
             t.SetField(10, 1, "edited");
             t.SetField(12, 1, "needs;quotes");
@@ -338,7 +357,7 @@ TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
         ASSERT_EQ(SaveFile(plain, (dir / "list.csv").string(), chars, 0, list), 0);
         ASSERT_EQ(SaveFile(byAddress, (dir / "address.csv").string(), chars, 0, scattered), 0);
         const std::string expected = ReadBytes(dir / "list.csv");
-        ASSERT_EQ(ReadBytes(dir / "address.csv"), expected);
+        ASSERT_TRUE(SameBytes(ReadBytes(dir / "address.csv"), expected));
         EXPECT_TRUE(m.shown.empty());
 
         // The lines the save noted are where the records now read their texts.
@@ -347,8 +366,46 @@ TEST(MappedSource, SaveInAddressOrderWritesTheSameBytes) {
             for (int f = 0; f < 3; ++f)
                 ASSERT_EQ(byAddress.RecordAt(i).Field(f), before[i * 3 + f]) << i << " " << f;
         ASSERT_EQ(SaveFile(byAddress, (dir / "again.csv").string(), chars, 0, scattered), 0);
-        EXPECT_EQ(ReadBytes(dir / "again.csv"), expected);
+        EXPECT_TRUE(SameBytes(ReadBytes(dir / "again.csv"), expected));
+        // The way a save takes by itself.
+        ASSERT_EQ(SaveFile(plain, (dir / "auto.csv").string(), chars, 0), 0);
+        EXPECT_TRUE(SameBytes(ReadBytes(dir / "auto.csv"), expected));
     }
+}
+
+// A table the save writes as UTF-16 goes through the same segments.
+TEST(MappedSource, SaveInAddressOrderWritesUtf16TheSame) {
+    const int kRows = 40000;
+    std::string text = "Id;Name\r\n";
+    for (int i = 0; i < kRows; ++i)
+        text += std::to_string(i) + ";M\xc3\xbcller " + std::to_string(i % 97) + "\r\n";
+    std::string wide = "\xff\xfe";
+    for (unsigned char ch : text) {
+        // The text is ASCII but for the u-umlaut, U+00FC.
+        if (ch == 0xc3) continue;
+        wide.push_back(static_cast<char>(ch == 0xbc ? 0xfc : ch));
+        wide.push_back('\0');
+    }
+    TempDir dir;
+    WriteBytes(dir / "t.csv", wide);
+    std::string saved[2];
+    for (int way = 0; way < 2; ++way) {
+        Table t;
+        ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}), 2);
+        ASSERT_EQ(t.RecordAt(1).Field(1), "M\xc3\xbcller 1");
+        std::vector<uint32_t> all(kRows);
+        for (uint32_t i = 0; i < kRows; ++i) all[i] = static_cast<uint32_t>((i * 7919ull + 13) % kRows);
+        ASSERT_TRUE(t.PermuteRecords(all));
+        t.SetField(3, 1, "edited");
+        SaveOptions o;
+        o.order.way = way ? WriteOrder::Way::ByAddress : WriteOrder::Way::ListOrder;
+        o.order.segmentBytes = 64 << 10;
+        const auto path = dir / (way ? "address.csv" : "list.csv");
+        ASSERT_EQ(SaveFile(t, path.string(), FormatChars{}, 0, o), 0);
+        saved[way] = ReadBytes(path);
+    }
+    EXPECT_EQ(saved[0].substr(0, 2), "\xff\xfe");
+    EXPECT_TRUE(SameBytes(saved[1], saved[0]));
 }
 
 // Which tables a save reads in address order: those whose list order would make

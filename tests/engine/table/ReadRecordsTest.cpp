@@ -24,15 +24,26 @@ std::vector<std::vector<std::string>> TableFields(const Table& t) {
 }
 
 // Reads whole on one thread, then line by line in chunks of 1 and 7 bytes on 4 threads;
-// each from a copy of the file and from a mapping of it.
-const ReadOptions kReadModes[] = {{1, 0, SIZE_MAX}, {4, 1, SIZE_MAX}, {3, 7, SIZE_MAX}, {0, 0, 0},
-                                  {1, 0, 1},        {4, 1, 1},        {3, 7, 1}};
+// each from a copy of the file and from a mapping of it. A mapped file is read in
+// small pieces: pieces of 1 to 5 bytes put their edges inside fields, quotes and
+// CR LF pairs.
+const ReadOptions kReadModes[] = {{1, 0, SIZE_MAX},
+                                  {4, 1, SIZE_MAX},
+                                  {3, 7, SIZE_MAX},
+                                  {0, 0, 0},
+                                  {1, 0, 1},
+                                  {4, 1, 1},
+                                  {3, 7, 1},
+                                  {.threads = 1, .chunkBytes = 0, .mapFrom = 1, .windowBytes = 1},
+                                  {.threads = 4, .chunkBytes = 1, .mapFrom = 1, .windowBytes = 2},
+                                  {.threads = 3, .chunkBytes = 7, .mapFrom = 1, .windowBytes = 5}};
 
 std::string ModeName(const ReadOptions& o) {
     return "threads " + std::to_string(o.threads) + ", chunk " + std::to_string(o.chunkBytes) +
            (o.mapFrom == 1          ? ", mapped"
             : o.mapFrom == SIZE_MAX ? ", read"
-                                    : "");
+                                    : "") +
+           (o.windowBytes ? ", pieces of " + std::to_string(o.windowBytes) : "");
 }
 
 struct LineCase {
@@ -143,6 +154,55 @@ TEST(ReadRecords, MatchesTheLineSplitterOnRandomLines) {
                     SplitToColumns(lines[i], want, n, ';', quote);
                     ASSERT_EQ(got[i], want) << "line " << i << ": [" << lines[i] << "]";
                 }
+            }
+        }
+    }
+}
+
+// A mapped file is read piece by piece; a piece may end inside a quoted field, a
+// doubled quote or a CR LF pair, and a record longer than a piece is read again.
+// Every piece size reads as the file read whole, messages included.
+TEST(ReadRecords, MappedFileReadInPiecesReadsAsTheWholeFile) {
+    const struct {
+        const char* name;
+        char quote;
+        std::string bytes;
+    } files[] = {
+        {"CR LF, line breaks in quotes", '"',
+         "A;B\r\n\"x\r\ny\";\"p\"\"q\"\r\n1;2\r\n\"a\nb\";c\r\n\"\r\n\";\"\"\"\"\r\nend;\"\""},
+        {"lone CRs", '"', "A;B\r1;2\r\"x\ry\";z\r\r;\rlast;\"q"},
+        {"unclosed quote", '"', "A;B\n\"open;x\nnext;y\n\"a\"b;c\n"},
+        {"long fields", '"', "A;B\n" + std::string(300, 'l') + ";\"" + std::string(260, 'q') + "\r\nz\";k\n"},
+        {"no quote", '\0', "A;B;C\r\n\r\n;\r\n;;;\r\n\"a;b\"\r\nx;y;z;w"},
+    };
+    TempDir dir;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteBytes(dir / "p.csv", f.bytes);
+        FormatChars chars;
+        chars.quote = f.quote;
+        ReadOptions whole;
+        whole.mapFrom = SIZE_MAX;
+        Table want;
+        ScriptedMessages wantShown;
+        want.SetMessages(&wantShown);
+        ASSERT_GT(LoadFile(want, (dir / "p.csv").string(), chars, whole), 0);
+        for (size_t piece = 1; piece <= f.bytes.size() + 1; ++piece) {
+            for (auto [threads, chunk] : {std::pair<unsigned, size_t>{1, 0}, {3, 5}}) {
+                SCOPED_TRACE("pieces of " + std::to_string(piece) + ", threads " + std::to_string(threads));
+                ReadOptions mode;
+                mode.mapFrom = 1;
+                mode.windowBytes = piece;
+                mode.threads = threads;
+                mode.chunkBytes = chunk;
+                Table t;
+                ScriptedMessages shown;
+                t.SetMessages(&shown);
+                ASSERT_GT(LoadFile(t, (dir / "p.csv").string(), chars, mode), 0);
+                EXPECT_EQ(TableFields(t), TableFields(want));
+                ASSERT_EQ(shown.shown.size(), wantShown.shown.size());
+                for (size_t i = 0; i < shown.shown.size(); ++i)
+                    EXPECT_EQ(shown.shown[i].text, wantShown.shown[i].text);
             }
         }
     }

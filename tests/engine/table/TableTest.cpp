@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "TestSupport.h"
+#include "engine/table/LoadFile.h"
 #include "engine/table/Table.h"
 
 using namespace mirelo;
@@ -89,6 +93,63 @@ TEST(Table, ColumnChangesReachHiddenRecords) {
     EXPECT_EQ(t.RecordAt(0).Fields(), (std::vector<std::string_view>{"m", "2"}));
     EXPECT_EQ(t.HiddenRecords()[0].size(), 2u);
     EXPECT_EQ(t.ColumnOrder(), (std::vector<int>{1, 0}));
+}
+
+// Hiding and showing again work on slices of the list on several threads, in
+// whichever memory has room: both orders must hold across the slices' edges, in
+// each way the memory can lie (most failing, most passing, hidden before).
+TEST(Table, HideAndUnhideKeepTheOrdersOverManySlices) {
+    test::TempDir dir;
+    std::string text = "Id;Group\r\n";
+    const size_t n = 300000;
+    for (size_t i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(i % 7) + "\r\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table t;
+    ASSERT_EQ(LoadFile(t, (dir / "t.csv").string(), FormatChars{}), 2);
+    ASSERT_EQ(t.RecordCount(), static_cast<int>(n));
+    t.SelectAll();
+    std::vector<std::string> listed, hidden;
+    for (int i = 0; i < t.RecordCount(); ++i) listed.emplace_back(t.RecordAt(i).Field(0));
+    struct Step {
+        const char* name;
+        int passOneIn;  // hide: a record passes when its hash % passOneIn == 0 (or != 0 when negative)
+        int unhide;     // 1: back in front, 2: back behind
+    };
+    const Step steps[] = {{"most fail", 4, 0},     {"more fail", -3, 0},    {"all back behind", 0, 2},
+                          {"most fail", 5, 0},     {"back in front", 0, 1}, {"most pass", -4, 0},
+                          {"back in front", 0, 1}, {"most pass", -6, 0},    {"back behind", 0, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.unhide) {
+            ASSERT_EQ(t.UnhideRecords(step.unhide == 1), 0);
+            std::vector<std::string> all = step.unhide == 1 ? hidden : listed;
+            const std::vector<std::string>& rest = step.unhide == 1 ? listed : hidden;
+            all.insert(all.end(), rest.begin(), rest.end());
+            listed = all;
+            hidden.clear();
+        } else {
+            std::vector<uint8_t> keep(listed.size());
+            std::vector<std::string> nextListed;
+            for (size_t i = 0; i < keep.size(); ++i) {
+                const size_t h = (std::stoul(listed[i]) * 2654435761u) >> 9;
+                const int m = std::abs(step.passOneIn);
+                keep[i] = step.passOneIn > 0 ? h % m == 0 : h % m != 0;
+                (keep[i] ? nextListed : hidden).push_back(listed[i]);
+            }
+            listed = nextListed;
+            ASSERT_EQ(t.HideRecords(keep), static_cast<int>(listed.size()));
+        }
+        ASSERT_EQ(t.RecordCount(), static_cast<int>(listed.size()));
+        ASSERT_EQ(t.HiddenCount(), static_cast<int>(hidden.size()));
+        for (size_t i = 0; i < listed.size(); ++i)
+            ASSERT_EQ(t.RecordAt(static_cast<int>(i)).Field(0), listed[i]);
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            ASSERT_EQ(t.HiddenRecords()[i].Field(0), hidden[i]);
+            ASSERT_FALSE(t.HiddenRecords()[i].Selected());
+        }
+    }
+    t.DeselectAll();
+    for (int i = 0; i < t.RecordCount(); ++i) ASSERT_FALSE(t.RecordAt(i).Selected());
 }
 
 TEST(Progress, MovesInTenthsAndFinishesFull) {
