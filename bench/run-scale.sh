@@ -4,7 +4,7 @@
 # DuckDB's time for the same step on the same file in the same run.
 #
 # usage: bench/run-scale.sh [ROWS...]      (default: 1000000 10000000 40000000)
-# environment: BUILD (build folder, default build), KEEP=1 keeps the generated files,
+# environment: BUILD (build folder, default build), KEEP=1 keeps the files this run generated,
 # ONLY=step,... runs only those steps, in scale_bench and in DuckDB (the load always runs),
 # OUT_DIR=DIR writes the saved and exported files there (default: a new folder under /tmp);
 # on a tmpfs such as /dev/shm the fsync costs nothing, which leaves the formatting and
@@ -41,7 +41,8 @@ fi
 
 for rows in "$@"; do
     file=bench/data/scale-$rows.csv
-    [ -f "$file" ] || "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null
+    made=0
+    [ -f "$file" ] || { "$BUILD/bench/bench_generate" "$rows" "$file" >/dev/null; made=1; }
     bytes=$(stat -c %s "$file")
     out=$(mktemp -d ${OUT_DIR:+-p "$OUT_DIR"})
     spill=$(mktemp -d)
@@ -94,6 +95,7 @@ for rows in "$@"; do
         first=0
     done
     rm -rf "$out" "$spill"
-    [ "${KEEP:-0}" = 1 ] || rm -f "$file"
+    # Only a file this run generated goes (a file that was there stays).
+    [ "${KEEP:-0}" = 1 ] || [ $made = 0 ] || rm -f "$file"
     echo
 done

@@ -303,6 +303,32 @@ TEST(PrintCanvasTest, FontsScaleWithTheDeviceAndTextsDecodeByEncoding) {
     EXPECT_GT(one, 0);
 }
 
+TEST(PrintCanvasTest, AFieldPrintsOnOneLineWithBreaksAndTabsAsBlanks) {
+    const CanvasFont font{"DejaVu Sans", 100, 0, false};
+    auto draw = [&](std::string_view text, bool inRect) {
+        QImage img = PageImage(96);
+        QPainter painter(&img);
+        QtPrintCanvas canvas(painter, TextCodec());
+        canvas.SetFont(font);
+        TextLayout layout;
+        layout.markCut = true;
+        if (inRect)
+            canvas.DrawTextInRect({10, 10, 400, 60}, text, layout);
+        else
+            canvas.DrawText(10, 10, text);
+        return std::make_pair(img, canvas.TextWidth(text));
+    };
+    for (bool inRect : {true, false}) {
+        const auto plain = draw("tab here", inRect);
+        for (const char* field : {"tab\there", "tab\nhere"}) {
+            SCOPED_TRACE(field);
+            const auto printed = draw(field, inRect);
+            EXPECT_TRUE(printed.first == plain.first);
+            EXPECT_EQ(printed.second, plain.second);
+        }
+    }
+}
+
 TEST(PrintCanvasTest, StateNestsAndDottedPensLeaveGaps) {
     QImage img = PageImage(96);
     QPainter painter(&img);

@@ -200,6 +200,35 @@ TEST(ProgramWorkflow, OtherDelimitersReadOtherFilesAndShowInThePane) {
     EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 1");
 }
 
+// The dialog shows the characters its OK gives the active table: a comma table read
+// with its own characters keeps them when the dialog is only looked at.
+TEST(ProgramWorkflow, TheDelimitersDialogStartsFromTheActiveTablesCharacters) {
+    ProgramSession s;
+    const std::string bytes = "Name,Note\r\nAnn,\"two\nlines\"\r\n";
+    const QString path = s.Write("comma.csv", bytes);
+    ASSERT_TRUE(s.frame().OpenPath(path));
+    s.Settle();
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 1");
+    QString shown;
+    s.dialogs().Dialog([&shown](QWidget* w) {
+        auto* dlg = qobject_cast<CDelimiterDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->DataBox()->text() + dlg->HeaderBox()->text() + dlg->QuoteBox()->text();
+        dlg->OkButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_DELIMITERS));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(shown, QStringLiteral(",:\""));
+    EXPECT_EQ(s.ActiveTable()->fileFormat.chars.delimiter, ',');
+    EXPECT_EQ(s.ActiveTable()->fileFormat.chars.quote, '"');
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 1");
+    // An edit saved afterwards is written in the file's own characters.
+    s.ActiveTable()->SetField(0, 0, "Bo, Jr");
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
+    s.Settle();
+    EXPECT_EQ(ReadBytes(s.folder() / "comma.csv"), "Name,Note\r\n\"Bo, Jr\",\"two\nlines\"\r\n");
+}
+
 TEST(ProgramWorkflow, RecentFilesAndDroppedFilesOpenDocuments) {
     ProgramSession s;
     const QString a = s.Write("first.csv", "A\r\n1\r\n");

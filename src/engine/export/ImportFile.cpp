@@ -16,14 +16,18 @@ TextEncodingKind KindOf(const std::string& encoding) {
 }
 
 // Reads the file as a file that is opened is read: past its byte order mark and a
-// "sep=" line naming its delimiter, UTF-16 as UTF-8, and its bytes converted to the
-// table's encoding when they are in the other one.
-void TakeFilesTextForm(CsvSource& source, const std::string& tableEncoding, FormatChars& chars) {
+// "sep=" line naming its delimiter, UTF-16 as UTF-8, with `detect` in the characters
+// that read it clearly better than `chars` (a comma or TAB file imported with the set
+// ';' would come in as one field per line), and its bytes converted to the table's
+// encoding when they are in the other one.
+void TakeFilesTextForm(CsvSource& source, const std::string& tableEncoding, FormatChars& chars, bool detect) {
     FileFormat form;
     form.encoding = tableEncoding;
     form.bom = TakeByteOrderMark(source, true);  // UTF-16 comes back as UTF-8
     std::string_view body = source.Bytes().substr(source.Position());
-    body.remove_prefix(SeparatorLine(body, chars));
+    const size_t separatorLine = SeparatorLine(body, chars);
+    body.remove_prefix(separatorLine);
+    if (detect) chars = DetectFormatChars(body, chars, separatorLine > 0).chars;
     DetectTextForm(body, form);
     if (form.encoding == tableEncoding) {
         source.SetPosition(static_cast<size_t>(body.data() - source.Bytes().data()));
@@ -44,7 +48,7 @@ int ImportFile(Table& table, const std::string& path, const FormatChars& chars, 
     CsvSource source;
     if (source.Open(path, table.Messages()) != 0) return -99;
     FormatChars used = chars;
-    TakeFilesTextForm(source, table.fileFormat.encoding, used);
+    TakeFilesTextForm(source, table.fileFormat.encoding, used, options.detect);
     source.SetLoneCrEnds(used.delimiter != '\r' && used.quote != '\r');
 
     int header = ReadHeader(table, source, used, false);

@@ -10,7 +10,8 @@
 
 namespace mirelo {
 
-// Reads `path` with the current format characters, reports the number of records
+// Reads `path` with the current format characters (with `options.detect`, or others
+// that read it clearly better, as Open takes them), reports the number of records
 // added (also 0 when the header was unusable) and selects the first of them.
 // Returns that number (>= 0); -99 when the file cannot be read (reported, no
 // count message); or the header's -7 / -3 / -4 after its message and the count.

@@ -59,6 +59,9 @@ Computed ComputeOrder(Table& table, std::vector<uint32_t>& order, F&& compute) {
         // The order is computed aside: its serial passes take seconds on a table
         // of tens of millions, and the window must repaint and take a Cancel.
         order = RunAside(progress, compute);
+        // A Cancel pressed while the order was computed counts, even when the
+        // last check inside had passed already.
+        if (progress.Cancelled()) throw SortCancelled{};
         return Computed::Done;
     } catch (const SortCancelled&) {
         order.clear();

@@ -93,12 +93,13 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
     r.quotedFields = QuotedFields(header, chars.delimiter, chars.quote);
     size_t pos = next;
     while (pos < s.size() && r.records < kSampleRecords) {
-        FindRecordEnd(s, pos, chars.delimiter, chars.quote, static_cast<size_t>(r.columns), loneCr, end, next,
-                      lines);
+        const RecordSpan span = FindRecordEnd(s, pos, chars.delimiter, chars.quote,
+                                              static_cast<size_t>(r.columns), loneCr, end, next, lines);
         std::string_view record = s.substr(pos, end - pos);
         pos = next;
         if (record.empty()) continue;
         ++r.records;
+        if (span == RecordSpan::Lines) ++r.spanning;
         int fields = FieldCount(record, chars.delimiter, chars.quote);
         if (fields == r.columns) ++r.matching;
         if (fields > r.columns) ++r.longer;
@@ -126,8 +127,25 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     Detection d;
     d.chars = configured;
     auto loneCrFor = [](const FormatChars& c) { return c.delimiter != '\r' && c.quote != '\r'; };
+    auto quality = [](const FormatReading& r) {
+        return r.records ? static_cast<double>(r.matching) / r.records : 1.0;
+    };
     FormatReading mine = ReadWith(text, configured, loneCrFor(configured));
-    if (mine.WellFormed()) return d;
+    if (mine.WellFormed()) {
+        if (configured.quote != 0) return d;
+        for (char quote : {'"', '\''}) {
+            if (quote == configured.delimiter) continue;
+            FormatChars c = configured;
+            c.quote = quote;
+            FormatReading r = ReadWith(text, c, loneCrFor(c));
+            if (r.spanning > 0 && r.WellFormed() && quality(r) >= quality(mine)) {
+                d.chars = c;
+                d.changed = true;
+                return d;
+            }
+        }
+        return d;
+    }
 
     std::vector<char> delimiters{configured.delimiter};
     if (!keepDelimiter)
@@ -141,9 +159,6 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     bool found = false;
     FormatReading best;
     FormatChars bestChars = configured;
-    auto quality = [](const FormatReading& r) {
-        return r.records ? static_cast<double>(r.matching) / r.records : 1.0;
-    };
     for (char delim : delimiters) {
         for (char quote : quotes) {
             if (quote == delim) continue;

@@ -15,6 +15,7 @@ struct FormatReading {
     int matching = 0;      // of them, records with as many fields as the header
     int longer = 0;        // records with more fields than the header
     int quotedFields = 0;  // fields enclosed in the quote character
+    int spanning = 0;      // records a quoted field takes over several lines
     // 2 or more columns, at least 6 records in 10 match (real files have short
     // rows) and at most 1 in 10 has more fields than the header.
     bool WellFormed() const;
@@ -31,7 +32,10 @@ struct Detection {
 // order mark) as a well-formed table of 2 or more columns, or when nothing reads it
 // clearly better; otherwise the best of the delimiters , ; TAB | (and the configured
 // one) with the quotes " ' or none. The header delimiter is kept. Looks at the
-// first 64 KiB only.
+// first 64 KiB only. Configured characters without a quote that read a table still
+// give way to the same delimiter with the quote " or ' when that reads records over
+// lines (quoted line breaks) and matches records at least as well: read without it,
+// such a record would fall apart into pieces that a sort scatters.
 // With `keepDelimiter` only the quote is chosen (the file named its delimiter).
 Detection DetectFormatChars(std::string_view text, const FormatChars& configured, bool keepDelimiter = false);
 

@@ -735,7 +735,10 @@ void CMainFrame::AddCommands(CommandTable& t) {
            .text = "Delimiters...",
            .prompt = "Delimiters and quote character",
            .onFrame = [](CMainFrame& f) {
-               CDelimiterDlg dlg(f.settings_.chars, &f);
+               // OK gives the active table these characters too: it shows the table's own,
+               // as the format pane does, so that looking and pressing OK changes nothing.
+               ITableWindow* active = f.ActiveTableWindow();
+               CDelimiterDlg dlg(active ? active->TableOf()->fileFormat.chars : f.settings_.chars, &f);
                if (dlg.exec() == QDialog::Accepted) f.SetChars(dlg.Result());
            }});
     t.Add({.id = ID_COLORS,

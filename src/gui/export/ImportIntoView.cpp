@@ -32,7 +32,10 @@ void ImportIntoView(CMirelo01View& view) {
     GuiContext& ctx = view.context();
     {
         ViewCommandScope scope(view);
-        ImportFile(view.table(), QFile::encodeName(path).toStdString(), ctx.Chars());
+        // Read with the characters that read the file, as Open does.
+        mirelo::ReadOptions options;
+        options.detect = true;
+        ImportFile(view.table(), QFile::encodeName(path).toStdString(), ctx.Chars(), options);
     }
     ctx.UpdateCommands();
 }

@@ -91,8 +91,17 @@ void QtPrintCanvas::SetTransparentBackground() {
     painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
+// A field prints on a single line: a line break or a TAB prints as a blank (drawn, a
+// TAB would jump to a tab stop and push the rest of the field out of its cell).
+QString QtPrintCanvas::OneLine(std::string_view text) const {
+    QString s = codec_.Decode(text);
+    for (QChar& c : s)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+    return s;
+}
+
 int QtPrintCanvas::TextWidth(std::string_view text) {
-    return painter_.fontMetrics().horizontalAdvance(codec_.Decode(text));
+    return painter_.fontMetrics().horizontalAdvance(OneLine(text));
 }
 
 FontMetrics QtPrintCanvas::Metrics() {
@@ -108,7 +117,7 @@ FontMetrics QtPrintCanvas::Metrics() {
 
 void QtPrintCanvas::DrawText(int x, int y, std::string_view text) {
     painter_.setPen(QPen(state_.textColor));
-    painter_.drawText(x, y + painter_.fontMetrics().ascent(), codec_.Decode(text));
+    painter_.drawText(x, y + painter_.fontMetrics().ascent(), OneLine(text));
     painter_.setPen(state_.linePen);
 }
 
@@ -138,9 +147,7 @@ void QtPrintCanvas::DrawTextInRect(const CanvasRect& rect, std::string_view text
             break;
     }
     if (!layout.clip) flags |= Qt::TextDontClip;
-    QString s = codec_.Decode(text);
-    // A single line: line breaks in a field print as spaces, not as a second line.
-    s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString s = OneLine(text);
     const QRect box(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     QRect room = box;
     if (layout.inset > 0 && box.width() > 2 * layout.inset)

@@ -57,6 +57,7 @@ public:
     static QFont ToQFont(const mirelo::CanvasFont& font);
 
 private:
+    QString OneLine(std::string_view text) const;
     struct State {
         QFont font;
         QPen linePen;

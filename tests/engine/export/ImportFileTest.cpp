@@ -21,10 +21,10 @@ struct ImportFixture {
         table.SetSaveFormat(1);
         table.MarkSaved();
     }
-    int Import(std::string_view content) {
+    int Import(std::string_view content, const ReadOptions& options = {}) {
         path = (dir / "extra.csv").string();
         WriteBytes(path, content);
-        return ImportFile(table, path, chars);
+        return ImportFile(table, path, chars, options);
     }
     TempDir dir;
     ScriptedMessages msgs;
@@ -107,6 +107,34 @@ TEST(ImportFile, TheFilesOwnTextFormIsReadAndItsLettersComeInTheTablesEncoding) 
         ImportFixture f(0);
         f.table.fileFormat.encoding = c.tableEncoding;
         ASSERT_GE(f.Import(c.bytes), 1);
+        EXPECT_EQ(f.table.RecordAt(0).Fields(), c.first);
+    }
+}
+
+// With detection, as the program imports, a file is read with the characters that
+// read it, as when it is opened; without, the set ones stand.
+TEST(ImportFile, DetectionReadsTheFileWithItsOwnCharacters) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool detect;
+        std::vector<std::string_view> first;
+    } cases[] = {
+        {"comma and quotes",
+         "A,B,C\n\"Smith, J\",\"two\nlines\",3\nAnn,x,4\n",
+         true,
+         {"Smith, J", "two\nlines", "3"}},
+        {"TAB", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n", true, {"1", "2", "3"}},
+        {"the set characters read it", "A;B,x;C\n1;2,3;4\n", true, {"1", "2,3", "4"}},
+        {"a named delimiter keeps its delimiter", "sep=|\nA|B\n\"x|y\"|2\n", true, {"x|y", "2", ""}},
+        {"no detection", "A,B,C\n1,2,3\n", false, {"1,2,3", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportFixture f(0);
+        ReadOptions options;
+        options.detect = c.detect;
+        ASSERT_GE(f.Import(c.bytes, options), 1);
         EXPECT_EQ(f.table.RecordAt(0).Fields(), c.first);
     }
 }
