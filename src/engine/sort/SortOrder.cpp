@@ -1,10 +1,16 @@
 #include "engine/sort/SortOrder.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -111,6 +117,55 @@ void CheckCancel() {
 
 bool IsTextKind(int kind) { return kind < kSortNumeric || kind > kSortAuto; }
 
+// The order a sort hands back, made ready on a thread of its own while the sort
+// goes on: a vector clears its memory on one thread, which for a large table
+// costs as much as a pass on all threads. Its memory is asked for in huge pages.
+class OrderReady {
+public:
+    OrderReady(std::vector<uint32_t>& order, size_t n) : order_(order) {
+        try {
+            thread_ = std::thread([this, n] {
+                try {
+                    Make(order_, n);
+                } catch (...) {
+                    error_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            Make(order_, n);  // no thread to be had
+        }
+    }
+    ~OrderReady() {
+        if (thread_.joinable()) thread_.join();
+    }
+    OrderReady(const OrderReady&) = delete;
+    OrderReady& operator=(const OrderReady&) = delete;
+    // The vector holds n entries (of no meaning yet).
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+private:
+    static void Make(std::vector<uint32_t>& order, size_t n) {
+        order.reserve(n);
+#ifdef MADV_HUGEPAGE
+        constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+        const uintptr_t b = (reinterpret_cast<uintptr_t>(order.data()) + kHuge - 1) & ~(kHuge - 1);
+        const uintptr_t e = (reinterpret_cast<uintptr_t>(order.data() + n)) & ~(kHuge - 1);
+        if (e > b) ::madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+#endif
+        order.resize(n);
+    }
+
+    std::vector<uint32_t>& order_;
+    std::thread thread_;
+    std::exception_ptr error_;
+};
+
+// Tables from this size on have their order made ready on a thread of its own.
+constexpr size_t kOrderReadyFrom = size_t{1} << 20;
+
 // Calls f(begin, end, threads) for every run: large runs one after the other with
 // all threads, the others shared out among the threads by size.
 template <class F>
@@ -165,12 +220,14 @@ public:
         };
         if (IsTextKind(key.kind)) {
             const bool wholeTable = level == 0 && n == records_.size();
+            const std::function<void()>* onFirstSorted =
+                wholeTable && onFirstSorted_ ? &onFirstSorted_ : nullptr;
             if (key.kind == kSortCaseSensitive)
                 textsort::SortByText<false>(items, n, records_, key.column, descending_, wholeTable, threads,
-                                            next);
+                                            next, onFirstSorted);
             else
                 textsort::SortByText<true>(items, n, records_, key.column, descending_, wholeTable, threads,
-                                           next);
+                                           next, onFirstSorted);
             return;
         }
         DispatchKind(key.kind, [&]<int Kind>() { SortByKind<Kind>(items, n, level, threads); });
@@ -237,18 +294,31 @@ private:
                 [&](uint32_t record, std::string_view text) { fill(record, record, text); },
                 [&](uint32_t record) { __builtin_prefetch(&keyed[record], 1); });
         }
+        // The zeros, and the bits in which the keys differ (for the radix sort).
         std::atomic<size_t> zeros{0};
+        std::atomic<uint64_t> ones{0}, zeroBits{0};
         ParallelSlices(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
                 size_t mine = 0;
-                for (size_t i = b; i < e; ++i) mine += keyed[i].key == kZeroKey;
+                uint64_t any = 0, all = ~uint64_t{0};
+                for (size_t i = b; i < e; ++i) {
+                    const uint64_t k = keyed[i].key;
+                    mine += k == kZeroKey;
+                    any |= k;
+                    all &= k;
+                }
                 zeros.fetch_add(mine, std::memory_order_relaxed);
+                ones.fetch_or(any, std::memory_order_relaxed);
+                zeroBits.fetch_or(~all, std::memory_order_relaxed);
             },
             threads);
         CheckCancel();
         const size_t zeroCount = zeros.load();
+        const uint64_t keyDiff = ones.load() & zeroBits.load();
         if (zeroCount > 0 && (zeroCount > n / 1000 || n < kCompactWithZerosFrom)) return false;
+        std::optional<OrderReady> orderReady;
+        if (!items && n >= kOrderReadyFrom) orderReady.emplace(*order, n);
         auto indexOf = [](const NumberItem& x) { return x.index & kRecordMask; };
         auto spellingOf = [](const NumberItem& x) {
             return x.index >> kSpellingShift;
@@ -261,7 +331,7 @@ private:
         };
         // The zeros go to the end in their order, then in text order.
         StableRadixSort(
-            keyed.get(), n, [](const NumberItem& x) { return x.key; }, threads);
+            keyed.get(), n, [](const NumberItem& x) { return x.key; }, threads, keyDiff);
         CheckCancel();
         const size_t m = n - zeroCount;
         if (zeroCount > 1) {
@@ -336,9 +406,10 @@ private:
             return descending ? -c : c;
         };
         if (zeroCount > 0) MergeZeros(keyed, m, n, textLess, textOf, indexOf, threads);
-        if (!items) {
+        if (orderReady)
+            orderReady->Wait();
+        else if (!items)
             order->resize(n);
-        }
         ParallelSlices(
             n, kKeysPerThread * 4,
             [&](size_t b, size_t e) {
@@ -479,6 +550,11 @@ private:
                    [&](size_t b, size_t e, unsigned t) { Sort(items + b, e - b, level + 1, t); });
     }
 
+public:
+    // Runs once a text key 1 has been sorted by its first pass.
+    std::function<void()> onFirstSorted_;
+
+private:
     const std::vector<Record>& records_;
     std::vector<KeyPlan> plan_;
     bool descending_;
@@ -498,9 +574,16 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
             for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
         },
         threads);
+    // The order is made ready while the sort goes on, once the first pass of a
+    // text key has given its scratch back (so that it adds nothing to the peak).
+    std::optional<OrderReady> orderReady;
+    if (n >= kOrderReadyFrom) sorter.onFirstSorted_ = [&] { orderReady.emplace(order, n); };
     sorter.Sort(items.get(), n, 0, threads);
     CheckCancel();
-    order.resize(n);
+    if (orderReady)
+        orderReady->Wait();
+    else
+        order.resize(n);
     ParallelSlices(
         n, kKeysPerThread * 4,
         [&](size_t b, size_t e) {

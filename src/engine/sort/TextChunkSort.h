@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -89,13 +90,14 @@ template <bool Fold, class OnEqualRun>
 class ChunkSorter {
 public:
     ChunkSorter(ChunkItem* items, const std::vector<Record>& records, size_t column, bool descending,
-                bool wholeTable, OnEqualRun& onEqualRun)
+                bool wholeTable, OnEqualRun& onEqualRun, const std::function<void()>* onFirstSorted)
         : items_(items),
           records_(records),
           column_(column),
           descending_(descending),
           wholeTable_(wholeTable),
-          onEqualRun_(onEqualRun) {}
+          onEqualRun_(onEqualRun),
+          onFirstSorted_(onFirstSorted ? *onFirstSorted : std::function<void()>{}) {}
 
     void Sort(size_t n, unsigned threads) {
         if (n < 2) return;
@@ -202,6 +204,7 @@ private:
         const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
         StableRadixSort(
             items, n, [flip](const ChunkItem& x) { return x.chunk ^ flip; }, threads);
+        if (wholeFirst && onFirstSorted_) onFirstSorted_();
         // Equal chunks, sizes apart (a text that ends in the chunk before one that
         // goes on, or zero bytes against the padding): by size, in their order.
         const bool descending = descending_;
@@ -269,15 +272,19 @@ private:
     bool wholeTable_;
     PlainArray<uint64_t> next_;  // each record's second chunk
     OnEqualRun& onEqualRun_;
+    std::function<void()> onFirstSorted_;
 };
 
 // Sorts items[0, n) (their `index` set) by the text of `column`. `wholeTable`:
-// the items are all records in their order (index i at i).
+// the items are all records in their order (index i at i); then
+// `onFirstSorted`, when given, runs once the first pass has sorted them (its
+// scratch given back).
 template <bool Fold, class OnEqualRun>
 void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column,
-                bool descending, bool wholeTable, unsigned threads, OnEqualRun&& onEqualRun) {
+                bool descending, bool wholeTable, unsigned threads, OnEqualRun&& onEqualRun,
+                const std::function<void()>* onFirstSorted = nullptr) {
     ChunkSorter<Fold, std::remove_reference_t<OnEqualRun>> sorter(items, records, column, descending,
-                                                                  wholeTable, onEqualRun);
+                                                                  wholeTable, onEqualRun, onFirstSorted);
     sorter.Sort(n, threads);
 }
 

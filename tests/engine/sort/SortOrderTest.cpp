@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -389,8 +390,18 @@ TEST(StableRadixSortTest, MatchesAStableSort) {
         [&](size_t i) { return i % 100 == 0 ? rng() : uint64_t{5}; },   // one huge bucket
         [&](size_t i) { return uint64_t{1000000} - i; },                // descending
         [&](size_t i) { return (rng() % 3) << 40 | (i % 5000) << 8; },  // a few large buckets
+        [&](size_t) {  // numbers as the numeric sort keys them: most share a few exponents
+            const double v = static_cast<double>(rng() % 10000000) / 100.0;
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return bits | (uint64_t{1} << 63);
+        },
+        [&](size_t i) {  // nearly all in one top bucket, apart below it
+            return i % 10 ? (uint64_t{7} << 50) | (rng() % (uint64_t{1} << 20)) : rng();
+        },
     };
-    for (size_t n : {size_t{0}, size_t{1}, size_t{20}, size_t{1000}, size_t{70000}, size_t{400000}}) {
+    for (size_t n :
+         {size_t{0}, size_t{1}, size_t{20}, size_t{1000}, size_t{70000}, size_t{400000}, size_t{600000}}) {
         for (size_t shape = 0; shape < std::size(shapes); ++shape) {
             std::vector<Item> items(n);
             for (size_t i = 0; i < n; ++i) items[i] = Item{shapes[shape](i), static_cast<uint32_t>(i)};
