@@ -353,11 +353,18 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
     const size_t ncols = columns.size();
     uint64_t mapped = 0;
     std::vector<std::pair<const char*, const char*>> spans;
+    std::vector<const MappedFile*> files;
     for (const auto& kept : job.table.Storage())
         if (const MappedFile* m = MappedFile::Find(kept.get())) {
             mapped += m->size();
             spans.emplace_back(m->data(), m->data() + m->size());
+            files.push_back(m);
         }
+    auto fileOf = [&](const char* p) -> const MappedFile* {
+        for (size_t s = 0; s < spans.size(); ++s)
+            if (p >= spans[s].first && p < spans[s].second) return files[s];
+        return nullptr;
+    };
     // A record's place in the address order: bytes on the heap cost no read of
     // the file, and lie too far from the mappings to be ordered with them.
     struct Place {
@@ -378,6 +385,7 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
     const size_t perSegment = std::max<size_t>(1, static_cast<size_t>(segmentBytes / perRecord));
     const unsigned copiers = ThreadsFor(std::min(endRecord, perSegment), 4096);
     std::vector<Arena> arenas(copiers);
+    std::vector<FileWindow> windows(copiers);
     MappedFile::GiveBack();  // what an earlier step left
 
     FeedRoom room;
@@ -396,30 +404,28 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         length.resize(count);
         const AddressOrder byAddress = OrderByAddress(
             count, [&](size_t k) { return placeOf(records[chosen[k]]); }, copiers);
-        // Each thread copies pieces of the address order, front to back.
-        ResidentTrimmer trimmer(mapped);
+        // Each thread copies pieces of the address order, front to back, by
+        // plain reads of the file through a window of its own: mapping the
+        // pages instead would cost a fault per few of them and pass, and giving
+        // them back a signal to every core that runs the process.
         std::atomic<size_t> nextPiece{0};
         constexpr size_t kPiece = 1024;
         const size_t pieces = (count + kPiece - 1) / kPiece;
         RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned t) {
             Arena& arena = arenas[t];
             arena.Rewind();
+            FileWindow& window = windows[t];
             for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-                const char* previous = nullptr;
                 for (size_t j = p * kPiece, e = std::min(count, j + kPiece); j < e; ++j) {
                     const size_t k = byAddress.order.empty() ? j : byAddress.order[j];
                     const Record& r = records[chosen[k]];
                     const std::string_view bytes = r.BorrowedBytes();
-                    const char* at = bytes.empty() ? nullptr : placeOf(r).at;
                     from[k] = bytes.data();
                     length[k] = 0;
-                    if (!at || at != bytes.data()) continue;  // nothing of it in a mapping
-                    if (byAddress.frontToBack && (j & 63) == 0) {
-                        if (previous && at > previous) trimmer.Moved(static_cast<uint64_t>(at - previous));
-                        previous = at;
-                    }
+                    const MappedFile* file = bytes.empty() ? nullptr : fileOf(bytes.data());
+                    if (!file || bytes.data() + bytes.size() > file->data() + file->size()) continue;
                     char* out = arena.Take(bytes.size());
-                    std::memcpy(out, bytes.data(), bytes.size());
+                    window.Read(*file, static_cast<size_t>(bytes.data() - file->data()), out, bytes.size());
                     copy[k] = out;
                     length[k] = static_cast<uint32_t>(bytes.size());
                 }

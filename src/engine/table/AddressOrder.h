@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Parallel.h"
@@ -129,6 +131,36 @@ public:
 private:
     const uint64_t every_;
     std::atomic<uint64_t> moved_{0};
+};
+
+// A thread's window on a mapped file that it reads front to back (as in the
+// address order) by plain reads: mapping the pages instead would cost a fault
+// per few of them and pass, and giving them back a signal to every core that
+// runs the process.
+class FileWindow {
+public:
+    // Bytes [at, at + n) of `file` into `to`.
+    void Read(const MappedFile& file, size_t at, char* to, size_t n) {
+        if (&file != file_ || at < begin_ || at + n > end_) {
+            if (n > kBytes) {
+                file.Copy(at, to, n);
+                return;
+            }
+            if (!buffer_) buffer_.reset(new char[kBytes]);
+            const size_t want = std::min(kBytes, file.size() - at);
+            file.Copy(at, buffer_.get(), want);
+            file_ = &file;
+            begin_ = at;
+            end_ = at + want;
+        }
+        std::memcpy(to, buffer_.get() + (at - begin_), n);
+    }
+
+private:
+    static constexpr size_t kBytes = size_t{64} << 10;
+    std::unique_ptr<char[]> buffer_;
+    const MappedFile* file_ = nullptr;
+    size_t begin_ = 0, end_ = 0;
 };
 
 inline AddressOrder OrderByAddress(const std::vector<Record>& records, unsigned threads) {

@@ -341,6 +341,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
         threads);
 
     const unsigned workers = std::max(1u, threads);
+    std::vector<FileWindow> windows(workers);
     Segment segments[2];
     for (Segment& s : segments) {
         s.chunks.resize(workers);
@@ -494,6 +495,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                     if (stop.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
                         return;
                     Reader reader(mappings, trimmer);
+                    FileWindow& window = windows[t];
                     const size_t b = p * piece, e = std::min(count, b + piece);
                     for (size_t j = b; j < e; ++j) {
                         const size_t k = slotAt(j);
@@ -502,12 +504,18 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                         if (byAddress.frontToBack && ((j - b) & 63) == 0) reader.At(r.Data());
                         const uint32_t room = seg.length[k];
                         if (room) {
+                            // Read, or copied from the heap; kept when it ends with its line end.
                             const std::string_view original = r.Original();
-                            const OriginalLine o = OriginalLineOf(original, false, plan);
-                            if (o.end.empty() && o.body.size() == room) {
-                                std::memcpy(seg.bytes.get() + seg.start[k], original.data(), room);
-                                continue;
-                            }
+                            char* to = seg.bytes.get() + seg.start[k];
+                            const int m = mappings.IndexOf(original.data());
+                            if (m >= 0 && original.data() + room <=
+                                              mappings.files[m]->data() + mappings.files[m]->size())
+                                window.Read(*mappings.files[m],
+                                            static_cast<size_t>(original.data() - mappings.files[m]->data()),
+                                            to, room);
+                            else
+                                std::memcpy(to, original.data(), room);
+                            if (to[room - 1] == '\n' || to[room - 1] == '\r') continue;
                             // Without its line end: written apart, with one.
                         }
                         line.clear();
