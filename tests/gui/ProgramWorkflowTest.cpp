@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -227,6 +228,27 @@ TEST(ProgramWorkflow, TheDelimitersDialogStartsFromTheActiveTablesCharacters) {
     ASSERT_TRUE(s.Trigger(ID_FILE_SAVE));
     s.Settle();
     EXPECT_EQ(ReadBytes(s.folder() / "comma.csv"), "Name,Note\r\n\"Bo, Jr\",\"two\nlines\"\r\n");
+}
+
+// The status line's word on how a file was read belongs to that table: another table
+// made active shows its own, or the idle text.
+TEST(ProgramWorkflow, TheStatusLineSaysHowTheActiveTableWasRead) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("comma.csv", "Name,Note\r\nAnn,\"a, b\"\r\nBo,c\r\n")));
+    s.Settle();
+    const QString note = s.frame().statusBar()->currentMessage();
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Read with delimiter , and quote \""))) << note.toStdString();
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("semi.csv", "Name;Note\r\nAnn;a\r\n")));
+    s.Settle();
+    EXPECT_EQ(s.frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
+    auto* mdi = s.frame().findChild<QMdiArea*>();
+    ASSERT_NE(mdi, nullptr);
+    mdi->setActiveSubWindow(s.Windows().front());
+    s.Settle();
+    EXPECT_EQ(s.ActiveTitle(), "comma.csv");
+    EXPECT_EQ(s.frame().statusBar()->currentMessage(), note);
+    ASSERT_TRUE(s.Trigger(ID_FILE_CLOSE));
+    EXPECT_EQ(s.frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
 TEST(ProgramWorkflow, RecentFilesAndDroppedFilesOpenDocuments) {

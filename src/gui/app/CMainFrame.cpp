@@ -23,6 +23,7 @@
 #include "engine/app/CommandRules.h"
 #include "engine/app/StatusPanes.h"
 #include "engine/base/Strings.h"
+#include "engine/table/DetectFormat.h"
 #include "engine/table/Table.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CDelimiterDlg.h"
@@ -117,6 +118,10 @@ CMainFrame::CMainFrame(QtSettingsStore* store, CommandTable commands, QWidget* p
         if (w)
             connect(w, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::ScheduleUpdate,
                     Qt::UniqueConnection);
+        if (w != noteFor_) {
+            noteFor_ = w;
+            ShowActiveTableNote();
+        }
         ScheduleUpdate();
     });
     // Asking the clipboard may wait for another program: it is asked once per change.
@@ -400,6 +405,18 @@ void CMainFrame::SetChars(const mirelo::FormatChars& c) {
     settings_.chars = c;
     if (ITableWindow* w = ActiveTableWindow()) w->TableOf()->fileFormat.chars = c;
     ScheduleUpdate();
+}
+
+void CMainFrame::ShowActiveTableNote() {
+    std::string note;
+    if (ITableWindow* w = ActiveTableWindow()) {
+        const mirelo::Table::Origin& o = w->TableOf()->origin;
+        if (o.valid && o.charsDetected) note = mirelo::DetectionNote(o.chars, o.configured);
+    }
+    if (note.empty())
+        statusBar()->clearMessage();  // the idle text comes back
+    else
+        statusBar()->showMessage(QString::fromStdString(note));
 }
 
 ITableWindow* CMainFrame::ActiveTableWindow() const {

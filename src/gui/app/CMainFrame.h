@@ -116,6 +116,8 @@ private:
     void SelectFont();
     void DefaultFont();
     QString ButtonText(QMdiSubWindow* w) const;
+    // The status line on another active table: how that one was read, or the idle text.
+    void ShowActiveTableNote();
 
     QtSettingsStore* store_;
     const CommandTable commands_;
@@ -142,4 +144,5 @@ private:
     QTimer updateTimer_;
     bool closing_ = false;
     bool clipboardHasText_ = false;
+    QPointer<QMdiSubWindow> noteFor_;  // the window whose table the status line spoke of last
 };
