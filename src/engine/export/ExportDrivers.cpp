@@ -140,21 +140,56 @@ struct TableRecords {
     }
 };
 
-// Compact copies of a segment's chosen records, the exported fields of each one
-// after the other; `ends[i * columns + c]` is where field c of record i ends.
+// A segment's chosen records, their bytes that lie in a mapping read from
+// copies: record i's bytes [from[i], from[i] + length[i]) are at copy[i].
 struct GatheredRecords {
-    const char* bytes = nullptr;
-    const uint64_t* starts = nullptr;
-    const uint32_t* ends = nullptr;
-    size_t columns = 0, count = 0;
+    const Record* records = nullptr;
+    const uint32_t* chosen = nullptr;  // list indexes
+    const char* const* from = nullptr;
+    const uint32_t* length = nullptr;
+    const char* const* copy = nullptr;
+    const std::vector<int>* columns = nullptr;
+    size_t count = 0;
     bool trim = false;
     size_t Count() const { return count; }
     bool Chosen(size_t) const { return true; }
     std::string_view Field(size_t i, size_t c) const {
-        const uint32_t* e = ends + i * columns;
-        const uint32_t b = c ? e[c - 1] : 0;
-        return std::string_view(bytes + starts[i] + b, e[c] - b);
+        const std::string_view f = records[chosen[i]].Field(static_cast<size_t>((*columns)[c]));
+        const auto at = static_cast<size_t>(f.data() - from[i]);
+        if (f.data() < from[i] || at >= length[i]) return f;  // on the heap (an edited or unquoted text)
+        return std::string_view(copy[i] + at, f.size());
     }
+};
+
+// Memory a thread copies records into, taken again from its start for each
+// segment (its pages are faulted in once for the whole export).
+class Arena {
+public:
+    void Rewind() { used_ = 0, room_ = nullptr, left_ = 0; }
+    char* Take(size_t bytes) {
+        if (bytes > left_) {
+            while (used_ < chunks_.size() && sizes_[used_] < bytes) ++used_;
+            if (used_ == chunks_.size()) {
+                const size_t size = std::max(kChunk, bytes);
+                chunks_.emplace_back(new char[size]);
+                sizes_.push_back(size);
+            }
+            room_ = chunks_[used_].get();
+            left_ = sizes_[used_++];
+        }
+        char* at = room_;
+        room_ += bytes;
+        left_ -= bytes;
+        return at;
+    }
+
+private:
+    static constexpr size_t kChunk = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<size_t> sizes_;
+    size_t used_ = 0;
+    char* room_ = nullptr;
+    size_t left_ = 0;
 };
 
 // Formats the chosen records in blocks on several threads, each with its own
@@ -162,20 +197,35 @@ struct GatheredRecords {
 // number of records written. The blocks go round a ring of slots, two per
 // thread, so that memory stays small and a thread that is slow to get its turn
 // holds up the others only when the ring is full.
-template <class Source>
-int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t columnCount,
-                       const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
-                       ExportTextCounts& counts) {
-    const size_t endRecord = source.Count();
-    const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
+// The ring and the threads' scratch, kept from one call to the next (a
+// segmented export makes many): their memory is had once.
+struct FeedRoom {
     struct Slot {
         std::string bytes;
         int64_t records = 0;
         size_t block = 0;
         bool ready = false;
     };
+    struct Scratch {
+        std::vector<std::string_view> fields;
+        std::vector<std::string> texts;
+        std::string line;
+    };
+    std::vector<Slot> ring;
+    std::vector<Scratch> scratch;
+};
+
+template <class Source>
+int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t columnCount,
+                       const FieldConverter& base, bool identity, unsigned threads, Progress& progress,
+                       ExportTextCounts& counts, FeedRoom& room) {
+    const size_t endRecord = source.Count();
+    const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
     const size_t ringSize = 2 * static_cast<size_t>(threads);
-    std::vector<Slot> ring(ringSize);
+    using Slot = FeedRoom::Slot;
+    std::vector<Slot>& ring = room.ring;
+    ring.resize(ringSize);
+    for (Slot& slot : ring) slot.ready = false;
     std::mutex mutex;
     std::condition_variable changed;
     size_t writtenBlocks = 0;  // guarded by mutex
@@ -184,14 +234,12 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
     for (FieldConverter& c : converters) c.ResetCounts();
     int64_t total = 0;
 
-    struct Scratch {
-        std::vector<std::string_view> fields;
-        std::vector<std::string> texts;
-        std::string line;
-    };
-    std::vector<Scratch> scratch(
-        threads,
-        Scratch{std::vector<std::string_view>(columnCount), std::vector<std::string>(columnCount), {}});
+    using Scratch = FeedRoom::Scratch;
+    std::vector<Scratch>& scratch = room.scratch;
+    if (scratch.size() != threads || (threads && scratch[0].fields.size() != columnCount))
+        scratch.assign(
+            threads,
+            Scratch{std::vector<std::string_view>(columnCount), std::vector<std::string>(columnCount), {}});
     auto format = [&](size_t b, unsigned t) {
         Slot& slot = ring[b % ringSize];
         Scratch& sc = scratch[t];
@@ -305,11 +353,18 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
     const size_t ncols = columns.size();
     uint64_t mapped = 0;
     std::vector<std::pair<const char*, const char*>> spans;
+    std::vector<const MappedFile*> files;
     for (const auto& kept : job.table.Storage())
         if (const MappedFile* m = MappedFile::Find(kept.get())) {
             mapped += m->size();
             spans.emplace_back(m->data(), m->data() + m->size());
+            files.push_back(m);
         }
+    auto fileOf = [&](const char* p) -> const MappedFile* {
+        for (size_t s = 0; s < spans.size(); ++s)
+            if (p >= spans[s].first && p < spans[s].second) return files[s];
+        return nullptr;
+    };
     // A record's place in the address order: bytes on the heap cost no read of
     // the file, and lie too far from the mappings to be ordered with them.
     struct Place {
@@ -325,87 +380,68 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
     // Copied bytes per segment: a pass over (the segment's part of) the file each.
     const uint64_t segmentBytes =
         job.segmentBytes ? job.segmentBytes : std::clamp<uint64_t>(mapped / 12, 4 << 20, 512 << 20);
-    const unsigned copiers = ThreadsFor(endRecord, 4096);
-    MappedFile::GiveBack();  // what an earlier step left
-
-    std::vector<uint32_t> chosen;  // list indexes of the segment's chosen records
-    std::vector<uint64_t> starts;
-    std::vector<uint32_t> ends;
-    PlainArray<char> bytes;
-    size_t capacity = 0;
-    int64_t total = 0;
-    // Records per segment, from the file's bytes per record.
     const size_t perRecord =
         std::max<size_t>(1, static_cast<size_t>(mapped / std::max<size_t>(1, records.size())));
     const size_t perSegment = std::max<size_t>(1, static_cast<size_t>(segmentBytes / perRecord));
-    std::vector<uint64_t> sizes;
-    for (size_t from = 0; from < endRecord;) {
-        const size_t to = std::min(endRecord, from + perSegment);
-        // The exported bytes of each record (only the index is read), then the
-        // chosen ones' places in the buffer.
-        sizes.resize(to - from);
-        ParallelSlices(
-            to - from, 16384,
-            [&](size_t b, size_t e) {
-                for (size_t k = b; k < e; ++k) {
-                    const Record& r = records[from + k];
-                    if (job.exportSelectedOnly && !r.Selected()) {
-                        sizes[k] = UINT64_MAX;
-                        continue;
-                    }
-                    uint64_t w = 0;
-                    for (size_t c = 0; c < ncols; ++c) w += r.Field(static_cast<size_t>(columns[c])).size();
-                    sizes[k] = w;
-                }
-            },
-            copiers);
+    const unsigned copiers = ThreadsFor(std::min(endRecord, perSegment), 4096);
+    std::vector<Arena> arenas(copiers);
+    std::vector<FileWindow> windows(copiers);
+    MappedFile::GiveBack();  // what an earlier step left
+
+    FeedRoom room;
+    std::vector<uint32_t> chosen;  // list indexes of the segment's chosen records
+    std::vector<const char*> from, copy;
+    std::vector<uint32_t> length;
+    int64_t total = 0;
+    for (size_t first = 0; first < endRecord;) {
+        const size_t to = std::min(endRecord, first + perSegment);
         chosen.clear();
-        starts.clear();
-        uint64_t sum = 0;
-        for (size_t k = 0; k < to - from; ++k) {
-            if (sizes[k] == UINT64_MAX) continue;
-            chosen.push_back(static_cast<uint32_t>(from + k));
-            starts.push_back(sum);
-            sum += sizes[k];
-        }
+        for (size_t i = first; i < to; ++i)
+            if (!job.exportSelectedOnly || records[i].Selected()) chosen.push_back(static_cast<uint32_t>(i));
         const size_t count = chosen.size();
-        ends.resize(count * ncols);
-        if (capacity < sum) {
-            bytes.reset();
-            bytes = UninitializedArray<char>(sum);
-            capacity = sum;
-        }
+        from.resize(count);
+        copy.resize(count);
+        length.resize(count);
         const AddressOrder byAddress = OrderByAddress(
             count, [&](size_t k) { return placeOf(records[chosen[k]]); }, copiers);
+        // Each thread copies pieces of the address order, front to back, by
+        // plain reads of the file through a window of its own: mapping the
+        // pages instead would cost a fault per few of them and pass, and giving
+        // them back a signal to every core that runs the process.
         std::atomic<size_t> nextPiece{0};
         constexpr size_t kPiece = 1024;
         const size_t pieces = (count + kPiece - 1) / kPiece;
-        RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned) {
+        RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned t) {
+            Arena& arena = arenas[t];
+            arena.Rewind();
+            FileWindow& window = windows[t];
             for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
                 for (size_t j = p * kPiece, e = std::min(count, j + kPiece); j < e; ++j) {
                     const size_t k = byAddress.order.empty() ? j : byAddress.order[j];
                     const Record& r = records[chosen[k]];
-                    char* out = bytes.get() + starts[k];
-                    uint32_t at = 0;
-                    for (size_t c = 0; c < ncols; ++c) {
-                        const std::string_view f = r.Field(static_cast<size_t>(columns[c]));
-                        std::memcpy(out + at, f.data(), f.size());
-                        at += static_cast<uint32_t>(f.size());
-                        ends[k * ncols + c] = at;
-                    }
-                    if (byAddress.frontToBack && (j & 255) == 255) MappedFile::TrimResident();
+                    const std::string_view bytes = r.BorrowedBytes();
+                    from[k] = bytes.data();
+                    length[k] = 0;
+                    const MappedFile* file = bytes.empty() ? nullptr : fileOf(bytes.data());
+                    if (!file || bytes.data() + bytes.size() > file->data() + file->size()) continue;
+                    char* out = arena.Take(bytes.size());
+                    window.Read(*file, static_cast<size_t>(bytes.data() - file->data()), out, bytes.size());
+                    copy[k] = out;
+                    length[k] = static_cast<uint32_t>(bytes.size());
                 }
             }
         });
         MappedFile::GiveBack();
         GatheredRecords source;
-        source.bytes = bytes.get();
-        source.starts = starts.data();
-        source.ends = ends.data();
-        source.columns = ncols;
+        source.records = records.data();
+        source.chosen = chosen.data();
+        source.from = from.data();
+        source.length = length.data();
+        source.copy = copy.data();
+        source.columns = &columns;
         source.count = count;
-        total += FeedInParallel(source, writer, ncols, base, identity, threads, progress, counts);
-        from = to;
+        total += FeedInParallel(source, writer, ncols, base, identity, threads, progress, counts, room);
+        first = to;
     }
     return total;
 }
@@ -496,8 +532,9 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
         if (!BorrowsFromMapping(job.table) || InAddressOrder(records, endRecord)) {
             const TableRecords source{records.data(), endRecord, job.exportSelectedOnly, cols.indexes,
                                       BorrowsFromMapping(job.table)};
+            FeedRoom room;
             job.recordsExported =
-                FeedInParallel(source, *writer, n, converter, identity, threads, progress, counts);
+                FeedInParallel(source, *writer, n, converter, identity, threads, progress, counts, room);
         } else {
             job.recordsExported = FeedInSegments(job, *writer, cols.indexes, endRecord, converter, identity,
                                                  threads, progress, counts);

@@ -8,11 +8,15 @@
 // file front to back, so the pages behind it can be given back as it goes at the
 // cost of one fault per thread and trim.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Parallel.h"
+#include "engine/table/MappedFile.h"
 #include "engine/table/Record.h"
 
 namespace mirelo {
@@ -101,6 +105,63 @@ AddressOrder OrderByAddress(size_t n, RecordAt&& recordAt, unsigned threads) {
     out.frontToBack = (size_t{1} << shift) <= (size_t{1} << 20);
     return out;
 }
+
+// Threads reading the mappings front to back (each its own stretch, as in the
+// address order) make the pages behind them resident; whenever the threads
+// together have moved on by some bytes (Moved), one of them gives all of them
+// back if this process holds more than a little of the mappings
+// (MappedFile::TrimResident), so that only a little of the file is resident at
+// any time whatever the order of the records (the page cache keeps the bytes).
+// One giving back for all threads: each interrupts every core that runs the
+// process, and a thread refaults only the page it is on. What is resident is
+// measured, not guessed from the bytes read: the page cache may hold the file
+// in large pieces.
+class ResidentTrimmer {
+public:
+    // For passes over mappings of `mapped` bytes in all.
+    explicit ResidentTrimmer(uint64_t mapped)
+        : every_(std::clamp<uint64_t>(mapped / 128, 1 << 20, 8 << 20)) {}
+    void Moved(uint64_t bytes) {
+        if (moved_.fetch_add(bytes, std::memory_order_relaxed) + bytes < every_) return;
+        uint64_t now = moved_.load(std::memory_order_relaxed);
+        if (now >= every_ && moved_.compare_exchange_strong(now, 0, std::memory_order_relaxed))
+            MappedFile::TrimResident();
+    }
+
+private:
+    const uint64_t every_;
+    std::atomic<uint64_t> moved_{0};
+};
+
+// A thread's window on a mapped file that it reads front to back (as in the
+// address order) by plain reads: mapping the pages instead would cost a fault
+// per few of them and pass, and giving them back a signal to every core that
+// runs the process.
+class FileWindow {
+public:
+    // Bytes [at, at + n) of `file` into `to`.
+    void Read(const MappedFile& file, size_t at, char* to, size_t n) {
+        if (&file != file_ || at < begin_ || at + n > end_) {
+            if (n > kBytes) {
+                file.Copy(at, to, n);
+                return;
+            }
+            if (!buffer_) buffer_.reset(new char[kBytes]);
+            const size_t want = std::min(kBytes, file.size() - at);
+            file.Copy(at, buffer_.get(), want);
+            file_ = &file;
+            begin_ = at;
+            end_ = at + want;
+        }
+        std::memcpy(to, buffer_.get() + (at - begin_), n);
+    }
+
+private:
+    static constexpr size_t kBytes = size_t{64} << 10;
+    std::unique_ptr<char[]> buffer_;
+    const MappedFile* file_ = nullptr;
+    size_t begin_ = 0, end_ = 0;
+};
 
 inline AddressOrder OrderByAddress(const std::vector<Record>& records, unsigned threads) {
     return OrderByAddress(

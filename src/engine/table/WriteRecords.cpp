@@ -238,35 +238,10 @@ struct Mappings {
     }
 };
 
-// Threads reading the mappings front to back (each its own stretch) make the
-// pages behind them resident; whenever the threads together have moved on by
-// `every` bytes, one of them gives all of them back if this process holds
-// more than a little of the mappings (MappedFile::TrimResident), so that only
-// a little of the file is resident at any time whatever the order of the
-// records (the page cache keeps the bytes). One giving back for all threads:
-// each interrupts every core that runs the process, and a thread refaults
-// only the page it is on. What is resident is measured, not guessed from the
-// bytes read: the page cache may hold the file in large pieces, each mapped
-// whole.
-class Trimmer {
-public:
-    explicit Trimmer(uint64_t every) : every_(every) {}
-    void Moved(uint64_t bytes) {
-        if (moved_.fetch_add(bytes, std::memory_order_relaxed) + bytes < every_) return;
-        uint64_t now = moved_.load(std::memory_order_relaxed);
-        if (now >= every_ && moved_.compare_exchange_strong(now, 0, std::memory_order_relaxed))
-            MappedFile::TrimResident();
-    }
-
-private:
-    const uint64_t every_;
-    std::atomic<uint64_t> moved_{0};
-};
-
-// One thread's place in its stretch, for the Trimmer.
+// One thread's place in its stretch, for the ResidentTrimmer.
 class Reader {
 public:
-    Reader(const Mappings& m, Trimmer& trimmer) : m_(m), trimmer_(trimmer) {}
+    Reader(const Mappings& m, ResidentTrimmer& trimmer) : m_(m), trimmer_(trimmer) {}
     void At(const char* p) {
         const int s = m_.IndexOf(p);
         if (s < 0) return;
@@ -278,7 +253,7 @@ public:
 
 private:
     const Mappings& m_;
-    Trimmer& trimmer_;
+    ResidentTrimmer& trimmer_;
     int span_ = -1;
     uintptr_t at_ = 0;
 };
@@ -366,6 +341,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
         threads);
 
     const unsigned workers = std::max(1u, threads);
+    std::vector<FileWindow> windows(workers);
     Segment segments[2];
     for (Segment& s : segments) {
         s.chunks.resize(workers);
@@ -509,7 +485,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
         const size_t piece = std::max<size_t>(1024, count / (8 * size_t{formatters}) + 1);
         const size_t pieces = (count + piece - 1) / piece;
         std::atomic<size_t> nextPiece{0};
-        Trimmer trimmer(std::clamp<uint64_t>(mapped / 128, 1 << 20, 8 << 20));
+        ResidentTrimmer trimmer(mapped);
         auto format = [&](unsigned t) {
             Chunks& mine = seg.chunks[t];
             mine.Rewind();
@@ -519,6 +495,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                     if (stop.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
                         return;
                     Reader reader(mappings, trimmer);
+                    FileWindow& window = windows[t];
                     const size_t b = p * piece, e = std::min(count, b + piece);
                     for (size_t j = b; j < e; ++j) {
                         const size_t k = slotAt(j);
@@ -527,12 +504,18 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                         if (byAddress.frontToBack && ((j - b) & 63) == 0) reader.At(r.Data());
                         const uint32_t room = seg.length[k];
                         if (room) {
+                            // Read, or copied from the heap; kept when it ends with its line end.
                             const std::string_view original = r.Original();
-                            const OriginalLine o = OriginalLineOf(original, false, plan);
-                            if (o.end.empty() && o.body.size() == room) {
-                                std::memcpy(seg.bytes.get() + seg.start[k], original.data(), room);
-                                continue;
-                            }
+                            char* to = seg.bytes.get() + seg.start[k];
+                            const int m = mappings.IndexOf(original.data());
+                            if (m >= 0 && original.data() + room <=
+                                              mappings.files[m]->data() + mappings.files[m]->size())
+                                window.Read(*mappings.files[m],
+                                            static_cast<size_t>(original.data() - mappings.files[m]->data()),
+                                            to, room);
+                            else
+                                std::memcpy(to, original.data(), room);
+                            if (to[room - 1] == '\n' || to[room - 1] == '\r') continue;
                             // Without its line end: written apart, with one.
                         }
                         line.clear();
