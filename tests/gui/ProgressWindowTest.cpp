@@ -38,3 +38,21 @@ TEST(ProgressWindowTest, OtherWindowsTakeNoInputButAMessageOfTheStepDoes) {
     QTest::keyClicks(edit, "abc");
     EXPECT_EQ(edit->text(), "abc");
 }
+
+// After Cancel the window goes, but the step runs on until it sees the cancel: the
+// frame must still repaint meanwhile (the space the window left stayed unpainted).
+TEST(ProgressWindowTest, TheFrameRepaintsAfterCancelUntilTheStepEnds) {
+    QWidget main;
+    main.show();
+    CMyProgress progress(&main);
+    progress.Open(0);
+    ASSERT_NE(progress.Window(), nullptr);
+    progress.Window()->cancel();
+    EXPECT_TRUE(progress.CancelRequested());
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        &main, [&ran] { ran = true; }, Qt::QueuedConnection);
+    progress.Pump();
+    EXPECT_TRUE(ran) << "the events waiting for the frame were left unhandled";
+    progress.Close();
+}

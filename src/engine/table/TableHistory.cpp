@@ -670,7 +670,7 @@ public:
             }
             case Kind::Sorting: {
                 const SortingState now = t.Sorting();
-                t.SetSorting(sorting);
+                RestoreSorting(t, sorting);
                 sorting = now;
                 break;
             }
@@ -817,6 +817,12 @@ void TableHistory::ColumnOrderChanging(const std::vector<int>& oldOrder) {
     auto c = std::make_unique<ValueChange>(ValueChange::Kind::Order, -1);
     c->order = oldOrder;
     Add(std::move(c));
+}
+
+void TableHistory::RestoreSorting(Table& t, const SortingState& keys) {
+    t.sort_ = keys;
+    t.Changed();
+    t.Notify([](ITableObserver& o) { o.SortStateChanged(); });
 }
 
 void TableHistory::SortingChanging(const SortingState& old) {

@@ -134,6 +134,9 @@ private:
     class ColumnChange;
     class ValueChange;
     // The table's own storage, for the changes that move records about.
+    // Sort keys as a step found them, unchecked: undo puts back the column a key names
+    // only after the key (a step's changes are undone last first).
+    static void RestoreSorting(Table& t, const SortingState& keys);
     static std::vector<Record>& ListOf(Table& t);
     static std::vector<Record>& HiddenOf(Table& t);
     static uint32_t IdLimit(const Table& t);  // every id is below it

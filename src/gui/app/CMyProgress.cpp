@@ -69,7 +69,9 @@ void CMyProgress::SetPosition(int64_t position) {
 
 void CMyProgress::Pump() {
     // Input reaches only this window (the gate); no new client is taken meanwhile.
-    if (dialog_ && dialog_->isVisible()) QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // After Cancel the window is gone, but the step runs on until it sees that:
+    // the frame still repaints meanwhile.
+    if (dialog_ && gated_) QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
 bool CMyProgress::CancelRequested() const { return dialog_ && dialog_->wasCanceled(); }

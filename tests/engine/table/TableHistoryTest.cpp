@@ -254,6 +254,28 @@ TEST_F(History, EveryKindOfStepUndoesAndRedoesExactly) {
     }
 }
 
+// Undo gives the sort keys back with the column they name, which it puts back after
+// them (a step's changes are undone last first).
+TEST_F(History, AColumnStepOnASortedTableUndoesToItsSortKeys) {
+    for (ColumnOp op : {ColumnOp::Join, ColumnOp::Remove}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        SetUp();
+        ChangeSort(t, SortOp::Replace, 2, 3, 1);
+        const Snapshot sorted = Take(t);
+        ASSERT_EQ(sorted.sorting.columns[0], 2);
+        ASSERT_TRUE(AcceptColumnNameDialog(t, op, op == ColumnOp::Join ? 0 : 1, "Both"));
+        const Snapshot after = Take(t);
+        EXPECT_EQ(after.sorting.columns[0], -1);
+        ASSERT_TRUE(t.Undo());
+        EXPECT_EQ(Take(t), sorted) << Show(Take(t));
+        ASSERT_TRUE(t.Redo());
+        EXPECT_EQ(Take(t), after);
+        ASSERT_TRUE(t.Undo());
+        EXPECT_EQ(Take(t), sorted);
+        t.ClearTable();
+    }
+}
+
 TEST_F(History, ImportUndoesAsOneStep) {
     WriteBytes(dir / "more.csv", "Name;City;Age\r\nIda;Riga;20\r\nJo;Faro;21\r\n");
     const Snapshot before = Take(t);
