@@ -289,6 +289,8 @@ private:
         } else {
             // Every record: read in the file's order.
             const AddressOrder byAddress = OrderByAddress(records_, threads);
+            // Out of the table's order, the keys are written all over the array.
+            if (!byAddress.order.empty()) TouchPages(keyed.get(), n * sizeof(NumberItem), threads);
             VisitFields(
                 records_, column, byAddress, threads,
                 [&](uint32_t record, std::string_view text) { fill(record, record, text); },

@@ -163,6 +163,9 @@ private:
             if (!nextLater) next_ = UninitializedArray<uint64_t>(n);
             uint64_t* next = next_.get();
             const AddressOrder byAddress = OrderByAddress(records_, threads);
+            // Out of the table's order, the next chunks are written all over their
+            // array (the items' pages were taken when their indexes were set).
+            if (next && !byAddress.order.empty()) TouchPages(next, n * sizeof(uint64_t), threads);
             VisitFields(
                 records_, column_, byAddress, threads,
                 [&](uint32_t record, std::string_view v) {
@@ -229,6 +232,7 @@ private:
         if (nextLater && GoesOn(items, n, cap)) {
             next_ = UninitializedArray<uint64_t>(n);
             const AddressOrder byAddress = OrderByAddress(records_, threads);
+            if (!byAddress.order.empty()) TouchPages(next_.get(), n * sizeof(uint64_t), threads);
             VisitFields(
                 records_, column_, byAddress, threads,
                 [&](uint32_t record, std::string_view v) { next_[record] = ChunkOf<Fold>(v, 1); },
