@@ -214,20 +214,36 @@ private:
             const uint32_t a = std::min(x.size, cap), b = std::min(y.size, cap);
             return descending ? a > b : a < b;
         };
-        for (size_t s = 0; s < n;) {
-            size_t e = s + 1;
-            bool sizesApart = false;
-            const uint32_t first = std::min(items[s].size, cap);
-            for (; e < n && items[e].chunk == items[s].chunk; ++e)
-                sizesApart = sizesApart || std::min(items[e].size, cap) != first;
-            if (sizesApart) {
-                if (e - s <= mergesort_detail::kInsertionRun)
-                    mergesort_detail::InsertionSort(items + s, e - s, bySize);
-                else
-                    std::stable_sort(items + s, items + e, bySize);
-            }
-            s = e;
+        // Both scans below on all threads, each over its own runs of equal chunks.
+        const unsigned slices = ThreadsFor(n, kPerThread, threads);
+        std::vector<size_t> cuts(slices + 1, n);
+        cuts[0] = 0;
+        for (unsigned t = 1; t < slices; ++t) {
+            size_t b = std::max(n * t / slices, cuts[t - 1]);
+            if (b > 0 && b < n)
+                b = static_cast<size_t>(std::upper_bound(items + b, items + n, items[b - 1],
+                                                         [flip](const ChunkItem& x, const ChunkItem& y) {
+                                                             return (x.chunk ^ flip) < (y.chunk ^ flip);
+                                                         }) -
+                                        items);
+            cuts[t] = b;
         }
+        RunOnThreads(slices, [&](unsigned t) {
+            for (size_t s = cuts[t], stop = cuts[t + 1]; s < stop;) {
+                size_t e = s + 1;
+                bool sizesApart = false;
+                const uint32_t first = std::min(items[s].size, cap);
+                for (; e < stop && items[e].chunk == items[s].chunk; ++e)
+                    sizesApart = sizesApart || std::min(items[e].size, cap) != first;
+                if (sizesApart) {
+                    if (e - s <= mergesort_detail::kInsertionRun)
+                        mergesort_detail::InsertionSort(items + s, e - s, bySize);
+                    else
+                        std::stable_sort(items + s, items + e, bySize);
+                }
+                s = e;
+            }
+        });
         if (nextLater && GoesOn(items, n, cap)) {
             next_ = UninitializedArray<uint64_t>(n);
             const AddressOrder byAddress = OrderByAddress(records_, threads);
@@ -238,12 +254,18 @@ private:
                 [&](uint32_t record) { __builtin_prefetch(&next_[record], 1); });
         }
         if (wholeFirst && onFirstSorted_) onFirstSorted_();
-        for (size_t s = 0; s < n;) {
-            size_t e = s + 1;
-            while (e < n && SameChunk(items[s], items[e], cap)) ++e;
-            if (e - s > 1) onRun(Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap);
-            s = e;
-        }
+        std::vector<std::vector<std::pair<Range, bool>>> runs(slices);
+        RunOnThreads(slices, [&](unsigned t) {
+            for (size_t s = cuts[t], stop = cuts[t + 1]; s < stop;) {
+                size_t e = s + 1;
+                while (e < stop && SameChunk(items[s], items[e], cap)) ++e;
+                if (e - s > 1)
+                    runs[t].push_back({Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap});
+                s = e;
+            }
+        });
+        for (const auto& mine : runs)
+            for (const auto& [run, equal] : mine) onRun(run, equal);
     }
 
     // Whether sorted items[0, n) hold a run of equal chunks whose texts go on.
