@@ -83,7 +83,8 @@ public:
         // exponents of numbers) spread as well as evenly spread ones, and the move
         // writes to few enough places at once to stay in the caches.
         const unsigned top = 63 - static_cast<unsigned>(__builtin_clzll(diff));
-        const unsigned wanted = std::clamp(static_cast<unsigned>(std::bit_width(n)) - 4, 8u, kFineBits);
+        // A count per thread and fine bucket: about one for every 256 items at most.
+        const unsigned wanted = std::clamp(static_cast<unsigned>(std::bit_width(n)) - 8, 8u, kFineBits);
         const unsigned bits = std::min(wanted, top + 1);
         const unsigned shift = top + 1 - bits;
         const size_t fine = size_t{1} << bits;

@@ -28,25 +28,24 @@ bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uin
     } catch (const std::exception&) {
         return false;  // nothing moved yet
     }
-    char* to = moved->data();
-    char* from = reinterpret_cast<char*>(static_cast<void*>(records.data()));
+    // The records are copied aside in one sequential pass, then gathered back in
+    // their new order: the reads at random land in the copy, whose memory is in
+    // huge pages (the vector's is not), so that nearly no read misses the
+    // address cache.
+    char* aside = moved->data();
+    char* at = reinterpret_cast<char*>(static_cast<void*>(records.data()));
     ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
-        // The records are read at random: each is fetched some steps ahead.
+        std::memcpy(aside + b * sizeof(Record), at + b * sizeof(Record), (e - b) * sizeof(Record));
+    });
+    // With `ids`, each old record's id is taken just before the new one is copied
+    // over it, and goes where the order was read from (read no more).
+    ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
         constexpr size_t kAhead = 16;
         for (size_t i = b; i < e; ++i) {
-            if (i + kAhead < e) __builtin_prefetch(from + size_t{order[i + kAhead]} * sizeof(Record));
-            std::memcpy(to + i * sizeof(Record), from + size_t{order[i]} * sizeof(Record), sizeof(Record));
-        }
-    });
-    // The order is read no more: with `ids`, each old record's id is taken just
-    // before the new one is copied over it, from lines the copy fetches anyway.
-    ParallelSlices(n, kRecordsPerThread, [&](size_t b, size_t e) {
-        constexpr size_t kPiece = 1024;
-        for (size_t p = b; p < e; p += kPiece) {
-            const size_t q = std::min(e, p + kPiece);
-            if (ids)
-                for (size_t i = p; i < q; ++i) ids[i] = records[i].Id();
-            std::memcpy(from + p * sizeof(Record), to + p * sizeof(Record), (q - p) * sizeof(Record));
+            if (i + kAhead < e) __builtin_prefetch(aside + size_t{order[i + kAhead]} * sizeof(Record));
+            const uint32_t id = records[i].Id();
+            std::memcpy(at + i * sizeof(Record), aside + size_t{order[i]} * sizeof(Record), sizeof(Record));
+            if (ids) ids[i] = id;
         }
     });
     return true;

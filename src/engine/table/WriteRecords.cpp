@@ -258,15 +258,20 @@ private:
     uintptr_t at_ = 0;
 };
 
-// Output bytes per segment. A file the page cache holds costs a minor fault
-// per few pages and pass, so the segments are small, for the memory's sake
-// (two are held: one being written while the next is formatted). Records
+// Output bytes per segment. A file the page cache holds costs a read of (the
+// segment's part of) it from memory per pass, so the segments are small, for
+// the memory's sake (two are held: one being written while the next is
+// formatted). Records
 // scattered over a file larger than the cache cost a pass over the disk per
 // segment: as large as the memory allows.
-uint64_t SegmentBytes(const Table& table, uint64_t mapped) {
+// `ramp`: whether the first segments may be smaller, so that the writing
+// starts early (each costs a pass over the file only in memory).
+uint64_t SegmentBytes(const Table& table, uint64_t mapped, bool& ramp) {
     const uint64_t available = AvailableMemory();
+    ramp = false;
     if (mapped > 0 && WriteByAddress(table, available / 4 * 3))
         return std::clamp<uint64_t>(available / 5, 64 << 20, 4ull << 30);
+    ramp = true;
     uint64_t bytes = std::clamp<uint64_t>(mapped / 12, 4 << 20, 512 << 20);
     if (available > 0) bytes = std::min<uint64_t>(bytes, std::max<uint64_t>(available / 8, 1 << 20));
     return bytes;
@@ -310,7 +315,8 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
     const Mappings mappings(table);
     uint64_t mapped = 0;
     for (const Span& s : mappings.spans) mapped += s.end - s.begin;
-    if (segmentBytes == 0) segmentBytes = SegmentBytes(table, mapped);
+    bool ramp = false;
+    if (segmentBytes == 0) segmentBytes = SegmentBytes(table, mapped, ramp);
     auto placeOf = [&](size_t i) {
         const char* p = records[i].Data();
         return Place{mappings.IndexOf(p) >= 0 ? p : nullptr};
@@ -444,9 +450,13 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
     };
     size_t j = 0;  // the segment being formatted
     for (size_t firstBlock = 0; firstBlock < blocks;) {
+        // The first segments from 4 MB, doubling: the writer starts on the first
+        // while the others are formatted.
+        const uint64_t budget =
+            ramp ? std::min(segmentBytes, (uint64_t{4} << 20) << std::min<size_t>(j, 16)) : segmentBytes;
         size_t endBlock = firstBlock;
         for (uint64_t sum = 0;
-             endBlock < blocks && (endBlock == firstBlock || sum + blockBytes[endBlock] <= segmentBytes);)
+             endBlock < blocks && (endBlock == firstBlock || sum + blockBytes[endBlock] <= budget);)
             sum += blockBytes[endBlock++];
         // Its buffer is free once the segment two before is written.
         if (writing.joinable() && j >= 2 && !waitWritten(j - 1)) return -1;

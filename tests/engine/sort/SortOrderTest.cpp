@@ -453,6 +453,39 @@ TEST(StableMergeSortTest, InconsistentComparatorKeepsEveryItem) {
     for (int i = 0; i < 100000; ++i) ASSERT_EQ(sorted[static_cast<size_t>(i)], i);
 }
 
+// A sort of a table large enough to move its records on several threads hands
+// the ids of the old order to the undo history: undo puts every record back,
+// redo sorts again.
+TEST(ApplyOrderTest, UndoAndRedoOfALargeSort) {
+    test::TempDir dir;
+    std::string text = "Id;Amount\n";
+    std::mt19937 rng(41);
+    const int n = 300000;
+    for (int i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(rng() % 100000) + "\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table table;
+    ReadOptions options;
+    options.mapFrom = 1;
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, options), 2);
+    table.EnableHistory(true);
+    auto ids = [&] {
+        std::vector<std::string> out;
+        for (const Record& r : table.Records()) out.emplace_back(r.Field(0));
+        return out;
+    };
+    const std::vector<std::string> loaded = ids();
+    std::vector<std::string> expected;
+    const SortSpec spec = MakeSortSpec({{1, kSortNumeric}}, false);
+    for (uint32_t r : ReferenceOrder(table.Records(), spec))
+        expected.emplace_back(table.Records()[r].Field(0));
+    ASSERT_TRUE(SortTable(table, spec).sorted);
+    ASSERT_EQ(ids(), expected);
+    ASSERT_TRUE(table.Undo());
+    EXPECT_EQ(ids(), loaded);
+    ASSERT_TRUE(table.Redo());
+    EXPECT_EQ(ids(), expected);
+}
+
 TEST(ApplyOrderTest, RecordsMoveWithTheirTexts) {
     std::vector<Record> records;
     for (const char* v : {"c", "a", "b"}) records.push_back(Record{v});
