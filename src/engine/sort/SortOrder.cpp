@@ -164,7 +164,7 @@ private:
 };
 
 // Tables from this size on have their order made ready on a thread of its own.
-constexpr size_t kOrderReadyFrom = size_t{1} << 20;
+constexpr size_t kOrderReadyFrom = size_t{1} << 17;
 
 // Calls f(begin, end, threads) for every run: large runs one after the other with
 // all threads, the others shared out among the threads by size.
@@ -259,6 +259,10 @@ private:
         if (records_.size() > kRecordMask) return false;
         const size_t column = plan_[level].column;
         PlainArray<NumberItem> keyed = UninitializedArray<NumberItem>(n);
+        // Made ready while the keys are read and sorted (beside the keys and their
+        // scratch it is less than what moving the records takes later).
+        std::optional<OrderReady> orderReady;
+        if (!items && n >= kOrderReadyFrom) orderReady.emplace(*order, n);
         const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
         auto fill = [&](size_t at, uint32_t record, std::string_view text) {
             double v;
@@ -319,8 +323,6 @@ private:
         const size_t zeroCount = zeros.load();
         const uint64_t keyDiff = ones.load() & zeroBits.load();
         if (zeroCount > 0 && (zeroCount > n / 1000 || n < kCompactWithZerosFrom)) return false;
-        std::optional<OrderReady> orderReady;
-        if (!items && n >= kOrderReadyFrom) orderReady.emplace(*order, n);
         auto indexOf = [](const NumberItem& x) { return x.index & kRecordMask; };
         auto spellingOf = [](const NumberItem& x) {
             return x.index >> kSpellingShift;

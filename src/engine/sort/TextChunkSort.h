@@ -207,7 +207,6 @@ private:
         const uint64_t flip = descending_ ? ~uint64_t{0} : 0;
         StableRadixSort(
             items, n, [flip](const ChunkItem& x) { return x.chunk ^ flip; }, threads);
-        if (wholeFirst && onFirstSorted_) onFirstSorted_();
         // Equal chunks, sizes apart (a text that ends in the chunk before one that
         // goes on, or zero bytes against the padding): by size, in their order.
         const bool descending = descending_;
@@ -238,6 +237,7 @@ private:
                 [&](uint32_t record, std::string_view v) { next_[record] = ChunkOf<Fold>(v, 1); },
                 [&](uint32_t record) { __builtin_prefetch(&next_[record], 1); });
         }
+        if (wholeFirst && onFirstSorted_) onFirstSorted_();
         for (size_t s = 0; s < n;) {
             size_t e = s + 1;
             while (e < n && SameChunk(items[s], items[e], cap)) ++e;
@@ -281,8 +281,8 @@ private:
 
 // Sorts items[0, n) (their `index` set) by the text of `column`. `wholeTable`:
 // the items are all records in their order (index i at i); then
-// `onFirstSorted`, when given, runs once the first pass has sorted them (its
-// scratch given back).
+// `onFirstSorted`, when given, runs once the first pass has sorted them and read
+// the next chunks (its scratch given back).
 template <bool Fold, class OnEqualRun>
 void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column,
                 bool descending, bool wholeTable, unsigned threads, OnEqualRun&& onEqualRun,
