@@ -251,6 +251,34 @@ TEST(ProgramWorkflow, TheStatusLineSaysHowTheActiveTableWasRead) {
     EXPECT_EQ(s.frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
+// A table made of the selected records is written as the table they came from: its
+// characters, text encoding and line ends; its columns as wide as there.
+TEST(ProgramWorkflow, ANewDocumentFromSelectionKeepsTheFormatOfItsSource) {
+    ProgramSession s;
+    const std::string bytes = "Name,Note\nM\xfcller,\"two\nlines\"\nZo\xeb,\"a, b\"\n";  // Windows-1252, LF
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("latin.csv", bytes)));
+    s.Settle();
+    Table& source = *s.ActiveTable();
+    ASSERT_EQ(source.fileFormat.encoding, "Windows-1252");
+    source.SelectAll();
+    ASSERT_TRUE(s.Trigger(ID_NEW_FROM_SELECTION));
+    ASSERT_EQ(s.Windows().size(), 2);
+    const Table& made = *s.ActiveTable();
+    ASSERT_NE(&made, &source);
+    EXPECT_EQ(made.fileFormat.encoding, "Windows-1252");
+    EXPECT_EQ(made.fileFormat.chars.delimiter, ',');
+    EXPECT_EQ(made.fileFormat.chars.quote, '"');
+    EXPECT_EQ(made.fileFormat.lineEnd, LineEnd::Lf);
+    for (int p = 0; p < made.ColumnCount(); ++p) EXPECT_EQ(made.ColumnAt(p).width, source.ColumnAt(p).width);
+    EXPECT_EQ(s.Column(0), (QStringList{QStringLiteral("M\u00fcller"), QStringLiteral("Zo\u00eb")}));
+    EXPECT_EQ(s.Pane(ID_PANE_FORMAT), " , : \" 1");
+    const QString target = QString::fromStdString((s.folder() / "copy.csv").string());
+    s.dialogs().File(target);
+    ASSERT_TRUE(s.Trigger(ID_FILE_SAVE_AS));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    EXPECT_EQ(ReadBytes(s.folder() / "copy.csv"), bytes) << s.dialogs().Log();
+}
+
 TEST(ProgramWorkflow, RecentFilesAndDroppedFilesOpenDocuments) {
     ProgramSession s;
     const QString a = s.Write("first.csv", "A\r\n1\r\n");

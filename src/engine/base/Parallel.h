@@ -74,24 +74,21 @@ void RunOnThreads(unsigned count, F&& f) {
         return;
     }
     if (Progress* progress = CurrentProgress()) {
-        std::atomic<unsigned> left{count};
+        WorkersLeft left(count);
         std::vector<std::thread> threads;
         threads.reserve(count);
         for (unsigned t = 0; t < count; ++t) {
             try {
                 threads.emplace_back([&f, &left, t] {
                     f(t);
-                    left.fetch_sub(1, std::memory_order_release);
+                    left.Done();
                 });
             } catch (...) {
                 f(t);
-                left.fetch_sub(1, std::memory_order_release);
+                left.Done();
             }
         }
-        while (left.load(std::memory_order_acquire) != 0) {
-            progress->Cancelled();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        left.Wait([progress] { progress->Cancelled(); });
         for (std::thread& th : threads) th.join();
         return;
     }

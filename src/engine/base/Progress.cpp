@@ -32,7 +32,7 @@ public:
 
 void RunAsideImpl(Progress& progress, const std::function<void()>& work) {
     RelaySink sink;
-    std::atomic<bool> done{false};
+    WorkersLeft left(1);
     std::exception_ptr error;
     std::thread worker;
     try {
@@ -45,16 +45,15 @@ void RunAsideImpl(Progress& progress, const std::function<void()>& work) {
                 error = std::current_exception();
             }
             relay.Finish();
-            done.store(true, std::memory_order_release);
+            left.Done();
         });
     } catch (const std::system_error&) {
         work();  // no thread to be had: as before, on this one
         return;
     }
-    while (!done.load(std::memory_order_acquire)) {
+    left.Wait([&] {
         if (progress.Cancelled()) sink.cancel.store(true, std::memory_order_relaxed);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    });
     worker.join();
     if (error) std::rethrow_exception(error);
 }

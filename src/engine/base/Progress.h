@@ -1,9 +1,12 @@
 #pragma once
 // Progress of long operations. The engine counts units of work; the window
 // (or a test) only sees the bar move, in tenths of the total.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -60,6 +63,33 @@ private:
 // deep inside a step (the sort's thread pool) pumps it while it waits, and
 // polls it for a cancel.
 Progress* CurrentProgress();
+
+// The workers of a step still running, for the thread that keeps the window alive
+// meanwhile: it ticks (pumps the window) every few milliseconds and wakes as soon
+// as the last worker is done, not at its next tick.
+class WorkersLeft {
+public:
+    explicit WorkersLeft(unsigned count) : left_(count) {}
+    void Done() {
+        std::lock_guard<std::mutex> lock(m_);
+        if (--left_ == 0) cv_.notify_all();
+    }
+    template <class Tick>
+    void Wait(Tick&& tick) {
+        std::unique_lock<std::mutex> lock(m_);
+        while (left_ != 0) {
+            lock.unlock();
+            tick();
+            lock.lock();
+            cv_.wait_for(lock, std::chrono::milliseconds(2), [this] { return left_ == 0; });
+        }
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    unsigned left_;
+};
 
 // Runs `work` on a thread of its own while this thread keeps the window of
 // `progress` alive: a step with long serial parts would otherwise hold the

@@ -15,6 +15,7 @@ int CopySelectionInto(const Table& source, Table& target) {
     target.ClearTable();
     Table::UnrecordedScope quiet(target);
     target.CreateColumns(names);
+    target.TakeFileFormOf(source);
     Progress progress(target.ProgressSink());
     progress.Begin(static_cast<int64_t>(rows.size()));
     std::vector<std::string_view> fields(names.size());

@@ -77,6 +77,7 @@ int RunReport(Table& t, const ExtendedFilterSettings& s, ReportMode mode, const 
                         for (int p = 0; p < columns; ++p) names.push_back(t.ColumnName(p));
                         target->ClearTable();
                         target->CreateColumns(names);
+                        target->TakeFileFormOf(t);
                     }
                     for (int p = 0; p < columns; ++p)
                         fields[static_cast<size_t>(p)] =

@@ -574,6 +574,15 @@ void Table::Resync() {
     }
 }
 
+void Table::TakeFileFormOf(const Table& source) {
+    fileFormat = source.fileFormat;
+    origin.encodingFromFile = source.origin.encodingFromFile;
+    UnrecordedScope quiet(*this);  // how the table starts, no step
+    const int columns = std::min(source.ColumnCount(), ColumnCount());
+    for (int p = 0; p < columns; ++p)
+        SetColumnWidth(p, source.ColumnAt(source.DisplayToColumnIndex(p)).width);
+}
+
 void Table::ClearTable() {
     if (history_) history_->Clear();
     BeginReset();

@@ -278,6 +278,10 @@ public:
 
     // The document's own file format, taken when it opens (defaults for a new table).
     FileFormat fileFormat;
+    // For a table of records copied from `source`, its columns in the display order of
+    // `source`: the file form of `source` (its records' bytes are in it, and a save
+    // writes them as their file had them) and its column widths.
+    void TakeFileFormOf(const Table& source);
     // The file as the table last read or saved it (unknown for a new table).
     FileStamp fileStamp;
     // What the file was when it was read, so that a save writes back unchanged

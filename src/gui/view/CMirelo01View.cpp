@@ -199,9 +199,9 @@ void CMirelo01View::OnFontChanged() {
 
 QString CMirelo01View::DocumentEncoding() const {
     // The file's own encoding when it decided it (a byte order mark, or bytes that
-    // are not in the preferred encoding); else the preference, which may change.
-    if (table_.origin.valid && table_.origin.encodingFromFile)
-        return QString::fromStdString(table_.fileFormat.encoding);
+    // are not in the preferred encoding; also for a table made of its records); else
+    // the preference, which may change.
+    if (table_.origin.encodingFromFile) return QString::fromStdString(table_.fileFormat.encoding);
     return context_.TextEncoding();
 }
 

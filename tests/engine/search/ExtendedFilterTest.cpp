@@ -100,6 +100,28 @@ protected:
     ExtendedFilterSettings s;
 };
 
+// The report's table holds bytes of the source's file: it is read and written in
+// the source's form, with its widths.
+TEST_F(ReportTest, TheNewDocumentTakesTheFileFormOfItsSource) {
+    t.fileFormat.encoding = "Windows-1252";
+    t.fileFormat.chars.delimiter = ',';
+    t.fileFormat.chars.quote = '"';
+    t.fileFormat.lineEnd = LineEnd::Lf;
+    t.origin.encodingFromFile = true;
+    for (int c = 0; c < t.ColumnCount(); ++c) t.SetColumnWidth(c, 70 + 10 * c);
+    Table created;
+    auto factory = [&](const Table&) { return &created; };
+    EXPECT_EQ(RunReport(t, s, ReportMode::NewDocument, factory), 3);
+    EXPECT_EQ(created.fileFormat.encoding, "Windows-1252");
+    EXPECT_EQ(created.fileFormat.chars.delimiter, ',');
+    EXPECT_EQ(created.fileFormat.chars.quote, '"');
+    EXPECT_EQ(created.fileFormat.lineEnd, LineEnd::Lf);
+    EXPECT_TRUE(created.origin.encodingFromFile);
+    ASSERT_EQ(created.ColumnCount(), t.ColumnCount());
+    for (int p = 0; p < t.ColumnCount(); ++p)
+        EXPECT_EQ(created.ColumnAt(p).width, t.ColumnAt(t.DisplayToColumnIndex(p)).width) << p;
+}
+
 TEST_F(ReportTest, SelectModeSelectsEveryPassingRecord) {
     EXPECT_EQ(RunReport(t, s, ReportMode::Select), 3);
     EXPECT_EQ(t.SelectedIndices(), (std::vector<int>{0, 2, 4}));
