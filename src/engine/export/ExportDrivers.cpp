@@ -16,6 +16,7 @@
 #include "engine/export/CXLSXfile.h"
 #include "engine/export/ComputeTextWidths.h"
 #include "engine/table/AddressOrder.h"
+#include "engine/table/ChunkArena.h"
 #include "engine/table/MappedFile.h"
 
 namespace mirelo {
@@ -159,37 +160,6 @@ struct GatheredRecords {
         if (f.data() < from[i] || at >= length[i]) return f;  // on the heap (an edited or unquoted text)
         return std::string_view(copy[i] + at, f.size());
     }
-};
-
-// Memory a thread copies records into, taken again from its start for each
-// segment (its pages are faulted in once for the whole export).
-class Arena {
-public:
-    void Rewind() { used_ = 0, room_ = nullptr, left_ = 0; }
-    char* Take(size_t bytes) {
-        if (bytes > left_) {
-            while (used_ < chunks_.size() && sizes_[used_] < bytes) ++used_;
-            if (used_ == chunks_.size()) {
-                const size_t size = std::max(kChunk, bytes);
-                chunks_.emplace_back(new char[size]);
-                sizes_.push_back(size);
-            }
-            room_ = chunks_[used_].get();
-            left_ = sizes_[used_++];
-        }
-        char* at = room_;
-        room_ += bytes;
-        left_ -= bytes;
-        return at;
-    }
-
-private:
-    static constexpr size_t kChunk = size_t{1} << 20;
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::vector<size_t> sizes_;
-    size_t used_ = 0;
-    char* room_ = nullptr;
-    size_t left_ = 0;
 };
 
 // Formats the chosen records in blocks on several threads, each with its own
@@ -384,7 +354,7 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         std::max<size_t>(1, static_cast<size_t>(mapped / std::max<size_t>(1, records.size())));
     const size_t perSegment = std::max<size_t>(1, static_cast<size_t>(segmentBytes / perRecord));
     const unsigned copiers = ThreadsFor(std::min(endRecord, perSegment), 4096);
-    std::vector<Arena> arenas(copiers);
+    std::vector<ChunkArena> arenas(copiers);
     std::vector<FileWindow> windows(copiers);
     MappedFile::GiveBack();  // what an earlier step left
 
@@ -412,7 +382,7 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         constexpr size_t kPiece = 1024;
         const size_t pieces = (count + kPiece - 1) / kPiece;
         RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned t) {
-            Arena& arena = arenas[t];
+            ChunkArena& arena = arenas[t];
             arena.Rewind();
             FileWindow& window = windows[t];
             for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {

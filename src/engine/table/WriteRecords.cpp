@@ -18,6 +18,7 @@
 #include "engine/base/Parallel.h"
 #include "engine/base/Progress.h"
 #include "engine/table/AddressOrder.h"
+#include "engine/table/ChunkArena.h"
 #include "engine/table/FormatRecord.h"
 #include "engine/table/MappedFile.h"
 
@@ -182,41 +183,6 @@ bool RunWatched(unsigned workers, Work&& work, Progress& progress, std::atomic<s
     return !cancelled;
 }
 
-// The pieces of memory a segment's lines are formatted into: per thread a list
-// of chunks, filled from the first again for each segment, so that the memory
-// is had (and its pages faulted in) once for the whole save.
-class Chunks {
-public:
-    void Rewind() { used_ = 0, room_ = nullptr, left_ = 0; }
-    // Room for `bytes` more, contiguous.
-    char* Take(size_t bytes) {
-        if (bytes > left_) {
-            while (used_ < chunks_.size() && sizes_[used_] < bytes) ++used_;
-            if (used_ == chunks_.size()) {
-                const size_t size = std::max(chunkBytes_, bytes);
-                chunks_.emplace_back(new char[size]);
-                sizes_.push_back(size);
-            }
-            room_ = chunks_[used_].get();
-            left_ = sizes_[used_];
-            ++used_;
-        }
-        char* at = room_;
-        room_ += bytes;
-        left_ -= bytes;
-        return at;
-    }
-    void SetChunkBytes(size_t bytes) { chunkBytes_ = bytes; }
-
-private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::vector<size_t> sizes_;
-    size_t used_ = 0;
-    char* room_ = nullptr;
-    size_t left_ = 0;
-    size_t chunkBytes_ = size_t{1} << 20;
-};
-
 // The mapped files the records borrow from.
 struct Mappings {
     std::vector<Span> spans;
@@ -295,7 +261,7 @@ struct Segment {
     PlainArray<uint32_t> length;    // with kApart, kNoted
     PlainArray<const char*> apart;  // where a line apart lies
     size_t lines = 0;
-    std::vector<Chunks> chunks;  // one per thread
+    std::vector<ChunkArena> chunks;  // one per thread
 };
 
 // The way for tables whose records borrow their bytes from a mapped file. The
@@ -351,7 +317,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
     Segment segments[2];
     for (Segment& s : segments) {
         s.chunks.resize(workers);
-        for (Chunks& c : s.chunks) c.SetChunkBytes(size_t{256} << 10);
+        for (ChunkArena& c : s.chunks) c.SetChunkBytes(size_t{256} << 10);
     }
     std::atomic<size_t> done{0};
     std::atomic<bool> stop{false};
@@ -497,7 +463,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
         std::atomic<size_t> nextPiece{0};
         ResidentTrimmer trimmer(mapped);
         auto format = [&](unsigned t) {
-            Chunks& mine = seg.chunks[t];
+            ChunkArena& mine = seg.chunks[t];
             mine.Rewind();
             std::string line;
             try {
