@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,32 +23,93 @@ inline size_t TrimInterval(size_t n, unsigned threads) {
     return std::clamp<size_t>(perThread / 16, 4096, 65536);
 }
 
+// A thread's window on the mapped file its texts lie in, filled by plain reads:
+// reading through the mapping faults every few pages and must give them back
+// behind it, most of a key pass when the page cache holds the file in small
+// pieces. In address order a fill takes the whole block the record starts in.
+class TextWindow {
+public:
+    explicit TextWindow(const AddressOrder& order)
+        : lo_(order.order.empty() ? 0 : order.lo),
+          shift_(order.order.empty() ? 0 : order.shift),
+          bytes_(shift_ ? (size_t{1} << shift_) + kSlack : kAhead) {}
+
+    // `text` of `record`, or the same bytes read into the window.
+    std::string_view View(const Record& record, std::string_view text) {
+        if (text.empty()) return text;
+        const char* p = text.data();
+        if ((p < fileBegin_ || p >= fileEnd_) && !Find(p)) return text;  // on the heap
+        const size_t at = static_cast<size_t>(p - fileBegin_);
+        if (at < begin_ || at + text.size() > end_) {
+            Fill(record, at);
+            if (at < begin_ || at + text.size() > end_) {  // longer than the window
+                long_.resize(text.size());
+                file_->Copy(at, long_.data(), text.size());
+                return {long_.data(), text.size()};
+            }
+        }
+        return {buffer_.get() + (at - begin_), text.size()};
+    }
+
+private:
+    static constexpr size_t kSlack = size_t{64} << 10;  // a record starting late in its block
+    static constexpr size_t kAhead = size_t{256} << 10;
+
+    bool Find(const char* p) {
+        const MappedFile* file = MappedFile::Containing(p);
+        if (!file) return false;  // the window stays on its file
+        file_ = file;
+        fileBegin_ = file_->data();
+        fileEnd_ = fileBegin_ + file_->size();
+        begin_ = end_ = 0;
+        return true;
+    }
+    void Fill(const Record& record, size_t at) {
+        size_t from = at;
+        const auto start = reinterpret_cast<uintptr_t>(record.Data());
+        const auto fileAt = reinterpret_cast<uintptr_t>(fileBegin_);
+        if (shift_ && start >= lo_) {
+            const uintptr_t block = lo_ + (((start - lo_) >> shift_) << shift_);
+            from = block > fileAt ? std::min<size_t>(at, block - fileAt) : 0;
+        }
+        if (!buffer_) buffer_.reset(new char[bytes_]);
+        const size_t want = std::min(bytes_, file_->size() - from);
+        file_->Copy(from, buffer_.get(), want);
+        begin_ = from;
+        end_ = from + want;
+    }
+
+    uintptr_t lo_;
+    unsigned shift_;
+    size_t bytes_;
+    std::unique_ptr<char[]> buffer_;
+    std::string long_;
+    const MappedFile* file_ = nullptr;
+    const char* fileBegin_ = nullptr;
+    const char* fileEnd_ = nullptr;
+    size_t begin_ = 0, end_ = 0;
+};
+
 // f(record, text) for every record, text being its field `column`, on all
-// threads; with `order.frontToBack`, the mappings' pages are given back as the
-// pass goes. ahead(record) runs some records before f(record, ...) (to fetch
-// what f writes).
+// threads, in `order`; texts in a mapped file come through each thread's window
+// (TextWindow), so the pass makes none of the mapping's pages resident.
+// ahead(record) runs some records before f(record, ...) (to fetch what f writes).
 template <class F, class Ahead>
 void VisitFields(const std::vector<Record>& records, size_t column, const AddressOrder& order,
                  unsigned threads, F&& f, Ahead&& ahead) {
     constexpr size_t kPerThread = 32768;
-    // Some 16 trims per thread, so that at most a sixteenth of the file stays
-    // resident between two.
-    const size_t trimEvery = TrimInterval(records.size(), threads);
     const uint32_t* byAddress = order.order.empty() ? nullptr : order.order.data();
     auto recordAt = [byAddress](size_t k) { return byAddress ? byAddress[k] : static_cast<uint32_t>(k); };
     if (order.frontToBack) MappedFile::TrimResident();  // what an earlier step left
     ParallelSlices(
         records.size(), kPerThread,
         [&](size_t b, size_t e) {
-            for (size_t s = b; s < e; s += trimEvery) {
-                const size_t stop = std::min(e, s + trimEvery);
-                sortkeys::ForEachField(records, column, s, stop, recordAt,
-                                       [&](size_t k, std::string_view text) {
-                                           if (k + 8 < stop) ahead(recordAt(k + 8));
-                                           f(recordAt(k), text);
-                                       });
-                if (order.frontToBack) MappedFile::TrimResident();
-            }
+            TextWindow window(order);
+            sortkeys::ForEachField(records, column, b, e, recordAt, [&](size_t k, std::string_view text) {
+                if (k + 8 < e) ahead(recordAt(k + 8));
+                const uint32_t record = recordAt(k);
+                f(record, window.View(records[record], text));
+            });
         },
         threads);
     // What the pass read is not read again soon: the step's next phase needs the room.

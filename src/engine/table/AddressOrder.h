@@ -28,6 +28,10 @@ struct AddressOrder {
     // Whether a pass in this order reads front to back, so trimming behind it
     // costs little.
     bool frontToBack = false;
+    // With `order`: the records' starts are ordered by blocks of 2^shift bytes
+    // from address lo (in any order within a block).
+    uintptr_t lo = 0;
+    unsigned shift = 0;
 };
 
 // Of records recordAt(0 .. n-1).
@@ -103,6 +107,8 @@ AddressOrder OrderByAddress(size_t n, RecordAt&& recordAt, unsigned threads) {
             out.order[c[blockOf(i)]++] = static_cast<uint32_t>(i);
     });
     out.frontToBack = (size_t{1} << shift) <= (size_t{1} << 20);
+    out.lo = lo;
+    out.shift = shift;
     return out;
 }
 

@@ -360,6 +360,15 @@ const MappedFile* MappedFile::Find(const void* object) {
     return nullptr;
 }
 
+const MappedFile* MappedFile::Containing(const void* p) {
+    auto a = reinterpret_cast<uintptr_t>(p);
+    for (const Slot& s : g_slots) {
+        uintptr_t b = s.begin.load(std::memory_order_acquire);
+        if (b != 0 && a >= b && a < s.end.load(std::memory_order_acquire)) return s.owner.load();
+    }
+    return nullptr;
+}
+
 bool MappedFile::Contains(const void* p) {
     auto a = reinterpret_cast<uintptr_t>(p);
     for (const Slot& s : g_slots) {

@@ -83,6 +83,8 @@ public:
     static const MappedFile* Find(const void* object);
     // Whether `p` points into any live mapping (for code that must not write there).
     static bool Contains(const void* p);
+    // The live mapping `p` points into, or nullptr (the caller keeps it alive).
+    static const MappedFile* Containing(const void* p);
 
 private:
     MappedFile() = default;

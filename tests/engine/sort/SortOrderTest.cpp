@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
@@ -373,6 +374,38 @@ TEST(SortOrderTest, MappedTableSortedAgainAndAgain) {
         ASSERT_TRUE(table.SetField(row, 2, "Edited " + std::to_string(row)));
     check(2, kSortGeneric, true, "names, some edited");
     check(1, kSortNumeric, false, "numbers, some records edited");
+}
+
+// Texts read from a mapped file through each thread's window: texts longer than
+// the window, and records out of the file's order, sort as they read.
+TEST(SortOrderTest, MappedTextsLongerThanTheWindow) {
+    test::TempDir dir;
+    std::string text = "Id;Amount;Name\n";
+    std::mt19937 rng(41);
+    for (int i = 0; i < 40000; ++i) {
+        std::string name = "n" + std::to_string(rng() % 5000);
+        if (i % 4001 == 0)
+            name = std::string(300000 + i, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        text += std::to_string(i) + ";" + std::to_string(static_cast<int>(rng() % 20000) - 10000) + ";" +
+                name + "\n";
+    }
+    test::WriteBytes(dir / "t.csv", text);
+    Table table;
+    ReadOptions options;
+    options.mapFrom = 1;
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, options), 3);
+    for (const auto& [column, kind, descending] :
+         {std::tuple{2, kSortGeneric, false}, std::tuple{1, kSortNumeric, false},
+          std::tuple{2, kSortGeneric, true}}) {
+        const SortSpec spec = MakeSortSpec({{column, kind}}, descending);
+        std::vector<std::string> expected;
+        for (uint32_t r : ReferenceOrder(table.Records(), spec))
+            expected.emplace_back(table.Records()[r].Field(0));
+        ASSERT_TRUE(SortTable(table, spec).sorted);
+        std::vector<std::string> ids;
+        for (const Record& r : table.Records()) ids.emplace_back(r.Field(0));
+        EXPECT_EQ(ids, expected) << column << " " << descending;
+    }
 }
 
 // Keys of every shape: the order of a plain stable sort, equal keys in their order.
