@@ -17,6 +17,7 @@
 #include "engine/base/Parallel.h"
 #include "engine/sort/AddressOrder.h"
 #include "engine/sort/RadixSort.h"
+#include "engine/sort/RunCuts.h"
 #include "engine/sort/SortKeys.h"
 #include "engine/sort/StableMergeSort.h"
 #include "engine/sort/TextChunkSort.h"
@@ -347,17 +348,8 @@ private:
         // each run on its own. The slices are cut at run boundaries first, so that no
         // thread reads items another one is moving.
         const unsigned slices = ThreadsFor(m, kKeysPerThread, threads);
-        std::vector<size_t> cuts(slices + 1, m);
-        cuts[0] = 0;
-        for (unsigned t = 1; t < slices; ++t) {
-            size_t b = std::max(m * t / slices, cuts[t - 1]);
-            if (b > 0 && b < m)
-                b = static_cast<size_t>(
-                    std::upper_bound(keyed.get() + b, keyed.get() + m, keyed[b - 1].key,
-                                     [](uint64_t k, const NumberItem& x) { return k < x.key; }) -
-                    keyed.get());
-            cuts[t] = b;
-        }
+        const std::vector<size_t> cuts =
+            CutAtRuns(keyed.get(), m, slices, [](const NumberItem& x) { return x.key; });
         RunOnThreads(slices, [&](unsigned t) {
             size_t s = cuts[t];
             const size_t stop = cuts[t + 1];

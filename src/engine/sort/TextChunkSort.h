@@ -22,6 +22,7 @@
 #include "engine/sort/AddressOrder.h"
 #include "engine/sort/CompareByKind.h"
 #include "engine/sort/RadixSort.h"
+#include "engine/sort/RunCuts.h"
 #include "engine/sort/SortKeys.h"
 #include "engine/sort/SortOrder.h"
 #include "engine/sort/StableMergeSort.h"
@@ -216,18 +217,8 @@ private:
         };
         // Both scans below on all threads, each over its own runs of equal chunks.
         const unsigned slices = ThreadsFor(n, kPerThread, threads);
-        std::vector<size_t> cuts(slices + 1, n);
-        cuts[0] = 0;
-        for (unsigned t = 1; t < slices; ++t) {
-            size_t b = std::max(n * t / slices, cuts[t - 1]);
-            if (b > 0 && b < n)
-                b = static_cast<size_t>(std::upper_bound(items + b, items + n, items[b - 1],
-                                                         [flip](const ChunkItem& x, const ChunkItem& y) {
-                                                             return (x.chunk ^ flip) < (y.chunk ^ flip);
-                                                         }) -
-                                        items);
-            cuts[t] = b;
-        }
+        const std::vector<size_t> cuts =
+            CutAtRuns(items, n, slices, [flip](const ChunkItem& x) { return x.chunk ^ flip; });
         RunOnThreads(slices, [&](unsigned t) {
             for (size_t s = cuts[t], stop = cuts[t + 1]; s < stop;) {
                 size_t e = s + 1;
