@@ -3,7 +3,7 @@
 // alone (the engine's start is not counted).
 // usage: node bench/duckdb-steps.mjs FILE OUTDIR [SPILLDIR]   (run by bench/run-scale.sh)
 import { DuckDBInstance } from '@duckdb/node-api';
-import { statSync, rmSync } from 'node:fs';
+import { statSync, rmSync, openSync, fsyncSync, closeSync } from 'node:fs';
 import { join } from 'node:path';
 
 const [file, outDir, spillDir = outDir] = process.argv.slice(2);
@@ -39,6 +39,17 @@ const anyField = columns.map((c) => `CAST("${c.replaceAll('"', '""')}" AS VARCHA
 await step('search', `CREATE TABLE q AS SELECT * FROM t WHERE ${anyField}`);
 await db.run('DROP TABLE IF EXISTS q');
 await step('write-csv', `COPY t TO '${out.replaceAll("'", "''")}' (DELIMITER ';', HEADER)`);
-if (!only || only.has('write-csv')) console.log(`duckdb written ${statSync(out).size} bytes`);
+if (!only || only.has('write-csv')) {
+  console.log(`duckdb written ${statSync(out).size} bytes`);
+  // DuckDB does not sync what it writes: the same write once more, with the file's fsync
+  // after it, is the like-for-like figure for a save that does.
+  rmSync(out, { force: true });
+  const t0 = performance.now();
+  await db.run(`COPY t TO '${out.replaceAll("'", "''")}' (DELIMITER ';', HEADER)`);
+  const fd = openSync(out, 'r+');
+  fsyncSync(fd);
+  closeSync(fd);
+  console.log(`duckdb write-synced ${((performance.now() - t0) / 1000).toFixed(3)} s`);
+}
 rmSync(out, { force: true });
 console.log(`duckdb peak ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MB`);

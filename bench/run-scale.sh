@@ -21,7 +21,8 @@
 # single pages; "read" adds the pieces a plain read leaves; bench/page_cache sets
 # them). Later states run the program's steps only, beside DuckDB's times from the first.
 # DuckDB (npm package @duckdb/node-api, installed into bench/node_modules on the
-# first run, never committed) runs with all cores in an in-memory database.
+# first run, never committed) runs with all cores in an in-memory database; DUCKDB=0 leaves it out
+# (beyond the machine's memory it spills to disk, and takes that disk's room).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -31,13 +32,13 @@ cmake --build "$BUILD" --target bench_generate scale_bench page_cache mirelo-cli
 mkdir -p bench/data
 
 duckdb=0
-if command -v node >/dev/null; then
+if [ "${DUCKDB:-1}" != 0 ] && command -v node >/dev/null; then
     if [ ! -d bench/node_modules/@duckdb/node-api ] && command -v npm >/dev/null; then
         npm install --no-save --no-audit --no-fund --prefix bench @duckdb/node-api >/dev/null 2>&1 || true
     fi
     [ -d bench/node_modules/@duckdb/node-api ] && duckdb=1
 fi
-[ $duckdb = 1 ] || echo "# DuckDB not available: its column stays empty"
+[ $duckdb = 1 ] || echo "# DuckDB left out or not available: its column stays empty"
 
 for rows in "$@"; do
     file=bench/data/scale-$rows.csv
@@ -63,6 +64,14 @@ for rows in "$@"; do
         done
         peak=$(/usr/bin/time -f %M "$BUILD/src/cli/mirelo-cli" info "$file" 2>&1 >/dev/null | tail -1)
         printf 'cli-load %.3f %d\n' "$best" "$((peak * 1024))" >"$out/cli.txt"
+        # Load and save as one process (`convert`, fsync included), beside DuckDB's load and write.
+        if [ -z "${ONLY:-}" ] || [[ ",$ONLY," == *,write-csv,* ]]; then
+            t0=$(date +%s.%N)
+            "$BUILD/src/cli/mirelo-cli" convert "$file" "$out/convert.csv" >/dev/null
+            t1=$(date +%s.%N)
+            rm -f "$out/convert.csv"
+            awk -v a="$t0" -v b="$t1" 'BEGIN { printf "cli-convert %.3f\n", b - a }' >>"$out/cli.txt"
+        fi
         "$BUILD/bench/scale_bench" "$file" --out "$out" ${ONLY:+--only "$ONLY"} >"$out/mirelo.txt"
         if [ $duckdb = 1 ] && [ $first = 1 ]; then
             node bench/duckdb-steps.mjs "$(realpath "$file")" "$out" "$spill" >"$out/duckdb.txt" 2>/dev/null ||
@@ -70,19 +79,28 @@ for rows in "$@"; do
         fi
         awk -v bytes="$bytes" '
             FILENAME ~ /duckdb/ && $1 == "duckdb" && $4 == "s" { d[$2] = $3 }
-            FILENAME ~ /cli/ { cli = $2; cliPeak = $3 }
+            FILENAME ~ /cli/ && $1 == "cli-load" { cli = $2; cliPeak = $3 }
+            FILENAME ~ /cli/ && $1 == "cli-convert" { convert = $2 }
             FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
             FILENAME ~ /mirelo/ && $1 == "bytes" { written[$2] = $3 }
             END {
                 printf "%-14s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
                 printf "%-14s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
                        ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
+                if (convert != "")
+                    printf "%-14s %8.3fs %8s %8s %9s   %s\n", "convert (cli)", convert, "", "", "",
+                           ("load" in d && "write-csv" in d) ? sprintf("%.3fs (%.2f x) its load + write", \
+                               d["load"] + d["write-csv"], convert / (d["load"] + d["write-csv"])) : ""
                 for (i = 1; i <= n; i++) {
                     s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
                     rate = (s in written && t[s] > 0) ? sprintf("%.2fGB/s", written[s] / t[s] / 1e9) : ""
                     printf "%-14s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
                            (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
                                                 s ~ /^export/ ? " of its CSV write" : "") : ""
+                    if (s == "write-csv" && "write-synced" in d)
+                        printf "%-14s %9s %8s %8s %9s   %s\n", "", "", "", "", "",
+                               sprintf("%.3fs (%.2f x) its write with an fsync", d["write-synced"],
+                                       t[s] / d["write-synced"])
                 }
             }' "$out/duckdb.txt" "$out/cli.txt" "$out/mirelo.txt"
         if [ $first = 1 ]; then
