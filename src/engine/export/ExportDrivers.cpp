@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -119,10 +118,14 @@ std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& colum
 
 // Records per block of the formatting threads (small: a ring of them is held,
 // and a markup format's record takes several times its bytes), the fewest
-// records worth a thread, and the most threads used.
-constexpr size_t kFormatBlock = 1024;
+// records worth a thread, and the most threads used: one core is left to the
+// thread that writes the blocks.
+constexpr size_t kFormatBlock = 512;
 constexpr size_t kPerFormatThread = 8192;
-constexpr unsigned kMaxFormatThreads = 8;
+unsigned MaxFormatThreads() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1u, cores - 1);
+}
 
 // The records an export formats: the table's own, columns by their indexes,
 // the chosen ones picked out on the way.
@@ -139,6 +142,7 @@ struct TableRecords {
     std::string_view Field(size_t i, size_t c) const {
         return records[i].Field(static_cast<size_t>(columns[c]));
     }
+    void Prefetch(size_t) const {}  // read in order: the hardware sees it coming
 };
 
 // A segment's chosen records, their bytes that lie in a mapping read from
@@ -160,6 +164,15 @@ struct GatheredRecords {
         if (f.data() < from[i] || at >= length[i]) return f;  // on the heap (an edited or unquoted text)
         return std::string_view(copy[i] + at, f.size());
     }
+    // The copies lie in the order of the file, the records' ends in the order
+    // of the load: read in list order, each would be a wait for the memory.
+    void Prefetch(size_t i) const {
+        records[chosen[i]].PrefetchEnds(0);
+        if (length[i]) {
+            __builtin_prefetch(copy[i]);
+            __builtin_prefetch(copy[i] + length[i] - 1);
+        }
+    }
 };
 
 // Formats the chosen records in blocks on several threads, each with its own
@@ -170,18 +183,22 @@ struct GatheredRecords {
 // The ring and the threads' scratch, kept from one call to the next (a
 // segmented export makes many): their memory is had once.
 struct FeedRoom {
+    // Each slot hands its blocks over by two numbers, so that a thread waits on
+    // the slot it needs and is woken by that slot alone (one lock and wake-up
+    // for all of them woke every thread at every block).
     struct Slot {
         std::string bytes;
         int64_t records = 0;
-        size_t block = 0;
-        bool ready = false;
+        std::atomic<uint32_t> ready{0};  // 1 + the block formatted in it
+        std::atomic<uint32_t> free{0};   // the block that may take it next
     };
     struct Scratch {
         std::vector<std::string_view> fields;
         std::vector<std::string> texts;
         std::string line;
     };
-    std::vector<Slot> ring;
+    std::unique_ptr<Slot[]> ring;
+    size_t ringSize = 0;
     std::vector<Scratch> scratch;
 };
 
@@ -193,12 +210,15 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
     const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
     const size_t ringSize = 2 * static_cast<size_t>(threads);
     using Slot = FeedRoom::Slot;
-    std::vector<Slot>& ring = room.ring;
-    ring.resize(ringSize);
-    for (Slot& slot : ring) slot.ready = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t writtenBlocks = 0;  // guarded by mutex
+    if (room.ringSize != ringSize) {
+        room.ring.reset(new Slot[ringSize]);
+        room.ringSize = ringSize;
+    }
+    Slot* ring = room.ring.get();
+    for (size_t s = 0; s < ringSize; ++s) {
+        ring[s].ready.store(0, std::memory_order_relaxed);
+        ring[s].free.store(static_cast<uint32_t>(s), std::memory_order_relaxed);
+    }
     std::atomic<size_t> nextBlock{0};
     std::vector<FieldConverter> converters(threads, base);
     for (FieldConverter& c : converters) c.ResetCounts();
@@ -216,7 +236,9 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
         slot.bytes.clear();
         int64_t w = 0;
         const size_t end = std::min(endRecord, (b + 1) * kFormatBlock);
+        constexpr size_t kAhead = 8;
         for (size_t i = b * kFormatBlock; i < end; ++i) {
+            if (i + kAhead < end) source.Prefetch(i + kAhead);
             if (!source.Chosen(i)) continue;
             for (size_t c = 0; c < columnCount; ++c) {
                 std::string_view f = source.Field(i, c);
@@ -226,20 +248,16 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
             ++w;
             if (source.trim && (i & 1023) == 1023) MappedFile::TrimResident();
         }
-        std::lock_guard lock(mutex);
         slot.records = w;
-        slot.block = b;
-        slot.ready = true;
+        slot.ready.store(static_cast<uint32_t>(b + 1), std::memory_order_release);
+        slot.ready.notify_one();
     };
     auto work = [&](unsigned t) {
         for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
-            {
-                // The slot is free once the block that used it last is written.
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return b < ringSize || writtenBlocks > b - ringSize; });
-            }
+            // The slot is free once the block that used it last is written.
+            std::atomic<uint32_t>& free = ring[b % ringSize].free;
+            for (uint32_t f; (f = free.load(std::memory_order_acquire)) != b;) free.wait(f);
             format(b, t);
-            changed.notify_all();
         }
     };
     std::vector<std::thread> workers;
@@ -257,19 +275,12 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
             nextBlock = b + 1;
             format(b, 0);
         }
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.ready && slot.block == b; });
-        }
+        for (uint32_t r; (r = slot.ready.load(std::memory_order_acquire)) != b + 1;) slot.ready.wait(r);
         writer.WriteFormatted(slot.bytes);
         progress.Advance(slot.records);
         total += slot.records;
-        {
-            std::lock_guard lock(mutex);
-            slot.ready = false;
-            writtenBlocks = b + 1;
-        }
-        changed.notify_all();
+        slot.free.store(static_cast<uint32_t>(b + ringSize), std::memory_order_release);
+        slot.free.notify_all();
     }
     for (std::thread& th : workers) th.join();
     for (const FieldConverter& c : converters) counts.Add(c.Counts());
@@ -372,7 +383,7 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         from.resize(count);
         copy.resize(count);
         length.resize(count);
-        const AddressOrder byAddress = OrderByAddress(
+        AddressOrder byAddress = OrderByAddress(
             count, [&](size_t k) { return placeOf(records[chosen[k]]); }, copiers);
         // Each thread copies pieces of the address order, front to back, by
         // plain reads of the file through a window of its own: mapping the
@@ -385,9 +396,23 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
             ChunkArena& arena = arenas[t];
             arena.Rewind();
             FileWindow& window = windows[t];
+            std::vector<std::pair<uintptr_t, uint32_t>> sorting;
             for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                if (!byAddress.order.empty())
+                    SortStretchByAddress(
+                        byAddress.order.data() + p * kPiece, std::min(count, (p + 1) * kPiece) - p * kPiece,
+                        [&](uint32_t k) { return placeOf(records[chosen[k]]); }, sorting);
                 for (size_t j = p * kPiece, e = std::min(count, j + kPiece); j < e; ++j) {
                     const size_t k = byAddress.order.empty() ? j : byAddress.order[j];
+                    // The records themselves lie in list order, not the file's.
+                    constexpr size_t kAhead = 8;
+                    if (j + 2 * kAhead < e)
+                        __builtin_prefetch(
+                            &records[chosen[byAddress.order.empty() ? j + 2 * kAhead
+                                                                    : byAddress.order[j + 2 * kAhead]]]);
+                    if (j + kAhead < e)
+                        records[chosen[byAddress.order.empty() ? j + kAhead : byAddress.order[j + kAhead]]]
+                            .PrefetchEnds(0);
                     const Record& r = records[chosen[k]];
                     const std::string_view bytes = r.BorrowedBytes();
                     from[k] = bytes.data();
@@ -494,7 +519,7 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     const bool identity = converter.Identity() || plain;
     const unsigned threads = writer->FormatsApart()
                                  ? ThreadsFor(static_cast<size_t>(count), kPerFormatThread,
-                                              job.formatThreads ? job.formatThreads : kMaxFormatThreads)
+                                              job.formatThreads ? job.formatThreads : MaxFormatThreads())
                                  : 1;
     if (threads > 1) {
         ExportTextCounts counts = converter.Counts();  // the names'
