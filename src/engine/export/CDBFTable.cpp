@@ -123,7 +123,7 @@ void CDBFTable::AppendRecord(std::string& out, std::span<const std::string_view>
     const size_t m = std::min(fields.size(), static_cast<size_t>(fieldCount_));
     for (size_t i = 0; i < static_cast<size_t>(fieldCount_); ++i) {
         const size_t w = widths_[i];
-        if (i < m) std::memcpy(at, fields[i].data(), std::min(fields[i].size(), w));
+        if (i < m && !fields[i].empty()) std::memcpy(at, fields[i].data(), std::min(fields[i].size(), w));
         at += w;
     }
     // The record is blank-filled: a zero byte in a text becomes a space too.

@@ -55,7 +55,7 @@ void CTXTTable::AppendRecord(std::string& out, std::span<const std::string_view>
         out.resize(at + bytes, ' ');
         char* p = out.data() + at;
         for (size_t i = 0; i < fields.size(); ++i) {
-            std::memcpy(p, fields[i].data(), fields[i].size());
+            if (!fields[i].empty()) std::memcpy(p, fields[i].data(), fields[i].size());
             p += std::max<size_t>(fields[i].size(), i < widths_.size() ? widths_[i] : 0) + 1;
         }
         out[at + bytes - 2] = '\r';
