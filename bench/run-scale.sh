@@ -41,7 +41,7 @@ if [ "${DUCKDB:-1}" != 0 ] && command -v node >/dev/null; then
     fi
     [ -d bench/node_modules/@duckdb/node-api ] && duckdb=1
 fi
-[ $duckdb = 1 ] || echo "# DuckDB not available: its column stays empty"
+[ $duckdb = 1 ] || echo "# DuckDB left out or not available: its column stays empty"
 
 for rows in "$@"; do
     file=bench/data/scale-$rows.csv

@@ -242,10 +242,10 @@ bool Table::PermuteRecords(std::vector<uint32_t> order) {
     ResetScope reset(*this);
     TableHistory* h = Rec();
     if (!h) {
-        if (!ApplyOrder(records_, order)) return false;
+        if (!ApplyOrder(records_, order, progressSink_)) return false;
     } else {
         // The order turns into the ids in their order before, which the step keeps.
-        if (!ApplyOrderKeepingIds(records_, order)) return false;
+        if (!ApplyOrderKeepingIds(records_, order, progressSink_)) return false;
         h->RecordsReordering(std::move(order));
     }
     Changed();

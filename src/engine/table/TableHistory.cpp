@@ -586,7 +586,7 @@ private:
                 kRemovalThreads);
         };
         convert([&](uint32_t id) { return where[id]; });
-        if (ApplyOrderKeepingIds(list, ids_)) return true;
+        if (ApplyOrderKeepingIds(list, ids_, t.ProgressSink())) return true;
         convert([&](uint32_t i) { return list[i].Id(); });  // out of memory: nothing moved
         return false;
     }
