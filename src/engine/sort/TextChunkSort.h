@@ -264,7 +264,7 @@ private:
                 while (e < stop && SameChunk(items[s], items[e], cap)) ++e;
                 if (e - s > 1) {
                     runs[t].push_back({Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap});
-                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, 1);
+                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, records_.size(), 1);
                 }
                 s = e;
             }
@@ -273,7 +273,7 @@ private:
             for (const auto& mine : runs)
                 for (const auto& [run, equal] : mine)
                     if (run.end - run.begin >= largeRun)
-                        SortByIndex(items_ + run.begin, run.end - run.begin, threads);
+                        SortByIndex(items_ + run.begin, run.end - run.begin, records_.size(), threads);
         }
         for (const auto& mine : runs)
             for (const auto& [run, equal] : mine) onRun(run, equal);
@@ -286,9 +286,10 @@ private:
         return false;
     }
 
-    // By record (each record is there once): a few by insertion, the others by
-    // the least significant digit first, up to 12 bits a pass, in the cache.
-    static void SortByIndex(ChunkItem* run, size_t n, unsigned threads) {
+    // By record (each record is there once, all below `records`): a few by
+    // insertion, the others by the least significant digit first (one count
+    // for all digits, then a move per digit, at most 12 bits each).
+    static void SortByIndex(ChunkItem* run, size_t n, size_t records, unsigned threads) {
         if (n <= mergesort_detail::kInsertionRun) {
             auto byIndex = [](const ChunkItem& x, const ChunkItem& y) { return x.index < y.index; };
             mergesort_detail::InsertionSort(run, n, byIndex);
@@ -299,25 +300,25 @@ private:
                 run, n, [](const ChunkItem& x) { return uint64_t{x.index}; }, threads);
             return;
         }
-        uint32_t lo = UINT32_MAX, hi = 0;
-        for (size_t i = 0; i < n; ++i) {
-            lo = std::min(lo, run[i].index);
-            hi = std::max(hi, run[i].index);
-        }
-        const unsigned bits = static_cast<unsigned>(std::bit_width(hi - lo));
+        const unsigned bits = std::max(1u, static_cast<unsigned>(std::bit_width(records - 1)));
         const unsigned passes = (bits + 11) / 12;
         const unsigned digit = (bits + passes - 1) / passes;
-        const uint32_t mask = (uint32_t{1} << digit) - 1;
+        const size_t buckets = size_t{1} << digit;
+        const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+        std::vector<uint32_t> counts(buckets * passes, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t x = run[i].index;
+            for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((x >> (p * digit)) & mask)];
+        }
         PlainArray<ChunkItem> scratch = UninitializedArray<ChunkItem>(n);
-        std::vector<uint32_t> counts(size_t{1} << digit);
         ChunkItem* from = run;
         ChunkItem* to = scratch.get();
-        for (unsigned p = 0, shift = 0; p < passes; ++p, shift += digit) {
-            std::fill(counts.begin(), counts.end(), 0u);
-            for (size_t i = 0; i < n; ++i) ++counts[((from[i].index - lo) >> shift) & mask];
+        for (unsigned p = 0; p < passes; ++p) {
+            uint32_t* c = counts.data() + p * buckets;
             uint32_t at = 0;
-            for (uint32_t& c : counts) at += std::exchange(c, at);
-            for (size_t i = 0; i < n; ++i) to[counts[((from[i].index - lo) >> shift) & mask]++] = from[i];
+            for (size_t d = 0; d < buckets; ++d) at += std::exchange(c[d], at);
+            const unsigned shift = p * digit;
+            for (size_t i = 0; i < n; ++i) to[c[(from[i].index >> shift) & mask]++] = from[i];
             std::swap(from, to);
         }
         if (from != run) std::memcpy(run, from, n * sizeof(ChunkItem));
