@@ -53,21 +53,32 @@ inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
     uint64_t c = 0;
     if (n == 8) {
         std::memcpy(&c, p, 8);
-        c = __builtin_bswap64(c);
-        if (Fold) {
-            // Upper-case ASCII letters to lower case in all eight bytes at once.
-            const uint64_t high = 0x8080808080808080ull;
-            uint64_t ascii = ~c & high;
-            uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
-            uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
-            c |= ((aboveA & ~aboveZ) >> 2);                                   // 0x20 for the letters
+    } else {
+        // The bytes in their order from the lowest up, read in at most three
+        // loads (never past the text), the padding zero.
+        size_t at = 0;
+        if (n & 4) {
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            c = w;
+            at = 4;
         }
-        return c;
+        if (n & 2) {
+            uint16_t w;
+            std::memcpy(&w, p + at, 2);
+            c |= uint64_t{w} << (8 * at);
+            at += 2;
+        }
+        if (n & 1) c |= uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
     }
-    for (size_t i = 0; i < 8; ++i) {
-        unsigned char b = i < n ? static_cast<unsigned char>(p[i]) : 0;
-        if (Fold) b = FoldAscii(b);
-        c = (c << 8) | b;
+    c = __builtin_bswap64(c);
+    if (Fold) {
+        // Upper-case ASCII letters to lower case in all eight bytes at once.
+        const uint64_t high = 0x8080808080808080ull;
+        uint64_t ascii = ~c & high;
+        uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
+        uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
+        c |= ((aboveA & ~aboveZ) >> 2);                                   // 0x20 for the letters
     }
     return c;
 }
