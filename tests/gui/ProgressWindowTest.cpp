@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "OnModal.h"
@@ -54,5 +56,32 @@ TEST(ProgressWindowTest, TheFrameRepaintsAfterCancelUntilTheStepEnds) {
         &main, [&ran] { ran = true; }, Qt::QueuedConnection);
     progress.Pump();
     EXPECT_TRUE(ran) << "the events waiting for the frame were left unhandled";
+    progress.Close();
+}
+
+// While a step puts its result in place it cannot stop: no Cancel button, and
+// neither Escape nor closing the window asks to cancel; the next window can.
+TEST(ProgressWindowTest, NoCancelWhileTheResultIsPutInPlace) {
+    QWidget main;
+    main.show();
+    CMyProgress progress(&main);
+    progress.Open(0);
+    QProgressDialog* window = progress.Window();
+    ASSERT_NE(window, nullptr);
+    auto* button = window->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    progress.SetCancellable(false);
+    EXPECT_FALSE(button->isEnabled());
+    QTest::keyClick(window, Qt::Key_Escape);
+    window->close();
+    progress.Pump();
+    EXPECT_FALSE(progress.CancelRequested());
+    EXPECT_TRUE(window->isVisible());
+    progress.Close();
+
+    progress.Open(0);
+    EXPECT_TRUE(button->isEnabled());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(progress.CancelRequested());
     progress.Close();
 }

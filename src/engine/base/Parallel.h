@@ -118,7 +118,9 @@ void ParallelSlices(size_t n, size_t minPerThread, F&& f, unsigned limit = 0) {
 inline unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // work(i) for every i in [0, count) on up to `threads` threads; tick() runs on the
-// calling thread after each of its own pieces.
+// calling thread after each of its own pieces. While a progress window is open on
+// the calling thread, the caller takes no piece (one may take a second, reading a
+// file from disk) and ticks every few milliseconds until the threads are done.
 template <class Work, class Tick>
 void ParallelTasks(size_t count, unsigned threads, Work work, Tick tick) {
     std::atomic<size_t> next{0};
@@ -128,6 +130,30 @@ void ParallelTasks(size_t count, unsigned threads, Work work, Tick tick) {
             if (caller) tick();
         }
     };
+    if (Progress* progress = CurrentProgress(); progress && progress->Shown() && threads > 1 && count > 1) {
+        const size_t n = std::min<size_t>(threads, count);
+        WorkersLeft left(static_cast<unsigned>(n));
+        std::vector<std::thread> pool;
+        pool.reserve(n);
+        for (size_t t = 0; t < n; ++t) {
+            try {
+                pool.emplace_back([&] {
+                    loop(false);
+                    left.Done();
+                });
+            } catch (...) {
+                left.Done();  // no thread to be had: the others (or the caller, below) do its share
+            }
+        }
+        left.Wait([&] {
+            tick();
+            progress->Cancelled();  // pumps the window, whatever the caller's tick does
+        });
+        for (auto& t : pool) t.join();
+        loop(true);  // what is left when no thread could be started
+        tick();
+        return;
+    }
     std::vector<std::thread> pool;
     size_t extra = threads > 1 ? std::min<size_t>(threads - 1, count ? count - 1 : 0) : 0;
     try {

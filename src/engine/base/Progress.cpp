@@ -58,7 +58,15 @@ void RunAsideImpl(Progress& progress, const std::function<void()>& work) {
     if (error) std::rethrow_exception(error);
 }
 
+int64_t& PumpEveryMicros() {
+    static int64_t every = 30000;
+    return every;
+}
+
 Progress* CurrentProgress() { return t_current; }
+
+PumpPause::PumpPause() : paused_(t_current) { t_current = nullptr; }
+PumpPause::~PumpPause() { t_current = paused_; }
 
 void Progress::Begin(int64_t total) {
     Finish();
@@ -90,7 +98,7 @@ void Progress::Advance(int64_t n) {
 bool Progress::Cancelled() {
     if (!open_ || !sink_) return false;
     const int64_t now = NowMicros();
-    if (now - lastPump_ >= 30000) {
+    if (now - lastPump_ >= PumpEveryMicros()) {
         lastPump_ = now;
         sink_->Pump();
     }

@@ -25,6 +25,9 @@ public:
     virtual void Pump() {}
     // Whether the user asked to cancel the running step.
     virtual bool CancelRequested() const { return false; }
+    // Off while a step puts its result in place and can no longer stop: the
+    // window then offers no Cancel. Opening the window turns it back on.
+    virtual void SetCancellable(bool) {}
 };
 
 // The stepping rule: the bar moves by total/10 each time that much work has
@@ -42,6 +45,9 @@ public:
     // Pumps the sink (at most every few hundredths of a second) and tells whether
     // the user asked to cancel. Advance pumps too.
     bool Cancelled();
+    void SetCancellable(bool on) {
+        if (open_ && sink_) sink_->SetCancellable(on);
+    }
     bool Open() const { return open_; }
     // Open with a window to keep alive.
     bool Shown() const { return open_ && sink_; }
@@ -59,10 +65,27 @@ private:
     int64_t lastPump_ = 0;  // steady clock, microseconds
 };
 
+// How often a step pumps the window, in microseconds (tests set 0: at every chance).
+int64_t& PumpEveryMicros();
+
 // The progress of the step that runs on this thread, while one is open: code
 // deep inside a step (the sort's thread pool) pumps it while it waits, and
 // polls it for a cancel.
 Progress* CurrentProgress();
+
+// For its lifetime CurrentProgress() answers null on this thread: a pass that
+// must not let the window's events in (they would read what it changes) runs
+// its threads without pumping.
+class PumpPause {
+public:
+    PumpPause();
+    ~PumpPause();
+    PumpPause(const PumpPause&) = delete;
+    PumpPause& operator=(const PumpPause&) = delete;
+
+private:
+    Progress* paused_;
+};
 
 // The workers of a step still running, for the thread that keeps the window alive
 // meanwhile: it ticks (pumps the window) every few milliseconds and wakes as soon

@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Progress.h"
+
 namespace mirelo {
 
 namespace {
 
 constexpr size_t kShownChars = 254;
+// From this many records on the texts to measure are gathered with the window kept alive.
+constexpr size_t kGatheredAsideFrom = size_t{1} << 20;
 // Advances are kept in 1/16 pixel: the width of 16 of one character.
 constexpr int kRepeat = 16;
 // What kerning may add to a text of printable characters beyond the sum of their
@@ -65,14 +69,17 @@ void ForSampledRecords(size_t count, size_t sample, Visit&& visit) {
     for (size_t i = tail; i < count; ++i) visit(i);
 }
 
-int Widest(const Table& table, int column, const TextMeasure& m, const Estimator& estimate, size_t sample,
-           int enough) {
+struct Candidate {
+    int estimate;
+    std::string_view text;
+};
+
+// The sampled texts of a column, widest estimate first. Only reads the records:
+// it may run on another thread (the texts of a large mapped table may have to
+// come from disk).
+std::vector<Candidate> Candidates(const Table& table, int column, const Estimator& estimate, size_t sample) {
     const size_t c = static_cast<size_t>(column);
     const std::vector<Record>& records = table.Records();
-    struct Candidate {
-        int estimate;
-        std::string_view text;
-    };
     std::vector<Candidate> candidates;
     candidates.reserve(std::min(records.size(), sample + sample / 2));
     ForSampledRecords(records.size(), sample, [&](size_t i) {
@@ -81,8 +88,12 @@ int Widest(const Table& table, int column, const TextMeasure& m, const Estimator
     });
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
-    // Measured from the widest estimate down, until no text left can be wider by
-    // more than the slack (or the column has all it may get).
+    return candidates;
+}
+
+// Measured from the widest estimate down, until no text left can be wider by
+// more than the slack (or the column has all it may get).
+int Widest(const std::vector<Candidate>& candidates, const TextMeasure& m, int enough) {
     int widest = 0;
     std::string_view last;
     for (const Candidate& k : candidates) {
@@ -92,6 +103,11 @@ int Widest(const Table& table, int column, const TextMeasure& m, const Estimator
         widest = std::max(widest, Call(m, k.text));
     }
     return widest;
+}
+
+int Widest(const Table& table, int column, const TextMeasure& m, const Estimator& estimate, size_t sample,
+           int enough) {
+    return Widest(Candidates(table, column, estimate, sample), m, enough);
 }
 
 }  // namespace
@@ -106,10 +122,22 @@ void FitColumnsToContent(Table& table, const TextMeasure& measure, int cap, size
     const TextMeasure& m = measure ? measure : table.textWidth;
     const Estimator estimate(m);
     const int enough = cap > 0 ? cap - kDataPadding : INT32_MAX;
+    // The texts are gathered aside while the window is kept alive (on a table of
+    // 160M records not in the page cache that took seconds); measured here.
+    std::vector<std::vector<Candidate>> candidates(static_cast<size_t>(std::max(table.ColumnCount(), 0)));
+    {
+        Progress progress(table.Records().size() >= kGatheredAsideFrom ? table.ProgressSink() : nullptr);
+        progress.Begin(0);
+        progress.SetCancellable(false);
+        RunAside(progress, [&] {
+            for (size_t c = 0; c < candidates.size(); ++c)
+                candidates[c] = Candidates(table, static_cast<int>(c), estimate, sample);
+        });
+    }
     Table::UnrecordedScope quiet(table);
     Table::LayoutScope layout(table);
     for (int c = 0; c < table.ColumnCount(); ++c) {
-        int w = Widest(table, c, m, estimate, sample, enough) + kDataPadding;
+        int w = Widest(candidates[static_cast<size_t>(c)], m, enough) + kDataPadding;
         if (cap > 0) w = std::min(w, cap);
         w = std::max(w, NameWidth(table, c, measure));
         if (w != table.ColumnAt(c).width) table.SetColumnWidth(c, w);

@@ -45,11 +45,17 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::WriteBlock(std::string_view bytes) {
+    // Blocks of a few pages go out as they are: copied into the buffer first,
+    // the copying would take the writing thread as long as the writing.
+    const bool small = bytes.size() < kFlushSize / 16;
     if (!direct_) {
-        writer_.Write(bytes);
+        if (small)
+            writer_.Write(bytes);
+        else
+            writer_.WriteBlock(bytes);
         return;
     }
-    if (bytes.size() < kFlushSize / 4) {
+    if (small) {
         Write(bytes);
         return;
     }

@@ -574,7 +574,8 @@ int ReadRecords(Table& table, CsvSource& source, const FormatChars& chars, const
             if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
         }
 #endif
-        records.resize(total);
+        // Made aside: on 160M records it takes a second, and the window must repaint.
+        RunAside(progress, [&] { records.resize(total); });
     } catch (const std::bad_alloc&) {
         ShowOk(table.Messages(),
                std::string(Str(S_MEMORY_ERROR)) + " " + StrFormat(Str(S_RECORD_D_NOT_ADDED), firstRow));

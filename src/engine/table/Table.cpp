@@ -242,10 +242,10 @@ bool Table::PermuteRecords(std::vector<uint32_t> order) {
     ResetScope reset(*this);
     TableHistory* h = Rec();
     if (!h) {
-        if (!ApplyOrder(records_, order)) return false;
+        if (!ApplyOrder(records_, order, progressSink_)) return false;
     } else {
         // The order turns into the ids in their order before, which the step keeps.
-        if (!ApplyOrderKeepingIds(records_, order)) return false;
+        if (!ApplyOrderKeepingIds(records_, order, progressSink_)) return false;
         h->RecordsReordering(std::move(order));
     }
     Changed();
@@ -485,13 +485,19 @@ void Table::AppendRecords(std::vector<Record>&& batch) {
     int last = first + static_cast<int>(batch.size()) - 1;
     Step step(*this);
     TableHistory* h = Rec();
-    std::vector<uint32_t> ids;
-    if (h) ids.reserve(batch.size());
-    for (Record& r : batch) {
-        r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
-        GiveId(r);
-        if (h) ids.push_back(r.Id());
-    }
+    std::vector<uint32_t> ids(h ? batch.size() : 0);
+    // On threads: a load of 160M records took a second here (the view does not
+    // read the batch, so the window may repaint meanwhile).
+    const uint32_t base = nextId_;
+    ParallelSlices(batch.size(), kRecordsPerThread, [&](size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) {
+            Record& r = batch[i];
+            r.SetFlag(Record::kSelected | Record::kFocused | Record::kMark, false);
+            r.id_ = base + static_cast<uint32_t>(i);
+            if (h) ids[i] = r.Id();
+        }
+    });
+    nextId_ = base + static_cast<uint32_t>(batch.size());
     Notify([&](ITableObserver& o) { o.BeginInsertRows(first, last); });
     if (records_.empty()) {
         records_ = std::move(batch);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QWindow>
 
 #include "engine/base/Strings.h"
@@ -19,8 +20,17 @@ CMyProgress::~CMyProgress() {
 }
 
 bool CMyProgress::InputGate::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsUserInput(event->type())) return false;
     QProgressDialog* d = owner_.dialog_;
+    // While the step puts its result in place, neither Escape nor closing the window cancels.
+    if (d && !owner_.cancellable_) {
+        if (event->type() == QEvent::Close && (watched == d || watched == d->windowHandle())) {
+            event->ignore();
+            return true;
+        }
+        // Escape reaches the window's cancel as a shortcut of its own.
+        if (event->type() == QEvent::Shortcut && watched->parent() == d) return true;
+    }
+    if (!IsUserInput(event->type())) return false;
     if (!d) return false;
     // A message the step shows meanwhile (a warning while loading) must be answered:
     // the window in front of the progress window takes its input as usual.
@@ -49,6 +59,7 @@ void CMyProgress::Open(int64_t total) {
         dialog_->setRange(0, kScale);
     }
     dialog_->reset();  // clears a cancel of the step before
+    SetCancellable(true);
     // A step that cannot count its work (a sort) shows a busy bar.
     dialog_->setRange(0, total > 0 ? kScale : 0);
     dialog_->setValue(0);
@@ -75,6 +86,12 @@ void CMyProgress::Pump() {
 }
 
 bool CMyProgress::CancelRequested() const { return dialog_ && dialog_->wasCanceled(); }
+
+void CMyProgress::SetCancellable(bool on) {
+    cancellable_ = on;
+    if (!dialog_) return;
+    if (auto* button = dialog_->findChild<QPushButton*>()) button->setEnabled(on);
+}
 
 void CMyProgress::Close() {
     if (gated_) {

@@ -17,6 +17,7 @@ public:
     void Close() override;
     void Pump() override;
     bool CancelRequested() const override;
+    void SetCancellable(bool on) override;
     QProgressDialog* Window() const { return dialog_; }
 
 private:
@@ -34,5 +35,6 @@ private:
     QPointer<QProgressDialog> dialog_;
     InputGate gate_{*this};
     bool gated_ = false;
+    bool cancellable_ = true;
     int64_t total_ = 0;
 };

@@ -1,0 +1,117 @@
+// A large sort moves its records while the progress window is kept alive: the
+// window reads the list meanwhile, and must find every record in its old place
+// until the new order takes the list's place at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/base/Progress.h"
+#include "engine/table/ApplyOrder.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/Table.h"
+
+namespace mirelo {
+namespace {
+
+// A window that, each time it is pumped, reads the list as the view does and
+// compares it with the list as it was when the step began.
+class ReadingWindow final : public IProgressSink {
+public:
+    explicit ReadingWindow(const Table& table) : table_(table) {}
+    void Open(int64_t) override {
+        before_.clear();
+        for (const Record& r : table_.Records()) before_.push_back(r.Data());
+    }
+    void SetPosition(int64_t) override {}
+    void Close() override {}
+    void Pump() override {
+        ++pumped;
+        const std::vector<Record>& now = table_.Records();
+        for (size_t i = 0; i < before_.size(); ++i)
+            if (now[i].Data() != before_[i]) {
+                ++changed;
+                return;
+            }
+    }
+    void SetCancellable(bool on) override { cancellable.push_back(on); }
+    int pumped = 0, changed = 0;
+    std::vector<bool> cancellable;
+
+private:
+    const Table& table_;
+    std::vector<const char*> before_;
+};
+
+std::vector<std::string> Column(const Table& t, size_t c) {
+    std::vector<std::string> out;
+    for (const Record& r : t.Records()) out.emplace_back(r.Field(c));
+    return out;
+}
+
+TEST(ApplyOrderTest, TheWindowReadsTheOldOrderUntilTheNewOneIsInPlace) {
+    // Large enough for the records to be gathered into memory of their own and
+    // for the window to be shown; odd so the list's memory ends inside a page.
+    const int n = 700001;
+    test::TempDir dir;
+    std::string text = "Id;Key\n";
+    for (int i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(i % 977) + "\n";
+    test::WriteBytes(dir / "t.csv", text);
+    Table table;
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, ReadOptions{}), 2);
+    table.EnableHistory(true);
+    ReadingWindow window(table);
+    table.SetProgressSink(&window);
+    const int64_t every = PumpEveryMicros();
+    PumpEveryMicros() = 0;  // pumped at every chance, not only every few hundredths
+
+    const std::vector<std::string> loaded = Column(table, 0);
+    std::vector<uint32_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<std::string> expected;
+    for (uint32_t i : order) expected.push_back(loaded[i]);
+
+    ASSERT_TRUE(table.PermuteRecords(order));
+    EXPECT_EQ(Column(table, 0), expected);
+    // Undo puts the records back the same way.
+    ASSERT_TRUE(table.Undo());
+    EXPECT_EQ(Column(table, 0), loaded);
+    ASSERT_TRUE(table.Redo());
+    EXPECT_EQ(Column(table, 0), expected);
+    PumpEveryMicros() = every;
+
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(window.pumped, 0);
+    }
+    EXPECT_EQ(window.changed, 0) << "the window read records in the middle of their move";
+    // No Cancel while the order is put in place, and back for the next step.
+    ASSERT_FALSE(window.cancellable.empty());
+    EXPECT_FALSE(window.cancellable.front());
+    EXPECT_TRUE(window.cancellable.back());
+}
+
+// Lists too small for memory of their own, and one that fails.
+TEST(ApplyOrderTest, SmallListsAndAnOrderThatDoesNotFit) {
+    for (size_t n : {size_t{1}, size_t{5}, size_t{100000}}) {
+        std::vector<Record> records;
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < n; ++i) texts.push_back(std::to_string(i));
+        for (const std::string& t : texts) records.push_back(Record{std::string_view(t)});
+        std::vector<uint32_t> order(n);
+        std::iota(order.rbegin(), order.rend(), 0u);
+        ASSERT_TRUE(ApplyOrder(records, order));
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(records[i][0], texts[n - 1 - i]);
+        order.pop_back();
+        EXPECT_FALSE(ApplyOrder(records, order));
+        EXPECT_EQ(records[0][0], texts[n - 1]);
+    }
+}
+
+}  // namespace
+}  // namespace mirelo
