@@ -12,7 +12,10 @@
 #
 # Steps: load (whole `mirelo-cli info` process, and the load inside scale_bench),
 # numeric sort (Amount), text sort (Name), header filter (City begins with "l"),
-# a search of every field for a text in none, CSV save with fsync, HTML/XML/TXT/DBF export. Memory is the peak resident size
+# a search of every field for a text in none, CSV save with fsync, HTML/XML/TXT/DBF export
+# (after the save, so in the file's order), then "resort" (a numeric sort again) and each
+# export and the save again, "-sorted", with the records scattered over the file (ONLY: name
+# any -sorted step and the resort runs too). Memory is the peak resident size
 # of the whole process during the step, the file in the page cache; "own" leaves
 # out the file's mapped pages, which the page cache holds in any case.
 # The page cache holds a file in pieces (folios) of 4 KB to 2 MB, depending on how
@@ -84,21 +87,21 @@ for rows in "$@"; do
             FILENAME ~ /mirelo/ && $1 == "step" { name[++n] = $2; t[$2] = $3; peak[$2] = $8; own[$2] = $14 }
             FILENAME ~ /mirelo/ && $1 == "bytes" { written[$2] = $3 }
             END {
-                printf "%-14s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
-                printf "%-14s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
+                printf "%-18s %9s %8s %8s %9s   %s\n", "step", "mirelo", "peak", "own", "output", "DuckDB (mirelo / DuckDB)"
+                printf "%-18s %8.3fs %7.2fx %8s %9s   %s\n", "load (cli)", cli, cliPeak / bytes, "", "",
                        ("load" in d) ? sprintf("%.3fs (%.2f x)", d["load"], cli / d["load"]) : ""
                 if (convert != "")
-                    printf "%-14s %8.3fs %8s %8s %9s   %s\n", "convert (cli)", convert, "", "", "",
+                    printf "%-18s %8.3fs %8s %8s %9s   %s\n", "convert (cli)", convert, "", "", "",
                            ("load" in d && "write-csv" in d) ? sprintf("%.3fs (%.2f x) its load + write", \
                                d["load"] + d["write-csv"], convert / (d["load"] + d["write-csv"])) : ""
                 for (i = 1; i <= n; i++) {
-                    s = name[i]; ref = s ~ /^export/ ? "write-csv" : s
+                    s = name[i]; ref = s ~ /^export/ || s == "write-csv-sorted" ? "write-csv" : s
                     rate = (s in written && t[s] > 0) ? sprintf("%.2fGB/s", written[s] / t[s] / 1e9) : ""
-                    printf "%-14s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
+                    printf "%-18s %8.3fs %7.2fx %7.2fx %9s   %s\n", s, t[s], peak[s], own[s], rate,
                            (ref in d) ? sprintf("%.3fs (%.2f x)%s", d[ref], t[s] / d[ref],
                                                 s ~ /^export/ ? " of its CSV write" : "") : ""
-                    if (s == "write-csv" && "write-synced" in d)
-                        printf "%-14s %9s %8s %8s %9s   %s\n", "", "", "", "", "",
+                    if (s ~ /^write-csv/ && "write-synced" in d)
+                        printf "%-18s %9s %8s %8s %9s   %s\n", "", "", "", "", "",
                                sprintf("%.3fs (%.2f x) its write with an fsync", d["write-synced"],
                                        t[s] / d["write-synced"])
                 }

@@ -1,6 +1,7 @@
 // One generated table through the steps of a session on it: load, numeric and
 // text sort, header filter, a search that finds nothing (every field of every
-// record examined), CSV save (with fsync) and each export. For every
+// record examined), CSV save (with fsync) and each export, then a numeric sort
+// and each export and the save again with the records out of the file's order. For every
 // step: its time and the peak resident memory of this whole process while it
 // ran, over the file's size. The peak is reset before each step
 // (/proc/self/clear_refs), so each figure is that step's own.
@@ -193,6 +194,33 @@ int main(int argc, char** argv) {
     for (const auto& e : exports) {
         step(e.step, [&] { return e.run(outFile(e.ext)); });
         drop(e.step, e.ext);
+    }
+    // The save made the document map its new file, so the steps above read the
+    // records in the file's order. The same again right after a sort by another
+    // column, the records scattered over the file: "resort", then each export and
+    // the save with "-sorted" added to its name (the resort runs whenever one of
+    // those is asked for).
+    if (only.empty() || only.find("-sorted,") != std::string::npos) {
+        only += only.empty() ? "" : "resort,";
+        // By Amount, unless the saved file is in that order already.
+        const bool byAmount = table.SortColumns()[0] != amount;
+        step("resort", [&] {
+            SortSpec spec;
+            spec.columns[0] = static_cast<int16_t>(byAmount ? amount : name);
+            spec.kinds[0] = byAmount ? kSortNumeric : kSortGeneric;
+            return SortTable(table, spec).sorted;
+        });
+        for (const auto& e : exports) {
+            const std::string name = std::string(e.step) + "-sorted";
+            step(name.c_str(), [&] { return e.run(outFile(e.ext)); });
+            drop(name.c_str(), e.ext);
+        }
+        step("write-csv-sorted", [&] {
+            SaveOptions so;
+            so.askDelimiterClash = false;
+            return SaveFile(table, outFile("csv"), chars, 0, so) == 0;
+        });
+        drop("write-csv-sorted", "csv");
     }
     return 0;
 }

@@ -116,17 +116,15 @@ int CDBFTable::WriteRecord(std::span<const std::string_view> fields) {
 }
 
 void CDBFTable::AppendRecord(std::string& out, std::span<const std::string_view> fields) const {
-    size_t start = out.size();
-    out.push_back(' ');
-    size_t m = std::min(fields.size(), static_cast<size_t>(fieldCount_));
+    // The record's fixed length in spaces at once, the texts over them.
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(recordLength_), ' ');
+    char* at = out.data() + start + 1;
+    const size_t m = std::min(fields.size(), static_cast<size_t>(fieldCount_));
     for (size_t i = 0; i < static_cast<size_t>(fieldCount_); ++i) {
-        size_t w = widths_[i];
-        size_t n = 0;
-        if (i < m) {
-            n = std::min(fields[i].size(), w);
-            out.append(fields[i].data(), n);
-        }
-        out.append(w - n, ' ');
+        const size_t w = widths_[i];
+        if (i < m && !fields[i].empty()) std::memcpy(at, fields[i].data(), std::min(fields[i].size(), w));
+        at += w;
     }
     // The record is blank-filled: a zero byte in a text becomes a space too.
     char* p = out.data() + start;

@@ -2,17 +2,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/base/Parallel.h"
 #include "engine/export/ExportText.h"
+#include "engine/table/MappedFile.h"
 
 namespace mirelo {
 
 void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<uint32_t>& widths,
                        const std::function<void(int)>& showCounter, const FieldConverter* converter,
                        bool* allAscii) {
+    // A text in a mapped file is read by a plain read: touched in the mapping
+    // at random (after a sort), its pages would stay resident in this process.
     auto length = [converter](std::string_view text, bool& ascii) {
         if (!converter) return text.size();
+        thread_local std::string copy;
+        const MappedFile* file = MappedFile::Containing(text.data());
+        if (file && text.data() + text.size() <= file->data() + file->size()) {
+            copy.resize(text.size());
+            file->Copy(static_cast<size_t>(text.data() - file->data()), copy.data(), text.size());
+            text = copy;
+        }
         if (IsAscii(text)) return text.size();
         ascii = false;
         return converter->ConvertedChars(text);
@@ -37,6 +48,8 @@ void ComputeTextWidths(const Table& table, bool exportSelectedOnly, std::vector<
                        const std::function<void(int)>* counter) {
         int k = 0;
         for (size_t i = begin; i < end; ++i) {
+            // After a sort the records' ends lie in the order of the load, not the list's.
+            if (i + 16 < end) records[i + 16].PrefetchEnds(0);
             const Record& r = records[i];
             if (exportSelectedOnly && !r.Selected()) continue;
             for (size_t c : measured) {

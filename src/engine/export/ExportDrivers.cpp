@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -16,7 +17,6 @@
 #include "engine/export/CXLSXfile.h"
 #include "engine/export/ComputeTextWidths.h"
 #include "engine/table/AddressOrder.h"
-#include "engine/table/ChunkArena.h"
 #include "engine/table/MappedFile.h"
 
 namespace mirelo {
@@ -119,10 +119,14 @@ std::vector<bool> AllNumbers(const ExportJob& job, const std::vector<int>& colum
 
 // Records per block of the formatting threads (small: a ring of them is held,
 // and a markup format's record takes several times its bytes), the fewest
-// records worth a thread, and the most threads used.
-constexpr size_t kFormatBlock = 1024;
+// records worth a thread, and the most threads used: one core is left to the
+// thread that writes the blocks.
+constexpr size_t kFormatBlock = 512;
 constexpr size_t kPerFormatThread = 8192;
-constexpr unsigned kMaxFormatThreads = 8;
+unsigned MaxFormatThreads() {
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1u, cores - 1);
+}
 
 // The records an export formats: the table's own, columns by their indexes,
 // the chosen ones picked out on the way.
@@ -139,6 +143,7 @@ struct TableRecords {
     std::string_view Field(size_t i, size_t c) const {
         return records[i].Field(static_cast<size_t>(columns[c]));
     }
+    void Prefetch(size_t) const {}  // read in order: the hardware sees it coming
 };
 
 // A segment's chosen records, their bytes that lie in a mapping read from
@@ -160,28 +165,35 @@ struct GatheredRecords {
         if (f.data() < from[i] || at >= length[i]) return f;  // on the heap (an edited or unquoted text)
         return std::string_view(copy[i] + at, f.size());
     }
+    // The records' ends lie in the order of the load: read in list order, each
+    // would be a wait for the memory (the copies lie in list order).
+    void Prefetch(size_t i) const { records[chosen[i]].PrefetchEnds(0); }
 };
 
 // Formats the chosen records in blocks on several threads, each with its own
 // converter, while this thread writes the finished blocks in order; returns the
-// number of records written. The blocks go round a ring of slots, two per
+// number of records written. The blocks go round a ring of slots, about one per
 // thread, so that memory stays small and a thread that is slow to get its turn
 // holds up the others only when the ring is full.
 // The ring and the threads' scratch, kept from one call to the next (a
 // segmented export makes many): their memory is had once.
 struct FeedRoom {
+    // Each slot hands its blocks over by two numbers, so that a thread waits on
+    // the slot it needs and is woken by that slot alone (one lock and wake-up
+    // for all of them woke every thread at every block).
     struct Slot {
         std::string bytes;
         int64_t records = 0;
-        size_t block = 0;
-        bool ready = false;
+        std::atomic<uint32_t> ready{0};  // 1 + the block formatted in it
+        std::atomic<uint32_t> free{0};   // the block that may take it next
     };
     struct Scratch {
         std::vector<std::string_view> fields;
         std::vector<std::string> texts;
         std::string line;
     };
-    std::vector<Slot> ring;
+    std::unique_ptr<Slot[]> ring;
+    size_t ringSize = 0;
     std::vector<Scratch> scratch;
 };
 
@@ -191,15 +203,21 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
                        ExportTextCounts& counts, FeedRoom& room) {
     const size_t endRecord = source.Count();
     const size_t blocks = (endRecord + kFormatBlock - 1) / kFormatBlock;
-    const size_t ringSize = 2 * static_cast<size_t>(threads);
+    // A slot or two per thread: the writing thread is the slower one in most
+    // formats, and a block of a markup format is large.
+    const size_t ringSize = static_cast<size_t>(threads) + 2;
     using Slot = FeedRoom::Slot;
-    std::vector<Slot>& ring = room.ring;
-    ring.resize(ringSize);
-    for (Slot& slot : ring) slot.ready = false;
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t writtenBlocks = 0;  // guarded by mutex
+    if (room.ringSize != ringSize) {
+        room.ring.reset(new Slot[ringSize]);
+        room.ringSize = ringSize;
+    }
+    Slot* ring = room.ring.get();
+    for (size_t s = 0; s < ringSize; ++s) {
+        ring[s].ready.store(0, std::memory_order_relaxed);
+        ring[s].free.store(static_cast<uint32_t>(s), std::memory_order_relaxed);
+    }
     std::atomic<size_t> nextBlock{0};
+    std::atomic<size_t> blockBytes{0};
     std::vector<FieldConverter> converters(threads, base);
     for (FieldConverter& c : converters) c.ResetCounts();
     int64_t total = 0;
@@ -214,9 +232,15 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
         Slot& slot = ring[b % ringSize];
         Scratch& sc = scratch[t];
         slot.bytes.clear();
+        // Room for the largest block so far and a little: growing by doubling
+        // would leave every slot with up to twice what it needs.
+        const size_t guess = blockBytes.load(std::memory_order_relaxed);
+        if (guess) slot.bytes.reserve(guess + guess / 16);
         int64_t w = 0;
         const size_t end = std::min(endRecord, (b + 1) * kFormatBlock);
+        constexpr size_t kAhead = 8;
         for (size_t i = b * kFormatBlock; i < end; ++i) {
+            if (i + kAhead < end) source.Prefetch(i + kAhead);
             if (!source.Chosen(i)) continue;
             for (size_t c = 0; c < columnCount; ++c) {
                 std::string_view f = source.Field(i, c);
@@ -226,20 +250,18 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
             ++w;
             if (source.trim && (i & 1023) == 1023) MappedFile::TrimResident();
         }
-        std::lock_guard lock(mutex);
+        if (slot.bytes.size() > guess) blockBytes.store(slot.bytes.size(), std::memory_order_relaxed);
+        if (slot.bytes.capacity() > slot.bytes.size() + slot.bytes.size() / 4) slot.bytes.shrink_to_fit();
         slot.records = w;
-        slot.block = b;
-        slot.ready = true;
+        slot.ready.store(static_cast<uint32_t>(b + 1), std::memory_order_release);
+        slot.ready.notify_one();
     };
     auto work = [&](unsigned t) {
         for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
-            {
-                // The slot is free once the block that used it last is written.
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return b < ringSize || writtenBlocks > b - ringSize; });
-            }
+            // The slot is free once the block that used it last is written.
+            std::atomic<uint32_t>& free = ring[b % ringSize].free;
+            for (uint32_t f; (f = free.load(std::memory_order_acquire)) != b;) free.wait(f);
             format(b, t);
-            changed.notify_all();
         }
     };
     std::vector<std::thread> workers;
@@ -257,19 +279,12 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
             nextBlock = b + 1;
             format(b, 0);
         }
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.ready && slot.block == b; });
-        }
+        for (uint32_t r; (r = slot.ready.load(std::memory_order_acquire)) != b + 1;) slot.ready.wait(r);
         writer.WriteFormatted(slot.bytes);
         progress.Advance(slot.records);
         total += slot.records;
-        {
-            std::lock_guard lock(mutex);
-            slot.ready = false;
-            writtenBlocks = b + 1;
-        }
-        changed.notify_all();
+        slot.free.store(static_cast<uint32_t>(b + ringSize), std::memory_order_release);
+        slot.free.notify_all();
     }
     for (std::thread& th : workers) th.join();
     for (const FieldConverter& c : converters) counts.Add(c.Counts());
@@ -341,39 +356,71 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         const char* at;
         const char* Data() const { return at; }
     };
-    auto placeOf = [&](const Record& r) {
-        const char* p = r.Data();
-        for (const auto& s : spans)
-            if (p >= s.first && p < s.second) return Place{p};
-        return Place{nullptr};
-    };
-    // Copied bytes per segment: a pass over (the segment's part of) the file each.
+    // Copied bytes per segment: a pass over (the segment's part of) the file
+    // each, which reads nearly all of it however few records a segment has.
+    // Two segments are held: the next one is gathered while this one is
+    // formatted and written.
     const uint64_t segmentBytes =
-        job.segmentBytes ? job.segmentBytes : std::clamp<uint64_t>(mapped / 12, 4 << 20, 512 << 20);
+        job.segmentBytes ? job.segmentBytes : std::clamp<uint64_t>(mapped / 16, 4 << 20, 512 << 20);
     const size_t perRecord =
         std::max<size_t>(1, static_cast<size_t>(mapped / std::max<size_t>(1, records.size())));
     const size_t perSegment = std::max<size_t>(1, static_cast<size_t>(segmentBytes / perRecord));
     const unsigned copiers = ThreadsFor(std::min(endRecord, perSegment), 4096);
-    std::vector<ChunkArena> arenas(copiers);
     std::vector<FileWindow> windows(copiers);
     MappedFile::GiveBack();  // what an earlier step left
 
-    FeedRoom room;
-    std::vector<uint32_t> chosen;  // list indexes of the segment's chosen records
-    std::vector<const char*> from, copy;
-    std::vector<uint32_t> length;
-    int64_t total = 0;
-    for (size_t first = 0; first < endRecord;) {
-        const size_t to = std::min(endRecord, first + perSegment);
-        chosen.clear();
-        for (size_t i = first; i < to; ++i)
-            if (!job.exportSelectedOnly || records[i].Selected()) chosen.push_back(static_cast<uint32_t>(i));
-        const size_t count = chosen.size();
-        from.resize(count);
-        copy.resize(count);
-        length.resize(count);
-        const AddressOrder byAddress = OrderByAddress(
-            count, [&](size_t k) { return placeOf(records[chosen[k]]); }, copiers);
+    struct Gathered {
+        size_t first = 0, to = 0;
+        std::vector<uint32_t> chosen;  // list indexes of the segment's chosen records
+        std::vector<const char*> from, copy;
+        std::vector<uint32_t> length;
+        PlainArray<char> buffer;
+        size_t capacity = 0;
+    };
+    // Gathers the chosen records of [first, first + perSegment) on `threads` threads.
+    auto gather = [&](Gathered& g, size_t first, unsigned threads) {
+        g.first = first;
+        g.to = std::min(endRecord, first + perSegment);
+        g.chosen.clear();
+        for (size_t i = first; i < g.to; ++i)
+            if (!job.exportSelectedOnly || records[i].Selected())
+                g.chosen.push_back(static_cast<uint32_t>(i));
+        const size_t count = g.chosen.size();
+        const uint32_t* chosen = g.chosen.data();
+        g.from.resize(count);
+        g.copy.resize(count);
+        g.length.resize(count);
+        const char** from = g.from.data();
+        uint32_t* length = g.length.data();
+        // The bytes each record reads from a mapping, in list order.
+        const unsigned workers = ThreadsFor(count, 4096, threads);
+        RunOnThreads(workers, [&](unsigned t) {
+            constexpr size_t kAhead = 8;
+            for (size_t k = count * t / workers, e = count * (t + 1) / workers; k < e; ++k) {
+                if (k + kAhead < e) records[chosen[k + kAhead]].PrefetchEnds(0);
+                const std::string_view bytes = records[chosen[k]].BorrowedBytes();
+                const MappedFile* file = bytes.empty() ? nullptr : fileOf(bytes.data());
+                const bool inFile = file && bytes.data() + bytes.size() <= file->data() + file->size();
+                from[k] = bytes.data();
+                length[k] = inFile ? static_cast<uint32_t>(bytes.size()) : 0;
+            }
+        });
+        // The copies lie in list order, one after another, so that the
+        // formatting reads them front to back.
+        uint64_t bytes = 0;
+        for (size_t k = 0; k < count; ++k) bytes += length[k];
+        if (g.capacity < bytes) {
+            g.buffer.reset();
+            g.capacity = bytes + bytes / 32;
+            g.buffer = UninitializedArray<char>(g.capacity);
+        }
+        bytes = 0;
+        for (size_t k = 0; k < count; ++k) {
+            g.copy[k] = g.buffer.get() + bytes;
+            bytes += length[k];
+        }
+        auto placeOf = [&](size_t k) { return Place{length[k] ? from[k] : nullptr}; };
+        AddressOrder byAddress = OrderByAddress(count, placeOf, workers);
         // Each thread copies pieces of the address order, front to back, by
         // plain reads of the file through a window of its own: mapping the
         // pages instead would cost a fault per few of them and pass, and giving
@@ -381,37 +428,66 @@ int64_t FeedInSegments(const ExportJob& job, IExportWriter& writer, const std::v
         std::atomic<size_t> nextPiece{0};
         constexpr size_t kPiece = 1024;
         const size_t pieces = (count + kPiece - 1) / kPiece;
-        RunOnThreads(ThreadsFor(count, 4096, copiers), [&](unsigned t) {
-            ChunkArena& arena = arenas[t];
-            arena.Rewind();
+        RunOnThreads(workers, [&](unsigned t) {
             FileWindow& window = windows[t];
+            std::vector<std::pair<uintptr_t, uint32_t>> sorting;
             for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-                for (size_t j = p * kPiece, e = std::min(count, j + kPiece); j < e; ++j) {
+                const size_t b = p * kPiece, e = std::min(count, b + kPiece);
+                if (!byAddress.order.empty())
+                    SortStretchByAddress(byAddress.order.data() + b, e - b, placeOf, sorting);
+                for (size_t j = b; j < e; ++j) {
                     const size_t k = byAddress.order.empty() ? j : byAddress.order[j];
-                    const Record& r = records[chosen[k]];
-                    const std::string_view bytes = r.BorrowedBytes();
-                    from[k] = bytes.data();
-                    length[k] = 0;
-                    const MappedFile* file = bytes.empty() ? nullptr : fileOf(bytes.data());
-                    if (!file || bytes.data() + bytes.size() > file->data() + file->size()) continue;
-                    char* out = arena.Take(bytes.size());
-                    window.Read(*file, static_cast<size_t>(bytes.data() - file->data()), out, bytes.size());
-                    copy[k] = out;
-                    length[k] = static_cast<uint32_t>(bytes.size());
+                    if (!length[k]) continue;
+                    const MappedFile* file = fileOf(from[k]);
+                    window.Read(*file, static_cast<size_t>(from[k] - file->data()),
+                                const_cast<char*>(g.copy[k]), length[k]);
                 }
             }
         });
-        MappedFile::GiveBack();
+    };
+
+    FeedRoom room;
+    Gathered segments[2];
+    int64_t total = 0;
+    gather(segments[0], 0, copiers);
+    // Gathering beside the formatting takes half of the cores (the other
+    // half mostly wait for the writing thread).
+    const unsigned besides = std::max(1u, copiers / 2);
+    for (size_t s = 0; segments[s % 2].first < endRecord; ++s) {
+        Gathered& g = segments[s % 2];
+        Gathered& next = segments[(s + 1) % 2];
+        std::thread ahead;
+        std::exception_ptr failed;  // of the gathering ahead, passed on after it
+        if (g.to < endRecord) {
+            try {
+                ahead = std::thread([&] {
+                    try {
+                        gather(next, g.to, besides);
+                    } catch (...) {
+                        failed = std::current_exception();
+                    }
+                });
+            } catch (...) {
+                // No thread: gathered after this one is written.
+            }
+        }
         GatheredRecords source;
         source.records = records.data();
-        source.chosen = chosen.data();
-        source.from = from.data();
-        source.length = length.data();
-        source.copy = copy.data();
+        source.chosen = g.chosen.data();
+        source.from = g.from.data();
+        source.length = g.length.data();
+        source.copy = g.copy.data();
         source.columns = &columns;
-        source.count = count;
+        source.count = g.chosen.size();
         total += FeedInParallel(source, writer, ncols, base, identity, threads, progress, counts, room);
-        first = to;
+        if (ahead.joinable()) {
+            ahead.join();
+            if (failed) std::rethrow_exception(failed);
+        } else if (g.to < endRecord) {
+            gather(next, g.to, copiers);
+        } else {
+            next.first = endRecord;  // the last one
+        }
     }
     return total;
 }
@@ -494,7 +570,7 @@ bool ExportAs(ExportJob& job, const ExportFormat& format, const std::string& pat
     const bool identity = converter.Identity() || plain;
     const unsigned threads = writer->FormatsApart()
                                  ? ThreadsFor(static_cast<size_t>(count), kPerFormatThread,
-                                              job.formatThreads ? job.formatThreads : kMaxFormatThreads)
+                                              job.formatThreads ? job.formatThreads : MaxFormatThreads())
                                  : 1;
     if (threads > 1) {
         ExportTextCounts counts = converter.Counts();  // the names'

@@ -32,7 +32,9 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::WriteBlock(std::string_view bytes) {
-    if (bytes.size() < kFlushSize / 4) {
+    // Blocks of a few pages go out as they are: copied into the buffer first,
+    // the copying would take the writing thread as long as the writing.
+    if (bytes.size() < kFlushSize / 16) {
         Write(bytes);
         return;
     }

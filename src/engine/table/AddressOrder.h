@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Parallel.h"
@@ -110,6 +111,20 @@ AddressOrder OrderByAddress(size_t n, RecordAt&& recordAt, unsigned threads) {
     out.lo = lo;
     out.shift = shift;
     return out;
+}
+
+// Puts order[0, count) (a stretch of an AddressOrder, ordered only by blocks)
+// in the exact order of the records' addresses: a FileWindow going through it
+// then reads each byte of the file once, where records of one block in any
+// order would have it read a block again for each step back.
+template <class RecordAt>
+void SortStretchByAddress(uint32_t* order, size_t count, RecordAt&& recordAt,
+                          std::vector<std::pair<uintptr_t, uint32_t>>& scratch) {
+    scratch.resize(count);
+    for (size_t j = 0; j < count; ++j)
+        scratch[j] = {reinterpret_cast<uintptr_t>(recordAt(order[j]).Data()), order[j]};
+    std::sort(scratch.begin(), scratch.end());
+    for (size_t j = 0; j < count; ++j) order[j] = scratch[j].second;
 }
 
 // Threads reading the mappings front to back (each its own stretch, as in the

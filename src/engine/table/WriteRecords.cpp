@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Parallel.h"
@@ -451,7 +452,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
         }
         seg.used = bytes;
 
-        const AddressOrder byAddress = OrderByAddress(
+        AddressOrder byAddress = OrderByAddress(
             count, [&](size_t k) { return placeOf(from + k); }, threads);
         if (progress.Cancelled()) return -1;
         auto slotAt = [&](size_t k) { return byAddress.order.empty() ? k : byAddress.order[k]; };
@@ -466,6 +467,7 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
             ChunkArena& mine = seg.chunks[t];
             mine.Rewind();
             std::string line;
+            std::vector<std::pair<uintptr_t, uint32_t>> sorting;
             try {
                 for (size_t p; (p = nextPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
                     if (stop.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
@@ -473,7 +475,15 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
                     Reader reader(mappings, trimmer);
                     FileWindow& window = windows[t];
                     const size_t b = p * piece, e = std::min(count, b + piece);
+                    if (!byAddress.order.empty())
+                        SortStretchByAddress(
+                            byAddress.order.data() + b, e - b, [&](uint32_t k) { return placeOf(from + k); },
+                            sorting);
                     for (size_t j = b; j < e; ++j) {
+                        // The records lie in list order, their ends in the order of the load.
+                        constexpr size_t kAhead = 8;
+                        if (j + 2 * kAhead < e) __builtin_prefetch(&records[from + slotAt(j + 2 * kAhead)]);
+                        if (j + kAhead < e) records[from + slotAt(j + kAhead)].PrefetchEnds(0);
                         const size_t k = slotAt(j);
                         const size_t i = from + k;
                         const Record& r = records[i];

@@ -174,6 +174,12 @@ TEST(TxtExport, PaddingCountsTheCharactersOfTheFilesEncoding) {
          "",
          {{"a\xFF", "x"}, {"bcd", "y"}},
          "Name Town\r\na\xFF   x   \r\nbcd  y   \r\n"},
+        // Beside plain lines, which are laid out at once over spaces.
+        {"a line feed inside a text, written as CR LF",
+         "UTF-8",
+         "",
+         {{"l1\nl2", "x"}, {"a", "y"}},
+         "Name  Town\r\nl1\r\nl2 x   \r\na     y   \r\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {
