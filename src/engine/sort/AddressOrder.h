@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +75,15 @@ private:
         }
         if (!buffer_) buffer_.reset(new char[bytes_]);
         const size_t want = std::min(bytes_, file_->size() - from);
-        file_->Copy(from, buffer_.get(), want);
+        // Moving on front to back, the window mostly holds the start of the next
+        // one already (a block's slack is the next block's start): only the rest
+        // is read.
+        size_t kept = 0;
+        if (from >= begin_ && from < end_) {
+            kept = std::min(end_ - from, want);
+            std::memmove(buffer_.get(), buffer_.get() + (from - begin_), kept);
+        }
+        file_->Copy(from + kept, buffer_.get() + kept, want - kept);
         begin_ = from;
         end_ = from + want;
     }
@@ -90,10 +99,12 @@ private:
     size_t begin_ = 0, end_ = 0;
 };
 
-// f(record, text) for every record, text being its field `column`, on all
-// threads, in `order`; texts in a mapped file come through each thread's window
+// f(k, record, text) for every record, k being its place in `order` (the
+// record itself when the order is empty) and text its field `column`, on all
+// threads; texts in a mapped file come through each thread's window
 // (TextWindow), so the pass makes none of the mapping's pages resident.
-// ahead(record) runs some records before f(record, ...) (to fetch what f writes).
+// ahead(record) runs some records before f(..., record, ...) (to fetch what f
+// writes).
 template <class F, class Ahead>
 void VisitFields(const std::vector<Record>& records, size_t column, const AddressOrder& order,
                  unsigned threads, F&& f, Ahead&& ahead) {
@@ -105,11 +116,27 @@ void VisitFields(const std::vector<Record>& records, size_t column, const Addres
         records.size(), kPerThread,
         [&](size_t b, size_t e) {
             TextWindow window(order);
-            sortkeys::ForEachField(records, column, b, e, recordAt, [&](size_t k, std::string_view text) {
-                if (k + 8 < e) ahead(recordAt(k + 8));
+            // The records come in any order, so each is fetched a few steps ahead:
+            // the record, then its field ends, then (unless read through the
+            // window) its text.
+            constexpr size_t kRecordAhead = 32, kEndsAhead = 16, kAhead = 8;
+            const bool windowed = MappedFile::Containing(records[recordAt(b)].Data()) != nullptr;
+            for (size_t k = b; k < e; ++k) {
+                if (k + kRecordAhead < e) {
+                    const char* p = reinterpret_cast<const char*>(&records[recordAt(k + kRecordAhead)]);
+                    __builtin_prefetch(p);
+                    __builtin_prefetch(p + sizeof(Record) - 1);
+                }
+                if (k + kEndsAhead < e) records[recordAt(k + kEndsAhead)].PrefetchEnds(column);
+                if (k + kAhead < e) {
+                    const uint32_t later = recordAt(k + kAhead);
+                    if (!windowed) records[later].PrefetchField(column);
+                    ahead(later);
+                }
                 const uint32_t record = recordAt(k);
-                f(record, window.View(records[record], text));
-            });
+                const Record& r = records[record];
+                f(k, record, window.View(r, r.Field(column)));
+            }
         },
         threads);
     // What the pass read is not read again soon: the step's next phase needs the room.

@@ -234,6 +234,8 @@ public:
         DispatchKind(key.kind, [&]<int Kind>() { SortByKind<Kind>(items, n, level, threads); });
     }
 
+    bool TextFirst() const { return IsTextKind(plan_[0].kind); }
+
     // Key 1 alone and Numeric: the order straight from the records, without
     // items. False (nothing done) where the full keys must decide.
     bool SortNumbersOnly(std::vector<uint32_t>& order, unsigned threads) {
@@ -298,7 +300,7 @@ private:
             if (!byAddress.order.empty()) TouchPages(keyed.get(), n * sizeof(NumberItem), threads);
             VisitFields(
                 records_, column, byAddress, threads,
-                [&](uint32_t record, std::string_view text) { fill(record, record, text); },
+                [&](size_t, uint32_t record, std::string_view text) { fill(record, record, text); },
                 [&](uint32_t record) { __builtin_prefetch(&keyed[record], 1); });
         }
         // The zeros, and the bits in which the keys differ (for the radix sort).
@@ -564,12 +566,15 @@ std::vector<uint32_t> SortByPlan(const std::vector<Record>& records, std::vector
     std::vector<uint32_t> order;
     if (sorter.SortNumbersOnly(order, threads)) return order;
     PlainArray<ChunkItem> items = UninitializedArray<ChunkItem>(n);
-    ParallelSlices(
-        n, kKeysPerThread * 4,
-        [&](size_t b, size_t e) {
-            for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
-        },
-        threads);
+    // A text key 1 sets the items itself, records included.
+    if (!sorter.TextFirst()) {
+        ParallelSlices(
+            n, kKeysPerThread * 4,
+            [&](size_t b, size_t e) {
+                for (size_t i = b; i < e; ++i) items[i].index = static_cast<uint32_t>(i);
+            },
+            threads);
+    }
     // The order is made ready while the sort goes on, once the first pass of a
     // text key has given its scratch back (so that it adds nothing to the peak).
     std::optional<OrderReady> orderReady;

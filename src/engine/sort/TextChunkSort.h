@@ -9,6 +9,7 @@
 // handed to `onEqualRun` (the next sort key, or nothing). An item is 16 bytes,
 // so a sort of a large table needs little more than its index.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -101,7 +102,10 @@ public:
           onFirstSorted_(onFirstSorted ? *onFirstSorted : std::function<void()>{}) {}
 
     void Sort(size_t n, unsigned threads) {
-        if (n < 2) return;
+        if (n < 2) {
+            if (n == 1 && wholeTable_) items_[0].index = 0;
+            return;
+        }
         const unsigned workers = ThreadsFor(n, kPerThread, threads);
         if (workers <= 1) {
             RunStack({0, n, 0});
@@ -160,23 +164,25 @@ private:
         const bool nextLater = wholeFirst && n < kNextInFirstPassFrom;
         if (wholeFirst) {
             // Every record, in the table's order: read in the file's order, and the
-            // next chunk kept too, so that the pass after reads no text.
+            // next chunk kept too, so that the pass after reads no text. Out of the
+            // table's order the items are written in the order of the reads, each
+            // with its record (put back in the table's order within runs of equal
+            // chunks once sorted, below), and the next chunks all over their array.
             if (!nextLater) next_ = UninitializedArray<uint64_t>(n);
             uint64_t* next = next_.get();
             const AddressOrder byAddress = OrderByAddress(records_, threads);
-            // Out of the table's order, the next chunks are written all over their
-            // array (the items' pages were taken when their indexes were set).
-            if (next && !byAddress.order.empty()) TouchPages(next, n * sizeof(uint64_t), threads);
+            tieByIndex_ = !byAddress.order.empty();
+            if (next && tieByIndex_) TouchPages(next, n * sizeof(uint64_t), threads);
             VisitFields(
                 records_, column_, byAddress, threads,
-                [&](uint32_t record, std::string_view v) {
-                    ChunkItem& item = items[record];
-                    item.size = static_cast<uint32_t>(v.size());
+                [&](size_t k, uint32_t record, std::string_view v) {
+                    ChunkItem& item = items[k];
                     item.chunk = ChunkOf<Fold>(v, 0);
+                    item.size = static_cast<uint32_t>(v.size());
+                    item.index = record;
                     if (next) next[record] = ChunkOf<Fold>(v, 1);
                 },
                 [&](uint32_t record) {
-                    __builtin_prefetch(&items[record], 1);
                     if (next) __builtin_prefetch(&next[record], 1);
                 });
         } else if (r.level == 1 && next_) {
@@ -241,20 +247,34 @@ private:
             if (!byAddress.order.empty()) TouchPages(next_.get(), n * sizeof(uint64_t), threads);
             VisitFields(
                 records_, column_, byAddress, threads,
-                [&](uint32_t record, std::string_view v) { next_[record] = ChunkOf<Fold>(v, 1); },
+                [&](size_t, uint32_t record, std::string_view v) { next_[record] = ChunkOf<Fold>(v, 1); },
                 [&](uint32_t record) { __builtin_prefetch(&next_[record], 1); });
         }
         if (wholeFirst && onFirstSorted_) onFirstSorted_();
+        // Items filled in the order of their texts' addresses go back to the
+        // table's order within each run of equal chunks, so that the passes after
+        // (stable) leave equal texts in that order; the largest runs with all
+        // threads.
+        const bool byIndex = std::exchange(tieByIndex_, false);
+        const size_t largeRun = std::max<size_t>(n / slices, kPerThread);
         std::vector<std::vector<std::pair<Range, bool>>> runs(slices);
         RunOnThreads(slices, [&](unsigned t) {
             for (size_t s = cuts[t], stop = cuts[t + 1]; s < stop;) {
                 size_t e = s + 1;
                 while (e < stop && SameChunk(items[s], items[e], cap)) ++e;
-                if (e - s > 1)
+                if (e - s > 1) {
                     runs[t].push_back({Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap});
+                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, 1);
+                }
                 s = e;
             }
         });
+        if (byIndex) {
+            for (const auto& mine : runs)
+                for (const auto& [run, equal] : mine)
+                    if (run.end - run.begin >= largeRun)
+                        SortByIndex(items_ + run.begin, run.end - run.begin, threads);
+        }
         for (const auto& mine : runs)
             for (const auto& [run, equal] : mine) onRun(run, equal);
     }
@@ -264,6 +284,43 @@ private:
         for (size_t i = 1; i < n; ++i)
             if (items[i].size >= cap && SameChunk(items[i - 1], items[i], cap)) return true;
         return false;
+    }
+
+    // By record (each record is there once): a few by insertion, the others by
+    // the least significant digit first, up to 12 bits a pass, in the cache.
+    static void SortByIndex(ChunkItem* run, size_t n, unsigned threads) {
+        if (n <= mergesort_detail::kInsertionRun) {
+            auto byIndex = [](const ChunkItem& x, const ChunkItem& y) { return x.index < y.index; };
+            mergesort_detail::InsertionSort(run, n, byIndex);
+            return;
+        }
+        if (n > (size_t{1} << 20)) {
+            StableRadixSort(
+                run, n, [](const ChunkItem& x) { return uint64_t{x.index}; }, threads);
+            return;
+        }
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            lo = std::min(lo, run[i].index);
+            hi = std::max(hi, run[i].index);
+        }
+        const unsigned bits = static_cast<unsigned>(std::bit_width(hi - lo));
+        const unsigned passes = (bits + 11) / 12;
+        const unsigned digit = (bits + passes - 1) / passes;
+        const uint32_t mask = (uint32_t{1} << digit) - 1;
+        PlainArray<ChunkItem> scratch = UninitializedArray<ChunkItem>(n);
+        std::vector<uint32_t> counts(size_t{1} << digit);
+        ChunkItem* from = run;
+        ChunkItem* to = scratch.get();
+        for (unsigned p = 0, shift = 0; p < passes; ++p, shift += digit) {
+            std::fill(counts.begin(), counts.end(), 0u);
+            for (size_t i = 0; i < n; ++i) ++counts[((from[i].index - lo) >> shift) & mask];
+            uint32_t at = 0;
+            for (uint32_t& c : counts) at += std::exchange(c, at);
+            for (size_t i = 0; i < n; ++i) to[counts[((from[i].index - lo) >> shift) & mask]++] = from[i];
+            std::swap(from, to);
+        }
+        if (from != run) std::memcpy(run, from, n * sizeof(ChunkItem));
     }
 
     // A range and everything below it on the calling thread (no recursion: long
@@ -288,14 +345,15 @@ private:
     bool descending_;
     bool wholeTable_;
     PlainArray<uint64_t> next_;  // each record's second chunk
+    bool tieByIndex_ = false;    // equal texts are not in the table's order
     OnEqualRun& onEqualRun_;
     std::function<void()> onFirstSorted_;
 };
 
 // Sorts items[0, n) (their `index` set) by the text of `column`. `wholeTable`:
-// the items are all records in their order (index i at i); then
-// `onFirstSorted`, when given, runs once the first pass has sorted them and read
-// the next chunks (its scratch given back).
+// the items are all records (n of them, their fields not yet set, `index`
+// included); then `onFirstSorted`, when given, runs once the first pass has
+// sorted them and read the next chunks (its scratch given back).
 template <bool Fold, class OnEqualRun>
 void SortByText(ChunkItem* items, size_t n, const std::vector<Record>& records, size_t column,
                 bool descending, bool wholeTable, unsigned threads, OnEqualRun&& onEqualRun,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/Parallel.h"
+#include "engine/table/BigBuffer.h"
 #include "engine/table/MappedFile.h"
 #include "engine/table/Record.h"
 
@@ -25,7 +26,7 @@ namespace mirelo {
 struct AddressOrder {
     // Record indices by address; empty when the records already are in that
     // order (or their texts are scattered over memory too wide to order).
-    std::vector<uint32_t> order;
+    std::vector<uint32_t, BigAllocator<uint32_t>> order;
     // Whether a pass in this order reads front to back, so trimming behind it
     // costs little.
     bool frontToBack = false;
@@ -101,7 +102,7 @@ AddressOrder OrderByAddress(size_t n, RecordAt&& recordAt, unsigned threads) {
             at += k;
         }
     }
-    out.order.resize(n);
+    out.order.resize(n);  // its pages taken by the threads below
     RunOnThreads(workers, [&](unsigned t) {
         uint32_t* c = counts.data() + static_cast<size_t>(t) * blocks;
         for (size_t i = n * t / workers, e = n * (t + 1) / workers; i < e; ++i)

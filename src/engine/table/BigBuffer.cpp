@@ -16,19 +16,23 @@ namespace {
 [[maybe_unused]] const int kFixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 4 << 20);
 }  // namespace
 
-BigBuffer::BigBuffer(size_t bytes) : size_(bytes) {
+void* AllocateBig(size_t bytes) {
     constexpr size_t kHuge = size_t{2} << 20;
+    void* p;
     if (bytes >= kHuge) {
         size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        data_ = static_cast<char*>(std::aligned_alloc(kHuge, rounded));
+        p = std::aligned_alloc(kHuge, rounded);
 #ifdef MADV_HUGEPAGE
-        if (data_) ::madvise(data_, rounded, MADV_HUGEPAGE);
+        if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
 #endif
     } else {
-        data_ = static_cast<char*>(std::malloc(bytes ? bytes : 1));
+        p = std::malloc(bytes ? bytes : 1);
     }
-    if (!data_) throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
+    return p;
 }
+
+BigBuffer::BigBuffer(size_t bytes) : data_(static_cast<char*>(AllocateBig(bytes))), size_(bytes) {}
 
 BigBuffer::~BigBuffer() { std::free(data_); }
 

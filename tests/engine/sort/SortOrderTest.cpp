@@ -81,11 +81,18 @@ TEST(SortOrderTest, MatchesAStableSortWithCompareRecords) {
         MakeSortSpec({{0, 0}}, false),
         MakeSortSpec({{0, 11}}, true),
     };
+    // The same records with their texts out of the order of their addresses (as
+    // after a sort): the text keys read them in address order.
+    std::vector<Record> shuffled = RandomRecords(40000, 3);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
     for (const SortSpec& sortSpec : sortSpecs) {
         for (unsigned threads : {1u, 0u}) {
             EXPECT_EQ(SortOrder(records, sortSpec, threads), ReferenceOrder(records, sortSpec))
                 << "key 1 column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0] << " threads "
                 << threads;
+            EXPECT_EQ(SortOrder(shuffled, sortSpec, threads), ReferenceOrder(shuffled, sortSpec))
+                << "shuffled, key 1 column " << sortSpec.columns[0] << " kind " << sortSpec.kinds[0]
+                << " threads " << threads;
         }
     }
 }
@@ -345,20 +352,19 @@ TEST(SortOrderTest, TextKeysOnTrickyBytes) {
 // elsewhere. Every sort still gives the order of a plain stable sort.
 TEST(SortOrderTest, MappedTableSortedAgainAndAgain) {
     test::TempDir dir;
-    std::string text = "Id;Amount;Name\n";
+    std::string text = "Id;Amount;Name;Kind\n";
     std::mt19937 rng(31);
     const char* names[] = {"Karla Larsen", "Anna Almeida", "anna almeida", "Hugo", "Viktor Kowalski", ""};
     for (int i = 0; i < 120000; ++i) {
         text += std::to_string(i) + ";" + std::to_string(static_cast<int>(rng() % 20000) - 10000) + "." +
-                std::to_string(rng() % 100) + ";" + names[rng() % std::size(names)] + "\n";
+                std::to_string(rng() % 100) + ";" + names[rng() % std::size(names)] + ";Same\n";
     }
     test::WriteBytes(dir / "t.csv", text);
     Table table;
     ReadOptions options;
     options.mapFrom = 1;
-    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, options), 3);
-    auto check = [&](int column, int kind, bool descending, const char* what) {
-        const SortSpec spec = MakeSortSpec({{column, kind}}, descending);
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, options), 4);
+    auto checkSpec = [&](const SortSpec& spec, const char* what) {
         std::vector<std::string> expected;
         for (uint32_t r : ReferenceOrder(table.Records(), spec))
             expected.emplace_back(table.Records()[r].Field(0));
@@ -367,8 +373,15 @@ TEST(SortOrderTest, MappedTableSortedAgainAndAgain) {
         for (const Record& r : table.Records()) ids.emplace_back(r.Field(0));
         EXPECT_EQ(ids, expected) << what;
     };
+    auto check = [&](int column, int kind, bool descending, const char* what) {
+        checkSpec(MakeSortSpec({{column, kind}}, descending), what);
+    };
     check(1, kSortNumeric, false, "numbers, in the file's order");
     check(2, kSortGeneric, false, "names, after the numbers");
+    check(1, kSortNumeric, false, "numbers, after the names");
+    check(3, kSortGeneric, false, "one text in every record, after the numbers");
+    check(1, kSortNumeric, true, "numbers, descending");
+    checkSpec(MakeSortSpec({{2, kSortCaseSensitive}, {1, kSortNumeric}}, false), "names then numbers");
     check(1, kSortNumeric, true, "numbers, after the names");
     for (int row = 0; row < 120000; row += 7919)
         ASSERT_TRUE(table.SetField(row, 2, "Edited " + std::to_string(row)));

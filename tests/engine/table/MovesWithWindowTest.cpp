@@ -1,6 +1,7 @@
-// A large sort moves its records while the progress window is kept alive: the
-// window reads the list meanwhile, and must find every record in its old place
-// until the new order takes the list's place at once.
+// Large steps move records while the progress window is kept alive. The window
+// (the view behind it) reads the list meanwhile: outside a reset, when the views
+// read rows, it must find every record in its old place; a sort's new order takes
+// the list's place at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 #include "TestSupport.h"
 #include "engine/base/Progress.h"
+#include "engine/search/ApplyHeaderFilter.h"
+#include "engine/search/HeaderFilterState.h"
 #include "engine/table/ApplyOrder.h"
 #include "engine/table/LoadFile.h"
 #include "engine/table/Table.h"
@@ -19,19 +22,24 @@
 namespace mirelo {
 namespace {
 
-// A window that, each time it is pumped, reads the list as the view does and
-// compares it with the list as it was when the step began.
-class ReadingWindow final : public IProgressSink {
+// A window that, each time it is pumped, reads the list as the view does (not
+// during a reset, when the view shows no rows) and compares it with the list as
+// it was when the step began.
+class ReadingWindow final : public IProgressSink, public ITableObserver {
 public:
-    explicit ReadingWindow(const Table& table) : table_(table) {}
+    explicit ReadingWindow(Table& table) : table_(table) { table.AddObserver(this); }
+    ~ReadingWindow() override { table_.RemoveObserver(this); }
     void Open(int64_t) override {
         before_.clear();
         for (const Record& r : table_.Records()) before_.push_back(r.Data());
     }
     void SetPosition(int64_t) override {}
     void Close() override {}
+    void BeginReset() override { inReset_ = true; }
+    void EndReset() override { inReset_ = false; }
     void Pump() override {
         ++pumped;
+        if (inReset_) return;
         const std::vector<Record>& now = table_.Records();
         for (size_t i = 0; i < before_.size(); ++i)
             if (now[i].Data() != before_[i]) {
@@ -44,9 +52,17 @@ public:
     std::vector<bool> cancellable;
 
 private:
-    const Table& table_;
+    Table& table_;
     std::vector<const char*> before_;
+    bool inReset_ = false;
 };
+
+void LoadRows(Table& table, const test::TempDir& dir, int n) {
+    std::string text = "Id;Key\n";
+    for (int i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(i % 977) + "\n";
+    test::WriteBytes(dir / "t.csv", text);
+    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, ReadOptions{}), 2);
+}
 
 std::vector<std::string> Column(const Table& t, size_t c) {
     std::vector<std::string> out;
@@ -54,16 +70,13 @@ std::vector<std::string> Column(const Table& t, size_t c) {
     return out;
 }
 
-TEST(ApplyOrderTest, TheWindowReadsTheOldOrderUntilTheNewOneIsInPlace) {
+TEST(MovesWithWindowTest, ASortsNewOrderTakesTheListsPlaceAtOnce) {
     // Large enough for the records to be gathered into memory of their own and
     // for the window to be shown; odd so the list's memory ends inside a page.
     const int n = 700001;
     test::TempDir dir;
-    std::string text = "Id;Key\n";
-    for (int i = 0; i < n; ++i) text += std::to_string(i) + ";" + std::to_string(i % 977) + "\n";
-    test::WriteBytes(dir / "t.csv", text);
     Table table;
-    ASSERT_EQ(LoadFile(table, (dir / "t.csv").string(), FormatChars{}, ReadOptions{}), 2);
+    LoadRows(table, dir, n);
     table.EnableHistory(true);
     ReadingWindow window(table);
     table.SetProgressSink(&window);
@@ -96,8 +109,38 @@ TEST(ApplyOrderTest, TheWindowReadsTheOldOrderUntilTheNewOneIsInPlace) {
     EXPECT_TRUE(window.cancellable.back());
 }
 
+// A header filter moves the failing records out of the list, and clearing it
+// brings them back, with the window kept alive while they move.
+TEST(MovesWithWindowTest, AFilterOfALargeTableKeepsTheWindowAlive) {
+    const int n = 700001;
+    test::TempDir dir;
+    Table table;
+    LoadRows(table, dir, n);
+    ReadingWindow window(table);
+    table.SetProgressSink(&window);
+    const int64_t every = PumpEveryMicros();
+    PumpEveryMicros() = 0;
+    HeaderFilterState state;
+    table.SetFilterMode(1);
+    state.SetText(1, "1");  // keys that begin with 1
+    ASSERT_EQ(ApplyHeaderFilter(table, state, 1), 0);
+    int passing = 0;
+    for (int i = 0; i < n; ++i) passing += std::to_string(i % 977)[0] == '1' ? 1 : 0;
+    EXPECT_EQ(table.RecordCount(), passing);
+    for (const std::string& key : Column(table, 1)) ASSERT_EQ(key[0], '1');
+    state.SetText(1, "");
+    ASSERT_EQ(ApplyHeaderFilter(table, state, 1), 0);
+    PumpEveryMicros() = every;
+    EXPECT_EQ(table.RecordCount(), n);
+    EXPECT_EQ(table.HiddenCount(), 0);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(window.pumped, 0);
+    }
+    EXPECT_EQ(window.changed, 0) << "the window read records in the middle of their move";
+}
+
 // Lists too small for memory of their own, and one that fails.
-TEST(ApplyOrderTest, SmallListsAndAnOrderThatDoesNotFit) {
+TEST(MovesWithWindowTest, SmallListsAndAnOrderThatDoesNotFit) {
     for (size_t n : {size_t{1}, size_t{5}, size_t{100000}}) {
         std::vector<Record> records;
         std::vector<std::string> texts;
