@@ -11,6 +11,11 @@
 
 namespace mirelo {
 
+namespace {
+// From this many records on, reordering the list shows the progress window.
+constexpr size_t kShownPermuteFrom = size_t{1} << 19;
+}  // namespace
+
 Table::Table() {
     exportColumnFlags_.fill(true);
     printColumnFlags_.fill(true);
@@ -239,6 +244,11 @@ int Table::RemoveSelectedRecords() {
 
 bool Table::PermuteRecords(std::vector<uint32_t> order) {
     Step step(*this);
+    // A large list keeps the window alive through the move and through the count
+    // of its states at the end of the reset (a step that cannot stop).
+    Progress progress(!CurrentProgress() && records_.size() >= kShownPermuteFrom ? progressSink_ : nullptr);
+    progress.Begin(0);
+    progress.SetCancellable(false);
     ResetScope reset(*this);
     TableHistory* h = Rec();
     if (!h) {

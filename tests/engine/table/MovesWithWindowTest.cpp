@@ -27,7 +27,12 @@ namespace {
 // it was when the step began.
 class ReadingWindow final : public IProgressSink, public ITableObserver {
 public:
-    explicit ReadingWindow(Table& table) : table_(table) { table.AddObserver(this); }
+    // `duringResets`: the list must read whole even then, in its old order or in
+    // `after` (the order the step ends with).
+    ReadingWindow(Table& table, bool duringResets) : table_(table), duringResets_(duringResets) {
+        table.AddObserver(this);
+    }
+    std::vector<const char*> after;
     ~ReadingWindow() override { table_.RemoveObserver(this); }
     void Open(int64_t) override {
         before_.clear();
@@ -39,13 +44,15 @@ public:
     void EndReset() override { inReset_ = false; }
     void Pump() override {
         ++pumped;
-        if (inReset_) return;
+        if (inReset_ && !duringResets_) return;
         const std::vector<Record>& now = table_.Records();
-        for (size_t i = 0; i < before_.size(); ++i)
-            if (now[i].Data() != before_[i]) {
-                ++changed;
-                return;
-            }
+        auto reads = [&](const std::vector<const char*>& list) {
+            if (list.size() != now.size()) return false;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (now[i].Data() != list[i]) return false;
+            return true;
+        };
+        if (!reads(before_) && !reads(after)) ++changed;
     }
     void SetCancellable(bool on) override { cancellable.push_back(on); }
     int pumped = 0, changed = 0;
@@ -53,6 +60,7 @@ public:
 
 private:
     Table& table_;
+    bool duringResets_;
     std::vector<const char*> before_;
     bool inReset_ = false;
 };
@@ -78,10 +86,16 @@ TEST(MovesWithWindowTest, ASortsNewOrderTakesTheListsPlaceAtOnce) {
     Table table;
     LoadRows(table, dir, n);
     table.EnableHistory(true);
-    ReadingWindow window(table);
+    ReadingWindow window(table, true);
     table.SetProgressSink(&window);
     const int64_t every = PumpEveryMicros();
     PumpEveryMicros() = 0;  // pumped at every chance, not only every few hundredths
+    auto data = [&] {
+        std::vector<const char*> out;
+        for (const Record& r : table.Records()) out.push_back(r.Data());
+        return out;
+    };
+    const std::vector<const char*> loadedData = data();
 
     const std::vector<std::string> loaded = Column(table, 0);
     std::vector<uint32_t> order(static_cast<size_t>(n));
@@ -90,11 +104,15 @@ TEST(MovesWithWindowTest, ASortsNewOrderTakesTheListsPlaceAtOnce) {
     std::vector<std::string> expected;
     for (uint32_t i : order) expected.push_back(loaded[i]);
 
+    for (uint32_t i : order) window.after.push_back(loadedData[i]);
+    const std::vector<const char*> sortedData = window.after;
     ASSERT_TRUE(table.PermuteRecords(order));
     EXPECT_EQ(Column(table, 0), expected);
     // Undo puts the records back the same way.
+    window.after = loadedData;
     ASSERT_TRUE(table.Undo());
     EXPECT_EQ(Column(table, 0), loaded);
+    window.after = sortedData;
     ASSERT_TRUE(table.Redo());
     EXPECT_EQ(Column(table, 0), expected);
     PumpEveryMicros() = every;
@@ -116,7 +134,7 @@ TEST(MovesWithWindowTest, AFilterOfALargeTableKeepsTheWindowAlive) {
     test::TempDir dir;
     Table table;
     LoadRows(table, dir, n);
-    ReadingWindow window(table);
+    ReadingWindow window(table, false);
     table.SetProgressSink(&window);
     const int64_t every = PumpEveryMicros();
     PumpEveryMicros() = 0;
