@@ -32,6 +32,7 @@
 #include "gui/app/CPreferDlg.h"
 #include "gui/base/CommandTable.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/base/TextCodec.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/doc/DocumentManager.h"
 #include "gui/print/PrintCommands.h"
@@ -552,6 +553,9 @@ bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
 void CMainFrame::UpdatePass() {
     updateTimer_.stop();
     if (closing_ || !docBar_) return;
+    // Letters an edit typed that the table's code page lacks went in as '?': say so.
+    if (const long long unwritable = TextCodec::TakeUnwritable(); unwritable > 0)
+        statusBar()->showMessage(Text(StrFormat(Str(S_TEXT_UNWRITABLE), unwritable, "Windows-1252").c_str()));
     SyncDocumentsBar();
     ITableWindow* win = ActiveTableWindow();
     Table* table = win ? win->TableOf() : nullptr;
