@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -74,6 +75,14 @@ private:
     std::thread thread_;
 };
 
+// The processor time of all threads of this process: on a machine others share,
+// the work a step took, whatever the wait for a core.
+double CpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void ResetPeak() {
     int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return;
@@ -117,12 +126,15 @@ int main(int argc, char** argv) {
         ResetPeak();
         own.Reset();
         auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = CpuSeconds();
         bool ok = run();
         double s = Seconds(t0);
+        const double cpu = CpuSeconds() - cpu0;
         long long peak = StatusBytes("VmHWM:");
         long long mine = std::max(own.Peak(), StatusBytes("RssAnon:"));
-        std::printf("step %-12s %8.3f s  peak %8.0f MB %5.2f x file  own %8.0f MB %5.2f x file%s\n", name, s,
-                    peak / 1e6, peak / fileBytes, mine / 1e6, mine / fileBytes, ok ? "" : "  FAILED");
+        std::printf(
+            "step %-12s %8.3f s  peak %8.0f MB %5.2f x file  own %8.0f MB %5.2f x file  cpu %7.3f s%s\n",
+            name, s, peak / 1e6, peak / fileBytes, mine / 1e6, mine / fileBytes, cpu, ok ? "" : "  FAILED");
         std::fflush(stdout);
     };
     auto outFile = [&](const char* ext) { return (out / (std::string("scale-bench-out.") + ext)).string(); };

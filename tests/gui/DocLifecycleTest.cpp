@@ -269,6 +269,36 @@ TEST_F(DocLifecycleTest, PlainSaveIsRefusedWhileTheFilterHidesRecords) {
     EXPECT_EQ(t.FilterMode(), 0);
 }
 
+// Saving one table over the file another window holds would leave that window on
+// text no longer there, and its next save would undo this one: both saves refuse.
+TEST_F(DocLifecycleTest, NoSaveWritesOverAFileOpenInAnotherWindow) {
+    CMirelo01Doc* a = OpenBytes("a.csv", "Name\r\nAnna\r\n");
+    CMirelo01Doc* b = OpenBytes("b.csv", "Name\r\nBruno\r\n");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->table().SetField(0, 0, "Anne");  // edits nobody saved yet
+    nextSaveAs = {Path("a.csv"), 1};
+    EXPECT_FALSE(docs->SaveAs(b));
+    EXPECT_NE(ctx.messages.LastText().find("open in another window"), std::string::npos)
+        << ctx.messages.LastText();
+    EXPECT_EQ(ReadBytes(dir / "a.csv"), "Name\r\nAnna\r\n");
+    EXPECT_EQ(b->Title(), "b.csv");
+    // A new table's first save chooses its file in the plain dialog.
+    CMirelo01Doc* fresh = docs->NewDocument();
+    ASSERT_NE(fresh, nullptr);
+    nextPlainSave = Path("a.csv");
+    const size_t told = ctx.messages.shown.size();
+    EXPECT_FALSE(docs->DoFileSave(fresh));
+    EXPECT_EQ(ctx.messages.shown.size(), told + 1);
+    EXPECT_EQ(ReadBytes(dir / "a.csv"), "Name\r\nAnna\r\n");
+    // Its own file, or one no window holds, saves as before.
+    nextSaveAs = {Path("c.csv"), 1};
+    EXPECT_TRUE(docs->SaveAs(b));
+    EXPECT_EQ(ReadBytes(dir / "c.csv"), "Name\r\nBruno\r\n");
+    nextSaveAs = {Path("c.csv"), 1};
+    EXPECT_TRUE(docs->SaveAs(b));
+}
+
 TEST_F(DocLifecycleTest, ClosingAModifiedDocumentAsksFirst) {
     CMirelo01Doc* doc = OpenBytes("c.csv", "A\r\n1\r\n");
     ASSERT_NE(doc, nullptr);

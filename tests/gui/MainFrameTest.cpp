@@ -230,6 +230,40 @@ TEST_F(MainFrameTest, MenusCarryToolbarPicturesAndTheRecentList) {
     EXPECT_EQ(QSettings().value("Recent File List/File1").toString(), "/data/f5.csv");
 }
 
+// A recent file that no longer opens leaves the list, as the framework's list does:
+// it would fail the same way each time it was picked.
+TEST_F(MainFrameTest, ARecentFileThatFailsToOpenLeavesTheList) {
+    DocumentHooks hooks;
+    hooks.open = [](const QString& path) { return !path.endsWith(QStringLiteral("gone.csv")); };
+    frame->SetDocumentHooks(hooks);
+    frame->AddRecentFile(QStringLiteral("/data/gone.csv"));
+    frame->AddRecentFile(QStringLiteral("/data/kept.csv"));
+    for (QMenu* menu : {frame->RecentFilesMenu(), static_cast<QMenu*>(nullptr)}) {
+        SCOPED_TRACE(menu ? "the Open button's list" : "the File menu");
+        if (!menu) {
+            frame->AddRecentFile(QStringLiteral("/data/gone.csv"));
+            for (QAction* m : frame->menuBar()->actions())
+                if (m->text() == QStringLiteral("&File")) menu = m->menu();
+            ASSERT_NE(menu, nullptr);
+        }
+        emit menu->aboutToShow();
+        QAction* gone = nullptr;
+        QAction* kept = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text().endsWith(QStringLiteral("/data/gone.csv"))) gone = a;
+            if (a->text().endsWith(QStringLiteral("/data/kept.csv"))) kept = a;
+        }
+        ASSERT_NE(gone, nullptr);
+        ASSERT_NE(kept, nullptr);
+        kept->trigger();
+        gone->trigger();
+        const std::vector<std::string> want{"/data/kept.csv"};
+        EXPECT_EQ(frame->Recent().Entries(), want);
+        EXPECT_EQ(QSettings().value("Recent File List/File1").toString(), "/data/kept.csv");
+        EXPECT_FALSE(QSettings().contains("Recent File List/File2"));
+    }
+}
+
 TEST_F(MainFrameTest, SettingsAreClampedOnReadAndWrittenAtClose) {
     {
         QSettings s;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -219,6 +220,48 @@ TEST(ProgramEditing, NewRecordThroughTheFormAndDuplicateRecord) {
     const LoadedTable d = Snapshot(*s.ActiveTable());
     ASSERT_EQ(d.rows.size(), 4) << s.dialogs().Log();
     EXPECT_EQ(d.rows.count(QStringList{"Anna", "Porto"}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A Windows-1252 table lacks most letters: what an edit typed beyond them goes in as
+// '?', one for each character, and the status bar says how many.
+TEST(ProgramEditing, LettersTheCodePageLacksAreToldAfterTheEdit) {
+    ProgramSession s;
+    ASSERT_TRUE(s.frame().OpenPath(s.Write("w.csv", "Nom;Ville\r\nH\xE9l\xE8ne;Z\xFCrich\r\n")));
+    s.Settle();
+    ASSERT_EQ(s.ActiveTable()->fileFormat.encoding, "Windows-1252");
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->field(1)->setText(
+            QString::fromUtf8("\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA \xF0\x9F\x98\x80 \xE2\x82\xAC"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_EDIT_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    s.Settle();
+    EXPECT_EQ(s.ActiveTable()->RecordAt(0).Field(1),
+              "?\xF3"
+              "d? ? \x80");
+    EXPECT_EQ(s.frame().statusBar()->currentMessage(),
+              "3 character(s) cannot be written in Windows-1252 and were written as ?.");
+    // An edit the code page can hold says nothing.
+    s.frame().statusBar()->clearMessage();
+    s.dialogs().Dialog([](QWidget* w) {
+        auto* dlg = qobject_cast<CEditDlg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->field(1)->setText(QString::fromUtf8("Gen\xC3\xA8ve \xE2\x82\xAC"));
+        dlg->okButton()->click();
+    });
+    ASSERT_TRUE(s.Trigger(ID_EDIT_RECORD));
+    s.WaitFor([&] { return s.dialogs().Idle() && !QApplication::activeModalWidget(); });
+    s.Settle();
+    EXPECT_EQ(s.ActiveTable()->RecordAt(0).Field(1), "Gen\xE8ve \x80");
+    EXPECT_FALSE(s.frame().statusBar()->currentMessage().contains("cannot be written"));
 }
 
 }  // namespace

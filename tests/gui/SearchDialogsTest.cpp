@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -394,6 +395,49 @@ TEST_F(SearchDialogsTest, ConfirmDialogOfAWideRecordFitsTheScreenAndShowsTheFiel
     // A click in a field box leaves the selection alone.
     QTest::mouseClick(d.currentField(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(d.currentField()->selectedText(), QStringLiteral("XYZ"));
+}
+
+// A long match (a whole note of many lines) used to stretch the dialog past the
+// screen on both sides, taking its buttons out of reach.
+TEST_F(SearchDialogsTest, ConfirmDialogOfALongMatchStaysOnTheScreen) {
+    std::string note;
+    for (int i = 0; i < 400; ++i) note += "line " + std::to_string(i) + " of a long note\n";
+    note += "end";
+    std::string file = "Name;Note\r\nAnna;\"";
+    file += note + "\"\r\n";
+    ctx.chars = FormatChars{';', ':', '"'};
+    Load(file);
+    ASSERT_EQ(table.RecordAt(0).Field(1), note);
+    ReplaceSettings s;
+    s.search = "(?s).+";
+    s.replacement = "[$0]";
+    s.regex = true;
+    const std::string becomes = "[" + note + "]";
+    const ConfirmRequest request{table, 0, 1, 0, note.size(), s, becomes};
+    CReplaceConfirmDlg d(*view, request);
+    d.show();
+    QApplication::processEvents();
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_LE(d.frameGeometry().width(), screen.width());
+    EXPECT_LE(d.frameGeometry().height(), screen.height());
+    for (const char* name : {"confirmMatch", "confirmBecomes"}) {
+        SCOPED_TRACE(name);
+        auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->text().contains('\n'));  // one line, its breaks shown as marks
+        EXPECT_TRUE(label->text().startsWith(name == std::string("confirmMatch")
+                                                 ? "line 0 of a long note\u00B6line 1"
+                                                 : "[line 0 of a long note\u00B6line 1"))
+            << label->text().left(40).toStdString();
+        // The whole text stays at hand.
+        EXPECT_EQ(label->toolTip(),
+                  QString::fromStdString(name == std::string("confirmMatch") ? note : becomes));
+    }
+    for (const char* button : {"Replace All", "Cancel"}) {
+        auto* b = d.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << button;
+    }
 }
 
 TEST_F(SearchDialogsTest, GotoRecordMovesOnlyForANumberInRange) {

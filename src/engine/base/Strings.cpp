@@ -102,6 +102,11 @@ constexpr Entry kStrings[] = {
      "A column name cannot contain the header delimiter \"%c\":\nthe name would read back cut there."},
     {S_NOT_A_FILE,
      "%s\n\nThis is not a regular file (a pipe, a device or a socket): only files can be opened."},
+    {S_TEXT_UNWRITABLE, "%lld character(s) cannot be written in %s and were written as ?."},
+    {S_OPEN_IN_OTHER_WINDOW,
+     "%s\n\nThis file is open in another window. Saving over it would leave that window showing what is "
+     "no longer there, and a save from it would undo this one.\n\nClose that window first, or save "
+     "under another name."},
 
     // ---- sorting (61000-61999) ----
     {S_SORT_HELP_CAPTION, "Sort Help"},

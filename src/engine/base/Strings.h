@@ -78,6 +78,8 @@ enum StrId : int {
     // Column names and opening.
     S_NAME_HAS_HEADER_DELIMITER = 60140,
     S_NOT_A_FILE = 60141,
+    S_OPEN_IN_OTHER_WINDOW = 60142,
+    S_TEXT_UNWRITABLE = 60143,
 
     // ---- sorting (61000-61999) ----
     S_SORT_HELP_CAPTION = 61000,

@@ -1,5 +1,7 @@
 #include "engine/export/CXLSXfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -101,20 +103,64 @@ bool ParseExportDate(std::string_view text, int kind, int& year, int& month, int
 
 CXLSXfile::~CXLSXfile() {
     // A writer dropped without Close still leaves a complete file behind.
-    if (workbook_ && !completed_) workbook_close(workbook_);
+    if (workbook_ && !completed_ && workbook_close(workbook_) == LXW_NO_ERROR) PutInPlace();
+}
+
+bool CXLSXfile::PutInPlace() {
+    if (written_ == path_) return true;
+    std::string target = path_;
+    std::error_code ec;
+    // A link keeps being one: the file it names is replaced.
+    if (std::filesystem::is_symlink(target, ec)) {
+        std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = real.string();
+    }
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) ::chmod(written_.c_str(), st.st_mode & 07777);
+    if (::rename(written_.c_str(), target.c_str()) == 0) return true;
+    const int e = errno;
+    ::unlink(written_.c_str());
+    errno = e;
+    return false;
 }
 
 int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns, int64_t records) {
-    // The library creates the file only when it closes the workbook: find out now
-    // whether it can be created, as the other formats do.
-    errno = 0;
-    std::FILE* probe = std::fopen(path.c_str(), "wb");
-    if (!probe) {
-        ShowSystemError(messages_, path, errno ? errno : EIO);
-        return -1;
-    }
-    std::fclose(probe);
     path_ = path;
+    written_ = path;
+    // The library creates the file only when it closes the workbook: find out now
+    // whether it can be created, as the other formats do. It writes under a
+    // temporary name beside the target, which takes the target's name once the
+    // workbook is complete: a table read from the file it replaces reads on.
+    struct stat st;
+    const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (!special) {
+        const std::filesystem::path target(path);
+        const std::string folder = target.has_parent_path() ? target.parent_path().string() + "/" : "";
+        int fd = -1;
+        for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            written_ =
+                folder + "." + target.filename().string() + "." +
+                std::to_string((static_cast<unsigned>(::getpid()) * 2654435761u + attempt) % 1000000u) +
+                ".tmp";
+            fd = ::open(written_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            const int e = errno ? errno : EIO;
+            written_ = path;
+            ShowSystemError(messages_, path, e);
+            return -1;
+        }
+        ::close(fd);
+    } else {
+        errno = 0;
+        std::FILE* probe = std::fopen(path.c_str(), "wb");
+        if (!probe) {
+            ShowSystemError(messages_, path, errno ? errno : EIO);
+            return -1;
+        }
+        std::fclose(probe);
+    }
     columns_.assign(columns.begin(), columns.end());
 
     lxw_workbook_options options{};
@@ -124,8 +170,9 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
     options.tmpdir = tmpdir_.empty() ? nullptr : tmpdir_.data();
     // Larger sheets need the zip format's 64-bit sizes (over 4 GB of sheet XML).
     options.use_zip64 = records * static_cast<int64_t>(columns.size()) > 20000000 ? LXW_TRUE : LXW_FALSE;
-    workbook_ = workbook_new_opt(path.c_str(), &options);
+    workbook_ = workbook_new_opt(written_.c_str(), &options);
     if (!workbook_) {
+        if (written_ != path_) ::unlink(written_.c_str());
         ShowSystemError(messages_, path, ENOMEM);
         return -1;
     }
@@ -289,13 +336,21 @@ int CXLSXfile::Close() {
     const auto e = static_cast<lxw_error>(closeError_);
     workbook_ = nullptr;
     sheet_ = nullptr;
-    if (e == LXW_NO_ERROR && error_ == 0) return 0;
+    if (e == LXW_NO_ERROR && error_ == 0) {
+        if (PutInPlace()) return 0;
+        ShowSystemError(messages_, path_, errno ? errno : EIO);
+        return -2;
+    }
     std::string text = path_;
     text += "\n\n";
     text += lxw_strerror(e != LXW_NO_ERROR ? e : static_cast<lxw_error>(error_));
     ShowError(messages_, text);
     std::error_code ec;
-    if (e != LXW_NO_ERROR) std::filesystem::remove(path_, ec);  // a half-written workbook opens nowhere
+    // A half-written workbook opens nowhere; the file it was to replace stays.
+    if (written_ != path_)
+        std::filesystem::remove(written_, ec);
+    else if (e != LXW_NO_ERROR)
+        std::filesystem::remove(path_, ec);
     return -2;
 }
 

@@ -66,9 +66,13 @@ public:
     static std::string TemporaryFolderFor(const std::string& path);
 
 private:
+    // The finished workbook takes the target's name (see Open); false and errno when it cannot.
+    bool PutInPlace();
+
     IMessages& messages_;
     std::string path_;
-    std::string tmpdir_;  // the library holds on to the pointer until Close
+    std::string written_;  // the file the library writes: a temporary name beside path_, or path_
+    std::string tmpdir_;   // the library holds on to the pointer until Close
 
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;

@@ -251,7 +251,6 @@ int64_t FeedInParallel(const Source& source, IExportWriter& writer, size_t colum
             if (source.trim && (i & 1023) == 1023) MappedFile::TrimResident();
         }
         if (slot.bytes.size() > guess) blockBytes.store(slot.bytes.size(), std::memory_order_relaxed);
-        if (slot.bytes.capacity() > slot.bytes.size() + slot.bytes.size() / 4) slot.bytes.shrink_to_fit();
         slot.records = w;
         slot.ready.store(static_cast<uint32_t>(b + 1), std::memory_order_release);
         slot.ready.notify_one();

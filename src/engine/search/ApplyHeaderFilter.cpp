@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Progress.h"
 #include "engine/base/Strings.h"
 #include "engine/search/HiddenRecords.h"
 #include "engine/search/MatcherChoice.h"
@@ -13,6 +14,9 @@
 
 namespace mirelo {
 namespace {
+
+// From this many records on, the records move with the progress window shown.
+constexpr size_t kShownFrom = size_t{1} << 19;
 
 struct ColumnFilter {
     size_t column;
@@ -90,6 +94,11 @@ int ApplyHeaderFilter(Table& t, HeaderFilterState& state, int column, IScanRunne
         }
         bool failed = false;
         {
+            // The records move with the window kept alive (on 160M records that
+            // took seconds); once they move the step runs to its end.
+            Progress progress(total >= kShownFrom ? t.ProgressSink() : nullptr);
+            progress.Begin(0);
+            progress.SetCancellable(false);
             Table::ResetScope scope(t);
             ClearRowStates(t);
             try {

@@ -14,6 +14,9 @@ namespace mirelo {
 
 namespace {
 
+// Records ahead whose ends are fetched into the cache.
+constexpr size_t kAhead = 8;
+
 struct OldMapping {
     const MappedFile* file;
     std::atomic<size_t> bytes{0};     // bytes records still read from it
@@ -67,6 +70,8 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
                     std::lower_bound(formatted.begin(), formatted.end(), std::make_pair(from, uint32_t{0}));
                 uint64_t at = lines.blockStarts[b];
                 for (size_t i = from; i < to; ++i) {
+                    // After a sort the records' ends lie in the order of the load.
+                    if (i + kAhead < to) list[i + kAhead].PrefetchEnds(list[i + kAhead].size() - 1);
                     Record& r = list[i];
                     if (f != formatted.end() && f->first == i) {
                         const uint32_t w = f->second;
@@ -110,7 +115,10 @@ void AdoptSavedFile(Table& table, const std::string& path, const WrittenLines& l
         }
     };
     ParallelSlices(list.size(), 1 << 16, [&](size_t b, size_t e) {
-        for (size_t i = b; i < e; ++i) count(list[i]);
+        for (size_t i = b; i < e; ++i) {
+            if (i + kAhead < e) list[i + kAhead].PrefetchEnds(list[i + kAhead].size() - 1);
+            count(list[i]);
+        }
     });
     for (Record& r : table.hidden_) count(r);
     if (table.history_) table.history_->ForEachRecord(count);

@@ -201,6 +201,17 @@ void SafeFileWriter::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void SafeFileWriter::WriteBlock(std::string_view bytes) {
+    if (fd_ < 0) return;
+    if (utf16_) {
+        Write(bytes);
+        return;
+    }
+    Drain();
+    handed_ += bytes.size();
+    WriteAll(bytes.data(), bytes.size());
+}
+
 void SafeFileWriter::FlushIfFull() {
     if (fd_ >= 0 && buffer_.size() >= kBufferBytes) Drain();
 }

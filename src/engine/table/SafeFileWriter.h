@@ -28,6 +28,8 @@ public:
     int Open(const std::string& path);
     // Buffered; the first error is kept and reported by Commit.
     void Write(std::string_view bytes);
+    // After what is buffered, `bytes` as they are, without a copy into the buffer.
+    void WriteBlock(std::string_view bytes);
     std::string& Buffer() { return buffer_; }  // append, then call Flush
     void FlushIfFull();
     // Bytes handed over so far, the buffer's included (where the next one goes in

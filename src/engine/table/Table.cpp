@@ -11,6 +11,11 @@
 
 namespace mirelo {
 
+namespace {
+// From this many records on, reordering the list shows the progress window.
+constexpr size_t kShownPermuteFrom = size_t{1} << 19;
+}  // namespace
+
 Table::Table() {
     exportColumnFlags_.fill(true);
     printColumnFlags_.fill(true);
@@ -239,6 +244,11 @@ int Table::RemoveSelectedRecords() {
 
 bool Table::PermuteRecords(std::vector<uint32_t> order) {
     Step step(*this);
+    // A large list keeps the window alive through the move and through the count
+    // of its states at the end of the reset (a step that cannot stop).
+    Progress progress(!CurrentProgress() && records_.size() >= kShownPermuteFrom ? progressSink_ : nullptr);
+    progress.Begin(0);
+    progress.SetCancellable(false);
     ResetScope reset(*this);
     TableHistory* h = Rec();
     if (!h) {
@@ -264,6 +274,18 @@ void Table::SwapRecords(int a, int b) {
     NotifyRowsChanged(std::min(a, b), std::max(a, b));
 }
 
+namespace {
+// A serial pass over a large list, run aside while a progress window is open so
+// that it repaints: callers are in a reset, when the views read no record.
+template <class F>
+void AsideWhenShown(F&& f) {
+    if (Progress* p = CurrentProgress())
+        RunAside(*p, f);
+    else
+        f();
+}
+}  // namespace
+
 int Table::HideRecords(std::span<const uint8_t> keep) {
     if (keep.size() != records_.size()) return -1;
     // Slices of the list counted and moved each on its own thread: on tens of
@@ -285,10 +307,12 @@ int Table::HideRecords(std::span<const uint8_t> keep) {
     const bool failingStay = base == 0 && failing[slices] > n - failing[slices];
     std::vector<Record> passing;
     try {
-        if (failingStay)
-            passing.resize(n - failing[slices]);
-        else
-            hidden_.resize(base + failing[slices]);
+        AsideWhenShown([&] {
+            if (failingStay)
+                passing.resize(n - failing[slices]);
+            else
+                hidden_.resize(base + failing[slices]);
+        });
     } catch (const std::bad_alloc&) {
         return -1;  // nothing moved
     }
@@ -318,13 +342,16 @@ int Table::HideRecords(std::span<const uint8_t> keep) {
     // Then the slices close up, front to back: each one's place ends before the
     // next one's records begin.
     size_t stayed = 0;
-    for (unsigned s = 0; s < slices; ++s) {
-        const size_t from = begin(s), count = stayIn(s);
-        if (stayed != from)
-            std::move(records_.begin() + from, records_.begin() + from + count, records_.begin() + stayed);
-        stayed += count;
-    }
-    records_.resize(stayed);
+    AsideWhenShown([&] {
+        for (unsigned s = 0; s < slices; ++s) {
+            const size_t from = begin(s), count = stayIn(s);
+            if (stayed != from)
+                std::move(records_.begin() + from, records_.begin() + from + count,
+                          records_.begin() + stayed);
+            stayed += count;
+        }
+        records_.resize(stayed);
+    });
     if (failingStay) {
         hidden_ = std::move(records_);
         records_ = std::move(passing);
@@ -346,8 +373,10 @@ int Table::UnhideRecords(bool toFront) {
         std::vector<Record>& other = into == &records_ ? hidden_ : records_;
         const bool intoFirst = (into == &hidden_) == toFront;
         const size_t had = into->size();
-        into->resize(n);  // within its capacity: nothing to fail
-        if (!intoFirst) std::move_backward(into->begin(), into->begin() + had, into->end());
+        AsideWhenShown([&] {
+            into->resize(n);  // within its capacity: nothing to fail
+            if (!intoFirst) std::move_backward(into->begin(), into->begin() + had, into->end());
+        });
         Record* to = into->data() + (intoFirst ? had : 0);
         ParallelSlices(other.size(), size_t{1} << 16,
                        [&](size_t b, size_t e) { std::move(other.begin() + b, other.begin() + e, to + b); });

@@ -302,6 +302,8 @@ int WriteInAddressOrder(SafeFileWriter& writer, const Table& table, const Format
             for (; b < e; ++b) {
                 uint64_t sum = 0;
                 for (size_t i = b * kBlockRecords, end = std::min(n, i + kBlockRecords); i < end; ++i) {
+                    // After a sort the records' ends lie in the order of the load.
+                    if (i + 8 < end) records[i + 8].PrefetchEnds(records[i + 8].size() - 1);
                     const Record& r = records[i];
                     sum += LineGuess(r, plan, columns);
                     known[i] = plan.originals && r.HasOriginal() && i + 1 < n

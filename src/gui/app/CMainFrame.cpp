@@ -32,6 +32,7 @@
 #include "gui/app/CPreferDlg.h"
 #include "gui/base/CommandTable.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/base/TextCodec.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/doc/DocumentManager.h"
 #include "gui/print/PrintCommands.h"
@@ -247,7 +248,7 @@ void CMainFrame::BuildMenus() {
             QString path = QString::fromStdString(p);
             auto* a = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(path), fileMenu_);
             a->setData(ID_FILE_MRU_FIRST + k);
-            connect(a, &QAction::triggered, this, [this, path] { OpenPath(path); });
+            connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
             fileMenu_->insertAction(fileRecentAnchor_, a);
             fileRecentActions_ << a;
             ++k;
@@ -358,7 +359,7 @@ void CMainFrame::FillRecentMenu(QMenu* menu) {
         QString path = QString::fromStdString(p);
         QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(path));
         a->setData(ID_FILE_MRU_FIRST + k);
-        connect(a, &QAction::triggered, this, [this, path] { OpenPath(path); });
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
         ++k;
     }
     if (k == 0) menu->addAction(QStringLiteral("(no recent files)"))->setEnabled(false);
@@ -445,6 +446,13 @@ bool CMainFrame::OpenPath(const QString& path) {
     bool ok = hooks_.open(absolute);
     ScheduleUpdate();
     return ok;
+}
+
+void CMainFrame::OpenRecent(const QString& path) {
+    if (OpenPath(path)) return;
+    // The failure was told; the entry would fail the same way next time.
+    recent_.Remove(path.toStdString());
+    StoreRecentFiles();
 }
 
 void CMainFrame::AddRecentFile(const QString& path) {
@@ -552,6 +560,9 @@ bool CMainFrame::Carried(const Command& c, ITableWindow* win) const {
 void CMainFrame::UpdatePass() {
     updateTimer_.stop();
     if (closing_ || !docBar_) return;
+    // Letters an edit typed that the table's code page lacks went in as '?': say so.
+    if (const long long unwritable = TextCodec::TakeUnwritable(); unwritable > 0)
+        statusBar()->showMessage(Text(StrFormat(Str(S_TEXT_UNWRITABLE), unwritable, "Windows-1252").c_str()));
     SyncDocumentsBar();
     ITableWindow* win = ActiveTableWindow();
     Table* table = win ? win->TableOf() : nullptr;

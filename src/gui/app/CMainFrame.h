@@ -105,6 +105,8 @@ private:
     void BuildStatusBar();
     void SyncDocumentsBar();
     void FillRecentMenu(QMenu* menu);
+    // A recent-file entry picked: opens it, and drops it from the list when it fails.
+    void OpenRecent(const QString& path);
     void FillWindowMenu();
     void StoreRecentFiles();
     void LoadRecentFiles();

@@ -1,5 +1,7 @@
 #include "gui/base/TextCodec.h"
 
+#include <atomic>
+
 namespace {
 
 // Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unused bytes,
@@ -10,7 +12,11 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+std::atomic<long long> g_unwritable{0};
+
 }  // namespace
+
+long long TextCodec::TakeUnwritable() { return g_unwritable.exchange(0); }
 
 TextCodec TextCodec::FromName(const QString& name) {
     QString n = name.trimmed().toLower();
@@ -113,8 +119,9 @@ std::string TextCodec::Encode(const QString& text) const {
     }
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    for (QChar qc : text) {
-        char16_t u = qc.unicode();
+    long long unwritable = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        char16_t u = text[k].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             out.push_back(static_cast<char>(u));
             continue;
@@ -126,8 +133,14 @@ std::string TextCodec::Encode(const QString& text) const {
                 break;
             }
         }
+        if (b == '?') {
+            ++unwritable;
+            // A character beyond the 16-bit range is one '?', not one for each half.
+            if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
+        }
         out.push_back(b);
     }
+    if (unwritable) g_unwritable += unwritable;
     return out;
 }
 

@@ -24,6 +24,9 @@ public:
     // `bytes` as text, with the byte offset where each character starts (and the
     // end offset last): a byte that is no character shows as U+FFFD of its own.
     QString DecodeMapped(std::string_view bytes, std::vector<size_t>& starts) const;
+    // The characters Encode wrote as '?' since the last call, the code page having
+    // none for them: the frame tells the user after the edit that typed them.
+    static long long TakeUnwritable();
     // At most `maxBytes` bytes of `bytes`, never ending inside a UTF-8 sequence.
     std::string_view Cut(std::string_view bytes, size_t maxBytes) const;
 

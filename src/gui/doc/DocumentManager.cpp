@@ -355,7 +355,7 @@ bool DocumentManager::DoFileSave(CMirelo01Doc* doc) {
     if (path.isEmpty() || !fi.isFile() || !fi.isWritable()) {
         QString initial = path.isEmpty() ? doc->Title() : path;
         QString chosen = fileSaveDialog ? fileSaveDialog(initial) : QString();
-        if (chosen.isEmpty()) return false;
+        if (chosen.isEmpty() || OpenElsewhere(doc, chosen)) return false;
         bool ok = OnSaveDocument(doc, chosen);
         if (ok) {
             doc->SetPathName(chosen);
@@ -364,6 +364,14 @@ bool DocumentManager::DoFileSave(CMirelo01Doc* doc) {
         return ok;
     }
     return OnSaveDocument(doc, path);
+}
+
+bool DocumentManager::OpenElsewhere(const CMirelo01Doc* doc, const QString& path) {
+    const CMirelo01Doc* other = FindByPath(path);
+    if (!other || other == doc) return false;
+    ctx_.Messages().Message(StrFormat(Str(S_OPEN_IN_OTHER_WINDOW), other->PathName().toUtf8().constData()),
+                            "", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok);
+    return true;
 }
 
 bool DocumentManager::Save(CMirelo01Doc* doc) {
@@ -389,7 +397,7 @@ bool DocumentManager::SaveAs(CMirelo01Doc* doc) {
                                                    : QDir(doc->newDocumentFolder).filePath(doc->Title());
     SaveAsChoice choice;
     if (!saveAsDialog || !saveAsDialog(initial, SaveAsFilterIndex(t.SaveFormat()), choice) ||
-        choice.path.isEmpty()) {
+        choice.path.isEmpty() || OpenElsewhere(doc, choice.path)) {
         emit documentTitleChanged(doc);  // the button shows the current name again
         return false;
     }

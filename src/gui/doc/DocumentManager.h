@@ -103,6 +103,8 @@ private:
     CChildFrame* CreateFrame(CMirelo01Doc* doc);
     void ShowFrame(CChildFrame* frame, bool maximize);
     bool OnSaveDocument(CMirelo01Doc* doc, const QString& path);
+    // True (and the user told) when another window holds the file at `path`.
+    bool OpenElsewhere(const CMirelo01Doc* doc, const QString& path);
     QString NextUntitled(const QString& base);
     mirelo::MsgAnswer AskToSave(CMirelo01Doc* doc);
 

@@ -23,6 +23,26 @@
 
 using namespace mirelo;
 
+namespace {
+
+// A text of any length on one line at most `width` wide: its line breaks shown as
+// the cells show them, the rest cut off; the whole text in the tooltip. A match or
+// its replacement may be a long note of many lines, which stretched the dialog
+// beyond the screen and its buttons out of reach.
+QLabel* OneLineLabel(const QString& text, int width, QWidget* parent) {
+    QString shown = text.left(4000);  // more than a screen shows; eliding all of a huge text is slow
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\u00B6"));
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\u00B6"));
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\u00B6"));
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);  // a field's "<b>" is text
+    l->setText(l->fontMetrics().elidedText(shown, Qt::ElideRight, width));
+    if (l->text() != text) l->setToolTip(text);
+    return l;
+}
+
+}  // namespace
+
 CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest& request, QWidget* parent)
     : QDialog(parent ? parent : &view), program_(view.context().Program()) {
     const Table& t = request.table;
@@ -52,8 +72,13 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     };
     auto* head = new QGridLayout;
     head->setColumnStretch(1, 1);
-    addLine(head, 0, QStringLiteral("Search for:"), new QLabel(codec.Decode(ConfirmSearchLine(s)), this));
-    addLine(head, 1, QStringLiteral("Replace with:"), new QLabel(codec.Decode(s.replacement), this));
+    const QScreen* screen = view.screen();
+    const int textWidth =
+        qMax(200, (screen ? screen->availableGeometry().width() * 2 / 3 : 800) - labelWidth);
+    addLine(head, 0, QStringLiteral("Search for:"),
+            OneLineLabel(codec.Decode(ConfirmSearchLine(s)), textWidth, this));
+    addLine(head, 1, QStringLiteral("Replace with:"),
+            OneLineLabel(codec.Decode(s.replacement), textWidth, this));
     if (regex) {
         const Record& r = t.RecordAt(request.row);
         const std::string_view f = static_cast<size_t>(request.column) < r.size()
@@ -61,9 +86,9 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
                                        : std::string_view();
         const std::string_view match =
             request.start <= f.size() ? f.substr(request.start, request.length) : std::string_view();
-        auto* matchLabel = new QLabel(codec.Decode(match), this);
+        auto* matchLabel = OneLineLabel(codec.Decode(match), textWidth, this);
         matchLabel->setObjectName(QStringLiteral("confirmMatch"));
-        auto* becomesLabel = new QLabel(codec.Decode(request.becomes), this);
+        auto* becomesLabel = OneLineLabel(codec.Decode(request.becomes), textWidth, this);
         becomesLabel->setObjectName(QStringLiteral("confirmBecomes"));
         addLine(head, 2, QStringLiteral("Match:"), matchLabel);
         addLine(head, 3, QStringLiteral("Becomes:"), becomesLabel);
@@ -112,7 +137,6 @@ CReplaceConfirmDlg::CReplaceConfirmDlg(CMirelo01View& view, const ConfirmRequest
     }
     scroll->setWidget(lines);
     const int rowsHeight = lines->sizeHint().height();
-    const QScreen* screen = view.screen();
     const int room = screen ? screen->availableGeometry().height() * 2 / 3 : 600;
     scroll->setMinimumHeight(qMin(rowsHeight, room));
     if (current_) scroll->ensureWidgetVisible(current_);

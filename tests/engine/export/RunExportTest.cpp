@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "ExportTestSupport.h"
 #include "TestSupport.h"
 #include "engine/export/RunExport.h"
 #include "engine/export/SelectExportColumns.h"
+#include "engine/table/LoadFile.h"
+#include "engine/table/SourceCheck.h"
 
 using namespace mirelo;
 using namespace mirelo::test;
@@ -133,6 +138,53 @@ TEST(RunExport, CreateAndWriteFailuresAreReportedNotAnnounced) {
         EXPECT_EQ(RunExport(job, s, f.chars), kExportFailed) << ext;
         ASSERT_EQ(f.msgs.shown.size(), 2u) << ext;
         EXPECT_EQ(f.msgs.shown[1].text, "/dev/full\n\nNo space left on device");
+    }
+}
+
+// Exporting over the very file a table reads its records from (mapped, as large
+// files are): the export must read them whole, and the table must go on reading
+// them after the file was replaced.
+TEST(RunExport, AnExportOverTheTablesOwnFileReadsItWhole) {
+    std::string bytes = "Name;Town;Age\r\n";
+    for (int i = 0; i < 300; ++i)
+        bytes +=
+            "Name" + std::to_string(i) + ";Town" + std::to_string(i % 7) + ";" + std::to_string(i) + "\r\n";
+    for (const char* ext : {"csv", "txt", "html", "xml", "dbf", "xls", "xlsx"}) {
+        SCOPED_TRACE(ext);
+        TempDir dir, elsewhere;  // the same name in both: HTML names its file in the title
+        ScriptedMessages msgs;
+        const std::string own = (dir / (std::string("t.") + ext)).string();
+        const std::string other = (elsewhere / (std::string("t.") + ext)).string();
+        WriteBytes(own, bytes);
+        Table table;
+        table.SetMessages(&msgs);
+        ReadOptions options;
+        options.mapFrom = 1;
+        ASSERT_EQ(LoadFile(table, own, FormatChars{';', ':', 0}, options), 3);
+        ASSERT_EQ(table.RecordCount(), 300);
+        ExportJob job{table};
+        ExportSettings settings = ExportSettingsFor(table);
+        FormatChars chars{';', ':', '"'};
+        SetExportPath(settings, other);
+        ASSERT_EQ(RunExport(job, settings, chars), kExported);
+        SetExportPath(settings, own);
+        msgs.Queue(MsgAnswer::Yes);  // it exists: overwrite
+        ASSERT_EQ(RunExport(job, settings, chars), kExported) << msgs.LastText();
+        if (std::string(ext) != "xlsx") {
+            EXPECT_TRUE(ReadBytes(own) == ReadBytes(other)) << "the export differs from one to another file";
+        } else {  // a workbook holds the time it was made: its cells are compared
+            CommandResult r = RunPython(
+                "import sys, openpyxl\n"
+                "a, b = (list(openpyxl.load_workbook(p).active.values) for p in sys.argv[1].split('|'))\n"
+                "print(len(a), a == b, a[300])\n",
+                own + "|" + other);
+            EXPECT_EQ(r.output, "301 True ('Name299', 'Town5', 299)\n");
+        }
+        EXPECT_EQ(CheckSource(table), SourceState::Changed);
+        EXPECT_EQ(table.RecordAt(299).Field(0), "Name299");
+        EXPECT_EQ(table.RecordAt(150).Field(2), "150");
+        // Only the file itself is left in the folder: no temporary one beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     }
 }
 
