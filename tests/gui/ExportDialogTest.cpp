@@ -156,6 +156,24 @@ TEST_F(ExportDialogTest, WritesTheTickedFieldsOfTheSelectedRecordsInDisplayOrder
     EXPECT_FALSE(table().Modified());
 }
 
+// Another window's file: the export would leave that window on records no longer
+// there, and a save from it would undo the export.
+TEST_F(ExportDialogTest, AnExportOverTheFileOfAnotherWindowIsRefused) {
+    WriteBytes(dir / "other.csv", "X\r\nkeep\r\n");
+    auto* other = new FakeTableWindow(Q(std::filesystem::canonical(dir / "other.csv")));
+    ctx.area->addSubWindow(other);
+    Export(nullptr, kCsv, "other.csv");
+    EXPECT_EQ(ReadBytes(dir / "other.csv"), "X\r\nkeep\r\n");
+    ASSERT_EQ(ctx.messages.shown.size(), 1u);
+    EXPECT_NE(ctx.messages.shown[0].text.find("open in another window"), std::string::npos)
+        << ctx.messages.shown[0].text;
+    // Once that window is gone, the same export goes ahead.
+    delete other;
+    ctx.messages.Queue(MsgAnswer::Yes);  // it exists: overwrite
+    Export(nullptr, kCsv, "other.csv");
+    EXPECT_EQ(ReadBytes(dir / "other.csv"), "Age;Name;Town\r\n30;Al;Lisbon\r\n41;Bo;Rome\r\n7;Cy;Oslo\r\n");
+}
+
 TEST_F(ExportDialogTest, CancelledSaveKeepsTheDialogAsLeftAndChangesNothing) {
     std::vector<bool> afterNone, afterAll;
     bool stillOpen = false;

@@ -2,10 +2,15 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "engine/base/Strings.h"
 #include "engine/export/RunExport.h"
 #include "gui/base/GuiContext.h"
 #include "gui/base/QtSettingsStore.h"
+#include "gui/base/TableWindow.h"
 #include "gui/export/CExportDlg.h"
 #include "gui/export/ViewCommandScope.h"
 #include "gui/view/CMirelo01View.h"
@@ -33,6 +38,21 @@ void StoreExportOptions(const ExportSettings& s) {
     store.Sync();
 }
 
+// The file of another window's table: an export over it would leave that window
+// on records no longer there, and a save from it would undo the export.
+QString OpenInAnotherWindow(GuiContext& ctx, const Table& table, const std::string& path) {
+    QMdiArea* area = ctx.MdiArea();
+    if (!area || path.empty()) return {};
+    const QFileInfo target(QFile::decodeName(path.c_str()));
+    const QString want =
+        target.canonicalFilePath().isEmpty() ? target.absoluteFilePath() : target.canonicalFilePath();
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        auto* t = dynamic_cast<ITableWindow*>(w);
+        if (t && t->TableOf() != &table && !t->PathName().isEmpty() && t->PathName() == want) return want;
+    }
+    return {};
+}
+
 }  // namespace
 
 void ExportView(CMirelo01View& view) {
@@ -55,6 +75,11 @@ void ExportView(CMirelo01View& view) {
     if (dlg.exec() != QDialog::Accepted) return;
     CommitExportSettings(table, settings);
     StoreExportOptions(settings);
+    if (const QString other = OpenInAnotherWindow(ctx, table, settings.exportPath); !other.isEmpty()) {
+        ctx.Messages().Message(StrFormat(Str(S_OPEN_IN_OTHER_WINDOW), QFile::encodeName(other).constData()),
+                               "", MsgIcon::Warning, MsgButtons::Ok, MsgAnswer::Ok);
+        return;
+    }
 
     ExportJob job(table);
     job.textEncoding = tableEncoding.toStdString();
