@@ -27,6 +27,7 @@
 #include "engine/sort/SortKeys.h"
 #include "engine/sort/SortOrder.h"
 #include "engine/sort/StableMergeSort.h"
+#include "engine/table/BigBuffer.h"
 #include "engine/table/Record.h"
 
 namespace mirelo::textsort {
@@ -270,21 +271,25 @@ private:
         const size_t largeRun = std::max<size_t>(n / slices, kPerThread);
         std::vector<std::vector<std::pair<Range, bool>>> runs(slices);
         RunOnThreads(slices, [&](unsigned t) {
+            IndexScratch scratch;
             for (size_t s = cuts[t], stop = cuts[t + 1]; s < stop;) {
                 size_t e = s + 1;
                 while (e < stop && SameChunk(items[s], items[e], cap)) ++e;
                 if (e - s > 1) {
                     runs[t].push_back({Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap});
-                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, records_.size(), 1);
+                    if (byIndex && e - s < largeRun)
+                        SortByIndex(items + s, e - s, records_.size(), 1, scratch);
                 }
                 s = e;
             }
         });
         if (byIndex) {
+            IndexScratch scratch;
             for (const auto& mine : runs)
                 for (const auto& [run, equal] : mine)
                     if (run.end - run.begin >= largeRun)
-                        SortByIndex(items_ + run.begin, run.end - run.begin, records_.size(), threads);
+                        SortByIndex(items_ + run.begin, run.end - run.begin, records_.size(), threads,
+                                    scratch);
         }
         for (const auto& mine : runs)
             for (const auto& [run, equal] : mine) onRun(run, equal);
@@ -300,7 +305,15 @@ private:
     // By record (each record is there once, all below `records`): a few by
     // insertion, the others by the least significant digit first (one count
     // for all digits, then a move per digit, at most 12 bits each).
-    static void SortByIndex(ChunkItem* run, size_t n, size_t records, unsigned threads) {
+    // Kept from one run to the next by each thread: fresh memory for every run
+    // costs more than the sort.
+    struct IndexScratch {
+        std::vector<ChunkItem, BigAllocator<ChunkItem>> items;
+        std::vector<uint32_t> counts;
+    };
+
+    static void SortByIndex(ChunkItem* run, size_t n, size_t records, unsigned threads,
+                            IndexScratch& scratch) {
         if (n <= mergesort_detail::kInsertionRun) {
             auto byIndex = [](const ChunkItem& x, const ChunkItem& y) { return x.index < y.index; };
             mergesort_detail::InsertionSort(run, n, byIndex);
@@ -316,14 +329,15 @@ private:
         const unsigned digit = (bits + passes - 1) / passes;
         const size_t buckets = size_t{1} << digit;
         const uint32_t mask = static_cast<uint32_t>(buckets - 1);
-        std::vector<uint32_t> counts(buckets * passes, 0);
+        std::vector<uint32_t>& counts = scratch.counts;
+        counts.assign(buckets * passes, 0);
         for (size_t i = 0; i < n; ++i) {
             const uint32_t x = run[i].index;
             for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((x >> (p * digit)) & mask)];
         }
-        PlainArray<ChunkItem> scratch = UninitializedArray<ChunkItem>(n);
+        if (scratch.items.size() < n) scratch.items.resize(n);
         ChunkItem* from = run;
-        ChunkItem* to = scratch.get();
+        ChunkItem* to = scratch.items.data();
         for (unsigned p = 0; p < passes; ++p) {
             uint32_t* c = counts.data() + p * buckets;
             uint32_t at = 0;
