@@ -119,7 +119,7 @@ void VisitFields(const std::vector<Record>& records, size_t column, const Addres
             // The records come in any order, so each is fetched a few steps ahead:
             // the record, then its field ends, then (unless read through the
             // window) its text.
-            constexpr size_t kRecordAhead = 32, kEndsAhead = 16, kAhead = 8;
+            constexpr size_t kRecordAhead = 20, kEndsAhead = 10, kAhead = 8;
             const bool windowed = MappedFile::Containing(records[recordAt(b)].Data()) != nullptr;
             for (size_t k = b; k < e; ++k) {
                 if (k + kRecordAhead < e) {

@@ -53,21 +53,32 @@ inline uint64_t Pack8(const char* p, size_t n) {  // n <= 8 bytes, zero padded
     uint64_t c = 0;
     if (n == 8) {
         std::memcpy(&c, p, 8);
-        c = __builtin_bswap64(c);
-        if (Fold) {
-            // Upper-case ASCII letters to lower case in all eight bytes at once.
-            const uint64_t high = 0x8080808080808080ull;
-            uint64_t ascii = ~c & high;
-            uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
-            uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
-            c |= ((aboveA & ~aboveZ) >> 2);                                   // 0x20 for the letters
+    } else {
+        // The bytes in their order from the lowest up, read in at most three
+        // loads (never past the text), the padding zero.
+        size_t at = 0;
+        if (n & 4) {
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            c = w;
+            at = 4;
         }
-        return c;
+        if (n & 2) {
+            uint16_t w;
+            std::memcpy(&w, p + at, 2);
+            c |= uint64_t{w} << (8 * at);
+            at += 2;
+        }
+        if (n & 1) c |= uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
     }
-    for (size_t i = 0; i < 8; ++i) {
-        unsigned char b = i < n ? static_cast<unsigned char>(p[i]) : 0;
-        if (Fold) b = FoldAscii(b);
-        c = (c << 8) | b;
+    c = __builtin_bswap64(c);
+    if (Fold) {
+        // Upper-case ASCII letters to lower case in all eight bytes at once.
+        const uint64_t high = 0x8080808080808080ull;
+        uint64_t ascii = ~c & high;
+        uint64_t aboveA = ((c & ~high) + 0x3f3f3f3f3f3f3f3full) & ascii;  // byte >= 'A'
+        uint64_t aboveZ = ((c & ~high) + 0x2525252525252525ull) & ascii;  // byte > 'Z'
+        c |= ((aboveA & ~aboveZ) >> 2);                                   // 0x20 for the letters
     }
     return c;
 }
@@ -264,7 +275,7 @@ private:
                 while (e < stop && SameChunk(items[s], items[e], cap)) ++e;
                 if (e - s > 1) {
                     runs[t].push_back({Range{r.begin + s, r.begin + e, r.level + 1}, items[s].size < cap});
-                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, 1);
+                    if (byIndex && e - s < largeRun) SortByIndex(items + s, e - s, records_.size(), 1);
                 }
                 s = e;
             }
@@ -273,7 +284,7 @@ private:
             for (const auto& mine : runs)
                 for (const auto& [run, equal] : mine)
                     if (run.end - run.begin >= largeRun)
-                        SortByIndex(items_ + run.begin, run.end - run.begin, threads);
+                        SortByIndex(items_ + run.begin, run.end - run.begin, records_.size(), threads);
         }
         for (const auto& mine : runs)
             for (const auto& [run, equal] : mine) onRun(run, equal);
@@ -286,9 +297,10 @@ private:
         return false;
     }
 
-    // By record (each record is there once): a few by insertion, the others by
-    // the least significant digit first, up to 12 bits a pass, in the cache.
-    static void SortByIndex(ChunkItem* run, size_t n, unsigned threads) {
+    // By record (each record is there once, all below `records`): a few by
+    // insertion, the others by the least significant digit first (one count
+    // for all digits, then a move per digit, at most 12 bits each).
+    static void SortByIndex(ChunkItem* run, size_t n, size_t records, unsigned threads) {
         if (n <= mergesort_detail::kInsertionRun) {
             auto byIndex = [](const ChunkItem& x, const ChunkItem& y) { return x.index < y.index; };
             mergesort_detail::InsertionSort(run, n, byIndex);
@@ -299,25 +311,25 @@ private:
                 run, n, [](const ChunkItem& x) { return uint64_t{x.index}; }, threads);
             return;
         }
-        uint32_t lo = UINT32_MAX, hi = 0;
-        for (size_t i = 0; i < n; ++i) {
-            lo = std::min(lo, run[i].index);
-            hi = std::max(hi, run[i].index);
-        }
-        const unsigned bits = static_cast<unsigned>(std::bit_width(hi - lo));
+        const unsigned bits = std::max(1u, static_cast<unsigned>(std::bit_width(records - 1)));
         const unsigned passes = (bits + 11) / 12;
         const unsigned digit = (bits + passes - 1) / passes;
-        const uint32_t mask = (uint32_t{1} << digit) - 1;
+        const size_t buckets = size_t{1} << digit;
+        const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+        std::vector<uint32_t> counts(buckets * passes, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t x = run[i].index;
+            for (unsigned p = 0; p < passes; ++p) ++counts[p * buckets + ((x >> (p * digit)) & mask)];
+        }
         PlainArray<ChunkItem> scratch = UninitializedArray<ChunkItem>(n);
-        std::vector<uint32_t> counts(size_t{1} << digit);
         ChunkItem* from = run;
         ChunkItem* to = scratch.get();
-        for (unsigned p = 0, shift = 0; p < passes; ++p, shift += digit) {
-            std::fill(counts.begin(), counts.end(), 0u);
-            for (size_t i = 0; i < n; ++i) ++counts[((from[i].index - lo) >> shift) & mask];
+        for (unsigned p = 0; p < passes; ++p) {
+            uint32_t* c = counts.data() + p * buckets;
             uint32_t at = 0;
-            for (uint32_t& c : counts) at += std::exchange(c, at);
-            for (size_t i = 0; i < n; ++i) to[counts[((from[i].index - lo) >> shift) & mask]++] = from[i];
+            for (size_t d = 0; d < buckets; ++d) at += std::exchange(c[d], at);
+            const unsigned shift = p * digit;
+            for (size_t i = 0; i < n; ++i) to[c[(from[i].index >> shift) & mask]++] = from[i];
             std::swap(from, to);
         }
         if (from != run) std::memcpy(run, from, n * sizeof(ChunkItem));
