@@ -82,6 +82,10 @@ bool FormatReading::WellFormed() const {
     return columns >= 2 && matching * 10 >= records * 6 && longer * 10 <= records;
 }
 
+bool FormatReading::Ragged() const {
+    return columns >= 3 && records >= 2 && longer == 0 && split * 10 >= records * 8;
+}
+
 FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr) {
     FormatReading r;
     bool partial = false;
@@ -103,6 +107,7 @@ FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool lon
         int fields = FieldCount(record, chars.delimiter, chars.quote);
         if (fields == r.columns) ++r.matching;
         if (fields > r.columns) ++r.longer;
+        if (fields >= 2) ++r.split;
         r.quotedFields += QuotedFields(record, chars.delimiter, chars.quote);
     }
     return r;
@@ -159,28 +164,33 @@ Detection DetectFormatChars(std::string_view text, const FormatChars& configured
     bool found = false;
     FormatReading best;
     FormatChars bestChars = configured;
-    for (char delim : delimiters) {
-        for (char quote : quotes) {
-            if (quote == delim) continue;
-            FormatChars c = configured;
-            c.delimiter = delim;
-            c.quote = quote;
-            FormatReading r = ReadWith(text, c, loneCrFor(c));
-            if (!r.WellFormed()) continue;
-            bool better = !found;
-            if (found) {
-                double q = quality(r), bq = quality(best);
-                if (q != bq)
-                    better = q > bq;
-                else if (r.quotedFields != best.quotedFields)
-                    better = r.quotedFields > best.quotedFields;
-                else
-                    better = false;  // earlier candidates win ties
-            }
-            if (better) {
-                found = true;
-                best = r;
-                bestChars = c;
+    // Well formed readings first; rows short of their trailing fields only when no
+    // reading is, and the set characters see no table at all.
+    for (int pass = 0; pass < 2 && !found; ++pass) {
+        if (pass == 1 && mine.columns >= 2) break;
+        for (char delim : delimiters) {
+            for (char quote : quotes) {
+                if (quote == delim) continue;
+                FormatChars c = configured;
+                c.delimiter = delim;
+                c.quote = quote;
+                FormatReading r = ReadWith(text, c, loneCrFor(c));
+                if (pass == 0 ? !r.WellFormed() : !r.Ragged()) continue;
+                bool better = !found;
+                if (found) {
+                    double q = quality(r), bq = quality(best);
+                    if (q != bq)
+                        better = q > bq;
+                    else if (r.quotedFields != best.quotedFields)
+                        better = r.quotedFields > best.quotedFields;
+                    else
+                        better = false;  // earlier candidates win ties
+                }
+                if (better) {
+                    found = true;
+                    best = r;
+                    bestChars = c;
+                }
             }
         }
     }

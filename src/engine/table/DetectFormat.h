@@ -16,9 +16,14 @@ struct FormatReading {
     int longer = 0;        // records with more fields than the header
     int quotedFields = 0;  // fields enclosed in the quote character
     int spanning = 0;      // records a quoted field takes over several lines
+    int split = 0;         // records of 2 or more fields
     // 2 or more columns, at least 6 records in 10 match (real files have short
     // rows) and at most 1 in 10 has more fields than the header.
     bool WellFormed() const;
+    // A header of 3 or more fields, no record longer, at least 8 in 10 records of
+    // 2 or more fields: rows that leave out their empty trailing fields, as some
+    // programs write them (taken only when nothing reads the file well formed).
+    bool Ragged() const;
 };
 
 FormatReading ReadWith(std::string_view text, const FormatChars& chars, bool loneCr);
