@@ -267,7 +267,10 @@ private:
         // table's order within each run of equal chunks, so that the passes after
         // (stable) leave equal texts in that order; the largest runs with all
         // threads.
-        const bool byIndex = std::exchange(tieByIndex_, false);
+        // Only the first pass (the whole table, before the workers start) finds it
+        // set: the passes after, on several threads at once, only read it.
+        const bool byIndex = tieByIndex_;
+        if (byIndex) tieByIndex_ = false;
         const size_t largeRun = std::max<size_t>(n / slices, kPerThread);
         std::vector<std::vector<std::pair<Range, bool>>> runs(slices);
         RunOnThreads(slices, [&](unsigned t) {
