@@ -15,8 +15,6 @@ namespace mirelo {
 
 namespace {
 constexpr size_t kRecordsPerThread = 131072;
-// From this many records on the move takes long enough to want the window kept alive.
-constexpr size_t kShownFrom = size_t{1} << 19;
 constexpr size_t kHuge = size_t{2} << 20;
 
 // The memory the records are gathered into. A large one is a mapping of its own
@@ -90,8 +88,7 @@ private:
 };
 
 // `ids`, when given, is `order` itself, overwritten once the records are gathered.
-bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uint32_t* ids,
-           IProgressSink* sink) {
+bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uint32_t* ids) {
     if (order.size() != records.size()) return false;
     const size_t n = records.size();
     if (n == 0) return true;
@@ -106,15 +103,8 @@ bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uin
     } catch (const std::exception&) {
         return false;  // nothing moved yet
     }
-    // The window of the step running, else one of its own for a large list; the
-    // threads below keep it alive.
-    std::optional<Progress> own;
+    // The window of the step running: the threads below keep it alive.
     Progress* progress = CurrentProgress();
-    if (!progress && sink && n >= kShownFrom) {
-        own.emplace(sink);
-        own->Begin(0);
-        progress = CurrentProgress();
-    }
     if (progress) progress->SetCancellable(false);
     // The list itself is only read until all records are gathered. With `ids`,
     // each old record's id goes where the order was read from (read no more).
@@ -134,12 +124,12 @@ bool Apply(std::vector<Record>& records, const std::vector<uint32_t>& order, uin
 
 }  // namespace
 
-bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order, IProgressSink* sink) {
-    return Apply(records, order, nullptr, sink);
+bool ApplyOrder(std::vector<Record>& records, const std::vector<uint32_t>& order) {
+    return Apply(records, order, nullptr);
 }
 
-bool ApplyOrderKeepingIds(std::vector<Record>& records, std::vector<uint32_t>& order, IProgressSink* sink) {
-    return Apply(records, order, order.data(), sink);
+bool ApplyOrderKeepingIds(std::vector<Record>& records, std::vector<uint32_t>& order) {
+    return Apply(records, order, order.data());
 }
 
 }  // namespace mirelo

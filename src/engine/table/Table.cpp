@@ -11,11 +11,6 @@
 
 namespace mirelo {
 
-namespace {
-// From this many records on, reordering the list shows the progress window.
-constexpr size_t kShownPermuteFrom = size_t{1} << 19;
-}  // namespace
-
 Table::Table() {
     exportColumnFlags_.fill(true);
     printColumnFlags_.fill(true);
@@ -246,16 +241,16 @@ bool Table::PermuteRecords(std::vector<uint32_t> order) {
     Step step(*this);
     // A large list keeps the window alive through the move and through the count
     // of its states at the end of the reset (a step that cannot stop).
-    Progress progress(!CurrentProgress() && records_.size() >= kShownPermuteFrom ? progressSink_ : nullptr);
+    Progress progress(!CurrentProgress() && records_.size() >= kMoveShownFrom ? progressSink_ : nullptr);
     progress.Begin(0);
     progress.SetCancellable(false);
     ResetScope reset(*this);
     TableHistory* h = Rec();
     if (!h) {
-        if (!ApplyOrder(records_, order, progressSink_)) return false;
+        if (!ApplyOrder(records_, order)) return false;
     } else {
         // The order turns into the ids in their order before, which the step keeps.
-        if (!ApplyOrderKeepingIds(records_, order, progressSink_)) return false;
+        if (!ApplyOrderKeepingIds(records_, order)) return false;
         h->RecordsReordering(std::move(order));
     }
     Changed();

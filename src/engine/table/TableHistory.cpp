@@ -505,9 +505,6 @@ private:
     RemovedRecords out_;       // while they are not
 };
 
-// From this many records on, putting a whole list back into an order shows the window.
-constexpr size_t kShownReorderFrom = size_t{1} << 19;
-
 // The order of some records before (or after) a reordering: applying puts those
 // records back into that order in the places they hold now.
 class TableHistory::ReorderChange : public Change {
@@ -559,7 +556,7 @@ private:
         // A large list keeps the progress window alive through the passes below
         // (the undo of a sort of 160M records held it still for a second); they
         // only read the list, and the move keeps it whole until it is done.
-        Progress progress(!CurrentProgress() && n >= kShownReorderFrom ? t.ProgressSink() : nullptr);
+        Progress progress(!CurrentProgress() && n >= kMoveShownFrom ? t.ProgressSink() : nullptr);
         progress.Begin(0);
         progress.SetCancellable(false);  // an undo runs to its end
         std::vector<uint32_t> where;
@@ -596,7 +593,7 @@ private:
                 kRemovalThreads);
         };
         convert([&](uint32_t id) { return where[id]; });
-        if (ApplyOrderKeepingIds(list, ids_, t.ProgressSink())) return true;
+        if (ApplyOrderKeepingIds(list, ids_)) return true;
         convert([&](uint32_t i) { return list[i].Id(); });  // out of memory: nothing moved
         return false;
     }
