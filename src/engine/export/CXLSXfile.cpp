@@ -1,6 +1,5 @@
 #include "engine/export/CXLSXfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -106,23 +105,7 @@ CXLSXfile::~CXLSXfile() {
     if (workbook_ && !completed_ && workbook_close(workbook_) == LXW_NO_ERROR) PutInPlace();
 }
 
-bool CXLSXfile::PutInPlace() {
-    if (written_ == path_) return true;
-    std::string target = path_;
-    std::error_code ec;
-    // A link keeps being one: the file it names is replaced.
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) target = real.string();
-    }
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) ::chmod(written_.c_str(), st.st_mode & 07777);
-    if (::rename(written_.c_str(), target.c_str()) == 0) return true;
-    const int e = errno;
-    ::unlink(written_.c_str());
-    errno = e;
-    return false;
-}
+int CXLSXfile::PutInPlace() { return written_ == path_ ? 0 : replace_.Commit(); }
 
 int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns, int64_t records) {
     path_ = path;
@@ -134,24 +117,12 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
     struct stat st;
     const bool special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
     if (!special) {
-        const std::filesystem::path target(path);
-        const std::string folder = target.has_parent_path() ? target.parent_path().string() + "/" : "";
-        int fd = -1;
-        for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            written_ =
-                folder + "." + target.filename().string() + "." +
-                std::to_string((static_cast<unsigned>(::getpid()) * 2654435761u + attempt) % 1000000u) +
-                ".tmp";
-            fd = ::open(written_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-        if (fd < 0) {
-            const int e = errno ? errno : EIO;
-            written_ = path;
+        if (const int e = replace_.Open(path); e != 0) {
             ShowSystemError(messages_, path, e);
             return -1;
         }
-        ::close(fd);
+        replace_.SetSync(false);  // an export is written again at will, as the other formats
+        written_ = replace_.TemporaryPath();
     } else {
         errno = 0;
         std::FILE* probe = std::fopen(path.c_str(), "wb");
@@ -172,7 +143,7 @@ int CXLSXfile::Open(const std::string& path, std::span<const ColumnSpec> columns
     options.use_zip64 = records * static_cast<int64_t>(columns.size()) > 20000000 ? LXW_TRUE : LXW_FALSE;
     workbook_ = workbook_new_opt(written_.c_str(), &options);
     if (!workbook_) {
-        if (written_ != path_) ::unlink(written_.c_str());
+        replace_.Abort();
         ShowSystemError(messages_, path, ENOMEM);
         return -1;
     }
@@ -337,8 +308,9 @@ int CXLSXfile::Close() {
     workbook_ = nullptr;
     sheet_ = nullptr;
     if (e == LXW_NO_ERROR && error_ == 0) {
-        if (PutInPlace()) return 0;
-        ShowSystemError(messages_, path_, errno ? errno : EIO);
+        const int failed = PutInPlace();
+        if (failed == 0) return 0;
+        ShowSystemError(messages_, path_, failed);
         return -2;
     }
     std::string text = path_;
@@ -348,7 +320,7 @@ int CXLSXfile::Close() {
     std::error_code ec;
     // A half-written workbook opens nowhere; the file it was to replace stays.
     if (written_ != path_)
-        std::filesystem::remove(written_, ec);
+        replace_.Abort();
     else if (e != LXW_NO_ERROR)
         std::filesystem::remove(path_, ec);
     return -2;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Messages.h"
+#include "engine/table/SafeFileWriter.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -66,13 +67,14 @@ public:
     static std::string TemporaryFolderFor(const std::string& path);
 
 private:
-    // The finished workbook takes the target's name (see Open); false and errno when it cannot.
-    bool PutInPlace();
+    // The finished workbook takes the target's name (see Open); 0, or the system's error number.
+    int PutInPlace();
 
     IMessages& messages_;
     std::string path_;
-    std::string written_;  // the file the library writes: a temporary name beside path_, or path_
-    std::string tmpdir_;   // the library holds on to the pointer until Close
+    std::string written_;     // the file the library writes: a temporary name beside path_, or path_
+    SafeFileWriter replace_;  // holds that temporary file and puts it in place
+    std::string tmpdir_;      // the library holds on to the pointer until Close
 
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;

@@ -41,6 +41,9 @@ public:
     const FileIdentity& Written() const { return written_; }
     void Abort();
 
+    // The temporary file while open: a writer of its own (a library that takes
+    // a name) may fill it instead, and Commit then puts it in place.
+    const std::string& TemporaryPath() const { return temp_; }
     // Whether to sync to the disk before the rename (a benchmark may measure both).
     void SetSync(bool on) { sync_ = on; }
     // The bytes handed over are UTF-8 and go to the file as UTF-16 in this order.
